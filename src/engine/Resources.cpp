@@ -1,0 +1,167 @@
+#include "engine/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <span>
+#include <sstream>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A resource path we are willing to join to a root: relative, '/'-separated, no way up.
+bool IsSafeRelative(std::string_view relative) {
+    if (relative.empty() || relative.front() == '/') return false;
+    if (relative.find('\0') != std::string_view::npos || relative.find('\\') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        std::size_t end = relative.find('/', start);
+        if (end == std::string_view::npos) end = relative.size();
+        if (relative.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::span<const std::string_view> Extensions(ResourceKind kind) {
+    static constexpr std::string_view text[] = {".json", ".txt"};
+    static constexpr std::string_view picture[] = {".png", ".svg", ".jpg"};
+    static constexpr std::string_view layout[] = {".layout.json", ".json"};
+    switch (kind) {
+        case ResourceKind::Picture:
+            return picture;
+        case ResourceKind::Layout:
+            return layout;
+        case ResourceKind::LevelData:
+        case ResourceKind::Language:
+        case ResourceKind::Config:
+            break;
+    }
+    return text;
+}
+
+bool PackMayServe(ResourceKind kind) {
+    return kind == ResourceKind::LevelData || kind == ResourceKind::Picture || kind == ResourceKind::Language;
+}
+
+std::optional<std::string> ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(ss).str();
+}
+
+}  // namespace
+
+Resources::Resources(std::filesystem::path assets, std::vector<std::filesystem::path> packs, Log& log)
+    : assets_(std::move(assets)), packs_(std::move(packs)), log_(log) {}
+
+std::optional<std::filesystem::path> Resources::Confine(const std::filesystem::path& root, std::string_view relative) {
+    if (!IsSafeRelative(relative)) return std::nullopt;
+    const fs::path joined = root / fs::path(std::string(relative));
+    std::error_code ec;
+    if (!fs::is_regular_file(joined, ec)) return std::nullopt;
+    const fs::path realRoot = fs::canonical(root, ec);
+    if (ec) return std::nullopt;
+    const fs::path realFile = fs::canonical(joined, ec);
+    if (ec) return std::nullopt;
+    // Compared by component, so "/a/bc" is not taken for a file below "/a/b".
+    auto [rootEnd, fileAt] = std::mismatch(realRoot.begin(), realRoot.end(), realFile.begin(), realFile.end());
+    if (rootEnd != realRoot.end() || fileAt == realFile.end()) return std::nullopt;
+    return realFile;
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(std::string_view resourcePath, ResourceKind kind) const {
+    if (!IsSafeRelative(resourcePath)) {
+        if (!resourcePath.empty()) log_.Warning("resource path refused: " + std::string(resourcePath));
+        return std::nullopt;
+    }
+    std::vector<std::string> candidates{std::string(resourcePath)};
+    for (std::string_view ext : Extensions(kind)) candidates.push_back(std::string(resourcePath) + std::string(ext));
+
+    auto search = [&](const fs::path& root) -> std::optional<fs::path> {
+        for (const std::string& name : candidates)
+            if (auto found = Confine(root, name)) return found;
+        return std::nullopt;
+    };
+    if (PackMayServe(kind))
+        for (const fs::path& pack : packs_)
+            if (auto found = search(pack)) return found;
+    return search(assets_);
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view resourcePath, ResourceKind kind) const {
+    auto file = Resolve(resourcePath, kind);
+    if (!file) return std::nullopt;
+    auto text = ReadWhole(*file);
+    if (!text) log_.Error("cannot read " + file->string());
+    return text;
+}
+
+std::optional<nlohmann::json> Resources::LoadLayout(std::string_view resourcePath) const {
+    auto file = Resolve(resourcePath, ResourceKind::Layout);
+    if (!file) {
+        log_.Error("layout " + std::string(resourcePath) + " not found");
+        return std::nullopt;
+    }
+    auto text = ReadWhole(*file);
+    if (!text) {
+        log_.Error("layout " + std::string(resourcePath) + ": cannot read " + file->string());
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        log_.Error("layout " + std::string(resourcePath) + ": " + e.what());
+        return std::nullopt;
+    }
+}
+
+std::string Resources::rawFolderPath() const {
+    std::error_code ec;
+    fs::path abs = fs::absolute(assets_ / "raw", ec);
+    if (ec) abs = assets_ / "raw";
+    std::string out = abs.lexically_normal().string();
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+std::shared_ptr<RawRequest> Resources::RequestRaw(std::string path) {
+    auto request = std::make_shared<RawRequest>();
+    request->path_ = std::move(path);
+    pending_.push_back(request);
+    return request;
+}
+
+void Resources::CompletePending() {
+    // Requests made by code woken below belong to the next call.
+    std::deque<std::shared_ptr<RawRequest>> batch;
+    batch.swap(pending_);
+    const std::string prefix = rawFolderPath() + "/";
+    const fs::path rawRoot = assets_ / "raw";
+    for (const auto& request : batch) {
+        request->done_ = true;
+        const std::string& path = request->path_;
+        std::optional<fs::path> file;
+        if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0)
+            file = Confine(rawRoot, std::string_view(path).substr(prefix.size()));
+        if (!file) {
+            request->error_ = "raw file " + path + " not found";
+            continue;
+        }
+        auto text = ReadWhole(*file);
+        if (!text) {
+            request->error_ = "cannot read raw file " + path;
+            continue;
+        }
+        request->ok_ = true;
+        request->text_ = std::move(*text);
+    }
+}
+
+}  // namespace engine
