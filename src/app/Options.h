@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+
+namespace velmora::app {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> script;  // "-": standard input
+    std::filesystem::path dataDir;
+    std::filesystem::path assets;
+    std::vector<std::filesystem::path> packs;  // the first given is searched first
+    engine::Vec2 screen{640, 1136};
+    std::string systemLanguage;  // a language tag such as "zh-Hans" or "en"
+    uint64_t seed = 0;
+    bool devKeys = false;
+
+    engine::EngineOptions engineOptions() const;
+};
+
+// What the command line asks for: run the game, or print something and leave.
+struct ParsedCommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    Options options;
+    std::string error;  // for Action::Error, without the program name
+};
+
+// Reads the environment: XDG_DATA_HOME, HOME, LC_ALL, LC_MESSAGES, LANG.
+using GetEnv = std::function<const char*(const char*)>;
+
+// Parses the arguments after the program name and fills in the defaults. Touches no
+// file: folders are checked by PrepareFolders.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const GetEnv& getenv = {});
+
+// Creates the data folder when it is missing and checks that the assets and every pack
+// are folders. Returns the problem, or nullopt when all is well.
+std::optional<std::string> PrepareFolders(const Options& options);
+
+std::string UsageText();
+std::string VersionText();
+
+// Exit code of a bad command line.
+inline constexpr int kUsageExitCode = 2;
+
+}  // namespace velmora::app

@@ -1,0 +1,247 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <system_error>
+
+#include "app/GameSession.h"
+#include "core/Game.h"
+#include "engine/Dump.h"
+
+namespace velmora::app {
+
+namespace {
+
+// A line the runner cannot carry out.
+struct LineError {
+    std::string what;
+};
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// Decimal, optionally negative, optionally fractional: "3", "-2.5", ".5", "7.".
+double ParseNumber(std::string_view command, const std::string& s) {
+    bool digit = false, dot = false, ok = true;
+    for (size_t k = (!s.empty() && s[0] == '-') ? 1 : 0; k < s.size() && ok; ++k) {
+        if (s[k] >= '0' && s[k] <= '9')
+            digit = true;
+        else if (s[k] == '.' && !dot)
+            dot = true;
+        else
+            ok = false;
+    }
+    double v = 0;
+    if (ok && digit) {
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec == std::errc() && end == s.data() + s.size() && std::isfinite(v)) return v;
+    }
+    throw LineError{std::string(command) + ": bad number " + Quoted(s)};
+}
+
+long long ParseCount(std::string_view command, const std::string& s) {
+    long long v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 0)
+        throw LineError{std::string(command) + ": bad count " + Quoted(s) + " (expected a whole number >= 0)"};
+    return v;
+}
+
+void ExpectArgs(const std::vector<std::string>& args, size_t min, size_t max, std::string_view usage) {
+    size_t n = args.size() - 1;
+    if (n < min || n > max)
+        throw LineError{args[0] + ": wrong number of arguments (usage: " + std::string(usage) + ")"};
+}
+
+engine::Node& NodeAt(engine::Engine& engine, std::string_view command, const std::string& path) {
+    engine::Node* node = path.empty() ? nullptr : engine.scene().Find(path);
+    if (!node) throw LineError{std::string(command) + ": no node at " + Quoted(path)};
+    return *node;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitScriptLine(std::string_view line) {
+    std::vector<std::string> args;
+    std::string current;
+    bool inToken = false, inQuote = false;
+    for (char c : line) {
+        if (inQuote) {
+            if (c == '"')
+                inQuote = false;
+            else
+                current += c;
+        } else if (c == '"') {
+            inQuote = inToken = true;
+        } else if (c == ' ' || c == '\t') {
+            if (inToken) args.push_back(std::move(current));
+            current.clear();
+            inToken = false;
+        } else {
+            current += c;
+            inToken = true;
+        }
+    }
+    if (inQuote) throw std::invalid_argument("unterminated quote");
+    if (inToken) args.push_back(std::move(current));
+    return args;
+}
+
+ScriptRunner::ScriptRunner(engine::EngineOptions options, engine::Log& log, headless::HeadlessPlatform& platform,
+                           std::ostream& out, std::ostream& err, GameSession::ExtraComponents extra)
+    : options_(std::move(options)), log_(log), platform_(platform), out_(out), err_(err), extra_(std::move(extra)) {}
+
+int ScriptRunner::Run(std::istream& script) {
+    quit_ = false;
+    GameSession session(options_, log_, platform_, extra_);
+    if (!session.Start()) {
+        err_ << "velmora: the scene layout " << velmora::kSceneLayout << " did not load" << std::endl;
+        return 1;
+    }
+    std::string line;
+    for (long long number = 1; std::getline(script, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        try {
+            std::vector<std::string> args;
+            try {
+                args = SplitScriptLine(line);
+            } catch (const std::invalid_argument& e) {
+                throw LineError{e.what()};
+            }
+            Execute(session, args);
+        } catch (const LineError& e) {
+            out_.flush();
+            err_ << "line " << number << ": " << e.what << std::endl;
+            return 1;
+        } catch (const std::exception& e) {
+            out_.flush();
+            err_ << "line " << number << ": " << e.what() << std::endl;
+            return 1;
+        }
+        if (quit_) {
+            Print({{"event", "quit"}});
+            return 0;
+        }
+    }
+    return 0;
+}
+
+void ScriptRunner::Execute(GameSession& session, const std::vector<std::string>& args) {
+    const std::string& cmd = args[0];
+    engine::Engine& engine = session.engine();
+
+    if (cmd == "frames") {
+        ExpectArgs(args, 1, 2, "frames N [DT]");
+        long long n = ParseCount(cmd, args[1]);
+        double dt = args.size() > 2 ? ParseNumber(cmd, args[2]) : kFrameSeconds;
+        if (dt < 0) throw LineError{"frames: the frame duration must not be negative"};
+        Frames(engine, n, static_cast<float>(dt));
+    } else if (cmd == "wait") {
+        ExpectArgs(args, 1, 1, "wait S");
+        double s = ParseNumber(cmd, args[1]);
+        if (s < 0) throw LineError{"wait: the time must not be negative"};
+        Frames(engine, std::llround(s * 60), kFrameSeconds);
+    } else if (cmd == "tap") {
+        ExpectArgs(args, 2, 2, "tap X Y");
+        Tap(engine, ToEngineScreen(static_cast<float>(ParseNumber(cmd, args[1])),
+                                   static_cast<float>(ParseNumber(cmd, args[2]))));
+    } else if (cmd == "click") {
+        ExpectArgs(args, 1, 1, "click PATH");
+        engine::Node& node = NodeAt(engine, cmd, args[1]);
+        Tap(engine, engine.camera().WorldToScreen(node.LocalToWorld({0, 0})));
+    } else if (cmd == "tapat") {
+        ExpectArgs(args, 3, 3, "tapat PATH X Y");
+        engine::Node& node = NodeAt(engine, cmd, args[1]);
+        engine::Vec2 local{static_cast<float>(ParseNumber(cmd, args[2])),
+                           static_cast<float>(ParseNumber(cmd, args[3]))};
+        Tap(engine, engine.camera().WorldToScreen(node.LocalToWorld(local)));
+    } else if (cmd == "touch") {
+        ExpectArgs(args, 4, 4, "touch PHASE ID X Y");
+        auto phase = engine::ParseTouchPhase(args[1]);
+        if (!phase)
+            throw LineError{"touch: unknown phase " + Quoted(args[1]) +
+                            " (began, moved, stationary, ended, cancelled)"};
+        long long id = ParseCount(cmd, args[2]);
+        if (id > 1000000) throw LineError{"touch: finger id " + args[2] + " is too large"};
+        engine.input().SetTouch(static_cast<int>(id), *phase,
+                                ToEngineScreen(static_cast<float>(ParseNumber(cmd, args[3])),
+                                               static_cast<float>(ParseNumber(cmd, args[4]))));
+    } else if (cmd == "key") {
+        ExpectArgs(args, 1, 1, "key NAME");
+        auto key = engine::ParseKey(args[1]);
+        if (!key) throw LineError{"key: unknown key " + Quoted(args[1])};
+        engine.input().PressKey(*key);
+        Frames(engine, 1, kFrameSeconds);
+    } else if (cmd == "invoke") {
+        ExpectArgs(args, 2, 2, "invoke PATH METHOD");
+        engine::Node& node = NodeAt(engine, cmd, args[1]);
+        for (const auto& c : node.components()) {
+            if (c->destroyPending()) continue;
+            if (const auto* method = c->bindings().FindMethod(args[2])) {
+                engine::Component& component = *c;
+                engine.guard().Run([&] { (*method)(component); });
+                return;
+            }
+        }
+        throw LineError{"invoke: no component on " + Quoted(args[1]) + " has the method " + Quoted(args[2])};
+    } else if (cmd == "dump") {
+        ExpectArgs(args, 0, 1, "dump [PATH]");
+        Print(args.size() > 1 ? engine::DumpNode(NodeAt(engine, cmd, args[1])) : engine::DumpScene(engine.scene()));
+    } else if (cmd == "state") {
+        ExpectArgs(args, 0, 0, "state");
+        Print(velmora::StateJson());
+    } else if (cmd == "prefs") {
+        ExpectArgs(args, 0, 0, "prefs");
+        Print(engine.prefs().ToJson());
+    } else if (cmd == "opened") {
+        ExpectArgs(args, 0, 0, "opened");
+        Print(platform_.opened());
+    } else if (cmd == "errors") {
+        ExpectArgs(args, 0, 0, "errors");
+        Print(log_.errors());
+    } else if (cmd == "restart") {
+        ExpectArgs(args, 0, 0, "restart");
+        session.Stop();
+        platform_.ResetQuit();
+        if (!session.Start())
+            throw LineError{"restart: the scene layout " + std::string(velmora::kSceneLayout) + " did not load"};
+    } else if (cmd == "screenshot") {
+        ExpectArgs(args, 1, 1, "screenshot FILE");
+        throw LineError{"screenshot: the headless front end draws nothing"};
+    } else if (cmd == "message" || cmd == "host") {
+        throw LineError{"unknown command " + Quoted(cmd) + ": the host activity is not available in this build"};
+    } else {
+        throw LineError{"unknown command " + Quoted(cmd)};
+    }
+}
+
+bool ScriptRunner::Frames(engine::Engine& engine, long long count, float dt) {
+    for (long long i = 0; i < count; ++i) {
+        engine.RunFrame(dt);
+        if (engine.quitRequested()) {
+            quit_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::Tap(engine::Engine& engine, engine::Vec2 enginePoint) {
+    engine.input().SetTouch(0, engine::TouchPhase::Began, enginePoint);
+    if (!Frames(engine, 1, kFrameSeconds)) return false;
+    engine.input().SetTouch(0, engine::TouchPhase::Ended, enginePoint);
+    return Frames(engine, 1, kFrameSeconds);
+}
+
+engine::Vec2 ScriptRunner::ToEngineScreen(float x, float y) const { return {x, platform_.screenSize().y - y}; }
+
+void ScriptRunner::Print(const nlohmann::json& value) {
+    out_ << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out_.flush();
+}
+
+}  // namespace velmora::app

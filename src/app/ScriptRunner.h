@@ -1,0 +1,50 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "engine/Engine.h"
+#include "frontend/headless/HeadlessPlatform.h"
+
+namespace velmora::app {
+
+// Plays a script of commands against the game (one command a line; the commands and
+// what they print are the runner's documented contract, docs/runner.md). JSON results go
+// to `out`, one value a line; a line that cannot be carried out ends the run with
+// "line N: ..." on `err`.
+class ScriptRunner {
+public:
+    ScriptRunner(engine::EngineOptions options, engine::Log& log, headless::HeadlessPlatform& platform,
+                 std::ostream& out, std::ostream& err, GameSession::ExtraComponents extra = {});
+
+    // Launches the game, runs the script and tears the game down. Returns the exit code:
+    // 0 at the end of the script or when the game quits, 1 on a bad line or a scene that
+    // did not load.
+    int Run(std::istream& script);
+
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+private:
+    void Execute(GameSession& session, const std::vector<std::string>& args);
+    // Runs frames until done or the game asks to quit; false once it has asked.
+    bool Frames(engine::Engine& engine, long long count, float dt);
+    bool Tap(engine::Engine& engine, engine::Vec2 enginePoint);
+    engine::Vec2 ToEngineScreen(float x, float y) const;
+    void Print(const nlohmann::json& value);
+
+    engine::EngineOptions options_;
+    engine::Log& log_;
+    headless::HeadlessPlatform& platform_;
+    std::ostream& out_;
+    std::ostream& err_;
+    GameSession::ExtraComponents extra_;
+    bool quit_ = false;
+};
+
+// Splits a script line into arguments: spaces separate, double quotes group (no escapes).
+// Throws std::invalid_argument on an unterminated quote.
+std::vector<std::string> SplitScriptLine(std::string_view line);
+
+}  // namespace velmora::app

@@ -1,0 +1,52 @@
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/ScriptRunner.h"
+#include "frontend/headless/HeadlessPlatform.h"
+
+int main(int argc, char** argv) {
+    using velmora::app::ParsedCommandLine;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParsedCommandLine parsed = velmora::app::ParseCommandLine(args);
+    switch (parsed.action) {
+        case ParsedCommandLine::Action::Help:
+            std::cout << velmora::app::UsageText();
+            return 0;
+        case ParsedCommandLine::Action::Version:
+            std::cout << velmora::app::VersionText() << '\n';
+            return 0;
+        case ParsedCommandLine::Action::Error:
+            std::cerr << "velmora: " << parsed.error << "\nTry 'velmora --help'.\n";
+            return velmora::app::kUsageExitCode;
+        case ParsedCommandLine::Action::Run:
+            break;
+    }
+    const velmora::app::Options& options = parsed.options;
+    if (!options.headless) {
+        std::cerr << "velmora: the windowed front end is not built yet; use --headless --script FILE\n";
+        return velmora::app::kUsageExitCode;
+    }
+    if (auto problem = velmora::app::PrepareFolders(options)) {
+        std::cerr << "velmora: " << *problem << '\n';
+        return velmora::app::kUsageExitCode;
+    }
+
+    std::ifstream file;
+    std::istream* script = &std::cin;
+    if (*options.script != "-") {
+        file.open(*options.script);
+        if (!file) {
+            std::cerr << "velmora: cannot read the script " << *options.script << '\n';
+            return velmora::app::kUsageExitCode;
+        }
+        script = &file;
+    }
+
+    engine::Log log;
+    velmora::headless::HeadlessPlatform platform(options.systemLanguage, options.screen);
+    velmora::app::ScriptRunner runner(options.engineOptions(), log, platform, std::cout, std::cerr);
+    return runner.Run(*script);
+}

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "scripts/RunnerHarness.h"
+
+namespace velmora::testing {
+namespace {
+
+std::string ShellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs the built program through the shell with `input` on its standard input.
+Outcome RunVelmora(const std::string& args, const std::string& input = "", const std::string& envPrefix = "") {
+    TempDir io;
+    auto in = io.path() / "in.txt", err = io.path() / "err.txt";
+    std::ofstream(in) << input;
+    std::string command = envPrefix + ShellQuote(VELMORA_BINARY) + " " + args + " < " + ShellQuote(in.string()) +
+                          " 2> " + ShellQuote(err.string());
+    Outcome r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
+    int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream e;
+    e << std::ifstream(err).rdbuf();
+    r.err = e.str();
+    return r;
+}
+
+TEST(VelmoraBinary, DumpFromStandardInputPrintsTheScene) {
+    TempDir data;
+    Outcome r = RunVelmora("--headless --script - --data-dir " + ShellQuote(data.path().string()), "dump\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
+    auto scene = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(scene.is_object());
+    EXPECT_EQ(scene["name"], "");
+    EXPECT_FALSE(scene["children"].empty());
+}
+
+TEST(VelmoraBinary, BadSecondLineOfAScriptFile) {
+    TempDir data;
+    auto script = data.path() / "bad.txt";
+    std::ofstream(script) << "frames 1\nwarp 9\nprefs\n";
+    Outcome r = RunVelmora("--headless --assets " + ShellQuote(FixtureAssets().string()) + " --data-dir " +
+                           ShellQuote((data.path() / "d").string()) + " --script " + ShellQuote(script.string()));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("line 2: unknown command \"warp\""), std::string::npos) << r.err;
+}
+
+TEST(VelmoraBinary, DefaultDataFolderIsCreated) {
+    TempDir home;
+    std::string env = "env -u XDG_DATA_HOME HOME=" + ShellQuote(home.path().string()) + " ";
+    Outcome r = RunVelmora("--headless --script - --assets " + ShellQuote(FixtureAssets().string()), "", env);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(home.path() / ".local" / "share" / "velmora"));
+}
+
+TEST(VelmoraBinary, VersionAndHelp) {
+    Outcome version = RunVelmora("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("velmora ", 0), 0u) << version.out;
+    EXPECT_EQ(version.out.find('\n'), version.out.size() - 1);
+    Outcome help = RunVelmora("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--system-language"), std::string::npos);
+}
+
+struct ExitCase {
+    std::string args;
+    std::string says;
+};
+
+TEST(VelmoraBinary, StartErrorsExitWith2) {
+    TempDir tmp;
+    std::string dataDir = " --data-dir " + ShellQuote(tmp.path().string());
+    const ExitCase cases[] = {
+        {"--frobnicate", "unknown option"},
+        {"--headless --script - --screen 640x0", "--screen"},
+        {"--script -", "windowed front end is not built yet"},
+        {"--headless --script - --pack " + ShellQuote((tmp.path() / "no-pack").string()), "pack folder"},
+        {"--headless --script " + ShellQuote((tmp.path() / "no-script.txt").string()), "cannot read the script"},
+    };
+    for (const ExitCase& c : cases) {
+        Outcome r = RunVelmora(c.args + dataDir);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace velmora::testing

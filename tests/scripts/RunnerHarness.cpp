@@ -1,0 +1,95 @@
+#include "scripts/RunnerHarness.h"
+
+#include <stdlib.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/ScriptRunner.h"
+#include "engine/Dump.h"
+#include "engine/Engine.h"
+#include "frontend/headless/HeadlessPlatform.h"
+
+namespace velmora::testing {
+
+void RunnerProbe::Describe(engine::Bindings& b) {
+    b.Method("Bump", &RunnerProbe::Bump);
+    b.Method("BumpOther", &RunnerProbe::BumpOther);
+    b.Method("Quit", &RunnerProbe::Quit);
+    b.Method("Open", &RunnerProbe::Open);
+    b.Method("Fail", &RunnerProbe::Fail);
+}
+
+void RunnerProbe::Awake() { count = engine().prefs().GetInt("count", 0); }
+
+void RunnerProbe::Update() {
+    ++frames;
+    dt = engine().time().deltaTime;
+    for (int k = 0; k <= static_cast<int>(engine::Key::Down); ++k) {
+        auto key = static_cast<engine::Key>(k);
+        if (!engine().input().GetKeyDown(key)) continue;
+        if (!keys.empty()) keys += ' ';
+        keys += engine::KeyName(key);
+    }
+}
+
+void RunnerProbe::DumpFields(nlohmann::json& out) const {
+    out["count"] = count;
+    out["other"] = other;
+    out["frames"] = frames;
+    out["dt"] = engine::JsonFloat(dt);
+    out["keys"] = keys;
+}
+
+void RunnerProbe::Bump() {
+    ++count;
+    engine().prefs().SetInt("count", count);
+}
+void RunnerProbe::BumpOther() { ++other; }
+void RunnerProbe::Quit() { engine().platform().Quit(); }
+void RunnerProbe::Open() { engine().platform().OpenURL("https://example.org/probe"); }
+void RunnerProbe::Fail() { throw std::runtime_error("probe failed"); }
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path FixtureAssets() { return std::filesystem::path(VELMORA_FIXTURES) / "runner" / "assets"; }
+std::filesystem::path GameAssets() { return VELMORA_ASSETS; }
+
+ScriptResult RunScript(const std::filesystem::path& assets, const std::string& script,
+                       const std::filesystem::path& dataDir) {
+    std::optional<TempDir> fresh;
+    engine::EngineOptions options;
+    options.assets = assets;
+    options.seed = 1;
+    if (dataDir.empty()) {
+        fresh.emplace();
+        options.dataDir = fresh->path();
+    } else {
+        options.dataDir = dataDir;
+    }
+    engine::Log log(engine::Log::SilentSink());
+    headless::HeadlessPlatform platform("en", {640, 1136});
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    app::ScriptRunner runner(options, log, platform, out, err,
+                             [](engine::ComponentRegistry& r) { r.Register<RunnerProbe>(); });
+    ScriptResult result;
+    result.exitCode = runner.Run(in);
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) result.lines.push_back(line);
+    result.errors = err.str();
+    return result;
+}
+
+}  // namespace velmora::testing

@@ -1,0 +1,60 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace velmora::testing {
+
+// A component of the runner fixture scene: counts what reaches it so that scripts can
+// see clicks, frames and keys in `dump Probe`.
+class RunnerProbe : public engine::Component {
+    ENGINE_COMPONENT(RunnerProbe)
+public:
+    int count = 0;  // kept in the store under "count", so it survives a restart
+    int other = 0;
+    int frames = 0;
+    float dt = 0;      // duration of the last frame
+    std::string keys;  // every key pressed so far, space-separated
+
+    static void Describe(engine::Bindings& b);
+    void Awake() override;
+    void Update() override;
+    void DumpFields(nlohmann::json& out) const override;
+
+    void Bump();
+    void BumpOther();
+    void Quit();
+    void Open();
+    void Fail();
+};
+
+// A folder below the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::filesystem::path FixtureAssets();  // the runner's own tiny scene
+std::filesystem::path GameAssets();     // the game's real assets
+
+struct ScriptResult {
+    int exitCode = -1;
+    std::vector<std::string> lines;  // standard output, one entry a line
+    std::string errors;              // the runner's error stream
+};
+
+// Runs a script in this process through the script runner, on a fresh data folder
+// unless one is given, with the probe registered and the game's log kept quiet.
+ScriptResult RunScript(const std::filesystem::path& assets, const std::string& script,
+                       const std::filesystem::path& dataDir = {});
+
+}  // namespace velmora::testing
