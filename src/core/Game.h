@@ -1,0 +1,24 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace velmora {
+
+// The scene layout a launch loads.
+inline constexpr std::string_view kSceneLayout = "Layout/Main";
+
+// Registers every game component class with the layout loader.
+void RegisterComponents(engine::ComponentRegistry& registry);
+
+// The game's state for the script runner's `state` command: {} until a game manager exists.
+nlohmann::json StateJson();
+
+// Forgets the process-wide singletons (level data, dictionary, manager instance), as a
+// process that ends and starts again would.
+void ResetProcessSingletons();
+
+}  // namespace velmora

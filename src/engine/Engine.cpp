@@ -1,0 +1,74 @@
+#include "engine/Engine.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+
+std::unique_ptr<Prefs> MakePrefs(const EngineOptions& o, Log& log) {
+    if (o.dataDir.empty()) return std::make_unique<Prefs>(log);
+    return std::make_unique<Prefs>(o.dataDir / "prefs.json", log);
+}
+}  // namespace
+
+Engine::Engine(EngineOptions options, Log& log, Platform& platform)
+    : options_(std::move(options)),
+      log_(log),
+      guard_(log),
+      platform_(platform),
+      scheduler_(time_, guard_),
+      prefs_(MakePrefs(options_, log)),
+      resources_(options_.assets, options_.packs, log),
+      layouts_(*this),
+      events_(*this),
+      random_(static_cast<std::mt19937::result_type>(options_.seed)),
+      scene_(std::make_unique<Scene>(*this)),
+      previous_(g_current) {
+    g_current = this;
+}
+
+Engine::~Engine() {
+    Shutdown();
+    scene_.reset();
+    g_current = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+Engine* Engine::TryCurrent() { return g_current; }
+
+bool Engine::Launch(std::string_view sceneLayout) {
+    if (!layouts_.LoadScene(sceneLayout)) return false;
+    scene_->RunStarts();
+    scene_->FlushDestroyed();
+    if (prefs_->dirty()) prefs_->Flush();
+    return true;
+}
+
+void Engine::RunFrame(float dt) {
+    time_.deltaTime = dt;
+    time_.time += dt;
+    ++time_.frameCount;
+    input_.BeginFrame();
+    events_.Process(input_.touches());
+    scene_->RunStarts();
+    scene_->RunUpdates();
+    resources_.CompletePending();
+    scheduler_.Tick();
+    scene_->FlushDestroyed();
+    if (prefs_->dirty()) prefs_->Flush();
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    scene_->DestroyAll();
+    if (prefs_->dirty()) prefs_->Flush();
+}
+
+}  // namespace engine

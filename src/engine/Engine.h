@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/EventSystem.h"
+#include "engine/Guard.h"
+#include "engine/Input.h"
+#include "engine/Layout.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+struct EngineOptions {
+    std::filesystem::path assets;
+    std::vector<std::filesystem::path> packs;
+    // Folder of prefs.json (and later analytics); empty: a store that is never written.
+    std::filesystem::path dataDir;
+    uint64_t seed = 0;
+    bool devKeys = false;
+};
+
+// Maps screen pixels (bottom-left origin, y up) to world space (origin at the screen's
+// centre, y up, one unit a pixel): the main camera at depth 0.
+class Camera {
+public:
+    explicit Camera(Vec2 screen) : screen_(screen) {}
+    Vec2 ScreenToWorld(Vec2 s) const { return {s.x - screen_.x / 2, s.y - screen_.y / 2}; }
+    Vec2 WorldToScreen(Vec2 w) const { return {w.x + screen_.x / 2, w.y + screen_.y / 2}; }
+    Vec2 screen() const { return screen_; }
+
+private:
+    Vec2 screen_;
+};
+
+// The platform layer in one place: scene, clock, input, events, scheduler, store,
+// resources and services. One engine runs at a time; Engine::Current() reaches it from
+// code that is not a component (the game's plain singletons).
+class Engine {
+public:
+    Engine(EngineOptions options, Log& log, Platform& platform);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    // Loads the scene layout and runs creation steps, then start steps: the game as it
+    // stands when a player's launch is done, before its first frame.
+    bool Launch(std::string_view sceneLayout);
+
+    // One frame of dt seconds: clock, input, clicks, start steps, updates, scheduler,
+    // raw reads, end of frame (destruction, store flush).
+    void RunFrame(float dt);
+    // Flushes the store and tears the scene down (OnDestroy of everything).
+    void Shutdown();
+
+    bool quitRequested() const { return platform_.quitRequested(); }
+
+    const EngineOptions& options() const { return options_; }
+    Log& log() { return log_; }
+    Guard& guard() { return guard_; }
+    Platform& platform() { return platform_; }
+    Scene& scene() { return *scene_; }
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    EventSystem& events() { return events_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Prefs& prefs() { return *prefs_; }
+    Resources& resources() { return resources_; }
+    ComponentRegistry& components() { return components_; }
+    LayoutLoader& layouts() { return layouts_; }
+    Camera camera() const { return Camera(platform_.screenSize()); }
+    std::mt19937& random() { return random_; }
+
+private:
+    EngineOptions options_;
+    Log& log_;
+    Guard guard_;
+    Platform& platform_;
+    Time time_;
+    Input input_;
+    Scheduler scheduler_;
+    std::unique_ptr<Prefs> prefs_;
+    Resources resources_;
+    ComponentRegistry components_;
+    LayoutLoader layouts_;
+    EventSystem events_;
+    std::mt19937 random_;
+    std::unique_ptr<Scene> scene_;
+    bool shutDown_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

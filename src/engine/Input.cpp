@@ -1,0 +1,84 @@
+#include "engine/Input.h"
+
+#include <array>
+#include <cctype>
+
+namespace engine {
+
+namespace {
+struct KeyNameEntry {
+    std::string_view name;
+    Key key;
+};
+constexpr std::array<KeyNameEntry, 8> kNamedKeys{{{"Escape", Key::Escape},
+                                                  {"Back", Key::Escape},
+                                                  {"Space", Key::Space},
+                                                  {"Return", Key::Return},
+                                                  {"Left", Key::Left},
+                                                  {"Right", Key::Right},
+                                                  {"Up", Key::Up},
+                                                  {"Down", Key::Down}}};
+}  // namespace
+
+std::optional<Key> ParseKey(std::string_view name) {
+    if (name.size() == 1) {
+        unsigned char ch = static_cast<unsigned char>(name[0]);
+        if (std::isalpha(ch)) return static_cast<Key>(static_cast<int>(Key::A) + (std::toupper(ch) - 'A'));
+        if (std::isdigit(ch)) return static_cast<Key>(static_cast<int>(Key::Digit0) + (ch - '0'));
+        return std::nullopt;
+    }
+    for (auto& e : kNamedKeys)
+        if (e.name == name) return e.key;
+    return std::nullopt;
+}
+
+std::string_view KeyName(Key key) {
+    static const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static const std::string digits = "0123456789";
+    int k = static_cast<int>(key);
+    if (key <= Key::Z) return std::string_view(letters).substr(static_cast<size_t>(k), 1);
+    if (key <= Key::Digit9) return std::string_view(digits).substr(static_cast<size_t>(k - static_cast<int>(Key::Digit0)), 1);
+    for (auto& e : kNamedKeys)
+        if (e.key == key) return e.name;
+    return "?";
+}
+
+std::optional<TouchPhase> ParseTouchPhase(std::string_view name) {
+    if (name == "began") return TouchPhase::Began;
+    if (name == "moved") return TouchPhase::Moved;
+    if (name == "stationary") return TouchPhase::Stationary;
+    if (name == "ended") return TouchPhase::Ended;
+    if (name == "cancelled" || name == "canceled") return TouchPhase::Canceled;
+    return std::nullopt;
+}
+
+void Input::SetTouch(int fingerId, TouchPhase phase, Vec2 screenPosition) {
+    staged_[fingerId] = Staged{phase, screenPosition};
+}
+
+void Input::BeginFrame() {
+    std::erase_if(fingers_, [](auto& kv) {
+        return kv.second.phase == TouchPhase::Ended || kv.second.phase == TouchPhase::Canceled;
+    });
+    for (auto& [id, t] : fingers_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    for (auto& [id, st] : staged_) {
+        auto it = fingers_.find(id);
+        if (it == fingers_.end() || st.phase == TouchPhase::Began) {
+            fingers_[id] = Touch{id, st.position, {}, st.phase};
+            continue;
+        }
+        it->second.deltaPosition = st.position - it->second.position;
+        it->second.position = st.position;
+        it->second.phase = st.phase;
+    }
+    staged_.clear();
+    touches_.clear();
+    for (auto& [id, t] : fingers_) touches_.push_back(t);
+    keys_ = std::move(stagedKeys_);
+    stagedKeys_.clear();
+}
+
+}  // namespace engine

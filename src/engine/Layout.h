@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Engine;
+class Node;
+
+// Component factories by class name, for layouts.
+class ComponentRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+
+    ComponentRegistry();  // knows the engine's own widgets
+    void Register(std::string className, Factory factory);
+    template <class T>
+    void Register() {
+        Register(std::string(T::kClassName), [] { return std::make_unique<T>(); });
+    }
+    std::unique_ptr<Component> Create(std::string_view className) const;
+    bool Has(std::string_view className) const;
+
+private:
+    std::map<std::string, Factory, std::less<>> factories_;
+};
+
+// Builds scenes and templates from JSON layouts (format: docs/layout.md). Mistakes in a
+// layout (an unknown class, a field of the wrong kind, a binding to nothing) are logged
+// with the layout's path and skipped; the rest of the layout still loads.
+class LayoutLoader {
+public:
+    explicit LayoutLoader(Engine& engine) : engine_(engine) {}
+
+    // Loads the scene layout at resourcePath below the scene root, then runs the creation
+    // steps of the new nodes. Returns false when the layout is missing or not a layout.
+    bool LoadScene(std::string_view resourcePath);
+    // Instantiates a template below parent, runs its creation steps and returns its root
+    // (null when the template is missing or broken).
+    Node* Instantiate(std::string_view resourcePath, Node& parent);
+    // The same from an already parsed layout; `source` names it in log lines.
+    Node* InstantiateJson(const nlohmann::json& layout, Node& parent, std::string_view source);
+
+private:
+    Engine& engine_;
+};
+
+}  // namespace engine

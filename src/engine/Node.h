@@ -1,0 +1,169 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Component;
+class Node;
+class Scene;
+
+// The rect transform of a node. Positions are the pivot (the rect's centre) relative to the
+// parent's pivot, y up, in the parent's units; the rect spans size around the pivot.
+struct RectTransform {
+    float x = 0, y = 0, z = 0;
+    float w = 100, h = 100;
+    float scaleX = 1, scaleY = 1;
+    float rotation = 0;  // about z, degrees, counter-clockwise
+
+    Vec2 position() const { return {x, y}; }
+    Vec2 size() const { return {w, h}; }
+    Affine Local() const { return Affine::Trs({x, y}, rotation, {scaleX, scaleY}); }
+};
+
+// A weak reference to a node: resolves to null once the node is destroyed (or marked for
+// destruction), so anything that outlives a frame can hold one safely.
+class NodeRef {
+public:
+    NodeRef() = default;
+    explicit NodeRef(const Node* node);
+    Node* get() const;
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const NodeRef& o) const { return token_.lock() == o.token_.lock(); }
+
+private:
+    std::weak_ptr<Node*> token_;
+};
+
+// A weak reference to a component, with the same rules as NodeRef.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* c);  // NOLINT: implicit on purpose, like assigning a pointer
+    T* get() const;
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    std::weak_ptr<Component*> token_;
+    T* ptr_ = nullptr;
+};
+
+class Node {
+public:
+    Node(Scene& scene, std::string name);
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    Scene& scene() const { return *scene_; }
+    Node* parent() const { return parent_; }
+    NodeRef ref() const { return NodeRef(this); }
+
+    // Hierarchy. Children are owned; the parent pointer is borrowed.
+    Node& AddChild(std::string name);
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    int siblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Moves this node below newParent at the end of its children. With worldPositionStays
+    // the local transform is recomputed so the node stays where it is on screen (rotation
+    // and scale included as far as an affine map without shear allows); otherwise the
+    // local layout is kept as it is.
+    void SetParent(Node& newParent, bool worldPositionStays);
+    bool IsChildOf(const Node& ancestor) const;
+    // "a/b/c" below this node; names are matched literally, the first match per step wins.
+    Node* Find(std::string_view path) const;
+    std::string Path() const;  // from the top-level node down, slash-separated
+
+    // Activation.
+    void SetActive(bool active);
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+
+    // Transform.
+    RectTransform& rect() { return rect_; }
+    const RectTransform& rect() const { return rect_; }
+    Affine LocalToWorldMatrix() const;
+    Vec2 LocalToWorld(Vec2 local) const { return LocalToWorldMatrix().Apply(local); }
+    Vec2 WorldToLocal(Vec2 world) const { return LocalToWorldMatrix().Inverse().Apply(world); }
+    Vec2 worldPosition() const;
+    void SetWorldPosition(Vec2 world);
+    bool RectContainsWorldPoint(Vec2 world) const;
+
+    // Components.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        AttachComponent(std::move(c));
+        return ref;
+    }
+    Component& AttachComponent(std::unique_ptr<Component> c);
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsComponentGone(*c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent_)
+            if (auto* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    Component* GetComponentByClass(std::string_view className) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Destruction is deferred to the end of the frame; until then the node counts as gone
+    // for handles, updates and events.
+    void Destroy();
+    bool destroyPending() const { return destroyPending_; }
+
+private:
+    friend class Scene;
+    friend class NodeRef;
+    static bool IsComponentGone(const Component& c);
+    void PropagateActivation(bool wasActive);
+
+    Scene* scene_;
+    Node* parent_ = nullptr;
+    std::string name_;
+    bool active_ = true;
+    bool destroyPending_ = false;
+    RectTransform rect_;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<Node*> token_;
+};
+
+}  // namespace engine
+
+#include "engine/Component.h"
+
+namespace engine {
+
+template <class T>
+Ref<T>::Ref(T* c) : ptr_(c) {
+    if (c) token_ = c->token();
+}
+
+template <class T>
+T* Ref<T>::get() const {
+    auto t = token_.lock();
+    if (!t || ptr_ == nullptr || ptr_->destroyPending()) return nullptr;
+    return ptr_;
+}
+
+}  // namespace engine

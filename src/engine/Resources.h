@@ -1,0 +1,75 @@
+#pragma once
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+// What is asked for decides where it may come from: level data, pictures and language
+// files may come from a level pack; layouts, templates and configuration only from the
+// game's own assets.
+enum class ResourceKind { LevelData, Picture, Language, Layout, Config };
+
+// An asynchronous read of a file of the raw-file folder. It completes between frames
+// (Resources::CompletePending), never inside the call that asked for it.
+class RawRequest : public Pending {
+public:
+    bool isDone() const override { return done_; }
+    bool ok() const { return ok_; }
+    const std::string& text() const { return text_; }
+    const std::string& error() const { return error_; }
+
+private:
+    friend class Resources;
+    std::string path_;
+    bool done_ = false, ok_ = false;
+    std::string text_, error_;
+};
+
+class Resources {
+public:
+    Resources(std::filesystem::path assets, std::vector<std::filesystem::path> packs, Log& log);
+
+    // A resource path such as "Json/StageNum/StageConfig" or "Texture/Image/illust/Stage1_1"
+    // to a file: packs first (in the order given) where the kind allows, then the assets;
+    // the name as given, then with the kind's extensions. Refused (nullopt): an empty or
+    // absolute path, a ".." component, or a file that resolves outside its root.
+    std::optional<std::filesystem::path> Resolve(std::string_view resourcePath, ResourceKind kind) const;
+    std::optional<std::string> LoadText(std::string_view resourcePath, ResourceKind kind) const;
+    bool HasPicture(std::string_view resourcePath) const { return Resolve(resourcePath, ResourceKind::Picture).has_value(); }
+    // A layout or template ("Layout/Main", "Prefab/Stage") parsed as JSON; a missing or
+    // broken one is logged and gives nullopt.
+    std::optional<nlohmann::json> LoadLayout(std::string_view resourcePath) const;
+
+    // The raw-file folder as the game names it when it builds a request path
+    // (rawFolderPath() + "/" + name).
+    std::string rawFolderPath() const;
+    // Requests a file below the raw-file folder by its full path (as built above). A path
+    // that leaves the folder fails like a missing file.
+    std::shared_ptr<RawRequest> RequestRaw(std::string path);
+    // Completes every request made so far (the engine calls this once per frame).
+    void CompletePending();
+
+    const std::filesystem::path& assets() const { return assets_; }
+    const std::vector<std::filesystem::path>& packs() const { return packs_; }
+
+    // The file below root named by the relative path, if it exists and stays inside root
+    // after following links. Exposed for tests and tools.
+    static std::optional<std::filesystem::path> Confine(const std::filesystem::path& root, std::string_view relative);
+
+private:
+    std::filesystem::path assets_;
+    std::vector<std::filesystem::path> packs_;
+    Log& log_;
+    std::deque<std::shared_ptr<RawRequest>> pending_;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Guard.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+class Engine;
+
+// Owns the node tree. The root is unnamed; its children are the top-level nodes.
+// Lifecycle steps run in layout order (a pre-order walk of the tree).
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Engine& engine() const { return *engine_; }
+    Node& root() { return *root_; }
+    const Node& root() const { return *root_; }
+
+    // A new node below parent (a top-level node when parent is null).
+    Node& CreateNode(std::string name, Node* parent = nullptr);
+    // "Top/child/..." from the top-level nodes.
+    Node* Find(std::string_view path) const;
+    // The first node active in the hierarchy with this name, anywhere, in layout order.
+    Node* FindByName(std::string_view name) const;
+
+    void ForEachNode(const std::function<void(Node&)>& fn);
+
+    // While a layout is being built, creation steps wait; the loader wakes the new subtree
+    // once every node, component and field is in place.
+    class DeferAwake {
+    public:
+        explicit DeferAwake(Scene& s) : s_(s) { ++s_.deferAwake_; }
+        ~DeferAwake() { --s_.deferAwake_; }
+        DeferAwake(const DeferAwake&) = delete;
+        DeferAwake& operator=(const DeferAwake&) = delete;
+
+    private:
+        Scene& s_;
+    };
+    bool awakeDeferred() const { return deferAwake_ > 0; }
+
+    // Creation steps (and OnEnable) of every not yet awoken component of the subtree's
+    // active nodes, in layout order.
+    void AwakeSubtree(Node& top);
+    // Start steps of every awoken, enabled component on an active node not yet started.
+    void RunStarts();
+    void RunUpdates();
+    // Frees what was marked for destruction, running OnDestroy first.
+    void FlushDestroyed();
+    // Tears everything down: OnDestroy of every awoken component, then frees the tree.
+    void DestroyAll();
+
+    // Node bookkeeping (used by Node and Component).
+    void MarkDestroyed() { destroyQueued_ = true; }
+    void AwakeComponent(Component& c);
+
+private:
+    void CollectPreorder(Node& n, std::vector<Node*>& out);
+    Guard& guard() const;
+
+    Engine* engine_;
+    std::unique_ptr<Node> root_;
+    int deferAwake_ = 0;
+    bool destroyQueued_ = false;
+};
+
+}  // namespace engine

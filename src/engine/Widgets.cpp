@@ -1,0 +1,98 @@
+#include "engine/Widgets.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Dump.h"
+#include "engine/Engine.h"
+
+namespace engine {
+
+namespace {
+nlohmann::json ColorJson(const Color& c) {
+    return nlohmann::json::array({JsonFloat(c.r), JsonFloat(c.g), JsonFloat(c.b), JsonFloat(c.a)});
+}
+// A text whose rebuild callbacks keep changing it would never settle; past this depth the
+// change is kept and the loop is reported.
+constexpr int kMaxRebuildDepth = 8;
+}  // namespace
+
+void Graphic::DumpFields(nlohmann::json& out) const { out["color"] = ColorJson(color); }
+
+void Image::SetSprite(const std::string& resourcePath) {
+    if (!resourcePath.empty() && engine().resources().HasPicture(resourcePath))
+        sprite_ = resourcePath;
+    else
+        sprite_.reset();
+}
+
+void Image::DumpFields(nlohmann::json& out) const {
+    out["sprite"] = sprite_ ? nlohmann::json(*sprite_) : nlohmann::json(nullptr);
+    out["fill"] = JsonFloat(fillAmount);
+    Graphic::DumpFields(out);
+}
+
+void Text::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    if (rebuildDepth_ >= kMaxRebuildDepth) {
+        engine().log().Error("text of " + node().Path() + " keeps changing in its rebuild callbacks");
+        return;
+    }
+    ++rebuildDepth_;
+    auto callbacks = rebuild_;
+    for (auto& fn : callbacks) engine().guard().Run(fn);
+    --rebuildDepth_;
+}
+
+void Text::DumpFields(nlohmann::json& out) const {
+    out["text"] = text_;
+    Graphic::DumpFields(out);
+}
+
+bool Button::IsInteractable() const {
+    if (!interactable) return false;
+    for (const Node* n = &node(); n; n = n->parent())
+        if (auto* g = n->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
+    return true;
+}
+
+void Button::OnPointerClick(const PointerEvent&) {
+    if (!IsInteractable() || !isActiveAndEnabled()) return;
+    auto listeners = listeners_;
+    for (auto& fn : listeners) engine().guard().Run(fn);
+}
+
+void Button::DumpFields(nlohmann::json& out) const { out["interactable"] = interactable; }
+
+void CanvasGroup::DumpFields(nlohmann::json& out) const {
+    out["alpha"] = JsonFloat(alpha);
+    out["blocksRaycasts"] = blocksRaycasts;
+}
+
+void AudioSource::DumpFields(nlohmann::json& out) const { out["volume"] = JsonFloat(volume); }
+
+float EffectiveAlpha(const Node& node) {
+    float a = 1;
+    for (const Node* n = &node; n; n = n->parent())
+        for (auto& c : n->components())
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) a *= g->alpha;
+    return a;
+}
+
+bool IsVisible(const Node& node) {
+    if (!node.activeInHierarchy()) return false;
+    for (const Node* n = &node; n; n = n->parent())
+        for (auto& c : n->components())
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && g->alpha <= 0) return false;
+    return true;
+}
+
+bool RaycastsAllowed(const Node& node) {
+    for (const Node* n = &node; n; n = n->parent())
+        for (auto& c : n->components())
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts)
+                return false;
+    return true;
+}
+
+}  // namespace engine

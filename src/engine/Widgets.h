@@ -1,0 +1,132 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/EventSystem.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+// Something drawn; a ray-cast target unless told otherwise.
+class Graphic : public Component {
+public:
+    Color color;
+    bool raycastTarget = true;
+
+    static void Describe(Bindings& b);
+    void DumpFields(nlohmann::json& out) const override;
+};
+
+class Image : public Graphic {
+    ENGINE_COMPONENT(Image)
+public:
+    enum class Type { Simple, Filled };
+    Type type = Type::Simple;
+    float fillAmount = 1;
+    bool preserveAspect = false;
+
+    // The picture by resource path; a path with no picture behind it leaves no picture
+    // (sprite() is then empty), without a message.
+    void SetSprite(const std::string& resourcePath);
+    void ClearSprite() { sprite_.reset(); }
+    const std::optional<std::string>& sprite() const { return sprite_; }
+
+    static void Describe(Bindings& b);
+    void DumpFields(nlohmann::json& out) const override;
+
+private:
+    std::optional<std::string> sprite_;
+};
+
+class Text : public Graphic {
+    ENGINE_COMPONENT(Text)
+public:
+    enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    int fontSize = 28;
+    Align alignment = Align::MiddleCenter;
+
+    const std::string& text() const { return text_; }
+    // Every change of the text rebuilds the label, which runs the rebuild callbacks.
+    void SetText(std::string text);
+    void AddRebuildCallback(std::function<void()> fn) { rebuild_.push_back(std::move(fn)); }
+
+    static void Describe(Bindings& b);
+    void DumpFields(nlohmann::json& out) const override;
+
+private:
+    std::string text_;
+    std::vector<std::function<void()>> rebuild_;
+    int rebuildDepth_ = 0;
+};
+
+class Button : public Component, public PointerClickHandler {
+    ENGINE_COMPONENT(Button)
+public:
+    bool interactable = true;
+
+    void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+    void RemoveAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
+    // Runs the listeners when the button is interactable (also under every canvas group).
+    void OnPointerClick(const PointerEvent& e) override;
+    bool IsInteractable() const;
+
+    static void Describe(Bindings& b);
+    void DumpFields(nlohmann::json& out) const override;
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+// Opacity and input blocking for a node and everything below it.
+class CanvasGroup : public Component {
+    ENGINE_COMPONENT(CanvasGroup)
+public:
+    float alpha = 1;
+    bool blocksRaycasts = true;
+    bool interactable = true;
+
+    static void Describe(Bindings& b);
+    void DumpFields(nlohmann::json& out) const override;
+};
+
+// Clips drawing and ray casts of the node's subtree to the node's rect.
+class Mask : public Component {
+    ENGINE_COMPONENT(Mask)
+};
+
+// The data of a sound player; the windowed front end plays it.
+class AudioSource : public Component {
+    ENGINE_COMPONENT(AudioSource)
+public:
+    float volume = 1;
+    std::string clip;
+    bool loop = false;
+    bool mute = false;
+    bool playOnAwake = false;
+
+    void Play() { playing_ = true; }
+    void Stop() { playing_ = false; }
+    bool isPlaying() const { return playing_; }
+
+    void Awake() override {
+        if (playOnAwake && !clip.empty()) Play();
+    }
+    static void Describe(Bindings& b);
+    void DumpFields(nlohmann::json& out) const override;
+
+private:
+    bool playing_ = false;
+};
+
+// Alpha of a node as drawn: the product of every canvas group's alpha from the node up.
+float EffectiveAlpha(const Node& node);
+// Whether the node is active in the hierarchy and every canvas group above has alpha > 0.
+bool IsVisible(const Node& node);
+// Whether every canvas group from the node up lets ray casts through.
+bool RaycastsAllowed(const Node& node);
+
+}  // namespace engine

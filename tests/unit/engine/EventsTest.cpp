@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "engine/Widgets.h"
+#include "support/TestEngine.h"
+
+using namespace engine;
+using testing_support::TestEngine;
+
+namespace {
+
+// Two full-screen panels, "Lower" below "Upper", each with a button; screen 640x1136.
+struct EventsTest : ::testing::Test {
+    TestEngine t;
+    Node* canvas = nullptr;
+    int lowerClicks = 0, upperClicks = 0;
+
+    Node& Panel(const std::string& name, int& counter) {
+        Node& n = canvas->AddChild(name);
+        n.rect().w = 640;
+        n.rect().h = 1136;
+        n.AddComponent<Image>();
+        n.AddComponent<Button>().AddListener([&counter] { ++counter; });
+        return n;
+    }
+    void SetUp() override {
+        canvas = &t.scene().CreateNode("Canvas");
+        canvas->rect().w = 640;
+        canvas->rect().h = 1136;
+        Panel("Lower", lowerClicks);
+        Panel("Upper", upperClicks);
+        t.scene().RunStarts();
+    }
+    Node& upper() { return *t.scene().Find("Canvas/Upper"); }
+};
+
+TEST_F(EventsTest, TopMostTargetTakesTheClick) {
+    t.Tap(320, 568);
+    EXPECT_EQ(upperClicks, 1);
+    EXPECT_EQ(lowerClicks, 0);
+}
+
+TEST_F(EventsTest, CanvasGroupThatLetsRaycastsThroughPassesTheClickBelow) {
+    CanvasGroup& g = upper().AddComponent<CanvasGroup>();
+    g.alpha = 0;
+    g.blocksRaycasts = false;
+    t.Tap(320, 568);
+    EXPECT_EQ(upperClicks, 0);
+    EXPECT_EQ(lowerClicks, 1);
+
+    g.blocksRaycasts = true;  // transparent but blocking still catches it
+    t.Tap(320, 568);
+    EXPECT_EQ(upperClicks, 1);
+}
+
+TEST_F(EventsTest, ButtonThatIsNotInteractableSwallowsTheClick) {
+    upper().GetComponent<Button>()->interactable = false;
+    t.Tap(320, 568);
+    EXPECT_EQ(upperClicks, 0);
+    EXPECT_EQ(lowerClicks, 0);
+}
+
+TEST_F(EventsTest, ClickGoesToNearestHandlerAboveTheHitAndMasksClip) {
+    Node& holder = upper().AddChild("Mask");
+    holder.rect().w = holder.rect().h = 100;
+    holder.AddComponent<Mask>();
+    Node& label = holder.AddChild("Label");  // no handler of its own; wider than its mask
+    label.rect().w = 600;
+    label.AddComponent<Text>();
+    int maskClicks = 0;
+    holder.AddComponent<Button>().AddListener([&] { ++maskClicks; });
+
+    t.Tap(320, 568);  // inside the mask: the label is hit, its parent's button runs
+    EXPECT_EQ(maskClicks, 1);
+    t.Tap(320 + 200, 568);  // on the label but outside the mask: the panel behind gets it
+    EXPECT_EQ(maskClicks, 1);
+    EXPECT_EQ(upperClicks, 1);
+}
+
+struct TouchCase {
+    const char* name;
+    Vec2 end;             // top-left screen point where the finger lifts
+    TouchPhase endPhase;  // ended or cancelled
+    int upperClicks;
+};
+
+class ClickRuleTest : public EventsTest, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(ClickRuleTest, ClickNeedsTheSameNodeLittleMovementAndAnEndedTouch) {
+    // Only the upper half of the screen holds the upper panel.
+    upper().rect().h = 568;
+    upper().rect().y = 284;
+    const TouchCase& c = GetParam();
+    t.engine.input().SetTouch(0, TouchPhase::Began, {100, 1136 - 200});
+    t.Frames(1);
+    t.engine.input().SetTouch(0, c.endPhase, {c.end.x, 1136 - c.end.y});
+    t.Frames(1);
+    EXPECT_EQ(upperClicks, c.upperClicks);
+    t.Frames(1);
+    EXPECT_EQ(t.engine.input().touchCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClickRuleTest,
+    ::testing::Values(TouchCase{"still", {100, 200}, TouchPhase::Ended, 1},
+                      TouchCase{"moved9", {109, 200}, TouchPhase::Ended, 1},
+                      TouchCase{"moved10", {110, 200}, TouchPhase::Ended, 0},
+                      TouchCase{"cancelled", {100, 200}, TouchPhase::Canceled, 0},
+                      TouchCase{"endsOverAnotherNode", {100, 600}, TouchPhase::Ended, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputTest, FingersNotSetAgainAreStationaryAndEndedOnesLeaveAfterTheirFrame) {
+    Input in;
+    in.SetTouch(3, TouchPhase::Began, {10, 10});
+    in.SetTouch(1, TouchPhase::Began, {50, 50});
+    in.PressKey(Key::D);
+    in.BeginFrame();
+    ASSERT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.GetTouch(0).fingerId, 1);  // ordered by finger id
+    EXPECT_TRUE(in.GetKeyDown(Key::D));
+
+    in.SetTouch(3, TouchPhase::Moved, {16, 2});
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetKeyDown(Key::D));
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.GetTouch(1).deltaPosition, (Vec2{6, -8}));
+
+    in.SetTouch(1, TouchPhase::Ended, {50, 50});
+    in.BeginFrame();
+    EXPECT_EQ(in.touchCount(), 2);
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+    in.BeginFrame();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).fingerId, 3);
+    EXPECT_EQ(in.GetTouch(0).deltaPosition, (Vec2{0, 0}));
+}
+
+TEST(InputTest, KeyNames) {
+    EXPECT_EQ(ParseKey("D"), Key::D);
+    EXPECT_EQ(ParseKey("d"), Key::D);
+    EXPECT_EQ(ParseKey("7"), Key::Digit7);
+    EXPECT_EQ(ParseKey("Back"), Key::Escape);
+    EXPECT_EQ(ParseKey("Escape"), Key::Escape);
+    EXPECT_EQ(ParseKey("F13"), std::nullopt);
+    EXPECT_EQ(ParseKey(""), std::nullopt);
+    EXPECT_EQ(KeyName(Key::Q), "Q");
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Shared set-up of ./play and ./test: installs the Debian packages the build needs and
+# configures a build folder. Sourced, not run.
+VELMORA_PACKAGES=(g++ cmake make pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev)
+
+velmora_install_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing Debian packages: ${missing[*]}" >&2
+    local run=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; return 1; }
+        run=(sudo)
+    fi
+    "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" ||
+        { "${run[@]}" apt-get update && "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"; }
+}
+
+velmora_jobs() { nproc 2>/dev/null || echo 2; }
+
+# velmora_build DIR [cmake options...]
+velmora_build() {
+    local dir=$1; shift
+    cmake -S . -B "$dir" "$@" >/dev/null && cmake --build "$dir" -j "$(velmora_jobs)"
+}
