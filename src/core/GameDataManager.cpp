@@ -1,0 +1,209 @@
+#include "core/GameDataManager.h"
+
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "core/LevelDataError.h"
+#include "engine/Engine.h"
+
+namespace velmora {
+
+namespace {
+
+using nlohmann::json;
+
+std::unique_ptr<GameDataManager>& Slot() {
+    static std::unique_ptr<GameDataManager> instance;
+    return instance;
+}
+
+std::string KindOf(const json& v) {
+    switch (v.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a flag";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::number_float:
+            return "a fraction";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "a value of another kind";
+    }
+}
+
+// Where in the text a value sits, for the error message: "stage[1].section[0].answer_x".
+std::string Join(const std::string& at, std::string_view key) {
+    return at.empty() ? std::string(key) : at + "." + std::string(key);
+}
+
+[[noreturn]] void WrongKind(const std::string& where, std::string_view expected, const json& found) {
+    throw LevelDataError((where.empty() ? std::string("the text") : where) + ": expected " + std::string(expected) +
+                         ", found " + KindOf(found));
+}
+
+const json& ExpectObject(const json& v, const std::string& where) {
+    if (!v.is_object()) WrongKind(where, "an object", v);
+    return v;
+}
+
+// A missing key leaves the field as it is; a present one must have the field's kind.
+void ReadInt(const json& obj, std::string_view key, int& out, const std::string& at) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    const std::string where = Join(at, key);
+    if (it->is_number_unsigned()) {
+        auto v = it->get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            throw LevelDataError(where + ": " + it->dump() + " does not fit a 32-bit integer");
+        out = static_cast<int>(v);
+        return;
+    }
+    if (it->is_number_integer()) {
+        auto v = it->get<std::int64_t>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            throw LevelDataError(where + ": " + it->dump() + " does not fit a 32-bit integer");
+        out = static_cast<int>(v);
+        return;
+    }
+    WrongKind(where, "an integer", *it);
+}
+
+void ReadString(const json& obj, std::string_view key, std::string& out, const std::string& at) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    if (!it->is_string()) WrongKind(Join(at, key), "a string", *it);
+    out = it->get<std::string>();
+}
+
+void ReadBool(const json& obj, std::string_view key, bool& out, const std::string& at) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    if (!it->is_boolean()) WrongKind(Join(at, key), "true or false", *it);
+    out = it->get<bool>();
+}
+
+template <class T, class ReadOne>
+void ReadList(const json& obj, std::string_view key, std::vector<T>& out, const std::string& at, ReadOne readOne) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    const std::string where = Join(at, key);
+    if (!it->is_array()) WrongKind(where, "a list", *it);
+    out.clear();
+    out.reserve(it->size());
+    for (size_t i = 0; i < it->size(); ++i) {
+        const std::string itemAt = where + "[" + std::to_string(i) + "]";
+        out.push_back(readOne(ExpectObject((*it)[i], itemAt), itemAt));
+    }
+}
+
+SectionData ReadSection(const json& o, const std::string& at) {
+    SectionData s;
+    ReadInt(o, "sectionId", s.sectionId, at);
+    ReadString(o, "sectionName", s.sectionName, at);
+    ReadString(o, "question", s.question, at);
+    ReadString(o, "answer", s.answer, at);
+    ReadString(o, "hint", s.hint, at);
+    ReadInt(o, "answer_x", s.answer_x, at);
+    ReadInt(o, "answer_y", s.answer_y, at);
+    ReadInt(o, "answer_w", s.answer_w, at);
+    ReadInt(o, "answer_h", s.answer_h, at);
+    ReadString(o, "answer_image", s.answer_image, at);
+    ReadBool(o, "isHint", s.isHint, at);
+    ReadBool(o, "isSectionOpen", s.isSectionOpen, at);
+    ReadBool(o, "isPrefect", s.isPrefect, at);
+    return s;
+}
+
+StageData ReadStage(const json& o, const std::string& at) {
+    StageData s;
+    ReadInt(o, "stageId", s.stageId, at);
+    ReadString(o, "stageName", s.stageName, at);
+    ReadString(o, "illust", s.illust, at);
+    ReadList(o, "section", s.section, at, ReadSection);
+    ReadBool(o, "isStageOpen", s.isStageOpen, at);
+    return s;
+}
+
+UseStageData ReadIndexEntry(const json& o, const std::string& at) {
+    UseStageData u;
+    ReadInt(o, "stageId", u.stageId, at);
+    ReadString(o, "CnStagePath", u.CnStagePath, at);
+    ReadString(o, "EnStagePath", u.EnStagePath, at);
+    ReadString(o, "RuStagePath", u.RuStagePath, at);
+    ReadInt(o, "sectionNum", u.sectionNum, at);
+    return u;
+}
+
+json ParseText(std::string_view text) {
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw LevelDataError(e.what());
+    }
+}
+
+void LogError(std::string_view source, const std::string& what) {
+    if (auto* e = engine::Engine::TryCurrent())
+        e->log().Error((source.empty() ? std::string("level data") : std::string(source)) + ": " + what);
+}
+
+}  // namespace
+
+GameDataManager& GameDataManager::Instance() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_unique<GameDataManager>();
+    return *slot;
+}
+
+void GameDataManager::ResetInstance() { Slot().reset(); }
+
+StageConfigData GameDataManager::ParseStageConfig(std::string_view text) {
+    const json doc = ParseText(text);
+    const json& o = ExpectObject(doc, "");
+    StageConfigData config;
+    ReadInt(o, "stageNum", config.stageNum, "");
+    ReadList(o, "stage", config.stage, "", ReadIndexEntry);
+    return config;
+}
+
+JsonData GameDataManager::ParseJsonData(std::string_view text) {
+    const json doc = ParseText(text);
+    const json& o = ExpectObject(doc, "");
+    JsonData data;
+    ReadList(o, "stage", data.stage, "", ReadStage);
+    return data;
+}
+
+int GameDataManager::UpdateStageNum(const std::optional<std::string>& text, std::string_view source) {
+    if (!text || text->empty()) return 0;
+    try {
+        stageConfig = std::make_shared<StageConfigData>(ParseStageConfig(*text));
+    } catch (const LevelDataError& e) {
+        LogError(source, e.what());
+        return 0;
+    }
+    return 1;
+}
+
+int GameDataManager::UpdateData(const std::optional<std::string>& text, std::string_view source) {
+    if (!text || text->empty()) return 0;
+    try {
+        jsonData = ParseJsonData(*text);
+    } catch (const LevelDataError& e) {
+        LogError(source, e.what());
+        return 0;
+    }
+    jsonDataList->push_back(jsonData);
+    return 1;
+}
+
+}  // namespace velmora

@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/JsonData.h"
+#include "core/StageConfigData.h"
+
+namespace velmora {
+
+// Parses the level-data texts and owns what they hold. One per process: it outlives scene
+// reloads, so a reloaded scene appends to the same list unless someone empties it first.
+class GameDataManager {
+public:
+    static GameDataManager& Instance();
+    // Forgets the instance, as the end of the process would.
+    static void ResetInstance();
+
+    // Both return 0 and change nothing for an absent or empty text. A text that is not a
+    // valid record of its kind also returns 0 and changes nothing, after one error-log line
+    // naming `source` and what the reader found wrong.
+    int UpdateStageNum(const std::optional<std::string>& text, std::string_view source = {});
+    int UpdateData(const std::optional<std::string>& text, std::string_view source = {});
+
+    // Never null. The game manager holds the same list object.
+    std::shared_ptr<std::vector<JsonData>> jsonDataList = std::make_shared<std::vector<JsonData>>();
+    // Null until an index has been parsed; replaced by every later one.
+    std::shared_ptr<StageConfigData> stageConfig;
+    JsonData jsonData;
+
+    // The parsers on their own: they throw LevelDataError for a text that is not a valid
+    // record, with the reader's message.
+    static StageConfigData ParseStageConfig(std::string_view text);
+    static JsonData ParseJsonData(std::string_view text);
+};
+
+}  // namespace velmora
