@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Node.h"
+#include "engine/Widgets.h"
+
+namespace velmora {
+
+// The base of every screen. Showing and hiding only change the screen's canvas group: a
+// hidden panel stays active, so its per-frame logic and routines go on running.
+class BasePanel : public engine::Component {
+    ENGINE_COMPONENT(BasePanel)
+public:
+    virtual void Show();
+    virtual void Hide();
+    bool IsShow() const { return isShow; }
+
+    static void Describe(engine::Bindings& b);
+    void DumpFields(nlohmann::json& out) const override;
+
+protected:
+    // Derived panels begin their own start step with this one.
+    void Start() override;
+
+    engine::CanvasGroup* canvasGroup() const { return canvasGroup_.get(); }
+
+private:
+    engine::Ref<engine::CanvasGroup> canvasGroup_;
+    bool isShow = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,103 @@
+#include "core/Game.h"
+
+#include "core/GameDataManager.h"
+#include "core/UIGameManager.h"
+#include "engine/Layout.h"
+#include "navigation/QKZhangJieStrart.h"
+#include "play/QKGamePanel.h"
+#include "play/QKQuestionPanel.h"
+#include "play/QKReSultPanel.h"
+#include "play/QKTipPanel.h"
+#include "services/LocalizationManager.h"
+#include "services/LocalizationText.h"
+#include "services/TextHelp.h"
+
+namespace velmora {
+
+namespace {
+
+using nlohmann::json;
+
+json SectionJson(const SectionData& s) {
+    return {{"sectionId", s.sectionId},         {"sectionName", s.sectionName}, {"question", s.question},
+            {"answer", s.answer},               {"hint", s.hint},               {"answer_x", s.answer_x},
+            {"answer_y", s.answer_y},           {"answer_w", s.answer_w},       {"answer_h", s.answer_h},
+            {"answer_image", s.answer_image},   {"isHint", s.isHint},           {"isSectionOpen", s.isSectionOpen},
+            {"isPrefect", s.isPrefect}};
+}
+
+json StageJson(const StageData& st) {
+    json sections = json::array();
+    for (const SectionData& s : st.section) sections.push_back(SectionJson(s));
+    return {{"stageId", st.stageId},
+            {"stageName", st.stageName},
+            {"illust", st.illust},
+            {"section", std::move(sections)},
+            {"isStageOpen", st.isStageOpen}};
+}
+
+json FilesJson(const std::vector<JsonData>& files) {
+    json out = json::array();
+    for (const JsonData& file : files) {
+        json stages = json::array();
+        for (const StageData& st : file.stage) {
+            json sections = json::array();
+            for (const SectionData& s : st.section)
+                sections.push_back({{"sectionId", s.sectionId},
+                                    {"sectionName", s.sectionName},
+                                    {"isSectionOpen", s.isSectionOpen},
+                                    {"isPrefect", s.isPrefect}});
+            stages.push_back({{"stageId", st.stageId},
+                              {"stageName", st.stageName},
+                              {"illust", st.illust},
+                              {"isStageOpen", st.isStageOpen},
+                              {"sections", std::move(sections)}});
+        }
+        out.push_back({{"stages", std::move(stages)}});
+    }
+    return out;
+}
+
+}  // namespace
+
+void RegisterComponents(engine::ComponentRegistry& registry) {
+    registry.Register<UIGameManager>();
+    registry.Register<QKGamePanel>();
+    registry.Register<QKQuestionPanel>();
+    registry.Register<QKTipPanel>();
+    registry.Register<QKReSultPanel>();
+    registry.Register<QKZhangJieStrart>();
+    registry.Register<LocalizationText>();
+    registry.Register<TextHelp>();
+}
+
+json StateJson() {
+    const UIGameManager* m = UIGameManager::_instance.get();
+    if (!m) return json::object();
+    return {
+        {"CurrentJsonId", m->CurrentJsonId()},
+        {"CurrentStageId", m->CurrentStageId()},
+        {"CurrentSectionId", m->CurrentSectionId()},
+        {"maxJsonId", m->maxJsonId},
+        {"maxStageId", m->maxStageId},
+        {"maxSectionId", m->maxSectionId},
+        {"tili", m->tili},
+        {"naozi", m->naozi},
+        {"language", m->language},
+        {"isShow", m->isShow},
+        {"openAnswer", m->openAnswer},
+        {"Openlevel", m->Openlevel},
+        {"interfaceLanguage", LocalizationManager::GetInstance().language},
+        {"currentSection", SectionJson(*m->currentSection)},
+        {"currentStage", StageJson(*m->currentStage)},
+        {"files", m->jsonDataList ? FilesJson(*m->jsonDataList) : json(nullptr)},
+    };
+}
+
+void ResetProcessSingletons() {
+    GameDataManager::ResetInstance();
+    LocalizationManager::ResetInstance();
+    UIGameManager::_instance = engine::Ref<UIGameManager>();
+}
+
+}  // namespace velmora

@@ -1,0 +1,72 @@
+#include "core/GameConfig.h"
+
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace velmora {
+
+namespace {
+
+using nlohmann::json;
+
+// A key of the wrong kind keeps its default; the file's other values still count.
+void Take(const json& doc, const char* key, int& out, engine::Log& log) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return;
+    bool fits = false;
+    if (it->is_number_unsigned())
+        fits = it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    else if (it->is_number_integer())
+        fits = it->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+               it->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        log.Error(std::string("config: \"") + key + "\" is not a 32-bit integer, keeping " + std::to_string(out));
+        return;
+    }
+    out = it->get<int>();
+}
+
+void Take(const json& doc, const char* key, std::string& out, engine::Log& log) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return;
+    if (!it->is_string()) {
+        log.Error(std::string("config: \"") + key + "\" is not a string, keeping " + out);
+        return;
+    }
+    out = it->get<std::string>();
+}
+
+}  // namespace
+
+GameConfig GameConfig::Load(const engine::Resources& resources, engine::Log& log) {
+    GameConfig config;
+    auto text = resources.LoadText(kResourcePath, engine::ResourceKind::Config);
+    if (!text) {
+        log.Error("config: not found in the assets, using the built-in defaults");
+        return config;
+    }
+    json doc;
+    try {
+        doc = json::parse(*text);
+    } catch (const json::parse_error& e) {
+        log.Error(std::string("config: ") + e.what() + "; using the built-in defaults");
+        return config;
+    }
+    if (!doc.is_object()) {
+        log.Error("config: not a JSON object, using the built-in defaults");
+        return config;
+    }
+    Take(doc, "tili", config.tili, log);
+    Take(doc, "naozi", config.naozi, log);
+    Take(doc, "Openlevel", config.Openlevel, log);
+    Take(doc, "storePage", config.storePage, log);
+    Take(doc, "userAgreement", config.userAgreement, log);
+    Take(doc, "privacyPolicy", config.privacyPolicy, log);
+    return config;
+}
+
+}  // namespace velmora

@@ -1,0 +1,345 @@
+#include "core/UIGameManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/GameConfig.h"
+#include "core/GameDataManager.h"
+#include "core/PersonData.h"
+#include "engine/Engine.h"
+#include "navigation/QKZhangJieStrart.h"
+#include "play/QKGamePanel.h"
+#include "play/QKQuestionPanel.h"
+#include "play/QKReSultPanel.h"
+#include "play/QKTipPanel.h"
+#include "services/LocalizationManager.h"
+
+namespace velmora {
+
+namespace {
+constexpr const char* kIndexPath = "Json/StageNum/StageConfig";
+constexpr int kSectionsPerStage = 4;
+}  // namespace
+
+engine::Ref<UIGameManager> UIGameManager::_instance;
+
+UIGameManager::UIGameManager()
+    : currentSection(std::make_shared<SectionData>()),
+      currentStage(std::make_shared<StageData>()),
+      currentJson(std::make_shared<JsonData>()),
+      placeholderAudio_(std::make_unique<engine::AudioSource>()) {}
+
+UIGameManager::~UIGameManager() = default;
+
+UIGameManager& UIGameManager::Current() {
+    UIGameManager* manager = _instance.get();
+    if (!manager) throw std::logic_error("the scene has no game manager");
+    return *manager;
+}
+
+void UIGameManager::Describe(engine::Bindings& b) {
+    b.Method("Save", &UIGameManager::Save);
+    b.Method("OpenAnswer", &UIGameManager::OpenAnswer);
+    b.Method("Open", &UIGameManager::Open);
+    b.Method("CloseConfig", &UIGameManager::CloseConfig);
+    b.Method("Share", &UIGameManager::Share);
+    b.Method("Comment", &UIGameManager::Comment);
+    b.Method("GoWeb", &UIGameManager::GoWeb);
+    b.Method("ChangeLaug", &UIGameManager::ChangeLaug);
+    b.Method("UpdateJson", &UIGameManager::UpdateJson);
+}
+
+// ---- lifecycle ----
+
+void UIGameManager::Awake() {
+    if (_instance.get() && _instance.get() != this) {
+        Destroy();
+        return;
+    }
+    _instance = this;
+
+    GameConfig config = GameConfig::Load(engine().resources(), engine().log());
+    tili = config.tili;
+    naozi = config.naozi;
+    Openlevel = config.Openlevel;
+    storePage = config.storePage;
+    userAgreement = config.userAgreement;
+    privacyPolicy = config.privacyPolicy;
+
+    std::string stored = engine().prefs().GetString("language");
+    if (!stored.empty()) {
+        language = stored;
+    } else {
+        auto system = engine().platform().systemLanguage();
+        language = system == engine::SystemLanguage::Chinese || system == engine::SystemLanguage::ChineseSimplified
+                       ? "Cn"
+                       : "En";
+    }
+
+    Init();
+    LocalizationManager::GetInstance().Init();
+}
+
+void UIGameManager::Start() {
+    engine::Prefs& prefs = engine().prefs();
+    if (prefs.GetInt("pd") == 0) {
+        prefs.SetInt("pd", 1);
+        prefs.SetInt("tili", tili);
+        prefs.SetInt("naozi", naozi);
+    }
+    tili = prefs.GetInt("tili");
+    naozi = prefs.GetInt("naozi");
+
+    engine::Node* buttonSound = engine().scene().FindByName("PlayButtonAudio");
+    btnAudio = buttonSound ? buttonSound->GetComponent<engine::AudioSource>() : nullptr;
+    if (!btnAudio) engine().log().Error("the scene has no PlayButtonAudio with an AudioSource");
+    audioSource = placeholderAudio_.get();
+
+    UpdatePersonData();
+    OpenLevel();
+
+    QKZhangJieStrart& intro = StageIntro();
+    intro.ChangeStageStartImage();
+    intro.ChangeAllText();
+}
+
+void UIGameManager::Update() {
+    // Wiping the whole store from one stray key press is for developers only.
+    if (engine().options().devKeys && engine().input().GetKeyDown(engine::Key::D)) engine().prefs().DeleteAll();
+}
+
+// ---- loading ----
+
+void UIGameManager::Init() {
+    GameDataManager& data = GameDataManager::Instance();
+    engine::Resources& resources = engine().resources();
+    if (data.UpdateStageNum(resources.LoadText(kIndexPath, engine::ResourceKind::LevelData), kIndexPath) == 0) {
+        engine().log().Error("文件不存在");
+        return;
+    }
+    stageconfig = data.stageConfig;
+
+    const int entries = static_cast<int>(stageconfig->stage.size());
+    if (stageconfig->stageNum > entries)
+        engine().log().Error(std::string(kIndexPath) + ": stageNum is " + std::to_string(stageconfig->stageNum) +
+                             " but the index lists " + std::to_string(entries) + " files; loading those");
+    const int count = std::min(stageconfig->stageNum, entries);
+    for (int i = 0; i < count; ++i) {
+        const std::string& path = stageconfig->stage[static_cast<size_t>(i)].CnStagePath;
+        data.UpdateData(resources.LoadText(path, engine::ResourceKind::LevelData), path);
+    }
+    jsonDataList = data.jsonDataList;
+}
+
+// ---- progress ----
+
+void UIGameManager::UpdatePersonData() {
+    engine::Prefs& prefs = engine().prefs();
+    auto atLeastOne = [](int v) { return v == 0 ? 1 : v; };
+    maxJsonId = atLeastOne(prefs.GetInt(PersonData::maxJsonId, 1));
+    maxStageId = atLeastOne(prefs.GetInt(PersonData::maxStageId, 1));
+    maxSectionId = atLeastOne(prefs.GetInt(PersonData::maxSectionId, 1));
+    SetCurrentJsonId(prefs.GetInt(PersonData::CurrentJsonId));
+    SetCurrentStageId(prefs.GetInt(PersonData::CurrentStageId));
+    SetCurrentSectionId(prefs.GetInt(PersonData::CurrentSectionId));
+    isShow = prefs.GetInt(PersonData::isShow);
+}
+
+void UIGameManager::SetCurrentJsonId(int value) {
+    if (value < 2) value = 1;
+    currentJsonId = value;
+    currentJson = GetJsonInfo(value);
+    if (currentJsonId > maxJsonId) {
+        maxJsonId = currentJsonId;
+        maxStageId = 1;
+    }
+}
+
+void UIGameManager::SetCurrentStageId(int value) {
+    const int stages = GetSectionNum(currentJsonId);
+    if (value < 2) value = 1;
+    if (value > stages) {
+        // Leaving file 1 counts one more section; leaving any later file does not.
+        if (currentJsonId == 1) ++maxSectionId;
+        SetCurrentJsonId(currentJsonId + 1);
+        StageIntro().ChangeStageStartImage();
+        value = 1;
+    }
+    currentStageId = value;
+    UpdateStage();
+    if (currentStageId > maxStageId && currentJsonId == maxJsonId) {
+        maxStageId = currentStageId;
+        maxSectionId = 1;
+    }
+}
+
+void UIGameManager::SetCurrentSectionId(int value) {
+    if (value < 2) value = 1;
+    if (value > kSectionsPerStage) {
+        SetCurrentStageId(currentStageId + 1);
+        currentStage->isStageOpen = true;
+        if (!currentStage->section.empty()) currentStage->section.front().isSectionOpen = true;
+        StageIntro().ChangeAllText();
+        OpenPanel(PanelName::StageStrart);
+        value = 1;
+    }
+    currentSectionId = value;
+    UpdateSection();
+    if (currentSectionId > maxSectionId && currentStageId == maxStageId) maxSectionId = currentSectionId;
+}
+
+void UIGameManager::Save() {
+    engine::Prefs& prefs = engine().prefs();
+    prefs.SetInt(PersonData::CurrentJsonId, currentJsonId);
+    prefs.SetInt(PersonData::CurrentStageId, currentStageId);
+    prefs.SetInt(PersonData::CurrentSectionId, currentSectionId);
+    prefs.SetInt(PersonData::maxJsonId, maxJsonId);
+    prefs.SetInt(PersonData::maxStageId, maxStageId);
+    prefs.SetInt(PersonData::maxSectionId, maxSectionId);
+}
+
+// ---- lookups and refreshes ----
+
+std::shared_ptr<JsonData> UIGameManager::GetJsonInfo(int jsonId) const {
+    if (!jsonDataList || jsonId < 1 || jsonId > static_cast<int>(jsonDataList->size()))
+        return std::make_shared<JsonData>();
+    return std::shared_ptr<JsonData>(jsonDataList, &(*jsonDataList)[static_cast<size_t>(jsonId - 1)]);
+}
+
+std::shared_ptr<StageData> UIGameManager::GetStage(int stageId, int jsonId) const {
+    std::shared_ptr<JsonData> file = GetJsonInfo(jsonId);
+    for (StageData& stage : file->stage)
+        if (stage.stageId == stageId) return std::shared_ptr<StageData>(file, &stage);
+    return std::make_shared<StageData>();
+}
+
+std::shared_ptr<SectionData> UIGameManager::GetSection(int sectionId, int stageId, int jsonId) const {
+    std::shared_ptr<StageData> stage = GetStage(stageId, jsonId);
+    for (SectionData& section : stage->section)
+        if (section.sectionId == sectionId) return std::shared_ptr<SectionData>(stage, &section);
+    return std::make_shared<SectionData>();
+}
+
+int UIGameManager::GetSectionNum(int stageId) const {
+    const int entries = stageconfig ? static_cast<int>(stageconfig->stage.size()) : 0;
+    if (stageId < 1 || stageId > entries)
+        throw std::out_of_range("GetSectionNum: file " + std::to_string(stageId) + " has no entry in the index (" +
+                                std::to_string(entries) + " entries)");
+    return stageconfig->stage[static_cast<size_t>(stageId - 1)].sectionNum;
+}
+
+void UIGameManager::UpdateSection() {
+    currentSection = GetSection(currentSectionId, currentStageId, currentJsonId);
+    GetPanel<QKQuestionPanel>(PanelName::QuestionPanel).ChangeInfo();
+    GetPanel<QKTipPanel>(PanelName::HintPanel).ChanegeHintInfo();
+    GetPanel<QKReSultPanel>(PanelName::SolvePanel).ChangeRightImageAndText();
+}
+
+void UIGameManager::UpdateStage() {
+    currentStage = GetStage(currentStageId, currentJsonId);
+    GetPanel<QKGamePanel>(PanelName::GamePanel).ChangeImage();
+}
+
+void UIGameManager::UpdateJson() { currentJson = GetJsonInfo(currentJsonId); }
+
+// ---- unlocking ----
+
+void UIGameManager::OpenLevel() {
+    if (!jsonDataList) return;
+    const bool over = engine().prefs().HasKey(PersonData::Over);
+    auto openSolved = [](StageData& stage) {
+        stage.isStageOpen = true;
+        for (SectionData& s : stage.section) s.isSectionOpen = s.isPrefect = true;
+    };
+    for (size_t i = 0; i < jsonDataList->size(); ++i) {
+        const int file = static_cast<int>(i) + 1;
+        JsonData& json = (*jsonDataList)[i];
+        if (file < maxJsonId) {
+            for (StageData& stage : json.stage) openSolved(stage);
+        } else if (file == maxJsonId) {
+            for (StageData& stage : json.stage) {
+                if (stage.stageId < maxStageId) {
+                    openSolved(stage);
+                } else if (stage.stageId == maxStageId) {
+                    stage.isStageOpen = true;
+                    for (SectionData& s : stage.section) {
+                        if (s.sectionId > maxSectionId) break;
+                        s.isSectionOpen = true;
+                        if (s.sectionId < maxSectionId || over) s.isPrefect = true;
+                    }
+                }
+            }
+        } else {
+            break;
+        }
+    }
+    if (jsonDataList->empty()) return;
+    for (StageData& stage : jsonDataList->front().stage) {
+        if (stage.stageId > Openlevel) break;
+        stage.isStageOpen = true;
+        for (SectionData& s : stage.section) s.isSectionOpen = true;
+    }
+}
+
+void UIGameManager::Open() {
+    if (!jsonDataList) return;
+    for (JsonData& json : *jsonDataList)
+        for (StageData& stage : json.stage) {
+            stage.isStageOpen = true;
+            for (SectionData& s : stage.section) s.isSectionOpen = true;
+        }
+}
+
+// ---- pending request and small operations ----
+
+void UIGameManager::OpenAnswer() {
+    if (!openAnswer) return;
+    ClosePanel(PanelName::HintPanel);
+    OpenPanel(PanelName::SolvePanel);
+    openAnswer = false;
+}
+
+void UIGameManager::CloseConfig() { ClosePanel(PanelName::ConfigPanel); }
+
+void UIGameManager::Share() {}
+
+void UIGameManager::Comment() {
+    engine().platform().OpenURL(storePage);
+    engine().log().Debug("这里是安卓设备");
+}
+
+void UIGameManager::GoWeb() { engine().platform().OpenURL(storePage); }
+
+void UIGameManager::ChangeLaug() { StartCoroutine(LocalizationManager::GetInstance().Read()); }
+
+// ---- registry ----
+
+void UIGameManager::AddPanel(PanelName panel, BasePanel* basePanel) {
+    if (!panelList) panelList.emplace();
+    auto it = panelList->find(panel);
+    if (it != panelList->end() && it->second) return;
+    (*panelList)[panel] = basePanel;
+}
+
+BasePanel& UIGameManager::RegisteredPanel(PanelName panelName) const {
+    if (panelList) {
+        auto it = panelList->find(panelName);
+        if (it != panelList->end())
+            if (BasePanel* panel = it->second.get()) return *panel;
+    }
+    throw PanelNotFoundError(panelName);
+}
+
+engine::Node& UIGameManager::GetObj(PanelName panelName) { return RegisteredPanel(panelName).node(); }
+
+void UIGameManager::OpenPanel(PanelName panelName) { RegisteredPanel(panelName).Show(); }
+
+void UIGameManager::ClosePanel(PanelName panelName) { RegisteredPanel(panelName).Hide(); }
+
+QKZhangJieStrart& UIGameManager::StageIntro() {
+    auto* intro = GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>();
+    if (!intro) throw std::logic_error("the StageStrart panel's node has no QKZhangJieStrart");
+    return *intro;
+}
+
+}  // namespace velmora

@@ -1,0 +1,77 @@
+#include "services/LocalizationManager.h"
+
+#include "engine/Engine.h"
+
+namespace velmora {
+
+namespace {
+std::unique_ptr<LocalizationManager>& Slot() {
+    static std::unique_ptr<LocalizationManager> instance;
+    return instance;
+}
+}  // namespace
+
+LocalizationManager& LocalizationManager::GetInstance() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_unique<LocalizationManager>();
+    return *slot;
+}
+
+void LocalizationManager::ResetInstance() { Slot().reset(); }
+
+std::string LocalizationManager::GetLanguage() {
+    switch (engine::Engine::Current().platform().systemLanguage()) {
+        case engine::SystemLanguage::Chinese:
+        case engine::SystemLanguage::ChineseSimplified:
+            return chinese;
+        case engine::SystemLanguage::Japanese:
+            return japanese;
+        case engine::SystemLanguage::Russian:
+            return russian;
+        default:
+            return english;
+    }
+}
+
+void LocalizationManager::Init() {
+    dic.clear();
+    engine::Engine& e = engine::Engine::Current();
+    std::string stored = e.prefs().GetString("Language");
+    language = stored.empty() ? GetLanguage() : stored;
+    if (auto text = e.resources().LoadText(language, engine::ResourceKind::Language)) AddEntries(*text);
+}
+
+std::optional<std::string> LocalizationManager::GetValue(const std::string& key) const {
+    auto it = dic.find(key);
+    if (it == dic.end()) return std::nullopt;
+    return it->second;
+}
+
+engine::Routine LocalizationManager::Read() {
+    engine::Resources& resources = engine::Engine::Current().resources();
+    auto request = resources.RequestRaw(resources.rawFolderPath() + "/" + language);
+    co_await engine::WaitFor{*request};
+    // The instance outlives every scene, but look it up again rather than keep `this`
+    // across the wait.
+    GetInstance().AddEntries(request->text());
+}
+
+void LocalizationManager::AddEntries(std::string_view fileText) {
+    size_t start = 0;
+    while (start <= fileText.size()) {
+        size_t end = fileText.find('\n', start);
+        if (end == std::string_view::npos) end = fileText.size();
+        std::string_view entry = fileText.substr(start, end - start);
+        start = end + 1;
+
+        size_t first = entry.find('=');
+        if (first == std::string_view::npos) continue;
+        size_t second = entry.find('=', first + 1);
+        std::string_view key = entry.substr(0, first);
+        std::string_view text =
+            entry.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
+        dic.try_emplace(std::string(key), std::string(text));
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/Routine.h"
+
+namespace velmora {
+
+// The interface dictionary: texts by key from the language file of the interface language.
+// One per process, surviving scene reloads.
+class LocalizationManager {
+public:
+    static constexpr const char* chinese = "Chinese";
+    static constexpr const char* english = "English";
+    static constexpr const char* japanese = "Japanese.txt";
+    static constexpr const char* russian = "Russian.txt";
+
+    static LocalizationManager& GetInstance();
+    // Forgets the instance, as the end of the process would.
+    static void ResetInstance();
+
+    // The language value for the device's system language.
+    static std::string GetLanguage();
+
+    // Picks the language ("Language" in the store, else the system default) and loads its
+    // file through the resources, replacing the dictionary.
+    void Init();
+    // The text of a key; nothing when the dictionary has no such key.
+    std::optional<std::string> GetValue(const std::string& key) const;
+    // Reads the language file of the raw-file folder and adds the keys still missing.
+    engine::Routine Read();
+
+    // Adds the entries of a language file: one per line feed, key before the first "=",
+    // text up to the second; a key already present keeps its text. Entries without "="
+    // are skipped.
+    void AddEntries(std::string_view fileText);
+
+    std::string language;
+    std::unordered_map<std::string, std::string> dic;
+};
+
+}  // namespace velmora

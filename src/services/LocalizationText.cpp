@@ -1,0 +1,15 @@
+#include "services/LocalizationText.h"
+
+#include "engine/Node.h"
+#include "engine/Widgets.h"
+#include "services/LocalizationManager.h"
+
+namespace velmora {
+
+void LocalizationText::Start() {
+    auto* label = node().GetComponent<engine::Text>();
+    if (!label) return;
+    label->SetText(LocalizationManager::GetInstance().GetValue(label->text()).value_or(std::string()));
+}
+
+}  // namespace velmora

@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/Component.h"
+
+namespace velmora {
+
+// On a text label whose authored text is a dictionary key: shows the key's text instead,
+// once, when the label first starts. A key the dictionary lacks leaves the label empty.
+class LocalizationText : public engine::Component {
+    ENGINE_COMPONENT(LocalizationText)
+public:
+    void Start() override;
+};
+
+}  // namespace velmora

@@ -1,0 +1,77 @@
+#include "unit/game/GameHarness.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace velmora::testing {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-game-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path GameAssets() { return VELMORA_ASSETS; }
+
+std::filesystem::path ThreeFilePack() { return std::filesystem::path(VELMORA_FIXTURES) / "levels" / "three"; }
+
+void WriteFiles(const std::filesystem::path& root, const std::map<std::string, std::string>& files) {
+    for (const auto& [relative, text] : files) {
+        std::filesystem::path file = root / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+}
+
+Game::Game(GameSetup setup) : log_(engine::Log::SilentSink()), platform_(setup.systemLanguage, {640, 1136}) {
+    if (!setup.prefs.is_null()) WriteFiles(data_.path(), {{"prefs.json", setup.prefs.dump()}});
+    engine::EngineOptions options;
+    options.assets = setup.assets.empty() ? GameAssets() : setup.assets;
+    options.packs = setup.packs;
+    options.dataDir = data_.path();
+    options.seed = 1;
+    options.devKeys = setup.devKeys;
+    session_ = std::make_unique<app::GameSession>(options, log_, platform_);
+    if (!session_->Start()) throw std::runtime_error("the scene layout did not load");
+}
+
+Game::~Game() { session_.reset(); }
+
+UIGameManager& Game::manager() { return UIGameManager::Current(); }
+
+void Game::Frames(int n) {
+    for (int i = 0; i < n; ++i) engine().RunFrame(1.f / 60);
+}
+
+bool Game::Restart() { return session_->Restart(); }
+
+nlohmann::json Game::PrefsFile() const {
+    std::ifstream in(data_.path() / "prefs.json");
+    if (!in) return nullptr;
+    return nlohmann::json::parse(in);
+}
+
+Flags CollectFlags(const UIGameManager& manager) {
+    Flags flags;
+    if (!manager.jsonDataList) return flags;
+    for (size_t f = 0; f < manager.jsonDataList->size(); ++f)
+        for (const StageData& stage : (*manager.jsonDataList)[f].stage) {
+            const std::string at = std::to_string(f + 1) + "." + std::to_string(stage.stageId);
+            if (stage.isStageOpen) flags.openStages.push_back(at);
+            for (const SectionData& s : stage.section) {
+                const std::string label = at + "." + std::to_string(s.sectionId);
+                if (s.isSectionOpen) flags.openSections.push_back(label);
+                if (s.isPrefect) flags.solvedSections.push_back(label);
+            }
+        }
+    return flags;
+}
+
+}  // namespace velmora::testing

@@ -1,0 +1,76 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "core/UIGameManager.h"
+#include "engine/Engine.h"
+#include "frontend/headless/HeadlessPlatform.h"
+
+namespace velmora::testing {
+
+// A folder below the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::filesystem::path GameAssets();
+// The level pack of three files with 5, 6 and 4 chapters.
+std::filesystem::path ThreeFilePack();
+
+// Writes text files below root, by relative path.
+void WriteFiles(const std::filesystem::path& root, const std::map<std::string, std::string>& files);
+
+struct GameSetup {
+    std::vector<std::filesystem::path> packs = {};
+    nlohmann::json prefs = nullptr;  // seeds the store when not null
+    std::string systemLanguage = "en";
+    std::filesystem::path assets = {};  // the game's real assets unless set
+    bool devKeys = false;
+};
+
+// The game as a player's launch brings it up: the real scene layout, a temporary data
+// folder, the headless platform. Its log keeps every error line.
+class Game {
+public:
+    explicit Game(GameSetup setup = {});
+    ~Game();
+
+    UIGameManager& manager();
+    engine::Engine& engine() { return session_->engine(); }
+    engine::Prefs& prefs() { return engine().prefs(); }
+    const std::vector<std::string>& errors() const { return log_.errors(); }
+    headless::HeadlessPlatform& platform() { return platform_; }
+    const std::filesystem::path& dataDir() const { return data_.path(); }
+
+    void Frames(int n);
+    bool Restart();
+    // The store as it is on disk.
+    nlohmann::json PrefsFile() const;
+
+private:
+    TempDir data_;
+    engine::Log log_;
+    headless::HeadlessPlatform platform_;
+    std::unique_ptr<app::GameSession> session_;
+};
+
+// Flags of the loaded level data as "file.chapter" and "file.chapter.section" labels.
+struct Flags {
+    std::vector<std::string> openStages, openSections, solvedSections;
+};
+Flags CollectFlags(const UIGameManager& manager);
+
+}  // namespace velmora::testing
