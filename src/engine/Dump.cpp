@@ -1,0 +1,61 @@
+#include "engine/Dump.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+json JsonFloat(float value) {
+    if (!std::isfinite(value)) return nullptr;
+    constexpr float kExactInteger = 9007199254740992.f;  // 2^53
+    if (value == std::trunc(value) && std::fabs(value) <= kExactInteger) return static_cast<int64_t>(value);
+    // The shortest text that reads back to this float, carried over as the double it
+    // spells, which the JSON writer prints just as short. from_chars ignores the locale.
+    char buf[32];
+    auto written = std::to_chars(buf, buf + sizeof buf, value);
+    double d = value;
+    std::from_chars(buf, written.ptr, d);
+    return d;
+}
+
+json DumpNode(const Node& node) {
+    json out = json::object();
+    out["name"] = node.name();
+    json components = json::array();
+    for (const auto& c : node.components())
+        if (!c->destroyPending()) components.push_back(std::string(c->className()));
+    out["components"] = std::move(components);
+    out["active"] = node.activeSelf();
+    out["visible"] = IsVisible(node);
+    const RectTransform& r = node.rect();
+    out["x"] = JsonFloat(r.x);
+    out["y"] = JsonFloat(r.y);
+    out["w"] = JsonFloat(r.w);
+    out["h"] = JsonFloat(r.h);
+    out["scale"] = JsonFloat(r.scaleX);
+    out["rotation"] = JsonFloat(r.rotation);
+    for (const auto& c : node.components())
+        if (!c->destroyPending()) c->DumpFields(out);
+    json children = json::array();
+    for (const auto& child : node.children())
+        if (!child->destroyPending()) children.push_back(DumpNode(*child));
+    out["children"] = std::move(children);
+    return out;
+}
+
+json DumpScene(const Scene& scene) {
+    json children = json::array();
+    for (const auto& top : scene.root().children())
+        if (!top->destroyPending()) children.push_back(DumpNode(*top));
+    return {{"name", ""}, {"children", std::move(children)}};
+}
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/Layout.h"
+
+#include <utility>
+
+#include "engine/Engine.h"
+#include "engine/Widgets.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+ComponentRegistry::ComponentRegistry() {
+    Register<Image>();
+    Register<Text>();
+    Register<Button>();
+    Register<CanvasGroup>();
+    Register<Mask>();
+    Register<AudioSource>();
+}
+
+void ComponentRegistry::Register(std::string className, Factory factory) {
+    factories_[std::move(className)] = std::move(factory);
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view className) const {
+    auto it = factories_.find(className);
+    return it == factories_.end() ? nullptr : it->second();
+}
+
+bool ComponentRegistry::Has(std::string_view className) const { return factories_.count(className) > 0; }
+
+namespace {
+
+std::string Shorten(const json& v) {
+    constexpr size_t kMax = 60;
+    std::string s = v.dump();
+    return s.size() <= kMax ? s : s.substr(0, kMax) + "...";
+}
+
+// One layout being built. Nodes and components come first, fields once everything they
+// may point at exists; the caller wakes the new nodes after that.
+class Build final : public FieldContext {
+public:
+    // A template's paths start below its root (set once built); a scene's at its
+    // top-level nodes.
+    Build(Engine& engine, std::string_view source) : engine_(engine), scene_(engine.scene()), source_(source) {}
+
+    Node* ResolveNode(std::string_view path) const override {
+        if (path.empty()) return templateRoot_;
+        return templateRoot_ ? templateRoot_->Find(path) : scene_.Find(path);
+    }
+    void Error(std::string_view what) const override { engine_.log().Error(source_ + ": " + std::string(what)); }
+
+    Node* BuildNode(const json& spec, Node* parent) {
+        std::string where = parent ? " below " + parent->Path() : " at the top level";
+        if (!spec.is_object()) {
+            Error("a node that is not an object" + where);
+            return nullptr;
+        }
+        std::string name;
+        if (auto it = spec.find("name"); it == spec.end() || !it->is_string())
+            Error("a node without a name" + where);
+        else
+            name = it->get<std::string>();
+        Node& node = scene_.CreateNode(name, parent);
+        std::string at = " at " + node.Path();
+
+        for (const auto& [key, value] : spec.items())
+            if (key != "name" && key != "active" && key != "rect" && key != "components" && key != "children")
+                Error("unknown node key \"" + key + "\"" + at);
+        if (auto it = spec.find("active"); it != spec.end()) {
+            if (it->is_boolean())
+                node.SetActive(it->get<bool>());
+            else
+                Error("\"active\" is not true or false" + at);
+        }
+        if (auto it = spec.find("rect"); it != spec.end()) ReadRect(*it, node.rect(), at);
+        if (auto it = spec.find("components"); it != spec.end()) {
+            if (!it->is_array())
+                Error("\"components\" is not a list" + at);
+            else
+                for (const auto& c : *it) BuildComponent(c, node, at);
+        }
+        if (auto it = spec.find("children"); it != spec.end()) {
+            if (!it->is_array())
+                Error("\"children\" is not a list" + at);
+            else
+                for (const auto& c : *it) BuildNode(c, &node);
+        }
+        return &node;
+    }
+
+    void SetTemplateRoot(Node* root) { templateRoot_ = root; }
+
+    // Fields in layout order.
+    void SetFields() {
+        for (const auto& [component, spec] : pending_) {
+            Component& c = *component;
+            std::string owner(c.className());
+            std::string at = " at " + c.node().Path();
+            for (const auto& [key, value] : spec->items()) {
+                if (key == "class" || key == "enabled") continue;
+                const auto* field = c.bindings().FindField(key);
+                if (!field) {
+                    Error("unknown field " + owner + "." + key + at);
+                    continue;
+                }
+                bool set = false;
+                // A setter may run code of its own (a text's rebuild callbacks); its
+                // exception is logged by the guard and needs no second line.
+                if (engine_.guard().Run([&] { set = (*field)(c, value, *this); }) && !set)
+                    Error("cannot set " + owner + "." + key + at + " from " + Shorten(value));
+            }
+        }
+    }
+
+private:
+    void ReadRect(const json& spec, RectTransform& rect, const std::string& at) {
+        if (!spec.is_object()) {
+            Error("\"rect\" is not an object" + at);
+            return;
+        }
+        static const std::pair<const char*, float RectTransform::*> keys[] = {
+            {"x", &RectTransform::x},           {"y", &RectTransform::y},
+            {"z", &RectTransform::z},           {"w", &RectTransform::w},
+            {"h", &RectTransform::h},           {"scaleX", &RectTransform::scaleX},
+            {"scaleY", &RectTransform::scaleY}, {"rotation", &RectTransform::rotation}};
+        auto number = [&](const char* key) -> const json* {
+            auto it = spec.find(key);
+            if (it == spec.end()) return nullptr;
+            if (it->is_number()) return &*it;
+            Error("rect." + std::string(key) + " is not a number" + at);
+            return nullptr;
+        };
+        // "scale" sets both axes; scaleX and scaleY then override it.
+        if (const json* s = number("scale")) rect.scaleX = rect.scaleY = s->get<float>();
+        for (const auto& [key, member] : keys)
+            if (const json* v = number(key)) rect.*member = v->get<float>();
+        for (const auto& [key, value] : spec.items()) {
+            bool known = key == "scale";
+            for (const auto& k : keys) known = known || key == k.first;
+            if (!known) Error("unknown rect key \"" + key + "\"" + at);
+        }
+    }
+
+    void BuildComponent(const json& spec, Node& node, const std::string& at) {
+        auto cls = spec.is_object() ? spec.find("class") : spec.end();
+        if (!spec.is_object() || cls == spec.end() || !cls->is_string()) {
+            Error("a component without a class" + at);
+            return;
+        }
+        const auto& className = cls->get_ref<const std::string&>();
+        auto made = engine_.components().Create(className);
+        if (!made) {
+            Error("unknown component class " + className + at);
+            return;
+        }
+        Component& c = node.AttachComponent(std::move(made));
+        if (auto it = spec.find("enabled"); it != spec.end()) {
+            if (it->is_boolean())
+                c.SetEnabled(it->get<bool>());
+            else
+                Error("\"enabled\" of " + className + " is not true or false" + at);
+        }
+        pending_.emplace_back(&c, &spec);
+    }
+
+    Engine& engine_;
+    Scene& scene_;
+    std::string source_;
+    Node* templateRoot_ = nullptr;
+    std::vector<std::pair<Component*, const json*>> pending_;
+};
+
+}  // namespace
+
+bool LayoutLoader::LoadScene(std::string_view resourcePath) {
+    auto layout = engine_.resources().LoadLayout(resourcePath);
+    if (!layout) return false;
+    Build build(engine_, resourcePath);
+    auto nodes = layout->is_object() ? layout->find("nodes") : layout->end();
+    if (!layout->is_object() || nodes == layout->end() || !nodes->is_array()) {
+        build.Error("not a scene layout (no \"nodes\" list)");
+        return false;
+    }
+    std::vector<NodeRef> tops;
+    {
+        Scene::DeferAwake defer(engine_.scene());
+        for (const auto& spec : *nodes)
+            if (Node* n = build.BuildNode(spec, nullptr)) tops.push_back(n->ref());
+        build.SetFields();
+    }
+    // A creation step may destroy a later top-level node; the handles notice.
+    for (const auto& ref : tops)
+        if (Node* n = ref.get()) engine_.scene().AwakeSubtree(*n);
+    return true;
+}
+
+Node* LayoutLoader::Instantiate(std::string_view resourcePath, Node& parent) {
+    auto layout = engine_.resources().LoadLayout(resourcePath);
+    if (!layout) return nullptr;
+    return InstantiateJson(*layout, parent, resourcePath);
+}
+
+Node* LayoutLoader::InstantiateJson(const json& layout, Node& parent, std::string_view source) {
+    Build build(engine_, source);
+    auto root = layout.is_object() ? layout.find("root") : layout.end();
+    if (!layout.is_object() || root == layout.end() || !root->is_object()) {
+        build.Error("not a template layout (no \"root\" node)");
+        return nullptr;
+    }
+    Node* node = nullptr;
+    {
+        Scene::DeferAwake defer(engine_.scene());
+        node = build.BuildNode(*root, &parent);
+        build.SetTemplateRoot(node);
+        build.SetFields();
+    }
+    engine_.scene().AwakeSubtree(*node);
+    return node;
+}
+
+}  // namespace engine
