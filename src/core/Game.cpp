@@ -19,10 +19,12 @@ namespace {
 using nlohmann::json;
 
 json SectionJson(const SectionData& s) {
-    return {{"sectionId", s.sectionId},         {"sectionName", s.sectionName}, {"question", s.question},
-            {"answer", s.answer},               {"hint", s.hint},               {"answer_x", s.answer_x},
-            {"answer_y", s.answer_y},           {"answer_w", s.answer_w},       {"answer_h", s.answer_h},
-            {"answer_image", s.answer_image},   {"isHint", s.isHint},           {"isSectionOpen", s.isSectionOpen},
+    return {{"sectionId", s.sectionId}, {"sectionName", s.sectionName},
+            {"question", s.question},   {"answer", s.answer},
+            {"hint", s.hint},           {"answer_x", s.answer_x},
+            {"answer_y", s.answer_y},   {"answer_w", s.answer_w},
+            {"answer_h", s.answer_h},   {"answer_image", s.answer_image},
+            {"isHint", s.isHint},       {"isSectionOpen", s.isSectionOpen},
             {"isPrefect", s.isPrefect}};
 }
 

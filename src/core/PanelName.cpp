@@ -6,11 +6,11 @@ namespace velmora {
 
 namespace {
 constexpr std::array<std::string_view, kPanelNameCount> kNames = {
-    "StartImage",  "StartGamePanel", "GamePanel",     "HintPanel",    "Ad2Panel",
-    "WrongPanel",  "RigthtPanel",    "SolvePanel",    "IsHintPanel",  "ChoiceLevelPanel",
-    "QuestionPanel", "ConfigPanel",  "SectionPanel",  "StageStrart",  "ShowSectionQuestionPanel",
-    "NotPanel",    "WaitPanel",      "ReviewPanel",   "NetConnect",   "UICamera",
-    "LogPanel",    "RcommendPanel",
+    "StartImage",    "StartGamePanel", "GamePanel",    "HintPanel",   "Ad2Panel",
+    "WrongPanel",    "RigthtPanel",    "SolvePanel",   "IsHintPanel", "ChoiceLevelPanel",
+    "QuestionPanel", "ConfigPanel",    "SectionPanel", "StageStrart", "ShowSectionQuestionPanel",
+    "NotPanel",      "WaitPanel",      "ReviewPanel",  "NetConnect",  "UICamera",
+    "LogPanel",      "RcommendPanel",
 };
 }  // namespace
 

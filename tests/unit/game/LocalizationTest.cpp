@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "services/LocalizationManager.h"
+#include "services/LocalizationText.h"
+#include "services/TextHelp.h"
+#include "support/TestEngine.h"
+#include "unit/game/GameHarness.h"
+
+namespace velmora::testing {
+namespace {
+
+using Dictionary = std::map<std::string, std::string>;
+
+Dictionary Parse(std::string_view text) {
+    LocalizationManager m;
+    m.AddEntries(text);
+    return Dictionary(m.dic.begin(), m.dic.end());
+}
+
+struct FileCase {
+    const char* name;
+    const char* text;
+    Dictionary expected;
+};
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+class LanguageFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(LanguageFile, ParsesByTheFileRules) { EXPECT_EQ(Parse(GetParam().text), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LanguageFile,
+    ::testing::Values(
+        FileCase{"FirstEntryWins", "title=A\nother=x\ntitle=B", {{"title", "A"}, {"other", "x"}}},
+        FileCase{"SecondEqualsSignEndsTheText", "a=b=c", {{"a", "b"}}},
+        FileCase{"LeadingEqualsSignIsTheEmptyKey", "=x", {{"", "x"}}},
+        FileCase{"CarriageReturnsStayInTheText", "a=1\r\nb=2\r\nc=3", {{"a", "1\r"}, {"b", "2\r"}, {"c", "3"}}},
+        FileCase{"NothingIsTrimmed", " k = v ", {{" k ", " v "}}}, FileCase{"EmptyText", "k=", {{"k", ""}}},
+        FileCase{"EntriesWithoutEqualsAreSkipped", "junk\na=1\n\nb=2\n", {{"a", "1"}, {"b", "2"}}},
+        FileCase{"EmptyFile", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LanguageCase {
+    const char* name;
+    const char* systemLanguage;
+    const char* stored;  // "Language" in the store; null: absent
+    const char* language;
+    const char* questionTitle;  // null: the dictionary has no such key
+};
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
+class InterfaceLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(InterfaceLanguage, ComesFromTheStoreOrTheSystem) {
+    const LanguageCase& c = GetParam();
+    nlohmann::json store = nlohmann::json::object();
+    if (c.stored) store["Language"] = c.stored;
+    Game game({.prefs = store, .systemLanguage = c.systemLanguage});
+    LocalizationManager& l = LocalizationManager::GetInstance();
+    EXPECT_EQ(l.language, c.language);
+    auto title = l.GetValue("question_title");
+    if (c.questionTitle)
+        EXPECT_EQ(title, std::optional<std::string>(c.questionTitle));
+    else
+        EXPECT_FALSE(title.has_value());
+    EXPECT_EQ(game.engine().scene().Find("Canvas/QuestionPanel/Title")->GetComponent<engine::Text>()->text(),
+              c.questionTitle ? c.questionTitle : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InterfaceLanguage,
+                         ::testing::Values(LanguageCase{"Simplified", "zh-Hans", nullptr, "Chinese", "问题"},
+                                           LanguageCase{"PlainChinese", "zh", nullptr, "Chinese", "问题"},
+                                           LanguageCase{"Traditional", "zh-Hant", nullptr, "English", "Question"},
+                                           LanguageCase{"Other", "de", nullptr, "English", "Question"},
+                                           // No Japanese or Russian file ships yet: the dictionary stays empty.
+                                           LanguageCase{"Japanese", "ja", nullptr, "Japanese.txt", nullptr},
+                                           LanguageCase{"Russian", "ru", nullptr, "Russian.txt", nullptr},
+                                           LanguageCase{"StoredEmptyIsAbsent", "zh-Hans", "", "Chinese", "问题"},
+                                           LanguageCase{"StoredWins", "zh-Hans", "English", "English", "Question"},
+                                           LanguageCase{"StoredUnknownIsUsedAsItIs", "en", "Klingon", "Klingon",
+                                                        nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Localization, ReadAddsOnlyTheKeysStillMissing) {
+    Game game({.systemLanguage = "en"});
+    LocalizationManager& l = LocalizationManager::GetInstance();
+    const size_t size = l.dic.size();
+    ASSERT_GT(size, 1u);
+    l.dic.erase("question_title");
+    l.dic["tap_continue"] = "changed";
+
+    UIGameManager& m = game.manager();
+    (*m.bindings().FindMethod("ChangeLaug"))(m);
+    EXPECT_FALSE(l.GetValue("question_title").has_value());  // the read completes between frames
+    game.Frames(2);
+    EXPECT_EQ(l.GetValue("question_title"), std::optional<std::string>("Question"));
+    EXPECT_EQ(l.GetValue("tap_continue"), std::optional<std::string>("changed"));
+    EXPECT_EQ(l.dic.size(), size);
+    EXPECT_TRUE(game.errors().empty()) << game.errors().front();
+}
+
+TEST(Localization, LabelsShowTheTextOfTheirKeyWithNoBreakSpaces) {
+    Game game({.systemLanguage = "en"});
+    engine::Scene& scene = game.engine().scene();
+    EXPECT_EQ(scene.Find("Canvas/StageStrart/TapHint")->GetComponent<engine::Text>()->text(),
+              "Tap\u00A0anywhere\u00A0to\u00A0continue");
+
+    // A key the dictionary lacks leaves the label empty.
+    engine::Node& label = scene.Find("Canvas")->AddChild("Stray");
+    label.AddComponent<engine::Text>().SetText("no_such_key");
+    label.AddComponent<LocalizationText>();
+    game.Frames(1);
+    EXPECT_EQ(label.GetComponent<engine::Text>()->text(), "");
+}
+
+struct SpaceCase {
+    const char* name;
+    const char* text;
+    const char* shown;
+};
+void PrintTo(const SpaceCase& c, std::ostream* os) { *os << c.name; }
+
+class NoBreakSpaces : public ::testing::TestWithParam<SpaceCase> {};
+
+TEST_P(NoBreakSpaces, ReplaceOrdinarySpacesOnly) {
+    testing_support::TestEngine t;
+    engine::Node& node = t.scene().CreateNode("Label");
+    auto& label = node.AddComponent<engine::Text>();
+    node.AddComponent<TextHelp>();
+    int rebuilds = 0;
+    label.AddRebuildCallback([&] { ++rebuilds; });
+    label.SetText(GetParam().text);
+    EXPECT_EQ(label.text(), GetParam().shown);
+    // One rebuild for the new text, one more for the text written back.
+    EXPECT_EQ(rebuilds, std::string(GetParam().text) == GetParam().shown ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoBreakSpaces,
+                         ::testing::Values(SpaceCase{"Spaces", "a b  c", "a\u00A0b\u00A0\u00A0c"},
+                                           SpaceCase{"NoSpaces", "abc", "abc"},
+                                           SpaceCase{"OtherSpaceLikeCharacters", "a\tb\u3000c\nd", "a\tb\u3000c\nd"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the shipped language files ----
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::set<std::string> LayoutKeys(const nlohmann::json& node) {
+    std::set<std::string> keys;
+    if (node.contains("components")) {
+        bool localized = false;
+        std::string text;
+        for (const auto& c : node["components"]) {
+            if (c.value("class", "") == "LocalizationText") localized = true;
+            if (c.value("class", "") == "Text") text = c.value("text", "");
+        }
+        if (localized) keys.insert(text);
+    }
+    for (const char* list : {"children", "nodes"})
+        if (node.contains(list))
+            for (const auto& child : node[list]) keys.merge(LayoutKeys(child));
+    return keys;
+}
+
+TEST(LanguageFiles, ShipInBothPlacesWithTheSameKeysAndEveryLayoutKey) {
+    const auto assets = GameAssets();
+    const auto layoutKeys = LayoutKeys(nlohmann::json::parse(ReadFile(assets / "Layout" / "Main.layout.json")));
+    ASSERT_FALSE(layoutKeys.empty());
+    std::set<std::string> firstKeys;
+    for (const char* language : {LocalizationManager::chinese, LocalizationManager::english}) {
+        SCOPED_TRACE(language);
+        const std::string text = ReadFile(assets / (std::string(language) + ".txt"));
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(ReadFile(assets / "raw" / language), text);
+        EXPECT_NE(text.back(), '\n');
+        size_t entries = 1;
+        for (char ch : text) entries += ch == '\n';
+        Dictionary dic = Parse(text);
+        EXPECT_EQ(dic.size(), entries) << "an entry without \"=\" or a key given twice";
+        std::set<std::string> keys;
+        for (const auto& [key, value] : dic) keys.insert(key);
+        for (const std::string& key : layoutKeys) EXPECT_TRUE(keys.count(key)) << key;
+        if (firstKeys.empty())
+            firstKeys = keys;
+        else
+            EXPECT_EQ(keys, firstKeys);
+    }
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/MonoSingleton.h"
+#include "core/PanelNotFoundError.h"
+#include "core/PanelTypeError.h"
+#include "core/Singleton.h"
+#include "navigation/QKZhangJieStrart.h"
+#include "play/QKGamePanel.h"
+#include "play/QKQuestionPanel.h"
+#include "support/TestEngine.h"
+#include "unit/game/GameHarness.h"
+
+namespace velmora::testing {
+namespace {
+
+struct MissingPanel {
+    PanelName name;
+    const char* message;
+};
+void PrintTo(const MissingPanel& c, std::ostream* os) { *os << c.message; }
+
+class UnregisteredPanel : public ::testing::TestWithParam<MissingPanel> {};
+
+template <class F>
+std::string RegistryError(F&& f) {
+    try {
+        f();
+    } catch (const PanelNotFoundError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST_P(UnregisteredPanel, EveryRegistryOperationRaisesTheFormattedError) {
+    const MissingPanel& c = GetParam();
+    UIGameManager m;  // nothing registered yet, not even the map
+    EXPECT_EQ(RegistryError([&] { m.OpenPanel(c.name); }), c.message);
+    EXPECT_EQ(RegistryError([&] { m.ClosePanel(c.name); }), c.message);
+    EXPECT_EQ(RegistryError([&] { m.GetObj(c.name); }), c.message);
+    EXPECT_EQ(RegistryError([&] { m.GetPanel<BasePanel>(c.name); }), c.message);
+    EXPECT_FALSE(m.panelList.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnregisteredPanel,
+                         ::testing::Values(MissingPanel{PanelName::GamePanel, "面板GamePanel不存在"},
+                                           MissingPanel{PanelName::Ad2Panel, "面板Ad2Panel不存在"},
+                                           MissingPanel{PanelName::RcommendPanel, "面板RcommendPanel不存在"},
+                                           MissingPanel{static_cast<PanelName>(99), "面板99不存在"},
+                                           MissingPanel{static_cast<PanelName>(-1), "面板-1不存在"}));
+
+TEST(Registry, TheSceneStartsWithThePlayScreensRegisteredAndHidden) {
+    Game game;
+    UIGameManager& m = game.manager();
+    EXPECT_TRUE(game.errors().empty()) << game.errors().front();
+    for (PanelName name : {PanelName::GamePanel, PanelName::QuestionPanel, PanelName::HintPanel, PanelName::SolvePanel,
+                           PanelName::StageStrart}) {
+        engine::Node& node = m.GetObj(name);
+        EXPECT_EQ(node.name(), PanelNameToString(name));
+        auto* group = node.GetComponent<engine::CanvasGroup>();
+        ASSERT_NE(group, nullptr) << node.name();
+        EXPECT_FALSE(m.GetPanel<BasePanel>(name).IsShow()) << node.name();
+        EXPECT_EQ(group->alpha, 0.f) << node.name();
+        EXPECT_FALSE(group->blocksRaycasts) << node.name();
+        EXPECT_FALSE(engine::IsVisible(node)) << node.name();
+    }
+    EXPECT_EQ(m.btnAudio.get(),
+              game.engine().scene().Find("Canvas/PlayButtonAudio")->GetComponent<engine::AudioSource>());
+    ASSERT_NE(m.audioSource.get(), nullptr);
+    EXPECT_NE(m.audioSource.get(), m.btnAudio.get());
+
+    m.OpenPanel(PanelName::StageStrart);
+    engine::Node& intro = m.GetObj(PanelName::StageStrart);
+    EXPECT_TRUE(m.GetPanel<QKZhangJieStrart>(PanelName::StageStrart).IsShow());
+    EXPECT_EQ(intro.GetComponent<engine::CanvasGroup>()->alpha, 1.f);
+    EXPECT_TRUE(intro.GetComponent<engine::CanvasGroup>()->blocksRaycasts);
+    EXPECT_TRUE(engine::IsVisible(intro));
+}
+
+TEST(Registry, WrongClassIsAnInvalidTypeError) {
+    Game game;
+    UIGameManager& m = game.manager();
+    EXPECT_THROW(m.GetPanel<QKQuestionPanel>(PanelName::GamePanel), PanelTypeError);
+    EXPECT_NO_THROW(m.GetPanel<QKGamePanel>(PanelName::GamePanel));
+}
+
+TEST(Registry, TheEngineGuardLogsTheErrorAndPlayGoesOn) {
+    Game game;
+    UIGameManager& m = game.manager();
+    bool after = false;
+    game.engine().guard().Run([&] {
+        m.OpenPanel(PanelName::Ad2Panel);
+        after = true;
+    });
+    EXPECT_FALSE(after);
+    ASSERT_EQ(game.errors().size(), 1u);
+    EXPECT_EQ(game.errors()[0], "面板Ad2Panel不存在");
+    game.Frames(2);
+    EXPECT_EQ(game.errors().size(), 1u);
+}
+
+TEST(Registry, ASecondPanelUnderATakenNameIsIgnored) {
+    Game game;
+    UIGameManager& m = game.manager();
+    engine::Node& canvas = *game.engine().scene().Find("Canvas");
+    auto& impostor = canvas.AddChild("Impostor").AddComponent<QKGamePanel>();
+    game.Frames(1);  // its start step registers (in vain) and hides it
+    m.OpenPanel(PanelName::GamePanel);
+    EXPECT_EQ(&m.GetPanel<QKGamePanel>(PanelName::GamePanel).node(), game.engine().scene().Find("Canvas/GamePanel"));
+    EXPECT_FALSE(impostor.IsShow());
+}
+
+TEST(Registry, ASecondGameManagerRemovesItself) {
+    Game game;
+    UIGameManager& first = game.manager();
+    size_t files = first.jsonDataList->size();
+    engine::Node& extra = game.engine().scene().CreateNode("SecondManager");
+    extra.AddComponent<UIGameManager>();
+    game.Frames(1);
+    EXPECT_EQ(UIGameManager::_instance.get(), &first);
+    EXPECT_EQ(extra.GetComponent<UIGameManager>(), nullptr);
+    EXPECT_EQ(first.jsonDataList->size(), files);
+}
+
+// ---- generic single-instance bases ----
+
+class Jukebox : public MonoSingleton<Jukebox> {
+    ENGINE_COMPONENT(Jukebox)
+public:
+    int inits = 0;
+
+protected:
+    void OnSingletonInit() override { ++inits; }
+};
+
+struct Counter : Singleton<Counter> {
+    int value = 0;
+};
+
+TEST(SingleInstanceBases, MonoSingletonCreatesOneNodeNamedAfterItsClass) {
+    testing_support::TestEngine t;
+    Jukebox& a = Jukebox::Instance();
+    Jukebox& b = Jukebox::Instance();
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(a.node().name(), "Jukebox");
+    EXPECT_EQ(a.inits, 1);
+    EXPECT_EQ(t.scene().root().childCount(), 1u);
+
+    // One placed in a scene by hand takes over in its creation step.
+    Jukebox& placed = t.scene().CreateNode("Placed").AddComponent<Jukebox>();
+    EXPECT_EQ(&Jukebox::Instance(), &placed);
+    placed.node().Destroy();
+    t.Frames(1);
+    // Gone with its node: the next call makes a new one.
+    EXPECT_EQ(Jukebox::Instance().node().name(), "Jukebox");
+    EXPECT_EQ(t.scene().root().childCount(), 2u);
+}
+
+TEST(SingleInstanceBases, SingletonKeepsOneObjectUntilReset) {
+    Counter::Instance().value = 4;
+    EXPECT_EQ(Counter::Instance().value, 4);
+    Counter::ResetInstance();
+    EXPECT_EQ(Counter::Instance().value, 0);
+}
+
+}  // namespace
+}  // namespace velmora::testing
