@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <system_error>
+
+#include "engine/Files.h"
 
 namespace engine {
 
@@ -45,16 +45,6 @@ int FsyncRetry(int fd) {
         if (errno != EINTR) return errno;
     }
     return 0;
-}
-
-// The file content, or nullopt when it cannot be read at all.
-std::optional<std::string> ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(ss).str();
 }
 
 }  // namespace
@@ -116,7 +106,7 @@ void Prefs::Load() {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(file_, ec))) return;
 
-    std::optional<std::string> text = ReadWhole(file_);
+    std::optional<std::string> text = ReadWholeFile(file_);
     nlohmann::json doc;
     if (text) doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (!text || !doc.is_object()) {

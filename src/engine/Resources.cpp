@@ -1,10 +1,10 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <span>
-#include <sstream>
 #include <system_error>
+
+#include "engine/Files.h"
 
 namespace engine {
 
@@ -45,15 +45,6 @@ std::span<const std::string_view> Extensions(ResourceKind kind) {
 
 bool PackMayServe(ResourceKind kind) {
     return kind == ResourceKind::LevelData || kind == ResourceKind::Picture || kind == ResourceKind::Language;
-}
-
-std::optional<std::string> ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(ss).str();
 }
 
 }  // namespace
@@ -98,7 +89,7 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view resourc
 std::optional<std::string> Resources::LoadText(std::string_view resourcePath, ResourceKind kind) const {
     auto file = Resolve(resourcePath, kind);
     if (!file) return std::nullopt;
-    auto text = ReadWhole(*file);
+    auto text = ReadWholeFile(*file);
     if (!text) log_.Error("cannot read " + file->string());
     return text;
 }
@@ -109,7 +100,7 @@ std::optional<nlohmann::json> Resources::LoadLayout(std::string_view resourcePat
         log_.Error("layout " + std::string(resourcePath) + " not found");
         return std::nullopt;
     }
-    auto text = ReadWhole(*file);
+    auto text = ReadWholeFile(*file);
     if (!text) {
         log_.Error("layout " + std::string(resourcePath) + ": cannot read " + file->string());
         return std::nullopt;
@@ -154,7 +145,7 @@ void Resources::CompletePending() {
             request->error_ = "raw file " + path + " not found";
             continue;
         }
-        auto text = ReadWhole(*file);
+        auto text = ReadWholeFile(*file);
         if (!text) {
             request->error_ = "cannot read raw file " + path;
             continue;

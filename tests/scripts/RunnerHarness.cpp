@@ -52,17 +52,6 @@ void RunnerProbe::Quit() { engine().platform().Quit(); }
 void RunnerProbe::Open() { engine().platform().OpenURL("https://example.org/probe"); }
 void RunnerProbe::Fail() { throw std::runtime_error("probe failed"); }
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 std::filesystem::path FixtureAssets() { return std::filesystem::path(VELMORA_FIXTURES) / "runner" / "assets"; }
 std::filesystem::path GameAssets() { return VELMORA_ASSETS; }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "support/TempDir.h"
 
 namespace velmora::testing {
 
@@ -30,18 +31,7 @@ public:
     void Fail();
 };
 
-// A folder below the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using testing_support::TempDir;
 
 std::filesystem::path FixtureAssets();  // the runner's own tiny scene
 std::filesystem::path GameAssets();     // the game's real assets

@@ -7,19 +7,11 @@
 #include "engine/Dump.h"
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
+#include "frontend/headless/HeadlessPlatform.h"
 
 namespace {
 
 using nlohmann::json;
-
-class FakePlatform : public engine::Platform {
-public:
-    std::string systemLanguageTag() const override { return "en"; }
-    engine::Vec2 screenSize() const override { return {640, 1136}; }
-    void OpenURL(const std::string&) override {}
-    void Quit() override {}
-    bool quitRequested() const override { return false; }
-};
 
 // A component that adds its own field through the dump hook.
 class Marker : public engine::Component {
@@ -53,7 +45,7 @@ TEST(JsonFloat, PrintsTheShortestTextThatReadsBackToTheFloat) {
 class DumpTest : public ::testing::Test {
 protected:
     engine::Log log_{engine::Log::SilentSink()};
-    FakePlatform platform_;
+    velmora::headless::HeadlessPlatform platform_{"en", {640, 1136}};
     engine::Engine engine_{engine::EngineOptions{}, log_, platform_};
     engine::Scene& scene_ = engine_.scene();
 };

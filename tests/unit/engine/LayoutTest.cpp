@@ -11,20 +11,13 @@
 
 #include "engine/Engine.h"
 #include "engine/Widgets.h"
+#include "frontend/headless/HeadlessPlatform.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-class FakePlatform : public engine::Platform {
-public:
-    std::string systemLanguageTag() const override { return "en"; }
-    engine::Vec2 screenSize() const override { return {640, 1136}; }
-    void OpenURL(const std::string&) override {}
-    void Quit() override {}
-    bool quitRequested() const override { return false; }
-};
 
 // Creation steps of every Probe, as "<node>:<its label's text at that moment>".
 std::vector<std::string> g_awakened;
@@ -48,16 +41,9 @@ public:
 
 class LayoutTest : public ::testing::Test {
 protected:
-    LayoutTest() : assets_(MakeTempDir()), engine_(Options(assets_), log_, platform_) {
+    LayoutTest() : assets_(tmp_.path()), engine_(Options(assets_), log_, platform_) {
         engine_.components().Register<Probe>();
         g_awakened.clear();
-    }
-    ~LayoutTest() override { fs::remove_all(assets_); }
-
-    static fs::path MakeTempDir() {
-        std::string pattern = (fs::temp_directory_path() / "velmora-layout-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        return pattern;
     }
     static engine::EngineOptions Options(const fs::path& assets) {
         engine::EngineOptions o;
@@ -87,9 +73,10 @@ protected:
     }
     const std::vector<std::string>& errors() const { return log_.errors(); }
 
+    testing_support::TempDir tmp_;
     fs::path assets_;
     engine::Log log_{engine::Log::SilentSink()};
-    FakePlatform platform_;
+    velmora::headless::HeadlessPlatform platform_{"en", {640, 1136}};
     engine::Engine engine_;
     engine::Node* holder_ = nullptr;
 };

@@ -3,10 +3,10 @@
 
 #include <chrono>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "engine/Prefs.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -15,19 +15,7 @@ using engine::Log;
 using engine::LogLevel;
 using engine::Prefs;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() /
-               ("velmora-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using testing_support::TempDir;
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -56,7 +44,7 @@ protected:
     };
 
     TempDir dir;
-    fs::path file = dir.path / "prefs.json";
+    fs::path file = dir.path() / "prefs.json";
     std::vector<Line> lines;
     Log log{[this](LogLevel level, std::string_view msg) { lines.push_back({level, std::string(msg)}); }};
 
@@ -76,7 +64,7 @@ TEST_F(PrefsTest, MissingFileGivesEmptyStoreSilently) {
 }
 
 TEST_F(PrefsTest, RoundTripThroughFileIntoMissingFolder) {
-    const fs::path nested = dir.path / "data" / "velmora" / "prefs.json";
+    const fs::path nested = dir.path() / "data" / "velmora" / "prefs.json";
     {
         Prefs prefs(nested, log);
         prefs.SetInt("pd", 7);
@@ -194,14 +182,14 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir local;
-        const fs::path f = local.path / "prefs.json";
+        const fs::path f = local.path() / "prefs.json";
         WriteFile(f, c.content);
         lines.clear();
 
         Prefs prefs(f, log);
         EXPECT_EQ(prefs.ToJson(), nlohmann::json::object());
         EXPECT_FALSE(fs::exists(f));
-        const auto bad = BadFiles(local.path);
+        const auto bad = BadFiles(local.path());
         ASSERT_EQ(bad.size(), 1u);
         EXPECT_EQ(ReadFile(bad[0]), c.content);
         EXPECT_EQ(Count(LogLevel::Warning), 1);
@@ -223,7 +211,7 @@ TEST_F(PrefsTest, MovingAsideNeverOverwritesAnEarlierBadFile) {
 
     Prefs prefs(file, log);
     int older = 0, newer = 0;
-    for (const auto& p : BadFiles(dir.path)) {
+    for (const auto& p : BadFiles(dir.path())) {
         const std::string text = ReadFile(p);
         older += text == "older";
         newer += text == "newer garbage";
@@ -243,7 +231,7 @@ TEST_F(PrefsTest, EntriesOfOtherKindsAreSkippedOneWarningEach) {
     EXPECT_EQ(Count(LogLevel::Warning), 9);
     EXPECT_EQ(Count(LogLevel::Error), 0);
     EXPECT_TRUE(fs::exists(file));
-    EXPECT_TRUE(BadFiles(dir.path).empty());
+    EXPECT_TRUE(BadFiles(dir.path()).empty());
 }
 
 TEST_F(PrefsTest, InMemoryStoreNeverWrites) {

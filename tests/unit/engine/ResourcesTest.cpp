@@ -2,9 +2,9 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <random>
 
 #include "engine/Resources.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -14,20 +14,7 @@ using engine::LogLevel;
 using engine::ResourceKind;
 using engine::Resources;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() /
-               ("velmora-res-" + std::to_string(::getpid()) + "-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
-        path = fs::canonical(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using testing_support::TempDir;
 
 void Put(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
@@ -38,9 +25,9 @@ void Put(const fs::path& p, const std::string& text) {
 class ResourcesTest : public ::testing::Test {
 protected:
     TempDir dir;
-    fs::path assets = dir.path / "assets";
-    fs::path packA = dir.path / "packA";
-    fs::path packB = dir.path / "packB";
+    fs::path assets = dir.path() / "assets";
+    fs::path packA = dir.path() / "packA";
+    fs::path packB = dir.path() / "packB";
     Log log{Log::SilentSink()};
 
     // The content of the file a path resolves to (each fixture file holds its own origin).
@@ -54,11 +41,11 @@ TEST_F(ResourcesTest, ConfineRefusesEverythingThatLeavesTheRoot) {
     Put(assets / "b.txt", "b");
     Put(assets / "Json/Level.json", "level");
     Put(assets / "back\\slash.txt", "odd name");
-    Put(dir.path / "outside/secret.txt", "secret");
-    Put(dir.path / "assets2/sibling.txt", "sibling");
-    fs::create_symlink(dir.path / "outside/secret.txt", assets / "link.txt");
-    fs::create_directory_symlink(dir.path / "outside", assets / "linkdir");
-    fs::create_symlink(dir.path / "assets2/sibling.txt", assets / "sib.txt");
+    Put(dir.path() / "outside/secret.txt", "secret");
+    Put(dir.path() / "assets2/sibling.txt", "sibling");
+    fs::create_symlink(dir.path() / "outside/secret.txt", assets / "link.txt");
+    fs::create_directory_symlink(dir.path() / "outside", assets / "linkdir");
+    fs::create_symlink(dir.path() / "assets2/sibling.txt", assets / "sib.txt");
     fs::create_symlink("../outside/secret.txt", assets / "rel.txt");
     fs::create_symlink("Json/Level.json", assets / "inner.json");
 
@@ -227,9 +214,9 @@ TEST_F(ResourcesTest, RawRequestsCompleteOnlyBetweenFrames) {
 TEST_F(ResourcesTest, RawRequestsOutsideTheFolderFailLikeMissingFiles) {
     Put(assets / "raw/English", "inside");
     Put(assets / "Json/Level.json", "level");
-    Put(dir.path / "assets/raw2/English", "sibling folder");
-    Put(dir.path / "outside/secret", "secret");
-    fs::create_symlink(dir.path / "outside/secret", assets / "raw/link");
+    Put(dir.path() / "assets/raw2/English", "sibling folder");
+    Put(dir.path() / "outside/secret", "secret");
+    fs::create_symlink(dir.path() / "outside/secret", assets / "raw/link");
     Resources res(assets, {}, log);
     const std::string raw = res.rawFolderPath();
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "engine/Widgets.h"
+#include "support/TempDir.h"
 #include "support/TestEngine.h"
 
 using namespace engine;
@@ -114,13 +114,12 @@ TEST_F(SchedulerTest, ExceptionInARoutineIsLoggedAndEndsOnlyThatRoutine) {
 }
 
 TEST(RawRequestTest, RoutineWaitsForAnAsynchronousRead) {
-    namespace fs = std::filesystem;
-    fs::path assets = fs::temp_directory_path() / ("velmora-raw-" + std::to_string(::getpid()));
-    fs::create_directories(assets / "raw");
-    std::ofstream(assets / "raw" / "English") << "title=Diary";
+    testing_support::TempDir assets;
+    std::filesystem::create_directories(assets.path() / "raw");
+    std::ofstream(assets.path() / "raw" / "English") << "title=Diary";
     {
         EngineOptions o;
-        o.assets = assets;
+        o.assets = assets.path();
         TestEngine t(o);
         std::string got;
         auto reader = [&]() -> Routine {
@@ -135,7 +134,6 @@ TEST(RawRequestTest, RoutineWaitsForAnAsynchronousRead) {
         t.Frames(1);
         EXPECT_EQ(got, "title=Diary");
     }
-    fs::remove_all(assets);
 }
 
 }  // namespace

@@ -7,17 +7,6 @@
 
 namespace velmora::testing {
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-game-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
 std::filesystem::path GameAssets() { return VELMORA_ASSETS; }
 
 std::filesystem::path ThreeFilePack() { return std::filesystem::path(VELMORA_FIXTURES) / "levels" / "three"; }

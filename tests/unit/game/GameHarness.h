@@ -9,22 +9,12 @@
 #include "app/GameSession.h"
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
+#include "support/TempDir.h"
 #include "frontend/headless/HeadlessPlatform.h"
 
 namespace velmora::testing {
 
-// A folder below the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using testing_support::TempDir;
 
 std::filesystem::path GameAssets();
 // The level pack of three files with 5, 6 and 4 chapters.
