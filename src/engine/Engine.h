@@ -22,9 +22,9 @@ namespace engine {
 
 struct EngineOptions {
     std::filesystem::path assets;
-    std::vector<std::filesystem::path> packs;
+    std::vector<std::filesystem::path> packs = {};
     // Folder of prefs.json (and later analytics); empty: a store that is never written.
-    std::filesystem::path dataDir;
+    std::filesystem::path dataDir = {};
     uint64_t seed = 0;
     bool devKeys = false;
 };

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/Game.h"
+#include "support/TestEngine.h"
+#include "unit/game/GameHarness.h"
+
+namespace velmora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Resource paths ("Layout/Main", "Prefab/Stage") of every layout file below a folder.
+std::vector<std::string> LayoutsIn(const std::string& folder) {
+    std::vector<std::string> out;
+    const std::string suffix = ".layout.json";
+    for (const auto& e : fs::directory_iterator(GameAssets() / folder)) {
+        std::string name = e.path().filename().string();
+        if (name.size() > suffix.size() && name.ends_with(suffix))
+            out.push_back(folder + "/" + name.substr(0, name.size() - suffix.size()));
+    }
+    return out;
+}
+
+// A layout mistake (a class nobody registered, a misspelt field, a path to nothing) shows
+// up only as a log line at load; this catches it for every scene and template the game ships.
+TEST(Layouts, EverySceneAndTemplateLoadsWithoutAnErrorLine) {
+    const std::vector<std::string> scenes = LayoutsIn("Layout");
+    ASSERT_FALSE(scenes.empty());
+    for (const std::string& layout : scenes) {
+        testing_support::TestEngine t({.assets = GameAssets()});
+        RegisterComponents(t.engine.components());
+        ASSERT_TRUE(t.engine.Launch(layout)) << layout;
+        t.Frames(2);
+        EXPECT_EQ(t.log.errors(), std::vector<std::string>{}) << layout;
+        t.engine.Shutdown();
+        ResetProcessSingletons();
+    }
+    for (const std::string& layout : LayoutsIn("Prefab")) {
+        testing_support::TestEngine t({.assets = GameAssets()});
+        RegisterComponents(t.engine.components());
+        engine::Node& holder = t.scene().CreateNode("Holder");
+        EXPECT_NE(t.engine.layouts().Instantiate(layout, holder), nullptr) << layout;
+        EXPECT_EQ(t.log.errors(), std::vector<std::string>{}) << layout;
+    }
+}
+
+TEST(Layouts, TheMainSceneHasWhatTheManagerLooksUpByName) {
+    Game game;
+    engine::Node* audio = game.engine().scene().FindByName("PlayButtonAudio");
+    ASSERT_NE(audio, nullptr);
+    EXPECT_NE(audio->GetComponent<engine::AudioSource>(), nullptr);
+    EXPECT_EQ(game.manager().btnAudio.get(), audio->GetComponent<engine::AudioSource>());
+}
+
+}  // namespace
+}  // namespace velmora::testing
