@@ -1,0 +1,51 @@
+// Costs a player feels: bringing the game up and running one frame of the main scene.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/GameSession.h"
+#include "core/GameDataManager.h"
+#include "engine/Files.h"
+#include "frontend/headless/HeadlessPlatform.h"
+
+namespace {
+
+engine::EngineOptions Options() {
+    engine::EngineOptions o;
+    o.assets = VELMORA_ASSETS;  // no data folder: nothing is written
+    return o;
+}
+
+void BM_Launch(benchmark::State& state) {
+    engine::Log log(engine::Log::SilentSink());
+    velmora::headless::HeadlessPlatform platform("en", {640, 1136});
+    for (auto _ : state) {
+        velmora::app::GameSession session(Options(), log, platform);
+        benchmark::DoNotOptimize(session.Start());
+    }
+}
+BENCHMARK(BM_Launch)->Unit(benchmark::kMicrosecond);
+
+void BM_Frame(benchmark::State& state) {
+    engine::Log log(engine::Log::SilentSink());
+    velmora::headless::HeadlessPlatform platform("en", {640, 1136});
+    velmora::app::GameSession session(Options(), log, platform);
+    session.Start();
+    for (auto _ : state) session.engine().RunFrame(1.f / 60);
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseLevelFile(benchmark::State& state) {
+    auto text = engine::ReadWholeFile(std::filesystem::path(VELMORA_ASSETS) / "Json/Stage/Stage1.json");
+    if (!text) {
+        state.SkipWithError("no level file");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(velmora::GameDataManager::ParseJsonData(*text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
+}
+BENCHMARK(BM_ParseLevelFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
