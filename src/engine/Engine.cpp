@@ -45,6 +45,7 @@ Engine* Engine::TryCurrent() { return g_current; }
 bool Engine::Launch(std::string_view sceneLayout) {
     if (!layouts_.LoadScene(sceneLayout)) return false;
     scene_->RunStarts();
+    scene_->RebuildTexts();
     scene_->FlushDestroyed();
     if (prefs_->dirty()) prefs_->Flush();
     return true;
@@ -60,6 +61,7 @@ void Engine::RunFrame(float dt) {
     scene_->RunUpdates();
     resources_.CompletePending();
     scheduler_.Tick();
+    scene_->RebuildTexts();
     scene_->FlushDestroyed();
     if (prefs_->dirty()) prefs_->Flush();
 }

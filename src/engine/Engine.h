@@ -59,8 +59,8 @@ public:
     // stands when a player's launch is done, before its first frame.
     bool Launch(std::string_view sceneLayout);
 
-    // One frame of dt seconds: clock, input, clicks, start steps, updates, scheduler,
-    // raw reads, end of frame (destruction, store flush).
+    // One frame of dt seconds: clock, input, clicks, start steps, updates, raw reads,
+    // scheduler, end of frame (label rebuilds, destruction, store flush).
     void RunFrame(float dt);
     // Flushes the store and tears the scene down (OnDestroy of everything).
     void Shutdown();

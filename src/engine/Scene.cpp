@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/Widgets.h"
 
 namespace engine {
 
@@ -9,6 +10,8 @@ namespace {
 // Start steps may build more of the scene (lists from templates); their own start steps
 // run in the same pass, up to this many rounds.
 constexpr int kStartRounds = 16;
+// Rebuild callbacks that keep changing their label would never settle.
+constexpr int kRebuildRounds = 8;
 }  // namespace
 
 Scene::Scene(Engine& engine) : engine_(&engine), root_(std::make_unique<Node>(*this, "")) {}
@@ -104,6 +107,18 @@ void Scene::RunUpdates() {
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
         guard().Run([&] { c->Update(); });
     }
+}
+
+void Scene::RebuildTexts() {
+    for (int round = 0; round < kRebuildRounds; ++round) {
+        std::vector<Ref<Text>> dirty;
+        for (auto& ref : ActiveComponents(*root_))
+            if (auto* t = dynamic_cast<Text*>(ref.get()); t && t->rebuildPending()) dirty.emplace_back(t);
+        if (dirty.empty()) return;
+        for (auto& t : dirty)
+            if (Text* text = t.get()) text->Rebuild();
+    }
+    guard().log().Error("label texts keep changing in their rebuild callbacks");
 }
 
 void Scene::FlushDestroyed() {

@@ -53,6 +53,9 @@ public:
     // Start steps of every awoken, enabled component on an active node not yet started.
     void RunStarts();
     void RunUpdates();
+    // Rebuilds every changed label of the active nodes, running its rebuild callbacks, again
+    // while the callbacks change texts (a few rounds at most).
+    void RebuildTexts();
     // Frees what was marked for destruction, running OnDestroy first.
     void FlushDestroyed();
     // Tears everything down: OnDestroy of every awoken component, then frees the tree.

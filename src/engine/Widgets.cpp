@@ -11,9 +11,6 @@ namespace {
 nlohmann::json ColorJson(const Color& c) {
     return nlohmann::json::array({JsonFloat(c.r), JsonFloat(c.g), JsonFloat(c.b), JsonFloat(c.a)});
 }
-// A text whose rebuild callbacks keep changing it would never settle; past this depth the
-// change is kept and the loop is reported.
-constexpr int kMaxRebuildDepth = 8;
 }  // namespace
 
 void Graphic::DumpFields(nlohmann::json& out) const { out["color"] = ColorJson(color); }
@@ -34,14 +31,13 @@ void Image::DumpFields(nlohmann::json& out) const {
 void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    if (rebuildDepth_ >= kMaxRebuildDepth) {
-        engine().log().Error("text of " + node().Path() + " keeps changing in its rebuild callbacks");
-        return;
-    }
-    ++rebuildDepth_;
+    dirty_ = true;
+}
+
+void Text::Rebuild() {
+    dirty_ = false;
     auto callbacks = rebuild_;
     for (auto& fn : callbacks) engine().guard().Run(fn);
-    --rebuildDepth_;
 }
 
 void Text::DumpFields(nlohmann::json& out) const {

@@ -49,9 +49,13 @@ public:
     Align alignment = Align::MiddleCenter;
 
     const std::string& text() const { return text_; }
-    // Every change of the text rebuilds the label, which runs the rebuild callbacks.
+    // A changed text rebuilds the label at the end of the frame (a new label has its first
+    // build then too), which runs the rebuild callbacks; a callback may set the text again.
     void SetText(std::string text);
     void AddRebuildCallback(std::function<void()> fn) { rebuild_.push_back(std::move(fn)); }
+    bool rebuildPending() const { return dirty_; }
+    // Run by the scene's rebuild pass.
+    void Rebuild();
 
     static void Describe(Bindings& b);
     void DumpFields(nlohmann::json& out) const override;
@@ -59,7 +63,7 @@ public:
 private:
     std::string text_;
     std::vector<std::function<void()>> rebuild_;
-    int rebuildDepth_ = 0;
+    bool dirty_ = true;
 };
 
 class Button : public Component, public PointerClickHandler {

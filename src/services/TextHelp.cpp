@@ -10,8 +10,6 @@ void TextHelp::Awake() {
     label->AddRebuildCallback([self] {
         if (TextHelp* helper = self.get()) helper->SetMyText();
     });
-    // The label's first build: the authored text goes through the same replacement.
-    SetMyText();
 }
 
 void TextHelp::SetMyText() {

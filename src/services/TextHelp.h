@@ -14,8 +14,8 @@ class TextHelp : public engine::Component {
 public:
     static inline const std::string no_breaking_space = "\u00A0";
 
-    // Registers with the label in the creation step, so that a text set by any start step
-    // (a translated key, say) already passes through here.
+    // Registers with the label in the creation step; the label's first build, after every
+    // start step, then sees the text as they left it (a translated key, say).
     void Awake() override;
     void SetMyText();
 

@@ -197,7 +197,7 @@ TEST(NodeTest, ReparentKeepsWorldPositionOrLocalLayout) {
     EXPECT_NEAR(n.worldPosition().x, 180, 1e-4);
 }
 
-TEST(TextTest, RebuildCallbackRunsOnEveryChangeAndMaySetTheTextAgain) {
+TEST(TextTest, ChangedLabelsRebuildAtTheEndOfTheFrameUntilTheirCallbacksSettle) {
     TestEngine t;
     Text& text = t.scene().CreateNode("label").AddComponent<Text>();
     int calls = 0;
@@ -207,8 +207,17 @@ TEST(TextTest, RebuildCallbackRunsOnEveryChangeAndMaySetTheTextAgain) {
         if (auto p = s.find(' '); p != std::string::npos) text.SetText(s.replace(p, 1, "_"));
     });
     text.SetText("a b c");
+    EXPECT_EQ(calls, 0);
+    t.Frames(1);
     EXPECT_EQ(text.text(), "a_b_c");
     EXPECT_EQ(calls, 3);
+    t.Frames(1);
+    EXPECT_EQ(calls, 3);  // nothing changed, nothing rebuilt
+
+    text.AddRebuildCallback([&] { text.SetText(text.text() + "!"); });
+    text.SetText("x");
+    t.Frames(1);
+    EXPECT_EQ(t.log.errors(), std::vector<std::string>{"label texts keep changing in their rebuild callbacks"});
 }
 
 }  // namespace

@@ -117,6 +117,15 @@ TEST(Localization, LabelsShowTheTextOfTheirKeyWithNoBreakSpaces) {
     label.AddComponent<LocalizationText>();
     game.Frames(1);
     EXPECT_EQ(label.GetComponent<engine::Text>()->text(), "");
+
+    // The key is looked up as authored, spaces and all, whatever order the two helpers are in.
+    LocalizationManager::GetInstance().dic["two words"] = "Two words";
+    engine::Node& spaced = scene.Find("Canvas")->AddChild("Spaced");
+    spaced.AddComponent<engine::Text>().SetText("two words");
+    spaced.AddComponent<TextHelp>();
+    spaced.AddComponent<LocalizationText>();
+    game.Frames(1);
+    EXPECT_EQ(spaced.GetComponent<engine::Text>()->text(), "Two\u00A0words");
 }
 
 struct SpaceCase {
@@ -136,6 +145,7 @@ TEST_P(NoBreakSpaces, ReplaceOrdinarySpacesOnly) {
     int rebuilds = 0;
     label.AddRebuildCallback([&] { ++rebuilds; });
     label.SetText(GetParam().text);
+    t.Frames(1);
     EXPECT_EQ(label.text(), GetParam().shown);
     // One rebuild for the new text, one more for the text written back.
     EXPECT_EQ(rebuilds, std::string(GetParam().text) == GetParam().shown ? 1 : 2);
