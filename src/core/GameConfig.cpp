@@ -1,9 +1,8 @@
 #include "core/GameConfig.h"
 
-#include <cstdint>
-#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonInt.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -17,17 +16,12 @@ using nlohmann::json;
 void Take(const json& doc, const char* key, int& out, engine::Log& log) {
     auto it = doc.find(key);
     if (it == doc.end()) return;
-    bool fits = false;
-    if (it->is_number_unsigned())
-        fits = it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-    else if (it->is_number_integer())
-        fits = it->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-               it->get<std::int64_t>() <= std::numeric_limits<int>::max();
-    if (!fits) {
+    auto value = engine::JsonInt32(*it);
+    if (!value) {
         log.Error(std::string("config: \"") + key + "\" is not a 32-bit integer, keeping " + std::to_string(out));
         return;
     }
-    out = it->get<int>();
+    out = *value;
 }
 
 void Take(const json& doc, const char* key, std::string& out, engine::Log& log) {

@@ -1,11 +1,10 @@
 #include "core/GameDataManager.h"
 
-#include <cstdint>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/LevelDataError.h"
 #include "engine/Engine.h"
+#include "engine/JsonInt.h"
 
 namespace velmora {
 
@@ -60,20 +59,11 @@ void ReadInt(const json& obj, std::string_view key, int& out, const std::string&
     auto it = obj.find(key);
     if (it == obj.end()) return;
     const std::string where = Join(at, key);
-    if (it->is_number_unsigned()) {
-        auto v = it->get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-            throw LevelDataError(where + ": " + it->dump() + " does not fit a 32-bit integer");
-        out = static_cast<int>(v);
+    if (auto v = engine::JsonInt32(*it)) {
+        out = *v;
         return;
     }
-    if (it->is_number_integer()) {
-        auto v = it->get<std::int64_t>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            throw LevelDataError(where + ": " + it->dump() + " does not fit a 32-bit integer");
-        out = static_cast<int>(v);
-        return;
-    }
+    if (it->is_number_integer()) throw LevelDataError(where + ": " + it->dump() + " does not fit a 32-bit integer");
     WrongKind(where, "an integer", *it);
 }
 

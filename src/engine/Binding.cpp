@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/JsonInt.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -27,21 +28,13 @@ Node* LayoutNode(const json& value, const FieldContext& ctx) {
 }  // namespace detail
 
 bool FieldValue<int>::Set(int& out, const json& v, const FieldContext&) {
-    constexpr auto lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
-    if (v.is_number_unsigned()) {
-        auto u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(hi)) return false;
-        out = static_cast<int>(u);
-        return true;
-    }
-    if (v.is_number_integer()) {
-        auto i = v.get<int64_t>();
-        if (i < lo || i > hi) return false;
-        out = static_cast<int>(i);
+    if (auto i = JsonInt32(v)) {
+        out = *i;
         return true;
     }
     // A whole number written with a fraction ("2.0") is still a whole number.
     if (v.is_number_float()) {
+        constexpr auto lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
         double d = v.get<double>();
         if (d != std::trunc(d) || d < lo || d > hi) return false;
         out = static_cast<int>(d);

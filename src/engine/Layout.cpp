@@ -51,37 +51,37 @@ public:
     }
     void Error(std::string_view what) const override { engine_.log().Error(source_ + ": " + std::string(what)); }
 
-    Node* BuildNode(const json& spec, Node* parent) {
+    Node* BuildNode(const json& desc, Node* parent) {
         std::string where = parent ? " below " + parent->Path() : " at the top level";
-        if (!spec.is_object()) {
+        if (!desc.is_object()) {
             Error("a node that is not an object" + where);
             return nullptr;
         }
         std::string name;
-        if (auto it = spec.find("name"); it == spec.end() || !it->is_string())
+        if (auto it = desc.find("name"); it == desc.end() || !it->is_string())
             Error("a node without a name" + where);
         else
             name = it->get<std::string>();
         Node& node = scene_.CreateNode(name, parent);
         std::string at = " at " + node.Path();
 
-        for (const auto& [key, value] : spec.items())
+        for (const auto& [key, value] : desc.items())
             if (key != "name" && key != "active" && key != "rect" && key != "components" && key != "children")
                 Error("unknown node key \"" + key + "\"" + at);
-        if (auto it = spec.find("active"); it != spec.end()) {
+        if (auto it = desc.find("active"); it != desc.end()) {
             if (it->is_boolean())
                 node.SetActive(it->get<bool>());
             else
                 Error("\"active\" is not true or false" + at);
         }
-        if (auto it = spec.find("rect"); it != spec.end()) ReadRect(*it, node.rect(), at);
-        if (auto it = spec.find("components"); it != spec.end()) {
+        if (auto it = desc.find("rect"); it != desc.end()) ReadRect(*it, node.rect(), at);
+        if (auto it = desc.find("components"); it != desc.end()) {
             if (!it->is_array())
                 Error("\"components\" is not a list" + at);
             else
                 for (const auto& c : *it) BuildComponent(c, node, at);
         }
-        if (auto it = spec.find("children"); it != spec.end()) {
+        if (auto it = desc.find("children"); it != desc.end()) {
             if (!it->is_array())
                 Error("\"children\" is not a list" + at);
             else
@@ -94,11 +94,11 @@ public:
 
     // Fields in layout order.
     void SetFields() {
-        for (const auto& [component, spec] : pending_) {
+        for (const auto& [component, desc] : pending_) {
             Component& c = *component;
             std::string owner(c.className());
             std::string at = " at " + c.node().Path();
-            for (const auto& [key, value] : spec->items()) {
+            for (const auto& [key, value] : desc->items()) {
                 if (key == "class" || key == "enabled") continue;
                 const auto* field = c.bindings().FindField(key);
                 if (!field) {
@@ -115,8 +115,8 @@ public:
     }
 
 private:
-    void ReadRect(const json& spec, RectTransform& rect, const std::string& at) {
-        if (!spec.is_object()) {
+    void ReadRect(const json& desc, RectTransform& rect, const std::string& at) {
+        if (!desc.is_object()) {
             Error("\"rect\" is not an object" + at);
             return;
         }
@@ -126,8 +126,8 @@ private:
             {"h", &RectTransform::h},           {"scaleX", &RectTransform::scaleX},
             {"scaleY", &RectTransform::scaleY}, {"rotation", &RectTransform::rotation}};
         auto number = [&](const char* key) -> const json* {
-            auto it = spec.find(key);
-            if (it == spec.end()) return nullptr;
+            auto it = desc.find(key);
+            if (it == desc.end()) return nullptr;
             if (it->is_number()) return &*it;
             Error("rect." + std::string(key) + " is not a number" + at);
             return nullptr;
@@ -136,16 +136,16 @@ private:
         if (const json* s = number("scale")) rect.scaleX = rect.scaleY = s->get<float>();
         for (const auto& [key, member] : keys)
             if (const json* v = number(key)) rect.*member = v->get<float>();
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : desc.items()) {
             bool known = key == "scale";
             for (const auto& k : keys) known = known || key == k.first;
             if (!known) Error("unknown rect key \"" + key + "\"" + at);
         }
     }
 
-    void BuildComponent(const json& spec, Node& node, const std::string& at) {
-        auto cls = spec.is_object() ? spec.find("class") : spec.end();
-        if (!spec.is_object() || cls == spec.end() || !cls->is_string()) {
+    void BuildComponent(const json& desc, Node& node, const std::string& at) {
+        auto cls = desc.is_object() ? desc.find("class") : desc.end();
+        if (!desc.is_object() || cls == desc.end() || !cls->is_string()) {
             Error("a component without a class" + at);
             return;
         }
@@ -156,13 +156,13 @@ private:
             return;
         }
         Component& c = node.AttachComponent(std::move(made));
-        if (auto it = spec.find("enabled"); it != spec.end()) {
+        if (auto it = desc.find("enabled"); it != desc.end()) {
             if (it->is_boolean())
                 c.SetEnabled(it->get<bool>());
             else
                 Error("\"enabled\" of " + className + " is not true or false" + at);
         }
-        pending_.emplace_back(&c, &spec);
+        pending_.emplace_back(&c, &desc);
     }
 
     Engine& engine_;
@@ -186,8 +186,8 @@ bool LayoutLoader::LoadScene(std::string_view resourcePath) {
     std::vector<NodeRef> tops;
     {
         Scene::DeferAwake defer(engine_.scene());
-        for (const auto& spec : *nodes)
-            if (Node* n = build.BuildNode(spec, nullptr)) tops.push_back(n->ref());
+        for (const auto& desc : *nodes)
+            if (Node* n = build.BuildNode(desc, nullptr)) tops.push_back(n->ref());
         build.SetFields();
     }
     // A creation step may destroy a later top-level node; the handles notice.

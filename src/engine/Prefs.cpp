@@ -6,13 +6,12 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <system_error>
 
 #include "engine/Files.h"
+#include "engine/JsonInt.h"
 
 namespace engine {
 
@@ -128,18 +127,11 @@ void Prefs::Load() {
     }
 
     for (const auto& [key, value] : doc.items()) {
-        if (value.is_number_integer()) {
-            // Unsigned values above INT64_MAX do not fit get<int64_t>; they are out of range anyway.
-            const bool fits =
-                value.is_number_unsigned()
-                    ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                    : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                          value.get<std::int64_t>() <= std::numeric_limits<int>::max();
-            if (fits) {
-                values_.emplace(key, Value(static_cast<int>(value.get<std::int64_t>())));
-                continue;
-            }
-        } else if (value.is_string()) {
+        if (auto i = JsonInt32(value)) {
+            values_.emplace(key, Value(*i));
+            continue;
+        }
+        if (value.is_string()) {
             values_.emplace(key, Value(value.get<std::string>()));
             continue;
         }
