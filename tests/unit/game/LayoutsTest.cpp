@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 std::vector<std::string> LayoutsIn(const std::string& folder) {
     std::vector<std::string> out;
     const std::string suffix = ".layout.json";
+    if (!fs::is_directory(GameAssets() / folder)) return out;
     for (const auto& e : fs::directory_iterator(GameAssets() / folder)) {
         std::string name = e.path().filename().string();
         if (name.size() > suffix.size() && name.ends_with(suffix))
