@@ -216,7 +216,7 @@ Node* LayoutLoader::InstantiateJson(const json& layout, Node& parent, std::strin
         build.SetTemplateRoot(node);
         build.SetFields();
     }
-    engine_.scene().AwakeSubtree(*node);
+    if (node) engine_.scene().AwakeSubtree(*node);
     return node;
 }
 
