@@ -6,6 +6,7 @@
 #include "app/GameSession.h"
 #include "core/GameDataManager.h"
 #include "engine/Files.h"
+#include "engine/Widgets.h"
 #include "frontend/headless/HeadlessPlatform.h"
 
 namespace {
@@ -34,6 +35,24 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) session.engine().RunFrame(1.f / 60);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+// A frame of a scene of many labelled buttons, none of which changes: the cost of the
+// per-frame passes themselves.
+void BM_FrameOfLargeScene(benchmark::State& state) {
+    engine::Log log(engine::Log::SilentSink());
+    velmora::headless::HeadlessPlatform platform("en", {640, 1136});
+    engine::Engine e(Options(), log, platform);
+    engine::Node& canvas = e.scene().CreateNode("Canvas");
+    for (int i = 0; i < state.range(0); ++i) {
+        engine::Node& item = canvas.AddChild("Item" + std::to_string(i));
+        item.AddComponent<engine::Image>();
+        item.AddComponent<engine::Button>();
+        item.AddChild("Label").AddComponent<engine::Text>().SetText("label");
+    }
+    e.scene().RunStarts();
+    for (auto _ : state) e.RunFrame(1.f / 60);
+}
+BENCHMARK(BM_FrameOfLargeScene)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseLevelFile(benchmark::State& state) {
     auto text = engine::ReadWholeFile(std::filesystem::path(VELMORA_ASSETS) / "Json/Stage/Stage1.json");

@@ -21,6 +21,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!awoken_ || destroyPending() || !node_->activeInHierarchy()) return;
+    if (enabled) node_->scene().MarkStartsPending();
     Guard& guard = engine().guard();
     if (enabled)
         guard.Run([this] { OnEnable(); });

@@ -33,6 +33,7 @@ public:
     virtual const Bindings& bindings() const;
 
     Node& node() const { return *node_; }
+    bool attached() const { return node_ != nullptr; }
     Engine& engine() const;
 
     bool enabled() const { return enabled_; }

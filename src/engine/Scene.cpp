@@ -70,6 +70,7 @@ std::vector<Ref<Component>> ActiveComponents(Node& top) {
 void Scene::AwakeComponent(Component& c) {
     if (c.awoken_) return;
     c.awoken_ = true;
+    startsPending_ = textsPending_ = true;
     Ref<Component> ref(&c);
     guard().Run([&] { c.Awake(); });
     if (ref && c.enabled_ && c.node().activeInHierarchy()) guard().Run([&] { c.OnEnable(); });
@@ -77,6 +78,7 @@ void Scene::AwakeComponent(Component& c) {
 
 void Scene::AwakeSubtree(Node& top) {
     if (awakeDeferred() || !top.activeInHierarchy()) return;
+    startsPending_ = textsPending_ = true;
     for (auto& ref : ActiveComponents(top)) {
         Component* c = ref.get();
         if (!c || !c->node().activeInHierarchy()) continue;
@@ -88,16 +90,14 @@ void Scene::AwakeSubtree(Node& top) {
 }
 
 void Scene::RunStarts() {
-    for (int round = 0; round < kStartRounds; ++round) {
-        bool any = false;
+    for (int round = 0; startsPending_ && round < kStartRounds; ++round) {
+        startsPending_ = false;
         for (auto& ref : ActiveComponents(*root_)) {
             Component* c = ref.get();
             if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
-            any = true;
             guard().Run([&] { c->Start(); });
         }
-        if (!any) return;
     }
 }
 
@@ -111,6 +111,8 @@ void Scene::RunUpdates() {
 
 void Scene::RebuildTexts() {
     for (int round = 0; round < kRebuildRounds; ++round) {
+        if (!textsPending_) return;
+        textsPending_ = false;
         std::vector<Ref<Text>> dirty;
         for (auto& ref : ActiveComponents(*root_))
             if (auto* t = dynamic_cast<Text*>(ref.get()); t && t->rebuildPending()) dirty.emplace_back(t);
@@ -118,7 +120,7 @@ void Scene::RebuildTexts() {
         for (auto& t : dirty)
             if (Text* text = t.get()) text->Rebuild();
     }
-    guard().log().Error("label texts keep changing in their rebuild callbacks");
+    if (textsPending_) guard().log().Error("label texts keep changing in their rebuild callbacks");
 }
 
 void Scene::FlushDestroyed() {

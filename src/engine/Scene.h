@@ -61,8 +61,11 @@ public:
     // Tears everything down: OnDestroy of every awoken component, then frees the tree.
     void DestroyAll();
 
-    // Node bookkeeping (used by Node and Component).
+    // Bookkeeping (used by Node, Component and Text), so that a frame in which nothing
+    // woke, was enabled or changed its text skips those passes.
     void MarkDestroyed() { destroyQueued_ = true; }
+    void MarkStartsPending() { startsPending_ = true; }
+    void MarkTextsPending() { textsPending_ = true; }
     void AwakeComponent(Component& c);
 
 private:
@@ -73,6 +76,8 @@ private:
     std::unique_ptr<Node> root_;
     int deferAwake_ = 0;
     bool destroyQueued_ = false;
+    bool startsPending_ = false;
+    bool textsPending_ = false;
 };
 
 }  // namespace engine

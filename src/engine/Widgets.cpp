@@ -32,6 +32,8 @@ void Text::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     dirty_ = true;
+    // An inactive label is picked up when its node wakes or is activated again.
+    if (attached() && node().activeInHierarchy()) node().scene().MarkTextsPending();
 }
 
 void Text::Rebuild() {
