@@ -2,9 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/UIGameManager.h"
+
 namespace velmora {
 
 void BasePanel::Start() { canvasGroup_ = &node().AddComponent<engine::CanvasGroup>(); }
+
+void BasePanel::StartAs(PanelName name) {
+    BasePanel::Start();
+    UIGameManager::Current().AddPanel(name, this);
+}
 
 void BasePanel::Show() {
     isShow = true;

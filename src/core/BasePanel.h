@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PanelName.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Widgets.h"
@@ -18,8 +19,10 @@ public:
     void DumpFields(nlohmann::json& out) const override;
 
 protected:
-    // Derived panels begin their own start step with this one.
+    // Derived panels begin their own start step with this one, or with StartAs, which
+    // also registers the panel with the game manager under its name.
     void Start() override;
+    void StartAs(PanelName name);
 
     engine::CanvasGroup* canvasGroup() const { return canvasGroup_.get(); }
 

@@ -1,12 +1,9 @@
 #include "navigation/QKZhangJieStrart.h"
 
-#include "core/UIGameManager.h"
-
 namespace velmora {
 
 void QKZhangJieStrart::Start() {
-    BasePanel::Start();
-    UIGameManager::Current().AddPanel(PanelName::StageStrart, this);
+    StartAs(PanelName::StageStrart);
     Hide();
 }
 

@@ -1,12 +1,9 @@
 #include "play/QKGamePanel.h"
 
-#include "core/UIGameManager.h"
-
 namespace velmora {
 
 void QKGamePanel::Start() {
-    BasePanel::Start();
-    UIGameManager::Current().AddPanel(PanelName::GamePanel, this);
+    StartAs(PanelName::GamePanel);
     Hide();
 }
 

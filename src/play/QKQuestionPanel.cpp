@@ -1,12 +1,9 @@
 #include "play/QKQuestionPanel.h"
 
-#include "core/UIGameManager.h"
-
 namespace velmora {
 
 void QKQuestionPanel::Start() {
-    BasePanel::Start();
-    UIGameManager::Current().AddPanel(PanelName::QuestionPanel, this);
+    StartAs(PanelName::QuestionPanel);
     Hide();
 }
 

@@ -1,12 +1,9 @@
 #include "play/QKReSultPanel.h"
 
-#include "core/UIGameManager.h"
-
 namespace velmora {
 
 void QKReSultPanel::Start() {
-    BasePanel::Start();
-    UIGameManager::Current().AddPanel(PanelName::SolvePanel, this);
+    StartAs(PanelName::SolvePanel);
     Hide();
 }
 

@@ -1,12 +1,9 @@
 #include "play/QKTipPanel.h"
 
-#include "core/UIGameManager.h"
-
 namespace velmora {
 
 void QKTipPanel::Start() {
-    BasePanel::Start();
-    UIGameManager::Current().AddPanel(PanelName::HintPanel, this);
+    StartAs(PanelName::HintPanel);
     Hide();
 }
 
