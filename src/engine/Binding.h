@@ -53,6 +53,17 @@ public:
         };
     }
 
+    // A field written through a setter (a text whose change rebuilds the label, say).
+    template <class T, class Arg>
+    void Property(std::string name, void (T::*setter)(Arg)) {
+        fields_[std::move(name)] = [setter](Component& c, const nlohmann::json& v, const FieldContext& ctx) {
+            auto* t = dynamic_cast<T*>(&c);
+            std::remove_cvref_t<Arg> value{};
+            if (!t || !FieldValue<std::remove_cvref_t<Arg>>::Set(value, v, ctx)) return false;
+            (t->*setter)(std::move(value));
+            return true;
+        };
+    }
     // A field with its own conversion (a button's click bindings, say).
     void CustomField(std::string name, FieldFn fn) { fields_[std::move(name)] = std::move(fn); }
 

@@ -82,12 +82,7 @@ void Graphic::Describe(Bindings& b) {
 
 void Image::Describe(Bindings& b) {
     Graphic::Describe(b);
-    b.CustomField("sprite", [](Component& c, const json& v, const FieldContext&) {
-        auto* image = dynamic_cast<Image*>(&c);
-        if (!image || !v.is_string()) return false;
-        image->SetSprite(v.get<std::string>());
-        return true;
-    });
+    b.Property("sprite", &Image::SetSprite);
     b.Field("fill", &Image::fillAmount);
     static constexpr std::array<std::pair<std::string_view, Type>, 2> types{
         {{"Simple", Type::Simple}, {"Filled", Type::Filled}}};
@@ -97,12 +92,7 @@ void Image::Describe(Bindings& b) {
 
 void Text::Describe(Bindings& b) {
     Graphic::Describe(b);
-    b.CustomField("text", [](Component& c, const json& v, const FieldContext&) {
-        auto* text = dynamic_cast<Text*>(&c);
-        if (!text || !v.is_string()) return false;
-        text->SetText(v.get<std::string>());
-        return true;
-    });
+    b.Property("text", &Text::SetText);
     b.Field("fontSize", &Text::fontSize);
     using A = Align;
     static constexpr std::array<std::pair<std::string_view, Align>, 9> aligns{{
