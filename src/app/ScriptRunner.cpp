@@ -9,6 +9,7 @@
 
 #include "app/GameSession.h"
 #include "core/Game.h"
+#include "engine/Component.h"
 #include "engine/Dump.h"
 
 namespace velmora::app {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/FieldValue.h"
 #include "engine/JsonInt.h"
 #include "engine/Node.h"
 
@@ -66,13 +67,6 @@ bool FieldValue<Color>::Set(Color& out, const json& v, const FieldContext&) {
     for (const auto& c : v)
         if (!c.is_number()) return false;
     out = Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.f};
-    return true;
-}
-
-bool FieldValue<Node*>::Set(Node*& out, const json& v, const FieldContext& ctx) {
-    Node* n = detail::LayoutNode(v, ctx);
-    if (!n) return false;
-    out = n;
     return true;
 }
 

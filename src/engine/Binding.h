@@ -29,8 +29,9 @@ public:
 
 // Converts a layout value into a field of type T; returns false (and leaves the field)
 // when the value has the wrong kind or names no node or component. Specialised in
-// FieldValue.h for int, float, bool, std::string, Color, Node*, NodeRef, component
-// pointers, Ref<T> and std::vector of any of them.
+// FieldValue.h, which a file that declares fields includes, for int, float, bool,
+// std::string, Color, NodeRef, Ref<T> and std::vector of any of them. Nodes and components
+// are bound through weak handles only, since either may be destroyed before the holder.
 template <class T, class Enable = void>
 struct FieldValue;
 
@@ -78,7 +79,9 @@ private:
 };
 
 template <class T>
-concept Describable = requires(Bindings& b) { T::Describe(b); };
+concept Describable = requires(Bindings& b) {
+    T::Describe(b);
+};
 
 template <class T>
 const Bindings& BindingsOf() {
@@ -91,5 +94,3 @@ const Bindings& BindingsOf() {
 }
 
 }  // namespace engine
-
-#include "engine/FieldValue.h"

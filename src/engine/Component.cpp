@@ -20,13 +20,7 @@ Engine& Component::engine() const { return node_->scene().engine(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!awoken_ || destroyPending() || !node_->activeInHierarchy()) return;
-    if (enabled) node_->scene().MarkStartsPending();
-    Guard& guard = engine().guard();
-    if (enabled)
-        guard.Run([this] { OnEnable(); });
-    else
-        guard.Run([this] { OnDisable(); });
+    if (awoken_) node_->scene().RefreshComponent(*this);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }

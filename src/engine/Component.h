@@ -14,12 +14,12 @@ class Node;
 
 // Declares the class name that layouts, dump and invoke use, and the binding table built
 // from the class's static Describe(Bindings&) when it has one.
-#define ENGINE_COMPONENT(Class)                                                              \
-public:                                                                                      \
-    static constexpr std::string_view kClassName = #Class;                                   \
-    std::string_view className() const override { return kClassName; }                      \
+#define ENGINE_COMPONENT(Class)                                                                   \
+public:                                                                                           \
+    static constexpr std::string_view kClassName = #Class;                                        \
+    std::string_view className() const override { return kClassName; }                            \
     const ::engine::Bindings& bindings() const override { return ::engine::BindingsOf<Class>(); } \
-                                                                                             \
+                                                                                                  \
 private:
 
 class Component {
@@ -77,8 +77,34 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    // OnEnable has run without an OnDisable after it: every path that stops a component
+    // (deactivation, disabling, re-parenting, destruction) checks this, so the two pair up.
+    bool live_ = false;
+    bool destroyCalled_ = false;
     bool destroyPending_ = false;
     std::shared_ptr<Component*> token_;
+};
+
+// A weak reference to a component: resolves to null once the component or its node is
+// destroyed (or marked for destruction).
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(T* c) : ptr_(c) {  // NOLINT: implicit on purpose, like assigning a pointer
+        if (c) token_ = c->token();
+    }
+    T* get() const {
+        auto t = token_.lock();
+        if (!t || *t == nullptr || ptr_ == nullptr || ptr_->destroyPending()) return nullptr;
+        return ptr_;
+    }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+private:
+    std::weak_ptr<Component*> token_;
+    T* ptr_ = nullptr;
 };
 
 }  // namespace engine

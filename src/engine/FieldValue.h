@@ -1,12 +1,12 @@
 #pragma once
-// Layout values to component fields; included at the end of Binding.h so that every
-// Bindings::Field instantiated in game code sees these.
+// Layout values to component fields, for the files that declare bindable fields.
 #include <concepts>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/Binding.h"
+#include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
 
@@ -28,7 +28,6 @@ ENGINE_FIELD_VALUE(float)
 ENGINE_FIELD_VALUE(bool)
 ENGINE_FIELD_VALUE(std::string)
 ENGINE_FIELD_VALUE(Color)
-ENGINE_FIELD_VALUE(Node*)
 ENGINE_FIELD_VALUE(NodeRef)
 #undef ENGINE_FIELD_VALUE
 
@@ -37,24 +36,22 @@ concept ComponentClass = std::derived_from<T, Component>;
 
 // The first component of type T on the node named by the path.
 template <ComponentClass T>
-struct FieldValue<T*> {
-    static bool Set(T*& out, const nlohmann::json& v, const FieldContext& ctx) {
+struct FieldValue<Ref<T>> {
+    static bool Set(Ref<T>& out, const nlohmann::json& v, const FieldContext& ctx) {
         Node* node = detail::LayoutNode(v, ctx);
         T* c = node ? node->template GetComponent<T>() : nullptr;
         if (!c) return false;
-        out = c;
+        out = Ref<T>(c);
         return true;
     }
 };
 
-template <ComponentClass T>
-struct FieldValue<Ref<T>> {
-    static bool Set(Ref<T>& out, const nlohmann::json& v, const FieldContext& ctx) {
-        T* c = nullptr;
-        if (!FieldValue<T*>::Set(c, v, ctx)) return false;
-        out = Ref<T>(c);
-        return true;
-    }
+// A raw pointer would dangle once its target is destroyed: bind a NodeRef or a Ref<T>.
+template <class>
+inline constexpr bool kRawPointerField = false;
+template <class T>
+struct FieldValue<T*> {
+    static_assert(kRawPointerField<T>, "bind nodes and components through NodeRef and Ref<T>");
 };
 
 // All elements or nothing: one bad element leaves the field as it was.

@@ -32,7 +32,17 @@ Node& Node::AddChild(std::string name) {
     children_.push_back(std::make_unique<Node>(*scene_, std::move(name)));
     Node& n = *children_.back();
     n.parent_ = this;
+    if (destroyPending_) {
+        n.destroyPending_ = true;
+        RefuseWhileDestroying("child " + n.name_);
+    }
     return n;
+}
+
+void Node::RefuseWhileDestroying(std::string_view what) {
+    scene_->engine().log().Error("cannot add the " + std::string(what) + " to " + Path() +
+                                 ": the node is being destroyed");
+    scene_->MarkDestroyed();
 }
 
 int Node::siblingIndex() const {
@@ -126,22 +136,7 @@ void Node::SetActive(bool active) {
 // Wakes or notifies the subtree after a change that may have changed whether it is
 // active in the hierarchy.
 void Node::PropagateActivation(bool wasActive) {
-    bool now = activeInHierarchy();
-    if (now == wasActive) return;
-    if (now) {
-        scene_->AwakeSubtree(*this);
-        return;
-    }
-    std::vector<Node*> stack{this};
-    Guard& guard = scene_->engine().guard();
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        if (!n->active_) continue;  // was inactive already: nothing below was enabled
-        for (auto& c : n->components_)
-            if (c->awoken_ && c->enabled_ && !c->destroyPending_) guard.Run([&] { c->OnDisable(); });
-        for (auto& ch : n->children_) stack.push_back(ch.get());
-    }
+    if (activeInHierarchy() != wasActive) scene_->RefreshSubtree(*this);
 }
 
 Affine Node::LocalToWorldMatrix() const {
@@ -167,7 +162,12 @@ Component& Node::AttachComponent(std::unique_ptr<Component> c) {
     c->node_ = this;
     components_.push_back(std::move(c));
     Component& ref = *components_.back();
-    if (!scene_->awakeDeferred() && activeInHierarchy()) scene_->AwakeComponent(ref);
+    if (destroyPending_) {
+        ref.destroyPending_ = true;
+        RefuseWhileDestroying("component " + std::string(ref.className()));
+    } else {
+        scene_->RefreshComponent(ref);
+    }
     return ref;
 }
 

@@ -41,21 +41,6 @@ private:
     std::weak_ptr<Node*> token_;
 };
 
-// A weak reference to a component, with the same rules as NodeRef.
-template <class T>
-class Ref {
-public:
-    Ref() = default;
-    Ref(T* c);  // NOLINT: implicit on purpose, like assigning a pointer
-    T* get() const;
-    T* operator->() const { return get(); }
-    explicit operator bool() const { return get() != nullptr; }
-
-private:
-    std::weak_ptr<Component*> token_;
-    T* ptr_ = nullptr;
-};
-
 class Node {
 public:
     Node(Scene& scene, std::string name);
@@ -136,6 +121,8 @@ private:
     friend class NodeRef;
     static bool IsComponentGone(const Component& c);
     void PropagateActivation(bool wasActive);
+    // A node or component created below a node that is being destroyed is born destroyed.
+    void RefuseWhileDestroying(std::string_view what);
 
     Scene* scene_;
     Node* parent_ = nullptr;
@@ -147,23 +134,5 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::shared_ptr<Node*> token_;
 };
-
-}  // namespace engine
-
-#include "engine/Component.h"
-
-namespace engine {
-
-template <class T>
-Ref<T>::Ref(T* c) : ptr_(c) {
-    if (c) token_ = c->token();
-}
-
-template <class T>
-T* Ref<T>::get() const {
-    auto t = token_.lock();
-    if (!t || ptr_ == nullptr || ptr_->destroyPending()) return nullptr;
-    return ptr_;
-}
 
 }  // namespace engine

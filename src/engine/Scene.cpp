@@ -20,7 +20,9 @@ Scene::~Scene() { DestroyAll(); }
 
 Guard& Scene::guard() const { return engine_->guard(); }
 
-Node& Scene::CreateNode(std::string name, Node* parent) { return (parent ? *parent : *root_).AddChild(std::move(name)); }
+Node& Scene::CreateNode(std::string name, Node* parent) {
+    return (parent ? *parent : *root_).AddChild(std::move(name));
+}
 
 Node* Scene::Find(std::string_view path) const {
     if (path.empty()) return nullptr;
@@ -52,14 +54,16 @@ void Scene::ForEachNode(const std::function<void(Node&)>& fn) {
 
 namespace {
 // Components of the active nodes of a subtree in layout order, as weak references, so a
-// step may add, remove or deactivate anything while the walk goes on.
-std::vector<Ref<Component>> ActiveComponents(Node& top) {
+// step may add, remove or deactivate anything while the walk goes on. The top is walked
+// even when it was just switched off, so that its components hear of it.
+std::vector<Ref<Component>> ActiveComponents(Node& top, bool includeTop = false) {
     std::vector<Ref<Component>> out;
     std::vector<Node*> stack{&top};
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        if (!n->activeSelf() || n->destroyPending()) continue;
+        bool skip = n->destroyPending() || (!n->activeSelf() && !(includeTop && n == &top));
+        if (skip) continue;
         for (auto& c : n->components()) out.emplace_back(c.get());
         for (auto it = n->children().rbegin(); it != n->children().rend(); ++it) stack.push_back(it->get());
     }
@@ -68,25 +72,35 @@ std::vector<Ref<Component>> ActiveComponents(Node& top) {
 }  // namespace
 
 void Scene::AwakeComponent(Component& c) {
-    if (c.awoken_) return;
     c.awoken_ = true;
     startsPending_ = textsPending_ = true;
     Ref<Component> ref(&c);
     guard().Run([&] { c.Awake(); });
-    if (ref && c.enabled_ && c.node().activeInHierarchy()) guard().Run([&] { c.OnEnable(); });
+    if (ref) RefreshComponent(c);
 }
 
-void Scene::AwakeSubtree(Node& top) {
-    if (awakeDeferred() || !top.activeInHierarchy()) return;
-    startsPending_ = textsPending_ = true;
-    for (auto& ref : ActiveComponents(top)) {
-        Component* c = ref.get();
-        if (!c || !c->node().activeInHierarchy()) continue;
-        if (!c->awoken_)
-            AwakeComponent(*c);
-        else if (c->enabled_)
-            guard().Run([&] { c->OnEnable(); });
+void Scene::RefreshComponent(Component& c) {
+    // A destroyed component is stopped by the destruction pass.
+    if (c.destroyPending()) return;
+    bool active = c.node().activeInHierarchy();
+    if (!c.awoken_) {
+        if (active && !awakeDeferred()) AwakeComponent(c);
+        return;
     }
+    bool run = active && c.enabled_;
+    if (run == c.live_) return;
+    c.live_ = run;
+    if (run) {
+        startsPending_ = true;
+        guard().Run([&] { c.OnEnable(); });
+    } else {
+        guard().Run([&] { c.OnDisable(); });
+    }
+}
+
+void Scene::RefreshSubtree(Node& top) {
+    for (auto& ref : ActiveComponents(top, /*includeTop=*/true))
+        if (Component* c = ref.get()) RefreshComponent(*c);
 }
 
 void Scene::RunStarts() {
@@ -123,49 +137,64 @@ void Scene::RebuildTexts() {
     if (textsPending_) guard().log().Error("label texts keep changing in their rebuild callbacks");
 }
 
+std::vector<Component*> Scene::CollectDoomed() {
+    std::vector<Component*> out;
+    std::vector<std::pair<Node*, bool>> stack{{root_.get(), false}};
+    while (!stack.empty()) {
+        auto [n, doomed] = stack.back();
+        stack.pop_back();
+        if (doomed) n->destroyPending_ = true;
+        for (auto& c : n->components())
+            if (c->destroyPending() && c->awoken_ && !c->destroyCalled_) out.push_back(c.get());
+        for (auto it = n->children().rbegin(); it != n->children().rend(); ++it)
+            stack.emplace_back(it->get(), n->destroyPending_);
+    }
+    return out;
+}
+
+void Scene::FreeDestroyed(Node& n) {
+    std::erase_if(n.components_, [](auto& c) { return c->destroyPending_; });
+    std::erase_if(n.children_, [](auto& c) { return c->destroyPending_; });
+    for (auto& c : n.children_) FreeDestroyed(*c);
+}
+
 void Scene::FlushDestroyed() {
-    // OnDestroy may destroy more; repeat until nothing is left marked.
-    for (int round = 0; destroyQueued_ && round < 64; ++round) {
+    if (!destroyQueued_) return;
+    // Nothing is freed while callbacks run, so the pointers collected stay valid whatever
+    // the callbacks add, move or destroy; what they destroy is collected in the next round.
+    constexpr int kRounds = 64;
+    for (int round = 0;; ++round) {
         destroyQueued_ = false;
-        std::vector<Node*> nodes;
-        CollectPreorder(*root_, nodes);
-        std::vector<Node*> doomedTops;
-        std::vector<Component*> doomedComponents;
-        for (Node* n : nodes) {
-            if (n->destroyPending()) {
-                if (!n->parent()->destroyPending()) doomedTops.push_back(n);
-                continue;
+        std::vector<Component*> doomed = CollectDoomed();
+        if (doomed.empty()) break;
+        if (round == kRounds) {
+            guard().log().Error("destruction callbacks keep destroying more; freeing the rest without them");
+            break;
+        }
+        for (Component* c : doomed)
+            if (c->live_) {
+                c->live_ = false;
+                guard().Run([&] { c->OnDisable(); });
             }
-            for (auto& c : n->components())
-                if (c->destroyPending_) doomedComponents.push_back(c.get());
-        }
-        for (Node* top : doomedTops) {
-            std::vector<Node*> sub;
-            CollectPreorder(*top, sub);
-            for (Node* n : sub)
-                for (auto& c : n->components())
-                    if (c->awoken_) guard().Run([&] { c->OnDestroy(); });
-        }
-        for (Component* c : doomedComponents)
-            if (c->awoken_) guard().Run([&] { c->OnDestroy(); });
-        for (Component* c : doomedComponents) {
-            auto& list = c->node().components_;
-            std::erase_if(list, [c](auto& p) { return p.get() == c; });
-        }
-        for (Node* top : doomedTops) {
-            auto& sib = top->parent()->children_;
-            std::erase_if(sib, [top](auto& p) { return p.get() == top; });
+        for (Component* c : doomed) {
+            c->destroyCalled_ = true;
+            guard().Run([&] { c->OnDestroy(); });
         }
     }
+    FreeDestroyed(*root_);
+    destroyQueued_ = false;
 }
 
 void Scene::DestroyAll() {
-    std::vector<Node*> nodes;
-    for (auto& c : root_->children()) CollectPreorder(*c, nodes);
-    for (Node* n : nodes) n->destroyPending_ = true;
-    for (Node* n : nodes)
-        for (auto& c : n->components())
-            if (c->awoken_) guard().Run([&] { c->OnDestroy(); });
+    // Destruction callbacks may create nodes (a singleton looked up once more); those go too.
+    for (int round = 0; !root_->children().empty(); ++round) {
+        if (round == 8) {
+            guard().log().Error("destruction callbacks keep creating nodes; freeing them without callbacks");
+            break;
+        }
+        for (auto& top : root_->children()) top->Destroy();
+        FlushDestroyed();
+    }
     root_->children_.clear();
     destroyQueued_ = false;
 }

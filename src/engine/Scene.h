@@ -49,16 +49,22 @@ public:
 
     // Creation steps (and OnEnable) of every not yet awoken component of the subtree's
     // active nodes, in layout order.
-    void AwakeSubtree(Node& top);
+    void AwakeSubtree(Node& top) { RefreshSubtree(top); }
+    // Brings every component of the subtree in line with whether it should run now, in
+    // layout order: creation steps for those that never woke, OnEnable or OnDisable where
+    // that changed. Walks a snapshot, so a callback may change anything.
+    void RefreshSubtree(Node& top);
+    void RefreshComponent(Component& c);
     // Start steps of every awoken, enabled component on an active node not yet started.
     void RunStarts();
     void RunUpdates();
     // Rebuilds every changed label of the active nodes, running its rebuild callbacks, again
     // while the callbacks change texts (a few rounds at most).
     void RebuildTexts();
-    // Frees what was marked for destruction, running OnDestroy first.
+    // Frees what was marked for destruction, running OnDisable (of what was enabled) and
+    // then OnDestroy first; what those callbacks destroy goes in the same pass.
     void FlushDestroyed();
-    // Tears everything down: OnDestroy of every awoken component, then frees the tree.
+    // Tears everything down the same way, including what the callbacks create meanwhile.
     void DestroyAll();
 
     // Bookkeeping (used by Node, Component and Text), so that a frame in which nothing
@@ -66,10 +72,14 @@ public:
     void MarkDestroyed() { destroyQueued_ = true; }
     void MarkStartsPending() { startsPending_ = true; }
     void MarkTextsPending() { textsPending_ = true; }
-    void AwakeComponent(Component& c);
 
 private:
+    void AwakeComponent(Component& c);
     void CollectPreorder(Node& n, std::vector<Node*>& out);
+    // Components whose destruction callbacks are still due, in layout order; marks nodes
+    // moved below a destroyed node as destroyed too.
+    std::vector<Component*> CollectDoomed();
+    static void FreeDestroyed(Node& n);
     Guard& guard() const;
 
     Engine* engine_;

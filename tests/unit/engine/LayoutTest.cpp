@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/FieldValue.h"
 #include "engine/Widgets.h"
 #include "frontend/headless/HeadlessPlatform.h"
 #include "support/TempDir.h"
@@ -26,7 +27,7 @@ class Probe : public engine::Component {
     ENGINE_COMPONENT(Probe)
 public:
     int count = 0;
-    engine::Text* label = nullptr;
+    engine::Ref<engine::Text> label;
     int hits = 0;
 
     void Hit() { ++hits; }
@@ -135,7 +136,7 @@ TEST_F(LayoutTest, TemplateBuildsTreeAndSetsWidgetAndComponentFields) {
     auto& probe = Get<Probe>("Holder/Panel/Logic");
     EXPECT_FALSE(probe.enabled());
     EXPECT_EQ(probe.count, 7);
-    EXPECT_EQ(probe.label, &title);
+    EXPECT_EQ(probe.label.get(), &title);
     EXPECT_TRUE(probe.awoken());
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
@@ -199,7 +200,7 @@ TEST_P(LayoutMistakeTest, IsOneErrorLineAndTheRestLoads) {
     EXPECT_EQ(errors(), (std::vector<std::string>{GetParam().error}));
     auto& good = Get<Probe>("Holder/Root/Good");
     EXPECT_EQ(good.count, 5);
-    EXPECT_EQ(good.label, &Get<engine::Text>("Holder/Root/Good"));
+    EXPECT_EQ(good.label.get(), &Get<engine::Text>("Holder/Root/Good"));
     EXPECT_EQ(g_awakened.back(), "Good:fine");
 }
 
@@ -318,42 +319,51 @@ TEST_F(LayoutFieldValueTest, ColorsNodesComponentsAndLists) {
     EXPECT_FALSE(Set(color, "[1, 1, \"1\"]"));
     EXPECT_EQ(color, (engine::Color{0, 0, 0, 0.25f}));
 
-    engine::Node* node = nullptr;
+    engine::NodeRef node;
     EXPECT_TRUE(Set(node, "\"\""));
-    EXPECT_EQ(node, root_);
+    EXPECT_EQ(node.get(), root_);
     EXPECT_TRUE(Set(node, "\"Empty\""));
-    EXPECT_EQ(node, empty_);
+    EXPECT_EQ(node.get(), empty_);
     EXPECT_FALSE(Set(node, "\"Nowhere\""));
     EXPECT_FALSE(Set(node, "3"));
-    EXPECT_EQ(node, empty_);
+    EXPECT_EQ(node.get(), empty_);
 
-    engine::NodeRef ref;
-    EXPECT_TRUE(Set(ref, "\"Label\""));
-    EXPECT_EQ(ref.get(), &label_->node());
-
-    engine::Text* text = nullptr;
-    EXPECT_TRUE(Set(text, "\"Label\""));
-    EXPECT_EQ(text, label_);
-    EXPECT_FALSE(Set(text, "\"Empty\""));
-    EXPECT_EQ(text, label_);
     engine::Ref<engine::Text> textRef;
     EXPECT_TRUE(Set(textRef, "\"Label\""));
+    EXPECT_EQ(textRef.get(), label_);
+    EXPECT_FALSE(Set(textRef, "\"Empty\""));
     EXPECT_EQ(textRef.get(), label_);
     engine::Ref<engine::Image> imageRef;
     EXPECT_FALSE(Set(imageRef, "\"Label\""));
 
-    std::vector<engine::Node*> nodes;
+    std::vector<engine::NodeRef> nodes;
     EXPECT_TRUE(Set(nodes, R"(["Label", "", "Empty"])"));
-    EXPECT_EQ(nodes, (std::vector<engine::Node*>{&label_->node(), root_, empty_}));
+    ASSERT_EQ(nodes.size(), 3u);
+    EXPECT_EQ(nodes[0].get(), &label_->node());
+    EXPECT_EQ(nodes[1].get(), root_);
+    EXPECT_EQ(nodes[2].get(), empty_);
     EXPECT_FALSE(Set(nodes, R"(["Label", "Nowhere"])"));
     EXPECT_EQ(nodes.size(), 3u);
     std::vector<int> ints{1};
     EXPECT_TRUE(Set(ints, "[]"));
     EXPECT_TRUE(ints.empty());
     EXPECT_FALSE(Set(ints, "5"));
-    std::vector<engine::Text*> texts;
+    std::vector<engine::Ref<engine::Text>> texts;
     EXPECT_FALSE(Set(texts, R"(["Label", "Empty"])"));
     EXPECT_TRUE(texts.empty());
+}
+
+TEST_F(LayoutFieldValueTest, BoundNodesAndComponentsLetGoOfWhatIsDestroyed) {
+    engine::NodeRef node;
+    engine::Ref<engine::Text> text;
+    ASSERT_TRUE(Set(node, "\"Label\""));
+    ASSERT_TRUE(Set(text, "\"Label\""));
+    label_->node().Destroy();
+    EXPECT_EQ(node.get(), nullptr);
+    EXPECT_EQ(text.get(), nullptr);
+    engine_.RunFrame(1.f / 60);  // freed now; the handles must not reach the freed memory
+    EXPECT_EQ(node.get(), nullptr);
+    EXPECT_EQ(text.get(), nullptr);
 }
 
 }  // namespace
