@@ -21,9 +21,9 @@ bool GameSession::Start() {
 void GameSession::Stop() {
     if (!engine_) return;
     engine_->Shutdown();
+    // The game's plain singletons end with the engine, so the next launch in this process
+    // finds the game as a new process would.
     engine_.reset();
-    // The next launch in this process must find the game as a new process would.
-    velmora::ResetProcessSingletons();
 }
 
 bool GameSession::Restart() {

@@ -96,10 +96,4 @@ json StateJson() {
     };
 }
 
-void ResetProcessSingletons() {
-    GameDataManager::ResetInstance();
-    LocalizationManager::ResetInstance();
-    UIGameManager::_instance = engine::Ref<UIGameManager>();
-}
-
 }  // namespace velmora

@@ -17,8 +17,4 @@ void RegisterComponents(engine::ComponentRegistry& registry);
 // The game's state for the script runner's `state` command: {} until a game manager exists.
 nlohmann::json StateJson();
 
-// Forgets the process-wide singletons (level data, dictionary, manager instance), as a
-// process that ends and starts again would.
-void ResetProcessSingletons();
-
 }  // namespace velmora

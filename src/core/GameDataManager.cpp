@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/GameEngine.h"
 #include "core/LevelDataError.h"
 #include "engine/Engine.h"
 #include "engine/JsonInt.h"
@@ -11,11 +12,6 @@ namespace velmora {
 namespace {
 
 using nlohmann::json;
-
-std::unique_ptr<GameDataManager>& Slot() {
-    static std::unique_ptr<GameDataManager> instance;
-    return instance;
-}
 
 std::string KindOf(const json& v) {
     switch (v.type()) {
@@ -142,19 +138,11 @@ json ParseText(std::string_view text) {
 }
 
 void LogError(std::string_view source, const std::string& what) {
-    if (auto* e = engine::Engine::TryCurrent())
+    if (auto* e = TryGameEngine())
         e->log().Error((source.empty() ? std::string("level data") : std::string(source)) + ": " + what);
 }
 
 }  // namespace
-
-GameDataManager& GameDataManager::Instance() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<GameDataManager>();
-    return *slot;
-}
-
-void GameDataManager::ResetInstance() { Slot().reset(); }
 
 StageConfigData GameDataManager::ParseStageConfig(std::string_view text) {
     const json doc = ParseText(text);

@@ -6,18 +6,15 @@
 #include <vector>
 
 #include "core/JsonData.h"
+#include "core/Singleton.h"
 #include "core/StageConfigData.h"
 
 namespace velmora {
 
 // Parses the level-data texts and owns what they hold. One per process: it outlives scene
 // reloads, so a reloaded scene appends to the same list unless someone empties it first.
-class GameDataManager {
+class GameDataManager : public Singleton<GameDataManager> {
 public:
-    static GameDataManager& Instance();
-    // Forgets the instance, as the end of the process would.
-    static void ResetInstance();
-
     // Both return 0 and change nothing for an absent or empty text. A text that is not a
     // valid record of its kind also returns 0 and changes nothing, after one error-log line
     // naming `source` and what the reader found wrong.

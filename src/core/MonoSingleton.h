@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/GameEngine.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -14,7 +15,7 @@ class MonoSingleton : public engine::Component {
 public:
     static T& Instance() {
         if (T* existing = instance_.get()) return *existing;
-        engine::Node& node = engine::Engine::Current().scene().CreateNode(std::string(T::kClassName));
+        engine::Node& node = GameEngine().scene().CreateNode(std::string(T::kClassName));
         T& created = node.AddComponent<T>();
         instance_ = &created;  // also stored by its creation step, unless creation steps wait
         return created;

@@ -32,7 +32,16 @@ Engine::Engine(EngineOptions options, Log& log, Platform& platform)
 Engine::~Engine() {
     Shutdown();
     scene_.reset();
+    ForgetAll();
     g_current = previous_;
+}
+
+void Engine::ForgetAll() {
+    // One at a time from the newest: a destructor may still look up an older one.
+    while (!kept_.empty()) {
+        KeptObject last = std::move(kept_.back());
+        kept_.pop_back();
+    }
 }
 
 Engine& Engine::Current() {

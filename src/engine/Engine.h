@@ -83,7 +83,39 @@ public:
     Camera camera() const { return Camera(platform_.screenSize()); }
     std::mt19937& random() { return random_; }
 
+    // One object of type T that lives as long as this engine: made on first use, destroyed
+    // after the scene in reverse order of making. Plain objects that must outlive scene
+    // reloads but not the game's process live here, so a relaunch in one process starts
+    // them anew without anyone having to remember to reset them.
+    template <class T>
+    T& Keep() {
+        if (T* t = Kept<T>()) return *t;
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        kept_.push_back({&KeyOf<T>, std::unique_ptr<void, void (*)(void*)>(
+                                        owned.release(), [](void* p) { delete static_cast<T*>(p); })});
+        return ref;
+    }
+    template <class T>
+    T* Kept() const {
+        for (auto& k : kept_)
+            if (k.key == &KeyOf<T>) return static_cast<T*>(k.object.get());
+        return nullptr;
+    }
+    template <class T>
+    void Forget() {
+        std::erase_if(kept_, [](auto& k) { return k.key == &KeyOf<T>; });
+    }
+
 private:
+    template <class T>
+    static inline const char KeyOf = 0;
+    struct KeptObject {
+        const void* key;
+        std::unique_ptr<void, void (*)(void*)> object;
+    };
+    void ForgetAll();
+
     EngineOptions options_;
     Log& log_;
     Guard guard_;
@@ -98,6 +130,7 @@ private:
     EventSystem events_;
     std::mt19937 random_;
     std::unique_ptr<Scene> scene_;
+    std::vector<KeptObject> kept_;
     bool shutDown_ = false;
     Engine* previous_ = nullptr;
 };

@@ -1,26 +1,12 @@
 #include "services/LocalizationManager.h"
 
+#include "core/GameEngine.h"
 #include "engine/Engine.h"
 
 namespace velmora {
 
-namespace {
-std::unique_ptr<LocalizationManager>& Slot() {
-    static std::unique_ptr<LocalizationManager> instance;
-    return instance;
-}
-}  // namespace
-
-LocalizationManager& LocalizationManager::GetInstance() {
-    auto& slot = Slot();
-    if (!slot) slot = std::make_unique<LocalizationManager>();
-    return *slot;
-}
-
-void LocalizationManager::ResetInstance() { Slot().reset(); }
-
 std::string LocalizationManager::GetLanguage() {
-    switch (engine::Engine::Current().platform().systemLanguage()) {
+    switch (GameEngine().platform().systemLanguage()) {
         case engine::SystemLanguage::Chinese:
         case engine::SystemLanguage::ChineseSimplified:
             return chinese;
@@ -35,7 +21,7 @@ std::string LocalizationManager::GetLanguage() {
 
 void LocalizationManager::Init() {
     dic.clear();
-    engine::Engine& e = engine::Engine::Current();
+    engine::Engine& e = GameEngine();
     std::string stored = e.prefs().GetString("Language");
     language = stored.empty() ? GetLanguage() : stored;
     if (auto text = e.resources().LoadText(language, engine::ResourceKind::Language)) AddEntries(*text);
@@ -48,7 +34,7 @@ std::optional<std::string> LocalizationManager::GetValue(const std::string& key)
 }
 
 engine::Routine LocalizationManager::Read() {
-    engine::Resources& resources = engine::Engine::Current().resources();
+    engine::Resources& resources = GameEngine().resources();
     auto request = resources.RequestRaw(resources.rawFolderPath() + "/" + language);
     co_await engine::WaitFor{*request};
     // The instance outlives every scene, but look it up again rather than keep `this`

@@ -5,22 +5,21 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "core/Singleton.h"
 #include "engine/Routine.h"
 
 namespace velmora {
 
 // The interface dictionary: texts by key from the language file of the interface language.
 // One per process, surviving scene reloads.
-class LocalizationManager {
+class LocalizationManager : public Singleton<LocalizationManager> {
 public:
     static constexpr const char* chinese = "Chinese";
     static constexpr const char* english = "English";
     static constexpr const char* japanese = "Japanese.txt";
     static constexpr const char* russian = "Russian.txt";
 
-    static LocalizationManager& GetInstance();
-    // Forgets the instance, as the end of the process would.
-    static void ResetInstance();
+    static LocalizationManager& GetInstance() { return Instance(); }
 
     // The language value for the device's system language.
     static std::string GetLanguage();

@@ -36,7 +36,6 @@ TEST(Layouts, EverySceneAndTemplateLoadsWithoutAnErrorLine) {
         t.Frames(2);
         EXPECT_EQ(t.log.errors(), std::vector<std::string>{}) << layout;
         t.engine.Shutdown();
-        ResetProcessSingletons();
     }
     for (const std::string& layout : LayoutsIn("Prefab")) {
         testing_support::TestEngine t({.assets = GameAssets()});

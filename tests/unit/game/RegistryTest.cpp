@@ -157,10 +157,19 @@ TEST(SingleInstanceBases, MonoSingletonCreatesOneNodeNamedAfterItsClass) {
     EXPECT_EQ(t.scene().root().childCount(), 2u);
 }
 
-TEST(SingleInstanceBases, SingletonKeepsOneObjectUntilReset) {
-    Counter::Instance().value = 4;
-    EXPECT_EQ(Counter::Instance().value, 4);
-    Counter::ResetInstance();
+TEST(SingleInstanceBases, SingletonLivesAsLongAsItsEngine) {
+    {
+        testing_support::TestEngine t;
+        Counter::Instance().value = 4;
+        EXPECT_EQ(Counter::Instance().value, 4);
+        Counter::ResetInstance();
+        EXPECT_EQ(Counter::Instance().value, 0);
+        Counter::Instance().value = 7;
+        t.engine.Shutdown();  // a scene reload or teardown does not end it
+        EXPECT_EQ(Counter::Instance().value, 7);
+    }
+    // A relaunch in the same process starts anew, with nobody resetting anything.
+    testing_support::TestEngine relaunched;
     EXPECT_EQ(Counter::Instance().value, 0);
 }
 
