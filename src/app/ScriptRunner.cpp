@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
@@ -49,6 +50,17 @@ long long ParseCount(std::string_view command, const std::string& s) {
     return v;
 }
 
+// Frames of dt seconds each must leave the game clock a number: the game keeps its times
+// in floats, so the clock it reaches has to fit one.
+void CheckClock(engine::Engine& engine, std::string_view command, long long count, double dt) {
+    if (dt > std::numeric_limits<float>::max())
+        throw LineError{std::string(command) + ": the frame duration is too large"};
+    double end = engine.time().time + static_cast<double>(count) * dt;
+    if (!(end <= std::numeric_limits<float>::max()))
+        throw LineError{std::string(command) + ": " + std::to_string(count) +
+                        " frames of that duration take the game clock beyond what it can hold"};
+}
+
 void ExpectArgs(const std::vector<std::string>& args, size_t min, size_t max, std::string_view usage) {
     size_t n = args.size() - 1;
     if (n < min || n > max)
@@ -56,6 +68,9 @@ void ExpectArgs(const std::vector<std::string>& args, size_t min, size_t max, st
 }
 
 engine::Node& NodeAt(engine::Engine& engine, std::string_view command, const std::string& path) {
+    // The scene's lookup would read "Canvas/" as "Canvas"; a script that says so has a typo.
+    if (!path.empty() && (path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos))
+        throw LineError{std::string(command) + ": empty name in the path " + Quoted(path)};
     engine::Node* node = path.empty() ? nullptr : engine.scene().Find(path);
     if (!node) throw LineError{std::string(command) + ": no node at " + Quoted(path)};
     return *node;
@@ -103,6 +118,8 @@ int ScriptRunner::Run(std::istream& script) {
     std::string line;
     for (long long number = 1; std::getline(script, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Editors on some systems start a UTF-8 file with a byte-order mark.
+        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         try {
@@ -139,12 +156,17 @@ void ScriptRunner::Execute(GameSession& session, const std::vector<std::string>&
         long long n = ParseCount(cmd, args[1]);
         double dt = args.size() > 2 ? ParseNumber(cmd, args[2]) : kFrameSeconds;
         if (dt < 0) throw LineError{"frames: the frame duration must not be negative"};
+        CheckClock(engine, cmd, n, dt);
         Frames(engine, n, static_cast<float>(dt));
     } else if (cmd == "wait") {
         ExpectArgs(args, 1, 1, "wait S");
         double s = ParseNumber(cmd, args[1]);
         if (s < 0) throw LineError{"wait: the time must not be negative"};
-        Frames(engine, std::llround(s * 60), kFrameSeconds);
+        // 2^63 frames and more do not fit the count (llround would be undefined there).
+        double frames = std::round(s * 60);
+        if (!(frames < 0x1p63)) throw LineError{"wait: " + args[1] + " s is too long (more frames than a count holds)"};
+        CheckClock(engine, cmd, static_cast<long long>(frames), kFrameSeconds);
+        Frames(engine, static_cast<long long>(frames), kFrameSeconds);
     } else if (cmd == "tap") {
         ExpectArgs(args, 2, 2, "tap X Y");
         Tap(engine, ToEngineScreen(static_cast<float>(ParseNumber(cmd, args[1])),
