@@ -1,6 +1,8 @@
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/Options.h"
@@ -37,6 +39,18 @@ int main(int argc, char** argv) {
     std::ifstream file;
     std::istream* script = &std::cin;
     if (*options.script != "-") {
+        // A folder opens and then reads as an empty script; say what it is instead.
+        std::error_code ec;
+        auto type = std::filesystem::status(*options.script, ec).type();
+        if (type == std::filesystem::file_type::directory) {
+            std::cerr << "velmora: the script " << *options.script << " is a folder\n";
+            return velmora::app::kUsageExitCode;
+        }
+        if (!ec && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::fifo) {
+            std::cerr << "velmora: the script " << *options.script
+                      << " is not a regular file or a pipe (- reads standard input)\n";
+            return velmora::app::kUsageExitCode;
+        }
         file.open(*options.script);
         if (!file) {
             std::cerr << "velmora: cannot read the script " << *options.script << '\n';

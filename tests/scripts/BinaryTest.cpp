@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -85,6 +86,19 @@ TEST(VelmoraBinary, VersionAndHelp) {
     EXPECT_NE(help.out.find("--system-language"), std::string::npos);
 }
 
+TEST(VelmoraBinary, ScriptFromANamedPipe) {
+    TempDir tmp;
+    auto fifo = tmp.path() / "script";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The writer blocks until the program opens the pipe for reading.
+    std::string writer = "printf 'prefs\\n' > " + ShellQuote(fifo.string()) + " & ";
+    Outcome r = RunVelmora("--headless --assets " + ShellQuote(FixtureAssets().string()) + " --data-dir " +
+                               ShellQuote((tmp.path() / "d").string()) + " --script " + ShellQuote(fifo.string()),
+                           "", writer);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "{}\n");
+}
+
 struct ExitCase {
     std::string args;
     std::string says;
@@ -99,6 +113,8 @@ TEST(VelmoraBinary, StartErrorsExitWith2) {
         {"--script -", "windowed front end is not built yet"},
         {"--headless --script - --pack " + ShellQuote((tmp.path() / "no-pack").string()), "pack folder"},
         {"--headless --script " + ShellQuote((tmp.path() / "no-script.txt").string()), "cannot read the script"},
+        {"--headless --script " + ShellQuote(tmp.path().string()), "is a folder"},
+        {"--headless --script /dev/null", "not a regular file"},
     };
     for (const ExitCase& c : cases) {
         Outcome r = RunVelmora(c.args + dataDir);
