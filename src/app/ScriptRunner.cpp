@@ -1,7 +1,9 @@
 #include "app/ScriptRunner.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -19,6 +21,11 @@ namespace {
 // A line the runner cannot carry out.
 struct LineError {
     std::string what;
+};
+
+// Standard output refused what a command printed.
+struct OutputError {
+    int error;  // errno after the failed write, 0 when unknown
 };
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -115,6 +122,19 @@ int ScriptRunner::Run(std::istream& script) {
         err_ << "velmora: the scene layout " << velmora::kSceneLayout << " did not load" << std::endl;
         return 1;
     }
+    try {
+        if (int code = RunLines(session, script)) return code;
+        CheckOutput();
+    } catch (const OutputError& e) {
+        // Whoever reads the output has lost what it missed; going on would only hide that.
+        err_ << "velmora: cannot write the output" << (e.error ? ": " + std::string(std::strerror(e.error)) : "")
+             << std::endl;
+        return kOutputExitCode;
+    }
+    return 0;
+}
+
+int ScriptRunner::RunLines(GameSession& session, std::istream& script) {
     std::string line;
     for (long long number = 1; std::getline(script, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -262,8 +282,14 @@ bool ScriptRunner::Tap(engine::Engine& engine, engine::Vec2 enginePoint) {
 engine::Vec2 ScriptRunner::ToEngineScreen(float x, float y) const { return {x, platform_.screenSize().y - y}; }
 
 void ScriptRunner::Print(const nlohmann::json& value) {
+    errno = 0;
     out_ << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    CheckOutput();
+}
+
+void ScriptRunner::CheckOutput() {
     out_.flush();
+    if (!out_) throw OutputError{errno};
 }
 
 }  // namespace velmora::app

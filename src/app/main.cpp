@@ -1,3 +1,4 @@
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,8 @@
 #include "frontend/headless/HeadlessPlatform.h"
 
 int main(int argc, char** argv) {
+    // A reader that went away must show as a failed write the runner reports, not kill us.
+    std::signal(SIGPIPE, SIG_IGN);
     using velmora::app::ParsedCommandLine;
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedCommandLine parsed = velmora::app::ParseCommandLine(args);

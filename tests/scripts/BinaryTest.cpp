@@ -1,13 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "scripts/RunnerHarness.h"
 
@@ -43,6 +47,53 @@ Outcome RunVelmora(const std::string& args, const std::string& input = "", const
     e << std::ifstream(err).rdbuf();
     r.err = e.str();
     return r;
+}
+
+// Runs the built program with its standard output on a pipe whose reading end is already
+// closed, so that its first write meets a closed pipe for certain.
+Outcome RunIntoClosedPipe(const std::vector<std::string>& args, const std::string& input) {
+    TempDir io;
+    std::string in = (io.path() / "in.txt").string(), err = (io.path() / "err.txt").string();
+    std::ofstream(in) << input;
+    std::vector<std::string> argStore{VELMORA_BINARY};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Outcome r;
+    int fds[2];
+    if (pipe(fds) != 0) return r;
+    close(fds[0]);
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever this test process does
+        int inFd = open(in.c_str(), O_RDONLY), errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (inFd < 0 || errFd < 0 || dup2(inFd, 0) < 0 || dup2(errFd, 2) < 0 || dup2(fds[1], 1) < 0) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream e;
+    e << std::ifstream(err).rdbuf();
+    r.err = e.str();
+    return r;
+}
+
+TEST(VelmoraBinary, OutputThatCannotBeWrittenFailsTheRun) {
+    TempDir data;
+    std::string dataDir = (data.path() / "d").string();
+    Outcome full = RunVelmora("--headless --script - --assets " + ShellQuote(FixtureAssets().string()) +
+                                  " --data-dir " + ShellQuote(dataDir) + " > /dev/full",
+                              "prefs\n");
+    EXPECT_EQ(full.exitCode, 3);
+    EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
+    Outcome closed = RunIntoClosedPipe(
+        {"--headless", "--script", "-", "--assets", FixtureAssets().string(), "--data-dir", dataDir}, "prefs\n");
+    EXPECT_EQ(closed.exitCode, 3) << "killed by the closed pipe instead of reporting it";
+    EXPECT_NE(closed.err.find("cannot write the output"), std::string::npos) << closed.err;
 }
 
 TEST(VelmoraBinary, DumpFromStandardInputPrintsTheScene) {

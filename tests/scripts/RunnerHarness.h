@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,7 @@ struct ScriptResult {
 // unless one is given, with the probe registered and the game's log kept quiet.
 ScriptResult RunScript(const std::filesystem::path& assets, const std::string& script,
                        const std::filesystem::path& dataDir = {});
+// The same with standard output going to `out`; `lines` stays empty.
+ScriptResult RunScriptTo(std::ostream& out, const std::filesystem::path& assets, const std::string& script);
 
 }  // namespace velmora::testing
