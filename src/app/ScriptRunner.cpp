@@ -111,9 +111,15 @@ std::vector<std::string> SplitScriptLine(std::string_view line) {
     return args;
 }
 
-ScriptRunner::ScriptRunner(engine::EngineOptions options, engine::Log& log, headless::HeadlessPlatform& platform,
-                           std::ostream& out, std::ostream& err, GameSession::ExtraComponents extra)
-    : options_(std::move(options)), log_(log), platform_(platform), out_(out), err_(err), extra_(std::move(extra)) {}
+ScriptRunner::ScriptRunner(engine::EngineOptions options, engine::Log& log, engine::Platform& platform,
+                           RunnerHost& host, std::ostream& out, std::ostream& err, GameSession::ExtraComponents extra)
+    : options_(std::move(options)),
+      log_(log),
+      platform_(platform),
+      host_(host),
+      out_(out),
+      err_(err),
+      extra_(std::move(extra)) {}
 
 int ScriptRunner::Run(std::istream& script) {
     quit_ = false;
@@ -241,19 +247,19 @@ void ScriptRunner::Execute(GameSession& session, const std::vector<std::string>&
         Print(engine.prefs().ToJson());
     } else if (cmd == "opened") {
         ExpectArgs(args, 0, 0, "opened");
-        Print(platform_.opened());
+        Print(host_.opened());
     } else if (cmd == "errors") {
         ExpectArgs(args, 0, 0, "errors");
         Print(log_.errors());
     } else if (cmd == "restart") {
         ExpectArgs(args, 0, 0, "restart");
         session.Stop();
-        platform_.ResetQuit();
+        host_.ResetQuit();
         if (!session.Start())
             throw LineError{"restart: the scene layout " + std::string(velmora::kSceneLayout) + " did not load"};
     } else if (cmd == "screenshot") {
         ExpectArgs(args, 1, 1, "screenshot FILE");
-        throw LineError{"screenshot: the headless front end draws nothing"};
+        if (auto problem = host_.Screenshot(engine, args[1])) throw LineError{"screenshot: " + *problem};
     } else if (cmd == "message" || cmd == "host") {
         throw LineError{"unknown command " + Quoted(cmd) + ": the host activity is not available in this build"};
     } else {
@@ -264,6 +270,7 @@ void ScriptRunner::Execute(GameSession& session, const std::vector<std::string>&
 bool ScriptRunner::Frames(engine::Engine& engine, long long count, float dt) {
     for (long long i = 0; i < count; ++i) {
         engine.RunFrame(dt);
+        host_.FrameDone(engine);
         if (engine.quitRequested()) {
             quit_ = true;
             return false;

@@ -5,18 +5,20 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "app/RunnerHost.h"
 #include "engine/Engine.h"
-#include "frontend/headless/HeadlessPlatform.h"
+#include "engine/Platform.h"
 
 namespace velmora::app {
 
 // Plays a script of commands against the game (one command a line; the commands and
 // what they print are the runner's documented contract, docs/runner.md). JSON results go
 // to `out`, one value a line; a line that cannot be carried out ends the run with
-// "line N: ..." on `err`.
+// "line N: ..." on `err`. The platform and the host are the front end's and outlive
+// restarts.
 class ScriptRunner {
 public:
-    ScriptRunner(engine::EngineOptions options, engine::Log& log, headless::HeadlessPlatform& platform,
+    ScriptRunner(engine::EngineOptions options, engine::Log& log, engine::Platform& platform, RunnerHost& host,
                  std::ostream& out, std::ostream& err, GameSession::ExtraComponents extra = {});
 
     // Launches the game, runs the script and tears the game down. Returns the exit code:
@@ -40,7 +42,8 @@ private:
 
     engine::EngineOptions options_;
     engine::Log& log_;
-    headless::HeadlessPlatform& platform_;
+    engine::Platform& platform_;
+    RunnerHost& host_;
     std::ostream& out_;
     std::ostream& err_;
     GameSession::ExtraComponents extra_;

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/HeadlessRunnerHost.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "frontend/headless/HeadlessPlatform.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
 
     engine::Log log;
     velmora::headless::HeadlessPlatform platform(options.systemLanguage, options.screen);
-    velmora::app::ScriptRunner runner(options.engineOptions(), log, platform, std::cout, std::cerr);
+    velmora::app::HeadlessRunnerHost host(platform);
+    velmora::app::ScriptRunner runner(options.engineOptions(), log, platform, host, std::cout, std::cerr);
     return runner.Run(*script);
 }

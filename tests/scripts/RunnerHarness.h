@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/RunnerHost.h"
 #include "engine/Component.h"
+#include "engine/Platform.h"
 #include "support/TempDir.h"
 
 namespace velmora::testing {
@@ -47,6 +49,9 @@ struct ScriptResult {
 // unless one is given, with the probe registered and the game's log kept quiet.
 ScriptResult RunScript(const std::filesystem::path& assets, const std::string& script,
                        const std::filesystem::path& dataDir = {});
+// The same on a front end's platform and runner host instead of the headless ones.
+ScriptResult RunScriptOn(engine::Platform& platform, app::RunnerHost& host, const std::filesystem::path& assets,
+                         const std::string& script, const std::filesystem::path& dataDir = {});
 // The same with standard output going to `out`; `lines` stays empty.
 ScriptResult RunScriptTo(std::ostream& out, const std::filesystem::path& assets, const std::string& script);
 
