@@ -141,11 +141,14 @@ TEST(VelmoraBinary, ScriptFromANamedPipe) {
     TempDir tmp;
     auto fifo = tmp.path() / "script";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    // The writer blocks until the program opens the pipe for reading.
-    std::string writer = "printf 'prefs\\n' > " + ShellQuote(fifo.string()) + " & ";
+    // The writer blocks until the program opens the pipe for reading; its own output is
+    // not the shell's, so that a program that never opens the pipe cannot hang the read.
+    std::string writer = "{ printf 'prefs\\n' > " + ShellQuote(fifo.string()) + "; } > /dev/null 2>&1 & ";
     Outcome r = RunVelmora("--headless --assets " + ShellQuote(FixtureAssets().string()) + " --data-dir " +
                                ShellQuote((tmp.path() / "d").string()) + " --script " + ShellQuote(fifo.string()),
                            "", writer);
+    // Release a writer still waiting for a reader.
+    if (int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK); fd >= 0) close(fd);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "{}\n");
 }
