@@ -1,8 +1,11 @@
 #include "app/ScriptRunner.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <system_error>
@@ -19,6 +22,11 @@ namespace {
 // A line the runner cannot carry out.
 struct LineError {
     std::string what;
+};
+
+// Standard output refused what a command printed.
+struct OutputError {
+    int error;  // errno after the failed write, 0 when unknown
 };
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
@@ -50,6 +58,17 @@ long long ParseCount(std::string_view command, const std::string& s) {
     return v;
 }
 
+// Frames of dt seconds each must leave the game clock a number: the game keeps its times
+// in floats, so the clock it reaches has to fit one.
+void CheckClock(engine::Engine& engine, std::string_view command, long long count, double dt) {
+    if (dt > std::numeric_limits<float>::max())
+        throw LineError{std::string(command) + ": the frame duration is too large"};
+    double end = engine.time().time + static_cast<double>(count) * dt;
+    if (!(end <= std::numeric_limits<float>::max()))
+        throw LineError{std::string(command) + ": " + std::to_string(count) +
+                        " frames of that duration take the game clock beyond what it can hold"};
+}
+
 void ExpectArgs(const std::vector<std::string>& args, size_t min, size_t max, std::string_view usage) {
     size_t n = args.size() - 1;
     if (n < min || n > max)
@@ -57,6 +76,9 @@ void ExpectArgs(const std::vector<std::string>& args, size_t min, size_t max, st
 }
 
 engine::Node& NodeAt(engine::Engine& engine, std::string_view command, const std::string& path) {
+    // The scene's lookup would read "Canvas/" as "Canvas"; a script that says so has a typo.
+    if (!path.empty() && (path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos))
+        throw LineError{std::string(command) + ": empty name in the path " + Quoted(path)};
     engine::Node* node = path.empty() ? nullptr : engine.scene().Find(path);
     if (!node) throw LineError{std::string(command) + ": no node at " + Quoted(path)};
     return *node;
@@ -90,9 +112,15 @@ std::vector<std::string> SplitScriptLine(std::string_view line) {
     return args;
 }
 
-ScriptRunner::ScriptRunner(engine::EngineOptions options, engine::Log& log, headless::HeadlessPlatform& platform,
-                           std::ostream& out, std::ostream& err, GameSession::ExtraComponents extra)
-    : options_(std::move(options)), log_(log), platform_(platform), out_(out), err_(err), extra_(std::move(extra)) {}
+ScriptRunner::ScriptRunner(engine::EngineOptions options, engine::Log& log, engine::Platform& platform,
+                           RunnerHost& host, std::ostream& out, std::ostream& err, GameSession::ExtraComponents extra)
+    : options_(std::move(options)),
+      log_(log),
+      platform_(platform),
+      host_(host),
+      out_(out),
+      err_(err),
+      extra_(std::move(extra)) {}
 
 int ScriptRunner::Run(std::istream& script) {
     quit_ = false;
@@ -101,9 +129,24 @@ int ScriptRunner::Run(std::istream& script) {
         err_ << "velmora: the scene layout " << velmora::kSceneLayout << " did not load" << std::endl;
         return 1;
     }
+    try {
+        if (int code = RunLines(session, script)) return code;
+        CheckOutput();
+    } catch (const OutputError& e) {
+        // Whoever reads the output has lost what it missed; going on would only hide that.
+        err_ << "velmora: cannot write the output" << (e.error ? ": " + std::string(std::strerror(e.error)) : "")
+             << std::endl;
+        return kOutputExitCode;
+    }
+    return 0;
+}
+
+int ScriptRunner::RunLines(GameSession& session, std::istream& script) {
     std::string line;
     for (long long number = 1; std::getline(script, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Editors on some systems start a UTF-8 file with a byte-order mark.
+        if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '#') continue;
         try {
@@ -140,12 +183,17 @@ void ScriptRunner::Execute(GameSession& session, const std::vector<std::string>&
         long long n = ParseCount(cmd, args[1]);
         double dt = args.size() > 2 ? ParseNumber(cmd, args[2]) : kFrameSeconds;
         if (dt < 0) throw LineError{"frames: the frame duration must not be negative"};
+        CheckClock(engine, cmd, n, dt);
         Frames(engine, n, static_cast<float>(dt));
     } else if (cmd == "wait") {
         ExpectArgs(args, 1, 1, "wait S");
         double s = ParseNumber(cmd, args[1]);
         if (s < 0) throw LineError{"wait: the time must not be negative"};
-        Frames(engine, std::llround(s * 60), kFrameSeconds);
+        // 2^63 frames and more do not fit the count (llround would be undefined there).
+        double frames = std::round(s * 60);
+        if (!(frames < 0x1p63)) throw LineError{"wait: " + args[1] + " s is too long (more frames than a count holds)"};
+        CheckClock(engine, cmd, static_cast<long long>(frames), kFrameSeconds);
+        Frames(engine, static_cast<long long>(frames), kFrameSeconds);
     } else if (cmd == "tap") {
         ExpectArgs(args, 2, 2, "tap X Y");
         Tap(engine, ToEngineScreen(static_cast<float>(ParseNumber(cmd, args[1])),
@@ -200,19 +248,19 @@ void ScriptRunner::Execute(GameSession& session, const std::vector<std::string>&
         Print(engine.prefs().ToJson());
     } else if (cmd == "opened") {
         ExpectArgs(args, 0, 0, "opened");
-        Print(platform_.opened());
+        Print(host_.opened());
     } else if (cmd == "errors") {
         ExpectArgs(args, 0, 0, "errors");
         Print(log_.errors());
     } else if (cmd == "restart") {
         ExpectArgs(args, 0, 0, "restart");
         session.Stop();
-        platform_.ResetQuit();
+        host_.ResetQuit();
         if (!session.Start())
             throw LineError{"restart: the scene layout " + std::string(velmora::kSceneLayout) + " did not load"};
     } else if (cmd == "screenshot") {
         ExpectArgs(args, 1, 1, "screenshot FILE");
-        throw LineError{"screenshot: the headless front end draws nothing"};
+        if (auto problem = host_.Screenshot(engine, args[1])) throw LineError{"screenshot: " + *problem};
     } else if (cmd == "message" || cmd == "host") {
         throw LineError{"unknown command " + Quoted(cmd) + ": the host activity is not available in this build"};
     } else {
@@ -223,6 +271,7 @@ void ScriptRunner::Execute(GameSession& session, const std::vector<std::string>&
 bool ScriptRunner::Frames(engine::Engine& engine, long long count, float dt) {
     for (long long i = 0; i < count; ++i) {
         engine.RunFrame(dt);
+        host_.FrameDone(engine);
         if (engine.quitRequested()) {
             quit_ = true;
             return false;
@@ -241,8 +290,14 @@ bool ScriptRunner::Tap(engine::Engine& engine, engine::Vec2 enginePoint) {
 engine::Vec2 ScriptRunner::ToEngineScreen(float x, float y) const { return {x, platform_.screenSize().y - y}; }
 
 void ScriptRunner::Print(const nlohmann::json& value) {
+    errno = 0;
     out_ << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    CheckOutput();
+}
+
+void ScriptRunner::CheckOutput() {
     out_.flush();
+    if (!out_) throw OutputError{errno};
 }
 
 }  // namespace velmora::app

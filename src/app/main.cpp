@@ -1,13 +1,19 @@
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "app/HeadlessRunnerHost.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "frontend/headless/HeadlessPlatform.h"
 
 int main(int argc, char** argv) {
+    // A reader that went away must show as a failed write the runner reports, not kill us.
+    std::signal(SIGPIPE, SIG_IGN);
     using velmora::app::ParsedCommandLine;
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedCommandLine parsed = velmora::app::ParseCommandLine(args);
@@ -37,6 +43,18 @@ int main(int argc, char** argv) {
     std::ifstream file;
     std::istream* script = &std::cin;
     if (*options.script != "-") {
+        // A folder opens and then reads as an empty script; say what it is instead.
+        std::error_code ec;
+        auto type = std::filesystem::status(*options.script, ec).type();
+        if (type == std::filesystem::file_type::directory) {
+            std::cerr << "velmora: the script " << *options.script << " is a folder\n";
+            return velmora::app::kUsageExitCode;
+        }
+        if (!ec && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::fifo) {
+            std::cerr << "velmora: the script " << *options.script
+                      << " is not a regular file or a pipe (- reads standard input)\n";
+            return velmora::app::kUsageExitCode;
+        }
         file.open(*options.script);
         if (!file) {
             std::cerr << "velmora: cannot read the script " << *options.script << '\n';
@@ -47,6 +65,7 @@ int main(int argc, char** argv) {
 
     engine::Log log;
     velmora::headless::HeadlessPlatform platform(options.systemLanguage, options.screen);
-    velmora::app::ScriptRunner runner(options.engineOptions(), log, platform, std::cout, std::cerr);
+    velmora::app::HeadlessRunnerHost host(platform);
+    velmora::app::ScriptRunner runner(options.engineOptions(), log, platform, host, std::cout, std::cerr);
     return runner.Run(*script);
 }

@@ -1,12 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "scripts/RunnerHarness.h"
 
@@ -42,6 +47,53 @@ Outcome RunVelmora(const std::string& args, const std::string& input = "", const
     e << std::ifstream(err).rdbuf();
     r.err = e.str();
     return r;
+}
+
+// Runs the built program with its standard output on a pipe whose reading end is already
+// closed, so that its first write meets a closed pipe for certain.
+Outcome RunIntoClosedPipe(const std::vector<std::string>& args, const std::string& input) {
+    TempDir io;
+    std::string in = (io.path() / "in.txt").string(), err = (io.path() / "err.txt").string();
+    std::ofstream(in) << input;
+    std::vector<std::string> argStore{VELMORA_BINARY};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Outcome r;
+    int fds[2];
+    if (pipe(fds) != 0) return r;
+    close(fds[0]);
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever this test process does
+        int inFd = open(in.c_str(), O_RDONLY), errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (inFd < 0 || errFd < 0 || dup2(inFd, 0) < 0 || dup2(errFd, 2) < 0 || dup2(fds[1], 1) < 0) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream e;
+    e << std::ifstream(err).rdbuf();
+    r.err = e.str();
+    return r;
+}
+
+TEST(VelmoraBinary, OutputThatCannotBeWrittenFailsTheRun) {
+    TempDir data;
+    std::string dataDir = (data.path() / "d").string();
+    Outcome full = RunVelmora("--headless --script - --assets " + ShellQuote(FixtureAssets().string()) +
+                                  " --data-dir " + ShellQuote(dataDir) + " > /dev/full",
+                              "prefs\n");
+    EXPECT_EQ(full.exitCode, 3);
+    EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
+    Outcome closed = RunIntoClosedPipe(
+        {"--headless", "--script", "-", "--assets", FixtureAssets().string(), "--data-dir", dataDir}, "prefs\n");
+    EXPECT_EQ(closed.exitCode, 3) << "killed by the closed pipe instead of reporting it";
+    EXPECT_NE(closed.err.find("cannot write the output"), std::string::npos) << closed.err;
 }
 
 TEST(VelmoraBinary, DumpFromStandardInputPrintsTheScene) {
@@ -85,6 +137,22 @@ TEST(VelmoraBinary, VersionAndHelp) {
     EXPECT_NE(help.out.find("--system-language"), std::string::npos);
 }
 
+TEST(VelmoraBinary, ScriptFromANamedPipe) {
+    TempDir tmp;
+    auto fifo = tmp.path() / "script";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The writer blocks until the program opens the pipe for reading; its own output is
+    // not the shell's, so that a program that never opens the pipe cannot hang the read.
+    std::string writer = "{ printf 'prefs\\n' > " + ShellQuote(fifo.string()) + "; } > /dev/null 2>&1 & ";
+    Outcome r = RunVelmora("--headless --assets " + ShellQuote(FixtureAssets().string()) + " --data-dir " +
+                               ShellQuote((tmp.path() / "d").string()) + " --script " + ShellQuote(fifo.string()),
+                           "", writer);
+    // Release a writer still waiting for a reader.
+    if (int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK); fd >= 0) close(fd);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "{}\n");
+}
+
 struct ExitCase {
     std::string args;
     std::string says;
@@ -99,6 +167,8 @@ TEST(VelmoraBinary, StartErrorsExitWith2) {
         {"--script -", "windowed front end is not built yet"},
         {"--headless --script - --pack " + ShellQuote((tmp.path() / "no-pack").string()), "pack folder"},
         {"--headless --script " + ShellQuote((tmp.path() / "no-script.txt").string()), "cannot read the script"},
+        {"--headless --script " + ShellQuote(tmp.path().string()), "is a folder"},
+        {"--headless --script /dev/null", "not a regular file"},
     };
     for (const ExitCase& c : cases) {
         Outcome r = RunVelmora(c.args + dataDir);

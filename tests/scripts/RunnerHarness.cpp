@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/HeadlessRunnerHost.h"
 #include "app/ScriptRunner.h"
 #include "engine/Dump.h"
 #include "engine/Engine.h"
@@ -55,8 +56,10 @@ void RunnerProbe::Fail() { throw std::runtime_error("probe failed"); }
 std::filesystem::path FixtureAssets() { return std::filesystem::path(VELMORA_FIXTURES) / "runner" / "assets"; }
 std::filesystem::path GameAssets() { return VELMORA_ASSETS; }
 
-ScriptResult RunScript(const std::filesystem::path& assets, const std::string& script,
-                       const std::filesystem::path& dataDir) {
+namespace {
+
+ScriptResult Run(engine::Platform& platform, app::RunnerHost& host, std::ostream& out,
+                 const std::filesystem::path& assets, const std::string& script, const std::filesystem::path& dataDir) {
     std::optional<TempDir> fresh;
     engine::EngineOptions options;
     options.assets = assets;
@@ -68,17 +71,38 @@ ScriptResult RunScript(const std::filesystem::path& assets, const std::string& s
         options.dataDir = dataDir;
     }
     engine::Log log(engine::Log::SilentSink());
-    headless::HeadlessPlatform platform("en", {640, 1136});
     std::istringstream in(script);
-    std::ostringstream out, err;
-    app::ScriptRunner runner(options, log, platform, out, err,
+    std::ostringstream err;
+    app::ScriptRunner runner(options, log, platform, host, out, err,
                              [](engine::ComponentRegistry& r) { r.Register<RunnerProbe>(); });
     ScriptResult result;
     result.exitCode = runner.Run(in);
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) result.lines.push_back(line);
     result.errors = err.str();
     return result;
+}
+
+}  // namespace
+
+ScriptResult RunScript(const std::filesystem::path& assets, const std::string& script,
+                       const std::filesystem::path& dataDir) {
+    headless::HeadlessPlatform platform("en", {640, 1136});
+    app::HeadlessRunnerHost host(platform);
+    return RunScriptOn(platform, host, assets, script, dataDir);
+}
+
+ScriptResult RunScriptOn(engine::Platform& platform, app::RunnerHost& host, const std::filesystem::path& assets,
+                         const std::string& script, const std::filesystem::path& dataDir) {
+    std::ostringstream out;
+    ScriptResult result = Run(platform, host, out, assets, script, dataDir);
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) result.lines.push_back(line);
+    return result;
+}
+
+ScriptResult RunScriptTo(std::ostream& out, const std::filesystem::path& assets, const std::string& script) {
+    headless::HeadlessPlatform platform("en", {640, 1136});
+    app::HeadlessRunnerHost host(platform);
+    return Run(platform, host, out, assets, script, {});
 }
 
 }  // namespace velmora::testing

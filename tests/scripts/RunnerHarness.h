@@ -1,9 +1,12 @@
 #pragma once
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "app/RunnerHost.h"
 #include "engine/Component.h"
+#include "engine/Platform.h"
 #include "support/TempDir.h"
 
 namespace velmora::testing {
@@ -46,5 +49,10 @@ struct ScriptResult {
 // unless one is given, with the probe registered and the game's log kept quiet.
 ScriptResult RunScript(const std::filesystem::path& assets, const std::string& script,
                        const std::filesystem::path& dataDir = {});
+// The same on a front end's platform and runner host instead of the headless ones.
+ScriptResult RunScriptOn(engine::Platform& platform, app::RunnerHost& host, const std::filesystem::path& assets,
+                         const std::string& script, const std::filesystem::path& dataDir = {});
+// The same with standard output going to `out`; `lines` stays empty.
+ScriptResult RunScriptTo(std::ostream& out, const std::filesystem::path& assets, const std::string& script);
 
 }  // namespace velmora::testing

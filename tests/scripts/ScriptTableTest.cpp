@@ -88,6 +88,8 @@ const std::vector<ScriptCase> kCases = {
     {"state without a game manager", "state\n", {"{}"}},
     {"blank and comment lines are skipped", "\n# a comment\n   \n  # indented\t\nprefs\n", {"{}"}},
     {"CRLF line ends", "prefs\r\nopened\r\n", {"{}", "[]"}},
+    {"a byte-order mark before line 1 is skipped", "\xEF\xBB\xBFprefs\nopened\n", {"{}", "[]"}},
+    {"long frames stay within the clock", "frames 1000 100000\ndump Probe\n", {Probe().frames(1000, "100000")}},
     {"quit after a frame ends the run",
      "invoke Probe Quit\nprefs\nframes 5\nprefs\nno such command\n",
      {"{}", R"({"event":"quit"})"}},
