@@ -1,6 +1,8 @@
 #include "engine/EventSystem.h"
 
+#include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/Visibility.h"
 #include "engine/Widgets.h"
 
 namespace engine {
@@ -8,25 +10,10 @@ namespace engine {
 namespace {
 bool IsRaycastTarget(const Node& n) {
     for (auto& c : n.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget && g->enabled() && !c->destroyPending())
+        if (auto* g = dynamic_cast<const Graphic*>(c.get());
+            g && g->raycastTarget && g->enabled() && !c->destroyPending())
             return true;
     return false;
-}
-
-bool InsideMasks(const Node& n, Vec2 world) {
-    for (const Node* p = &n; p; p = p->parent())
-        if (auto* m = p->GetComponent<Mask>(); m && m->enabled() && !p->RectContainsWorldPoint(world)) return false;
-    return true;
-}
-
-// Walks in drawing order; the last hit is the top-most. Subtrees behind a canvas group
-// that lets ray casts through are skipped whole.
-void Walk(const Node& n, Vec2 world, const Node*& hit) {
-    if (!n.activeSelf() || n.destroyPending()) return;
-    for (auto& c : n.components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts) return;
-    if (IsRaycastTarget(n) && n.RectContainsWorldPoint(world) && InsideMasks(n, world)) hit = &n;
-    for (auto& ch : n.children()) Walk(*ch, world, hit);
 }
 
 bool HasClickHandler(const Node& n) {
@@ -38,9 +25,14 @@ bool HasClickHandler(const Node& n) {
 
 Node* EventSystem::RayCast(Vec2 screen) const {
     Vec2 world = engine_.camera().ScreenToWorld(screen);
-    const Node* hit = nullptr;
-    for (auto& top : engine_.scene().root().children()) Walk(*top, world, hit);
-    return const_cast<Node*>(hit);
+    SceneView view(engine_.scene());
+    // Drawing order: the last node drawn is the top-most.
+    const auto& nodes = view.nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (it->inherited.raycasts && IsRaycastTarget(*it->node) && it->rect().Contains(world) &&
+            view.InsideClips(*it, world))
+            return const_cast<Node*>(it->node);
+    return nullptr;
 }
 
 Node* EventSystem::ClickTarget(Node* hit) {

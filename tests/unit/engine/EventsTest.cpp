@@ -52,6 +52,16 @@ TEST_F(EventsTest, CanvasGroupThatLetsRaycastsThroughPassesTheClickBelow) {
     EXPECT_EQ(upperClicks, 1);
 }
 
+TEST_F(EventsTest, DisabledCanvasGroupChangesNothing) {
+    CanvasGroup& g = upper().AddComponent<CanvasGroup>();
+    g.blocksRaycasts = false;
+    g.interactable = false;
+    g.SetEnabled(false);
+    t.Tap(320, 568);
+    EXPECT_EQ(upperClicks, 1);
+    EXPECT_EQ(lowerClicks, 0);
+}
+
 TEST_F(EventsTest, ButtonThatIsNotInteractableSwallowsTheClick) {
     upper().GetComponent<Button>()->interactable = false;
     t.Tap(320, 568);
