@@ -141,6 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         BurstCase{"moveInsideSlop",
                   {{TouchPhase::Began, {100, 200}}, {TouchPhase::Moved, {106, 205}}, {TouchPhase::Ended, {104, 203}}},
                   1},
+        // Out past the slop and back for the release: a drag, not a click.
+        BurstCase{"moveLeavesSlop",
+                  {{TouchPhase::Began, {100, 200}}, {TouchPhase::Moved, {130, 200}}, {TouchPhase::Ended, {100, 200}}},
+                  0},
         BurstCase{"twoClicks",
                   {{TouchPhase::Began, {100, 200}},
                    {TouchPhase::Ended, {100, 200}},
