@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/Widgets.h"
+#include "engine/Visibility.h"
 
 namespace engine {
 
@@ -26,7 +27,8 @@ json JsonFloat(float value) {
     return d;
 }
 
-json DumpNode(const Node& node) {
+namespace {
+json DumpNode(const Node& node, const SceneView& view) {
     json out = json::object();
     out["name"] = node.name();
     json components = json::array();
@@ -34,7 +36,8 @@ json DumpNode(const Node& node) {
         if (!c->destroyPending()) components.push_back(std::string(c->className()));
     out["components"] = std::move(components);
     out["active"] = node.activeSelf();
-    out["visible"] = IsVisible(node);
+    const NodeView* seen = view.Find(node);
+    out["visible"] = seen && seen->inherited.visible;
     const RectTransform& r = node.rect();
     out["x"] = JsonFloat(r.x);
     out["y"] = JsonFloat(r.y);
@@ -46,15 +49,19 @@ json DumpNode(const Node& node) {
         if (!c->destroyPending()) c->DumpFields(out);
     json children = json::array();
     for (const auto& child : node.children())
-        if (!child->destroyPending()) children.push_back(DumpNode(*child));
+        if (!child->destroyPending()) children.push_back(DumpNode(*child, view));
     out["children"] = std::move(children);
     return out;
 }
+}  // namespace
+
+json DumpNode(const Node& node) { return DumpNode(node, SceneView(node.scene())); }
 
 json DumpScene(const Scene& scene) {
+    SceneView view(scene);
     json children = json::array();
     for (const auto& top : scene.root().children())
-        if (!top->destroyPending()) children.push_back(DumpNode(*top));
+        if (!top->destroyPending()) children.push_back(DumpNode(*top, view));
     return {{"name", ""}, {"children", std::move(children)}};
 }
 

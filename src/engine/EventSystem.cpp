@@ -1,6 +1,8 @@
 #include "engine/EventSystem.h"
 
+#include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/Visibility.h"
 #include "engine/Widgets.h"
 
 namespace engine {
@@ -8,70 +10,109 @@ namespace engine {
 namespace {
 bool IsRaycastTarget(const Node& n) {
     for (auto& c : n.components())
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget && g->enabled() && !c->destroyPending())
+        if (auto* g = dynamic_cast<const Graphic*>(c.get());
+            g && g->raycastTarget && g->enabled() && !c->destroyPending())
             return true;
     return false;
 }
 
-bool InsideMasks(const Node& n, Vec2 world) {
-    for (const Node* p = &n; p; p = p->parent())
-        if (auto* m = p->GetComponent<Mask>(); m && m->enabled() && !p->RectContainsWorldPoint(world)) return false;
-    return true;
-}
-
-// Walks in drawing order; the last hit is the top-most. Subtrees behind a canvas group
-// that lets ray casts through are skipped whole.
-void Walk(const Node& n, Vec2 world, const Node*& hit) {
-    if (!n.activeSelf() || n.destroyPending()) return;
-    for (auto& c : n.components())
-        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts) return;
-    if (IsRaycastTarget(n) && n.RectContainsWorldPoint(world) && InsideMasks(n, world)) hit = &n;
-    for (auto& ch : n.children()) Walk(*ch, world, hit);
-}
-
-bool HasClickHandler(const Node& n) {
-    for (auto& c : n.components())
-        if (dynamic_cast<const PointerClickHandler*>(c.get()) && !c->destroyPending()) return true;
-    return false;
+template <class Handler>
+Node* NearestWith(Node* hit) {
+    for (Node* n = hit; n; n = n->parent())
+        for (auto& c : n->components())
+            if (dynamic_cast<const Handler*>(c.get()) && !c->destroyPending()) return n;
+    return nullptr;
 }
 }  // namespace
 
 Node* EventSystem::RayCast(Vec2 screen) const {
     Vec2 world = engine_.camera().ScreenToWorld(screen);
-    const Node* hit = nullptr;
-    for (auto& top : engine_.scene().root().children()) Walk(*top, world, hit);
-    return const_cast<Node*>(hit);
+    SceneView view(engine_.scene());
+    // Drawing order: the last node drawn is the top-most.
+    const auto& nodes = view.nodes();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (it->inherited.raycasts && IsRaycastTarget(*it->node) && it->rect().Contains(world) &&
+            view.InsideClips(*it, world))
+            return const_cast<Node*>(it->node);
+    return nullptr;
 }
 
-Node* EventSystem::ClickTarget(Node* hit) {
-    for (Node* n = hit; n; n = n->parent())
-        if (HasClickHandler(*n)) return n;
-    return nullptr;
+Node* EventSystem::ClickTarget(Node* hit) { return NearestWith<PointerClickHandler>(hit); }
+
+template <class Handler, class Call>
+void EventSystem::Deliver(const NodeRef& target, Call call) {
+    Node* node = target.get();
+    if (!node) return;
+    // Weak references: a handler may destroy or disable the others, or their node.
+    std::vector<Ref<Component>> handlers;
+    for (auto& c : node->components())
+        if (dynamic_cast<Handler*>(c.get())) handlers.emplace_back(c.get());
+    for (auto& h : handlers)
+        if (Component* c = h.get(); c && c->isActiveAndEnabled())
+            engine_.guard().Run([&] { call(*dynamic_cast<Handler*>(c)); });
 }
 
 void EventSystem::Process(const std::vector<Touch>& touches) {
     for (const Touch& t : touches) {
         if (t.phase == TouchPhase::Began) {
-            presses_[t.fingerId] = Press{NodeRef(ClickTarget(RayCast(t.position))), t.position};
+            Begin(t);
             continue;
         }
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) continue;
         auto it = presses_.find(t.fingerId);
         if (it == presses_.end()) continue;
-        Press press = it->second;
-        presses_.erase(it);
-        if (t.phase == TouchPhase::Canceled) continue;
-        Node* target = press.target.get();
-        if (!target || Distance(press.start, t.position) >= kClickSlop) continue;
-        if (ClickTarget(RayCast(t.position)) != target) continue;
-        PointerEvent e{t.position, t.fingerId};
-        std::vector<Ref<Component>> handlers;
-        for (auto& c : target->components())
-            if (dynamic_cast<PointerClickHandler*>(c.get())) handlers.emplace_back(c.get());
-        for (auto& h : handlers)
-            if (Component* c = h.get(); c && c->isActiveAndEnabled())
-                engine_.guard().Run([&] { dynamic_cast<PointerClickHandler*>(c)->OnPointerClick(e); });
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            Press press = it->second;
+            presses_.erase(it);
+            Finish(press, t);
+        } else {
+            Move(it->second, t);
+        }
     }
+}
+
+void EventSystem::Begin(const Touch& t) {
+    // A press the front end never released is over before the new one starts.
+    if (auto old = presses_.find(t.fingerId); old != presses_.end()) {
+        Press press = old->second;
+        presses_.erase(old);
+        Finish(press, Touch{t.fingerId, press.last, {}, TouchPhase::Canceled});
+    }
+    Node* hit = RayCast(t.position);
+    Press press{t.position,
+                t.position,
+                NodeRef(NearestWith<PointerClickHandler>(hit)),
+                NodeRef(NearestWith<PointerDownHandler>(hit)),
+                NodeRef(NearestWith<PointerUpHandler>(hit)),
+                NodeRef(NearestWith<BeginDragHandler>(hit)),
+                NodeRef(NearestWith<DragHandler>(hit)),
+                NodeRef(NearestWith<EndDragHandler>(hit))};
+    presses_[t.fingerId] = press;
+    PointerEvent e{t.position, t.fingerId, {}, t.position};
+    Deliver<PointerDownHandler>(press.down, [&](PointerDownHandler& h) { h.OnPointerDown(e); });
+}
+
+void EventSystem::Move(Press& press, const Touch& t) {
+    if (t.position == press.last) return;
+    if (!press.dragging && Distance(press.start, t.position) < kClickSlop) return;
+    PointerEvent e{t.position, t.fingerId, t.position - press.last, press.start};
+    press.last = t.position;
+    if (!press.dragging) {
+        press.dragging = true;
+        Deliver<BeginDragHandler>(press.beginDrag, [&](BeginDragHandler& h) { h.OnBeginDrag(e); });
+    }
+    Deliver<DragHandler>(press.drag, [&](DragHandler& h) { h.OnDrag(e); });
+}
+
+void EventSystem::Finish(Press press, const Touch& t) {
+    PointerEvent e{t.position, t.fingerId, t.position - press.last, press.start};
+    if (press.dragging && t.position != press.last)
+        Deliver<DragHandler>(press.drag, [&](DragHandler& h) { h.OnDrag(e); });
+    Deliver<PointerUpHandler>(press.up, [&](PointerUpHandler& h) { h.OnPointerUp(e); });
+    Node* target = press.click.get();
+    if (t.phase == TouchPhase::Ended && !press.dragging && target && Distance(press.start, t.position) < kClickSlop &&
+        ClickTarget(RayCast(t.position)) == target)
+        Deliver<PointerClickHandler>(press.click, [&](PointerClickHandler& h) { h.OnPointerClick(e); });
+    if (press.dragging) Deliver<EndDragHandler>(press.endDrag, [&](EndDragHandler& h) { h.OnEndDrag(e); });
 }
 
 }  // namespace engine

@@ -13,19 +13,57 @@ class Engine;
 struct PointerEvent {
     Vec2 position;  // screen, bottom-left origin
     int fingerId = 0;
+    // Movement since this finger's previous event; a begin-drag and the drag sent with it
+    // share one, so the drags of a gesture add up to its whole movement.
+    Vec2 delta;
+    Vec2 pressPosition;  // where the finger went down
 };
 
-// Implemented by components that take clicks (Button, and game components such as the
-// puzzle picture). The click goes to the nearest node at or above the hit that has one.
+// Implemented by components that take pointer events (Button, and game components such as
+// the puzzle picture). Each kind goes to the nearest node at or above the hit that has a
+// handler of that kind; everything after the press goes to what was found at the press.
 class PointerClickHandler {
 public:
     virtual ~PointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEvent& e) = 0;
 };
 
+class PointerDownHandler {
+public:
+    virtual ~PointerDownHandler() = default;
+    virtual void OnPointerDown(const PointerEvent& e) = 0;
+};
+
+// Sent when the finger lifts or is cancelled, wherever it is by then.
+class PointerUpHandler {
+public:
+    virtual ~PointerUpHandler() = default;
+    virtual void OnPointerUp(const PointerEvent& e) = 0;
+};
+
+class BeginDragHandler {
+public:
+    virtual ~BeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEvent& e) = 0;
+};
+
+class DragHandler {
+public:
+    virtual ~DragHandler() = default;
+    virtual void OnDrag(const PointerEvent& e) = 0;
+};
+
+class EndDragHandler {
+public:
+    virtual ~EndDragHandler() = default;
+    virtual void OnEndDrag(const PointerEvent& e) = 0;
+};
+
 class EventSystem {
 public:
-    static constexpr float kClickSlop = 10;  // pixels a touch may move and still click
+    // Pixels a finger may move from its press and still click; a drag begins at this
+    // distance, and a drag that began is no click.
+    static constexpr float kClickSlop = 10;
 
     explicit EventSystem(Engine& engine) : engine_(engine) {}
 
@@ -35,15 +73,22 @@ public:
     // The nearest node at or above `hit` with a click handler.
     static Node* ClickTarget(Node* hit);
 
-    // Delivers clicks for the frame's touch list: a touch that ends over the node where it
-    // began, having moved less than kClickSlop pixels.
+    // Delivers the pointer events of the frame's touch list. A click is a touch that ends
+    // over the node where it began without having started a drag.
     void Process(const std::vector<Touch>& touches);
 
 private:
     struct Press {
-        NodeRef target;
-        Vec2 start;
+        Vec2 start, last;  // last: where the finger's previous event was sent
+        NodeRef click, down, up, beginDrag, drag, endDrag;
+        bool dragging = false;
     };
+    void Begin(const Touch& t);
+    void Move(Press& press, const Touch& t);
+    void Finish(Press press, const Touch& t);
+    template <class Handler, class Call>
+    void Deliver(const NodeRef& target, Call call);
+
     Engine& engine_;
     std::map<int, Press> presses_;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <iterator>
 
 namespace engine {
 
@@ -37,7 +38,8 @@ std::string_view KeyName(Key key) {
     static const std::string digits = "0123456789";
     int k = static_cast<int>(key);
     if (key <= Key::Z) return std::string_view(letters).substr(static_cast<size_t>(k), 1);
-    if (key <= Key::Digit9) return std::string_view(digits).substr(static_cast<size_t>(k - static_cast<int>(Key::Digit0)), 1);
+    if (key <= Key::Digit9)
+        return std::string_view(digits).substr(static_cast<size_t>(k - static_cast<int>(Key::Digit0)), 1);
     for (auto& e : kNamedKeys)
         if (e.key == key) return e.name;
     return "?";
@@ -53,7 +55,14 @@ std::optional<TouchPhase> ParseTouchPhase(std::string_view name) {
 }
 
 void Input::SetTouch(int fingerId, TouchPhase phase, Vec2 screenPosition) {
-    staged_[fingerId] = Staged{phase, screenPosition};
+    auto& queue = staged_[fingerId];
+    // A move after a move not yet handed out only takes it further; the delta of the
+    // merged move is then the sum, measured from where the finger was last seen.
+    if (phase == TouchPhase::Moved && !queue.empty() && queue.back().phase == TouchPhase::Moved) {
+        queue.back().position = screenPosition;
+        return;
+    }
+    queue.push_back(Staged{phase, screenPosition});
 }
 
 void Input::BeginFrame() {
@@ -64,7 +73,11 @@ void Input::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
-    for (auto& [id, st] : staged_) {
+    for (auto q = staged_.begin(); q != staged_.end();) {
+        int id = q->first;
+        Staged st = q->second.front();
+        q->second.pop_front();
+        q = q->second.empty() ? staged_.erase(q) : std::next(q);
         auto it = fingers_.find(id);
         if (it == fingers_.end() || st.phase == TouchPhase::Began) {
             fingers_[id] = Touch{id, st.position, {}, st.phase};
@@ -74,7 +87,6 @@ void Input::BeginFrame() {
         it->second.position = st.position;
         it->second.phase = st.phase;
     }
-    staged_.clear();
     touches_.clear();
     for (auto& [id, t] : fingers_) touches_.push_back(t);
     keys_ = std::move(stagedKeys_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,12 +23,14 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// clang-format off
 enum class Key {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
     Escape,  // also the Android back key
     Space, Return, Left, Right, Up, Down,
 };
+// clang-format on
 
 // "D", "d", "7", "Escape", "Back" (the back key is Escape), "Space", "Return", "Left" ...
 std::optional<Key> ParseKey(std::string_view name);
@@ -39,6 +42,9 @@ class Input {
 public:
     // Staged by front ends for the next frame. A finger not staged again in a later frame
     // is stationary there; an ended or cancelled finger leaves the list after its frame.
+    // Several changes of one finger before a frame are queued and handed out one per frame,
+    // so a press and release that arrive together still make a click; consecutive moves
+    // merge into one.
     void SetTouch(int fingerId, TouchPhase phase, Vec2 screenPosition);
     void PressKey(Key key) { stagedKeys_.insert(key); }
 
@@ -50,7 +56,7 @@ public:
     const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
     bool GetKeyDown(Key key) const { return keys_.count(key) > 0; }
 
-    // Fingers currently down or staged (for a front end deciding whether to sleep).
+    // No finger down and nothing queued (for a front end deciding whether to sleep).
     bool idle() const { return fingers_.empty() && staged_.empty() && stagedKeys_.empty(); }
 
 private:
@@ -58,7 +64,7 @@ private:
         TouchPhase phase;
         Vec2 position;
     };
-    std::map<int, Staged> staged_;
+    std::map<int, std::deque<Staged>> staged_;  // no empty queues
     std::map<int, Touch> fingers_;
     std::vector<Touch> touches_;
     std::set<Key> stagedKeys_, keys_;

@@ -47,12 +47,7 @@ void Text::DumpFields(nlohmann::json& out) const {
     Graphic::DumpFields(out);
 }
 
-bool Button::IsInteractable() const {
-    if (!interactable) return false;
-    for (const Node* n = &node(); n; n = n->parent())
-        if (auto* g = n->GetComponent<CanvasGroup>(); g && !g->interactable) return false;
-    return true;
-}
+bool Button::IsInteractable() const { return interactable && SceneView::Of(node()).interactable; }
 
 void Button::OnPointerClick(const PointerEvent&) {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
@@ -68,29 +63,5 @@ void CanvasGroup::DumpFields(nlohmann::json& out) const {
 }
 
 void AudioSource::DumpFields(nlohmann::json& out) const { out["volume"] = JsonFloat(volume); }
-
-float EffectiveAlpha(const Node& node) {
-    float a = 1;
-    for (const Node* n = &node; n; n = n->parent())
-        for (auto& c : n->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) a *= g->alpha;
-    return a;
-}
-
-bool IsVisible(const Node& node) {
-    if (!node.activeInHierarchy()) return false;
-    for (const Node* n = &node; n; n = n->parent())
-        for (auto& c : n->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && g->alpha <= 0) return false;
-    return true;
-}
-
-bool RaycastsAllowed(const Node& node) {
-    for (const Node* n = &node; n; n = n->parent())
-        for (auto& c : n->components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts)
-                return false;
-    return true;
-}
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/EventSystem.h"
 #include "engine/Math.h"
+#include "engine/Visibility.h"
 
 namespace engine {
 
@@ -44,7 +45,17 @@ private:
 class Text : public Graphic {
     ENGINE_COMPONENT(Text)
 public:
-    enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+    enum class Align {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
     int fontSize = 28;
     Align alignment = Align::MiddleCenter;
 
@@ -125,12 +136,5 @@ public:
 private:
     bool playing_ = false;
 };
-
-// Alpha of a node as drawn: the product of every canvas group's alpha from the node up.
-float EffectiveAlpha(const Node& node);
-// Whether the node is active in the hierarchy and every canvas group above has alpha > 0.
-bool IsVisible(const Node& node);
-// Whether every canvas group from the node up lets ray casts through.
-bool RaycastsAllowed(const Node& node);
 
 }  // namespace engine

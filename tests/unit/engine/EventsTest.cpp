@@ -52,6 +52,16 @@ TEST_F(EventsTest, CanvasGroupThatLetsRaycastsThroughPassesTheClickBelow) {
     EXPECT_EQ(upperClicks, 1);
 }
 
+TEST_F(EventsTest, DisabledCanvasGroupChangesNothing) {
+    CanvasGroup& g = upper().AddComponent<CanvasGroup>();
+    g.blocksRaycasts = false;
+    g.interactable = false;
+    g.SetEnabled(false);
+    t.Tap(320, 568);
+    EXPECT_EQ(upperClicks, 1);
+    EXPECT_EQ(lowerClicks, 0);
+}
+
 TEST_F(EventsTest, ButtonThatIsNotInteractableSwallowsTheClick) {
     upper().GetComponent<Button>()->interactable = false;
     t.Tap(320, 568);
@@ -99,14 +109,85 @@ TEST_P(ClickRuleTest, ClickNeedsTheSameNodeLittleMovementAndAnEndedTouch) {
     EXPECT_EQ(t.engine.input().touchCount(), 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Cases, ClickRuleTest,
+                         ::testing::Values(TouchCase{"still", {100, 200}, TouchPhase::Ended, 1},
+                                           TouchCase{"moved9", {109, 200}, TouchPhase::Ended, 1},
+                                           TouchCase{"moved10", {110, 200}, TouchPhase::Ended, 0},
+                                           TouchCase{"cancelled", {100, 200}, TouchPhase::Canceled, 0},
+                                           TouchCase{"endsOverAnotherNode", {100, 600}, TouchPhase::Ended, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Changes staged together, before one frame, as a quick click or a slow frame delivers them.
+struct BurstCase {
+    const char* name;
+    std::vector<std::pair<TouchPhase, Vec2>> changes;  // top-left screen points
+    int upperClicks;
+};
+
+class BurstTest : public EventsTest, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(BurstTest, ChangesStagedInOneFrameAreHandedOutOnePerFrame) {
+    for (auto& [phase, p] : GetParam().changes) t.engine.input().SetTouch(0, phase, {p.x, 1136 - p.y});
+    t.Frames(6);
+    EXPECT_EQ(upperClicks, GetParam().upperClicks);
+    EXPECT_EQ(lowerClicks, 0);
+    EXPECT_TRUE(t.engine.input().idle());
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ClickRuleTest,
-    ::testing::Values(TouchCase{"still", {100, 200}, TouchPhase::Ended, 1},
-                      TouchCase{"moved9", {109, 200}, TouchPhase::Ended, 1},
-                      TouchCase{"moved10", {110, 200}, TouchPhase::Ended, 0},
-                      TouchCase{"cancelled", {100, 200}, TouchPhase::Canceled, 0},
-                      TouchCase{"endsOverAnotherNode", {100, 600}, TouchPhase::Ended, 0}),
+    Cases, BurstTest,
+    ::testing::Values(
+        BurstCase{"downUp", {{TouchPhase::Began, {100, 200}}, {TouchPhase::Ended, {100, 200}}}, 1},
+        BurstCase{"moveInsideSlop",
+                  {{TouchPhase::Began, {100, 200}}, {TouchPhase::Moved, {106, 205}}, {TouchPhase::Ended, {104, 203}}},
+                  1},
+        // Out past the slop and back for the release: a drag, not a click.
+        BurstCase{"moveLeavesSlop",
+                  {{TouchPhase::Began, {100, 200}}, {TouchPhase::Moved, {130, 200}}, {TouchPhase::Ended, {100, 200}}},
+                  0},
+        BurstCase{"twoClicks",
+                  {{TouchPhase::Began, {100, 200}},
+                   {TouchPhase::Ended, {100, 200}},
+                   {TouchPhase::Began, {300, 200}},
+                   {TouchPhase::Ended, {300, 200}}},
+                  2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct Seen {
+    int finger;
+    TouchPhase phase;
+    Vec2 position, delta;
+    bool operator==(const Seen&) const = default;
+};
+void PrintTo(const Seen& s, std::ostream* os) {
+    *os << "{" << s.finger << " phase " << static_cast<int>(s.phase) << " at " << s.position.x << "," << s.position.y
+        << " delta " << s.delta.x << "," << s.delta.y << "}";
+}
+
+TEST(InputTest, QueuedChangesComeOutOnePhasePerFrameAndMovesCoalesce) {
+    Input in;
+    in.SetTouch(0, TouchPhase::Began, {10, 10});
+    in.SetTouch(0, TouchPhase::Moved, {12, 10});
+    in.SetTouch(0, TouchPhase::Moved, {15, 14});
+    in.SetTouch(0, TouchPhase::Ended, {15, 14});
+    in.SetTouch(2, TouchPhase::Began, {40, 40});
+    in.SetTouch(2, TouchPhase::Canceled, {40, 40});
+    EXPECT_FALSE(in.idle());  // nothing is down yet, but changes wait
+
+    auto frame = [&] {
+        in.BeginFrame();
+        std::vector<Seen> seen;
+        for (const Touch& t : in.touches()) seen.push_back({t.fingerId, t.phase, t.position, t.deltaPosition});
+        return seen;
+    };
+    using P = TouchPhase;
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, P::Began, {10, 10}, {}}, {2, P::Began, {40, 40}, {}}}));
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, P::Moved, {15, 14}, {5, 4}}, {2, P::Canceled, {40, 40}, {}}}));
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, P::Ended, {15, 14}, {}}}));
+    EXPECT_FALSE(in.idle());
+    EXPECT_EQ(frame(), (std::vector<Seen>{}));
+    EXPECT_TRUE(in.idle());
+}
 
 TEST(InputTest, FingersNotSetAgainAreStationaryAndEndedOnesLeaveAfterTheirFrame) {
     Input in;
