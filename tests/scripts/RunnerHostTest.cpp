@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HeadlessRunnerHost.h"
 #include "app/RunnerHost.h"
 #include "engine/Engine.h"
 #include "frontend/headless/HeadlessPlatform.h"
@@ -41,6 +42,16 @@ TEST(RunnerHost, EveryFrameIsHandedOverOnceAfterItRan) {
     ScriptResult r = f.Run("frames 3\ntap 10 10\nkey D\nwait 0.05\ndump Probe\nframes 0\n");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(f.host.presented, (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST(RunnerHost, HeadlessFramesGoThroughTheDrawingPass) {
+    headless::HeadlessPlatform platform{"en", {640, 1136}};
+    app::HeadlessRunnerHost host(platform);
+    ScriptResult r = RunScriptOn(platform, host, FixtureAssets(), "frames 3\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(host.renderer().counts().frames, 3);
+    EXPECT_GT(host.renderer().counts().pictures + host.renderer().counts().labels, 0);
+    EXPECT_EQ(host.renderer().clipDepth(), 0);
 }
 
 TEST(RunnerHost, TheFrameThatQuitsIsHandedOverToo) {
