@@ -2,6 +2,10 @@
 # Shared set-up of ./play and ./test: installs the Debian packages the build needs and
 # configures a build folder. Sourced, not run.
 VELMORA_PACKAGES=(g++ cmake make pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev)
+# The fuzzers (fuzz/run.sh): clang with libFuzzer and the sanitizer runtimes. Clang 16,
+# as clang 14 lacks parts of C++20 the game uses (captured structured bindings).
+VELMORA_FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)
+VELMORA_FUZZ_CXX=clang++-16
 
 velmora_install_packages() {
     local missing=()
@@ -19,7 +23,8 @@ velmora_install_packages() {
         { "${run[@]}" apt-get update && "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"; }
 }
 
-velmora_jobs() { nproc 2>/dev/null || echo 2; }
+# VELMORA_JOBS overrides the number of parallel jobs (a machine shared with others).
+velmora_jobs() { echo "${VELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # velmora_build DIR [cmake options...]
 velmora_build() {

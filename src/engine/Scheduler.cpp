@@ -110,6 +110,10 @@ void Scheduler::Arm(RoutineEntry& e) {
 
 void Scheduler::Tick() {
     const double now = time_.time;
+    // Taken before anything runs: a frame callback added by a delayed call or a routine
+    // step waits for the next pass like every other entry added during this one.
+    std::vector<Id> frames;
+    for (auto& e : frames_) frames.push_back(e.id);
 
     std::vector<std::pair<double, Id>> due;
     for (auto& e : invokes_)
@@ -134,18 +138,27 @@ void Scheduler::Tick() {
     for (auto& e : routines_) routines.push_back(e.get());
     for (RoutineEntry* e : routines) {
         if (e->dead || e->armedFrame == time_.frameCount) continue;
+        // A condition may touch its owner; never poll it for a destroyed one.
+        if (!e->owner.alive()) {
+            e->dead = true;
+            continue;
+        }
         const Wait& w = e->routine->wait();
         bool ready = false;
         switch (w.kind) {
-            case Wait::Kind::NextFrame: ready = true; break;
-            case Wait::Kind::Seconds: ready = now + kTimeSlack >= e->due; break;
-            case Wait::Kind::Until: guard_.Run([&] { ready = w.Satisfied(); }); break;
+            case Wait::Kind::NextFrame:
+                ready = true;
+                break;
+            case Wait::Kind::Seconds:
+                ready = now + kTimeSlack >= e->due;
+                break;
+            case Wait::Kind::Until:
+                guard_.Run([&] { ready = w.Satisfied(); });
+                break;
         }
         if (ready) Step(*e);
     }
 
-    std::vector<Id> frames;
-    for (auto& e : frames_) frames.push_back(e.id);
     for (Id id : frames) {
         auto it = std::find_if(frames_.begin(), frames_.end(), [id](auto& e) { return e.id == id; });
         if (it == frames_.end() || it->dead) continue;
