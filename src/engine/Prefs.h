@@ -26,7 +26,8 @@ public:
     // Loads the file if it exists. A file that was read but is not a flat JSON object (or
     // nests deeper than the JSON readers allow) is renamed to "<name>.bad-<time>" with a
     // warning and the store starts empty. Values of other kinds than the store's (flags,
-    // fractions, lists, ...) are kept and written back as they were, but read as missing.
+    // fractions, lists, ...) are kept and written back as they were: HasKey and ToJson see
+    // them, GetInt and GetString give their default.
     Prefs(std::filesystem::path file, Log& log);
     // A store that is never written (tests, tools).
     explicit Prefs(Log& log);
