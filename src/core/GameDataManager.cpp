@@ -6,34 +6,13 @@
 #include "core/LevelDataError.h"
 #include "engine/Engine.h"
 #include "engine/JsonInt.h"
+#include "engine/JsonRead.h"
 
 namespace velmora {
 
 namespace {
 
 using nlohmann::json;
-
-std::string KindOf(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "a flag";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::number_float:
-            return "a fraction";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-            return "an integer";
-        case json::value_t::array:
-            return "a list";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "a value of another kind";
-    }
-}
 
 // Where in the text a value sits, for the error message: "stage[1].section[0].answer_x".
 std::string Join(const std::string& at, std::string_view key) {
@@ -42,7 +21,7 @@ std::string Join(const std::string& at, std::string_view key) {
 
 [[noreturn]] void WrongKind(const std::string& where, std::string_view expected, const json& found) {
     throw LevelDataError((where.empty() ? std::string("the text") : where) + ": expected " + std::string(expected) +
-                         ", found " + KindOf(found));
+                         ", found " + engine::JsonKind(found));
 }
 
 const json& ExpectObject(const json& v, const std::string& where) {
@@ -130,11 +109,9 @@ UseStageData ReadIndexEntry(const json& o, const std::string& at) {
 }
 
 json ParseText(std::string_view text) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw LevelDataError(e.what());
-    }
+    engine::JsonReadResult read = engine::ReadJson(text);
+    if (!read.ok()) throw LevelDataError(read.error);
+    return std::move(read.value);
 }
 
 void LogError(std::string_view source, const std::string& what) {

@@ -1,6 +1,7 @@
 #include "core/UIGameManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "core/GameConfig.h"
@@ -19,6 +20,7 @@ namespace velmora {
 namespace {
 constexpr const char* kIndexPath = "Json/StageNum/StageConfig";
 constexpr int kSectionsPerStage = 4;
+constexpr int kMaxId = std::numeric_limits<int>::max();
 }  // namespace
 
 engine::Ref<UIGameManager> UIGameManager::_instance;
@@ -139,10 +141,23 @@ void UIGameManager::UpdatePersonData() {
     maxJsonId = atLeastOne(prefs.GetInt(PersonData::maxJsonId, 1));
     maxStageId = atLeastOne(prefs.GetInt(PersonData::maxStageId, 1));
     maxSectionId = atLeastOne(prefs.GetInt(PersonData::maxSectionId, 1));
-    SetCurrentJsonId(prefs.GetInt(PersonData::CurrentJsonId));
-    SetCurrentStageId(prefs.GetInt(PersonData::CurrentStageId));
-    SetCurrentSectionId(prefs.GetInt(PersonData::CurrentSectionId));
     isShow = prefs.GetInt(PersonData::isShow);
+    const int json = prefs.GetInt(PersonData::CurrentJsonId);
+    const int stage = prefs.GetInt(PersonData::CurrentStageId);
+    const int section = prefs.GetInt(PersonData::CurrentSectionId);
+    // The chapter count of the file is needed to place the chapter; without an entry for
+    // the file there is no position to resume, and Save leaves the stored one alone.
+    const int entries = stageconfig ? static_cast<int>(stageconfig->stage.size()) : 0;
+    if (std::max(json, 1) > entries) {
+        engine().log().Warning("the saved position " + std::to_string(json) + "." + std::to_string(stage) + "." +
+                               std::to_string(section) + " names file " + std::to_string(json) +
+                               ", which the level-data index does not list (" + std::to_string(entries) +
+                               " files); it is not resumed");
+        return;
+    }
+    SetCurrentJsonId(json);
+    SetCurrentStageId(stage);
+    SetCurrentSectionId(section);
 }
 
 void UIGameManager::SetCurrentJsonId(int value) {
@@ -160,7 +175,13 @@ void UIGameManager::SetCurrentStageId(int value) {
     if (value < 2) value = 1;
     if (value > stages) {
         // Leaving file 1 counts one more section; leaving any later file does not.
-        if (currentJsonId == 1) ++maxSectionId;
+        if (currentJsonId == 1) {
+            if (maxSectionId < kMaxId)
+                ++maxSectionId;
+            else
+                engine().log().Warning("the furthest section number is at its limit; it stays there");
+        }
+        // No overflow: GetSectionNum found an index entry for currentJsonId.
         SetCurrentJsonId(currentJsonId + 1);
         StageIntro().ChangeStageStartImage();
         value = 1;
@@ -176,7 +197,10 @@ void UIGameManager::SetCurrentStageId(int value) {
 void UIGameManager::SetCurrentSectionId(int value) {
     if (value < 2) value = 1;
     if (value > kSectionsPerStage) {
-        SetCurrentStageId(currentStageId + 1);
+        // A file of the index may claim as many chapters as an int holds.
+        if (currentStageId == kMaxId)
+            engine().log().Warning("chapter " + std::to_string(kMaxId) + " has no next chapter; staying in it");
+        SetCurrentStageId(currentStageId == kMaxId ? kMaxId : currentStageId + 1);
         currentStage->isStageOpen = true;
         if (!currentStage->section.empty()) currentStage->section.front().isSectionOpen = true;
         StageIntro().ChangeAllText();
@@ -189,6 +213,14 @@ void UIGameManager::SetCurrentSectionId(int value) {
 }
 
 void UIGameManager::Save() {
+    // The setters never leave a 0: a 0 is a position that the start did not establish, and
+    // writing it would replace the player's stored progress.
+    if (currentJsonId < 1 || currentStageId < 1 || currentSectionId < 1) {
+        engine().log().Warning("no position to save (" + std::to_string(currentJsonId) + "." +
+                               std::to_string(currentStageId) + "." + std::to_string(currentSectionId) +
+                               "); the stored progress is kept");
+        return;
+    }
     engine::Prefs& prefs = engine().prefs();
     prefs.SetInt(PersonData::CurrentJsonId, currentJsonId);
     prefs.SetInt(PersonData::CurrentStageId, currentStageId);

@@ -46,7 +46,10 @@ bool FieldValue<int>::Set(int& out, const json& v, const FieldContext&) {
 
 bool FieldValue<float>::Set(float& out, const json& v, const FieldContext&) {
     if (!v.is_number()) return false;
-    out = v.get<float>();
+    // Past the float range the value would become infinity (and print as null).
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
     return true;
 }
 

@@ -132,10 +132,16 @@ private:
             Error("rect." + std::string(key) + " is not a number" + at);
             return nullptr;
         };
+        auto value = [&](const char* key, float& out) {
+            const json* v = number(key);
+            if (!v) return false;
+            if (FieldValue<float>::Set(out, *v, *this)) return true;
+            Error("rect." + std::string(key) + " " + Shorten(*v) + " is outside the 32-bit float range" + at);
+            return false;
+        };
         // "scale" sets both axes; scaleX and scaleY then override it.
-        if (const json* s = number("scale")) rect.scaleX = rect.scaleY = s->get<float>();
-        for (const auto& [key, member] : keys)
-            if (const json* v = number(key)) rect.*member = v->get<float>();
+        if (float s; value("scale", s)) rect.scaleX = rect.scaleY = s;
+        for (const auto& [key, member] : keys) value(key, rect.*member);
         for (const auto& [key, value] : desc.items()) {
             bool known = key == "scale";
             for (const auto& k : keys) known = known || key == k.first;

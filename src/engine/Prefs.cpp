@@ -1,17 +1,21 @@
 #include "engine/Prefs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <system_error>
 
 #include "engine/Files.h"
 #include "engine/JsonInt.h"
+#include "engine/JsonRead.h"
 
 namespace engine {
 
@@ -21,6 +25,25 @@ namespace fs = std::filesystem;
 
 std::string Describe(const char* step, const fs::path& path, int err) {
     return std::string(step) + " " + path.string() + ": " + std::strerror(err);
+}
+
+// A key as a log line shows it: quoted, escaped, and cut short, since the file may be
+// anyone's.
+std::string QuoteKey(const std::string& key) {
+    constexpr std::size_t kMax = 40;
+    std::string shown = key;
+    if (shown.size() > kMax) {
+        std::size_t cut = kMax;
+        // Never split a UTF-8 sequence.
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+        shown = shown.substr(0, cut) + "...";
+    }
+    return nlohmann::json(shown).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string KindForStore(const nlohmann::json& v) {
+    if (v.is_number_integer()) return "an integer beyond 32 bits";
+    return JsonKind(v);
 }
 
 // Writes all of data to fd, retrying short writes and interruptions. Returns 0 or errno.
@@ -46,11 +69,32 @@ int FsyncRetry(int fd) {
     return 0;
 }
 
+std::string TemporaryPrefix(const fs::path& file) { return file.filename().string() + ".tmp-"; }
+
+// A name nobody else picks: the pid keeps processes apart, the counter and the random
+// part keep one process's writes apart and make a planted name useless.
+std::string UniqueSuffix() {
+    static unsigned counter = 0;
+    static std::random_device device;
+    char random[9];
+    std::snprintf(random, sizeof random, "%08x", static_cast<unsigned>(device()));
+    return std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" + random;
+}
+
 }  // namespace
 
-Prefs::Prefs(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) { Load(); }
+Prefs::Prefs(std::filesystem::path file, Log& log)
+    : file_(std::move(file)), folder_(file_.has_parent_path() ? file_.parent_path() : fs::path(".")), log_(log) {
+    Lock();
+    Load();
+    if (lockFd_ >= 0) RemoveLeftoverTemporaries();
+}
 
 Prefs::Prefs(Log& log) : log_(log) {}
+
+Prefs::~Prefs() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);
@@ -95,94 +139,163 @@ nlohmann::json Prefs::ToJson() const {
     for (const auto& [key, value] : values_) {
         if (const int* v = std::get_if<int>(&value))
             out[key] = *v;
+        else if (const std::string* s = std::get_if<std::string>(&value))
+            out[key] = *s;
         else
-            out[key] = std::get<std::string>(value);
+            out[key] = std::get<nlohmann::json>(value);
     }
     return out;
 }
 
-void Prefs::Load() {
+void Prefs::Lock() {
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file_, ec))) return;
-
-    std::optional<std::string> text = ReadWholeFile(file_);
-    nlohmann::json doc;
-    if (text) doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (!text || !doc.is_object()) {
-        // Keep the unreadable file for a human to look at, and start fresh.
-        const auto now =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
-        const std::string base = file_.string() + ".bad-" + std::to_string(now);
-        fs::path aside = base;
-        for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
-        fs::rename(file_, aside, ec);
-        if (ec)
-            log_.Warning("prefs: " + file_.string() + " is unreadable and could not be moved aside (" + ec.message() +
-                         "); starting with an empty store");
-        else
-            log_.Warning("prefs: " + file_.string() + " is unreadable; moved to " + aside.string() +
-                         ", starting with an empty store");
+    fs::create_directories(folder_, ec);
+    const fs::path lock = fs::path(file_).replace_extension(".lock");
+    // Never through a planted link: O_CREAT would make its target.
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        // A folder that cannot be reached is reported by the load or the first write.
+        if (fs::is_directory(folder_, ec))
+            log_.Warning("prefs: cannot open " + lock.string() + " (" + std::strerror(err) +
+                         "); a second velmora on this folder would go unnoticed");
         return;
     }
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (rc == 0) {
+        lockFd_ = fd;
+        return;
+    }
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) {
+        readOnly_ = true;
+        log_.Warning("another velmora is using " + folder_.string() + "; progress in this session will not be saved");
+    } else {
+        log_.Warning("prefs: cannot lock " + lock.string() + " (" + std::strerror(err) +
+                     "); a second velmora on this folder would go unnoticed");
+    }
+}
 
-    for (const auto& [key, value] : doc.items()) {
+void Prefs::Load() {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(file_, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        // We cannot tell whether there is progress to keep, so write nothing over it.
+        log_.Warning("prefs: cannot read the data folder " + folder_.string() + " (" + ec.message() +
+                     "); progress in this session will not be saved");
+        readOnly_ = true;
+        return;
+    }
+    if (!fs::exists(status)) return;
+
+    auto cannotRead = [&](const std::string& why) {
+        log_.Error("prefs: cannot read " + file_.string() + " (" + why +
+                   "); leaving it as it is, progress in this session will not be saved");
+        readOnly_ = true;
+    };
+    int err = 0;
+    std::optional<std::string> text = ReadWholeFile(file_, &err);
+    if (!text) return cannotRead(std::strerror(err));
+    JsonReadResult read = ReadJson(*text);
+    text.reset();
+    if (read.outOfMemory) return cannotRead(read.error);
+    if (!read.ok()) return MoveAside(read.error);
+    if (!read.value.is_object()) return MoveAside("it holds " + JsonKind(read.value) + ", not an object");
+
+    for (auto& [key, value] : read.value.items()) {
         if (auto i = JsonInt32(value)) {
             values_.emplace(key, Value(*i));
-            continue;
+        } else if (value.is_string()) {
+            values_.emplace(key, Value(std::move(value.get_ref<std::string&>())));
+        } else {
+            log_.Warning("prefs: key " + QuoteKey(key) + " in " + file_.string() + " holds " + KindForStore(value) +
+                         ", which the store does not read; it is kept as it is");
+            values_.emplace(key, Value(std::move(value)));
         }
-        if (value.is_string()) {
-            values_.emplace(key, Value(value.get<std::string>()));
-            continue;
-        }
-        log_.Warning("prefs: skipping key \"" + key + "\" in " + file_.string() + ": " + value.dump() +
-                     " is neither a 32-bit integer nor a string");
     }
+}
+
+void Prefs::MoveAside(const std::string& why) {
+    if (readOnly_) {
+        // The game holding the lock looks after the file.
+        log_.Warning("prefs: " + file_.string() + " is damaged (" + why + "); starting with an empty store");
+        return;
+    }
+    // Keep the damaged file for a human to look at, and start fresh.
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::string base = file_.string() + ".bad-" + std::to_string(now);
+    std::error_code ec;
+    fs::path aside = base;
+    for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
+    fs::rename(file_, aside, ec);
+    if (ec)
+        log_.Warning("prefs: " + file_.string() + " is damaged (" + why + ") and could not be moved aside (" +
+                     ec.message() + "); starting with an empty store");
+    else
+        log_.Warning("prefs: " + file_.string() + " is damaged (" + why + "); moved to " + aside.string() +
+                     ", starting with an empty store");
+}
+
+// Whatever a killed game left half-written; only the lock holder writes, so none is live.
+void Prefs::RemoveLeftoverTemporaries() {
+    const std::string prefix = TemporaryPrefix(file_);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) ::unlink(it->path().c_str());
+    }
+}
+
+// Returns what went wrong, empty on success.
+std::string Prefs::WriteFile(const std::string& data) {
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) return "create folder " + folder_.string() + ": " + ec.message();
+
+    // Created here or not at all: never an old file, never through a link.
+    fs::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        tmp = folder_ / (TemporaryPrefix(file_) + UniqueSuffix());
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return Describe("create", tmp, errno);
+
+    std::string failure;
+    int err = WriteAll(fd, data);
+    if (err) failure = Describe("write", tmp, err);
+    if (failure.empty() && (err = FsyncRetry(fd))) failure = Describe("fsync", tmp, err);
+    if (::close(fd) != 0 && failure.empty()) failure = Describe("close", tmp, errno);
+    if (failure.empty() && ::rename(tmp.c_str(), file_.c_str()) != 0) failure = Describe("rename", tmp, errno);
+    if (!failure.empty()) {
+        ::unlink(tmp.c_str());
+        return failure;
+    }
+
+    // Makes the rename itself durable.
+    int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return Describe("open folder", folder_, errno);
+    err = FsyncRetry(dfd);
+    ::close(dfd);
+    // Some file systems cannot sync a folder at all; retrying would never help there.
+    if (err && err != EINVAL) return Describe("fsync folder", folder_, err);
+    return {};
 }
 
 bool Prefs::Flush() {
     if (!dirty_) return true;
-    if (file_.empty()) {
+    if (file_.empty() || readOnly_) {
         dirty_ = false;
         return true;
     }
 
-    const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
-    const fs::path tmp = file_.string() + ".tmp";
     const std::string data = ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-
-    std::string failure;
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) failure = "create folder " + folder.string() + ": " + ec.message();
-
-    if (failure.empty()) {
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            failure = Describe("open", tmp, errno);
-        } else {
-            int err = WriteAll(fd, data);
-            if (err) failure = Describe("write", tmp, err);
-            if (failure.empty() && (err = FsyncRetry(fd))) failure = Describe("fsync", tmp, err);
-            if (::close(fd) != 0 && failure.empty()) failure = Describe("close", tmp, errno);
-            if (failure.empty() && ::rename(tmp.c_str(), file_.c_str()) != 0) failure = Describe("rename", tmp, errno);
-            if (!failure.empty()) ::unlink(tmp.c_str());
-        }
-    }
-
-    if (failure.empty()) {
-        // Makes the rename itself durable.
-        int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd < 0) {
-            failure = Describe("open folder", folder, errno);
-        } else {
-            int err = FsyncRetry(dfd);
-            // Some file systems cannot sync a folder at all; retrying would never help there.
-            if (err && err != EINVAL) failure = Describe("fsync folder", folder, err);
-            ::close(dfd);
-        }
-    }
-
+    const std::string failure = WriteFile(data);
     if (!failure.empty()) {
         if (!failureLogged_) log_.Error("prefs: cannot save " + file_.string() + " (" + failure + ")");
         failureLogged_ = true;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/Files.h"
+#include "engine/JsonRead.h"
 
 namespace engine {
 
@@ -105,12 +106,12 @@ std::optional<nlohmann::json> Resources::LoadLayout(std::string_view resourcePat
         log_.Error("layout " + std::string(resourcePath) + ": cannot read " + file->string());
         return std::nullopt;
     }
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        log_.Error("layout " + std::string(resourcePath) + ": " + e.what());
+    JsonReadResult read = ReadJson(*text);
+    if (!read.ok()) {
+        log_.Error("layout " + std::string(resourcePath) + ": " + read.error);
         return std::nullopt;
     }
+    return std::move(read.value);
 }
 
 std::string Resources::rawFolderPath() const {

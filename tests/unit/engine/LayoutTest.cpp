@@ -141,6 +141,33 @@ TEST_F(LayoutTest, TemplateBuildsTreeAndSetsWidgetAndComponentFields) {
     EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
+TEST_F(LayoutTest, RectValuesOutsideTheFloatRangeAreRefused) {
+    engine::Node* root = Load(R"({"root": {"name": "Root",
+        "rect": {"x": 1e39, "y": 5, "w": -1e300, "scale": 1e39, "scaleY": 2}}})");
+    ASSERT_NE(root, nullptr);
+    const engine::RectTransform& r = root->rect();
+    EXPECT_EQ(r.x, 0);
+    EXPECT_EQ(r.y, 5);
+    EXPECT_EQ(r.w, 100);
+    EXPECT_EQ(r.scaleX, 1);
+    EXPECT_EQ(r.scaleY, 2);
+    EXPECT_EQ(errors(), (std::vector<std::string>{
+                            "Prefab/Test: rect.scale 1e+39 is outside the 32-bit float range at Holder/Root",
+                            "Prefab/Test: rect.x 1e+39 is outside the 32-bit float range at Holder/Root",
+                            "Prefab/Test: rect.w -1e+300 is outside the 32-bit float range at Holder/Root",
+                        }));
+}
+
+TEST_F(LayoutTest, LayoutNestedTooDeepIsRefusedWhole) {
+    std::string deep = R"({"nodes": [{"name": "Canvas", "extra": )";
+    deep += std::string(200000, '[') + std::string(200000, ']') + "}]}";
+    WriteAsset("Layout/Deep.layout.json", deep);
+    EXPECT_FALSE(engine_.layouts().LoadScene("Layout/Deep"));
+    EXPECT_EQ(engine_.scene().root().childCount(), 0u);
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{"layout Layout/Deep: lists and objects nested deeper than 64 levels"}));
+}
+
 TEST_F(LayoutTest, CreationStepsRunAfterAllFieldsInLayoutOrder) {
     // Every label points at a node built after the probe; a pre-order walk gives A B C D.
     Load(R"({"root": {"name": "A",
@@ -214,6 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Prefab/Test: cannot set Probe.count at Holder/Root/Bad from \"seven\""},
                       MistakeCase{"FractionForInt", R"({"class": "Text", "fontSize": 1.5})",
                                   "Prefab/Test: cannot set Text.fontSize at Holder/Root/Bad from 1.5"},
+                      MistakeCase{"FloatOutOfRange", R"({"class": "CanvasGroup", "alpha": 1e39})",
+                                  "Prefab/Test: cannot set CanvasGroup.alpha at Holder/Root/Bad from 1e+39"},
                       MistakeCase{"PathToNothing", R"({"class": "Probe", "label": "Nowhere"})",
                                   "Prefab/Test: cannot set Probe.label at Holder/Root/Bad from \"Nowhere\""},
                       MistakeCase{"PathToNodeWithoutTheComponent", R"({"class": "Probe", "label": "Bad"})",
@@ -283,7 +312,8 @@ TEST_F(LayoutFieldValueTest, ScalarsTakeOnlyTheirKind) {
         {"2147483648", false, true, false, false}, {"4.0", true, true, false, false},
         {"4.5", false, true, false, false},        {"true", false, false, true, false},
         {"\"3\"", false, false, false, true},      {"null", false, false, false, false},
-        {"[3]", false, false, false, false},
+        {"[3]", false, false, false, false},       {"1e39", false, false, false, false},
+        {"-1e39", false, false, false, false},     {"3.4e38", false, true, false, false},
     };
     for (const Case& c : cases) {
         int i = 99;

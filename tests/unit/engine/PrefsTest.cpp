@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "engine/Prefs.h"
@@ -134,7 +137,35 @@ TEST_F(PrefsTest, DeleteKeyAndDeleteAllReachTheFile) {
     EXPECT_FALSE(prefs.HasKey("language"));
 }
 
-// A directory in the way of the temporary file makes the write fail even for root.
+// Writes past a few bytes fail with EFBIG, even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+std::vector<std::string> TemporaryFiles(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().rfind("prefs.json.tmp", 0) == 0) out.push_back(e.path().filename());
+    return out;
+}
+
 TEST_F(PrefsTest, FailedFlushKeepsOldFileLogsOnceAndRetries) {
     {
         Prefs prefs(file, log);
@@ -142,28 +173,32 @@ TEST_F(PrefsTest, FailedFlushKeepsOldFileLogsOnceAndRetries) {
         ASSERT_TRUE(prefs.Flush());
     }
     const std::string before = ReadFile(file);
-    const fs::path obstacle = file.string() + ".tmp";
-    fs::create_directory(obstacle);
 
     Prefs prefs(file, log);
-    prefs.SetInt("pd", 2);
-    EXPECT_FALSE(prefs.Flush());
-    EXPECT_TRUE(prefs.dirty());
-    prefs.SetInt("pd", 3);
-    EXPECT_FALSE(prefs.Flush());
+    {
+        FileSizeLimit tiny(4);
+        prefs.SetInt("pd", 2);
+        EXPECT_FALSE(prefs.Flush());
+        EXPECT_TRUE(prefs.dirty());
+        prefs.SetInt("pd", 3);
+        EXPECT_FALSE(prefs.Flush());
+    }
     EXPECT_EQ(Count(LogLevel::Error), 1);
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_EQ(Prefs(file, log).GetInt("pd"), 1);
+    // The half-written temporary is gone.
+    EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
 
-    fs::remove(obstacle);
     EXPECT_TRUE(prefs.Flush());
     EXPECT_FALSE(prefs.dirty());
     EXPECT_EQ(Prefs(file, log).GetInt("pd"), 3);
 
     // After a success, the next failure is news again.
-    fs::create_directory(obstacle);
-    prefs.SetInt("pd", 4);
-    EXPECT_FALSE(prefs.Flush());
+    {
+        FileSizeLimit tiny(4);
+        prefs.SetInt("pd", 4);
+        EXPECT_FALSE(prefs.Flush());
+    }
     EXPECT_EQ(Count(LogLevel::Error), 2);
     EXPECT_EQ(Prefs(file, log).GetInt("pd"), 3);
 }
@@ -220,18 +255,174 @@ TEST_F(PrefsTest, MovingAsideNeverOverwritesAnEarlierBadFile) {
     EXPECT_EQ(newer, 1);
 }
 
-TEST_F(PrefsTest, EntriesOfOtherKindsAreSkippedOneWarningEach) {
+TEST_F(PrefsTest, EntriesOfOtherKindsAreKeptAndWrittenBackAsTheyWere) {
+    const std::string longKey(300, 'k');
     WriteFile(file, R"({
         "pd": 1, "s": "text", "min": -2147483648, "max": 2147483647,
-        "float": 1.5, "whole float": 2.0, "bool": true, "null": null, "array": [1], "object": {"a": 1},
-        "above": 2147483648, "below": -2147483649, "huge": 18446744073709551615
+        "float": 1.5, "whole float": 2.0, "bool": true, "null": null, "array": [1, [2, "x"]],
+        "object": {"a": {"b": [1]}}, "above": 2147483648, "below": -2147483649, "huge": 18446744073709551615,
+        ")" + longKey + R"(": false
     })");
+    const nlohmann::json onDisk = nlohmann::json::parse(ReadFile(file));
+    const char* others[] = {"float", "whole float", "bool", "null", "array", "object", "above", "below", "huge"};
+
     Prefs prefs(file, log);
-    EXPECT_EQ(prefs.ToJson(), (nlohmann::json{{"pd", 1}, {"s", "text"}, {"min", -2147483648LL}, {"max", 2147483647}}));
-    EXPECT_EQ(Count(LogLevel::Warning), 9);
+    EXPECT_EQ(prefs.ToJson(), onDisk);
+    for (const char* key : others) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(prefs.HasKey(key));
+        EXPECT_EQ(prefs.GetInt(key, -7), -7);
+        EXPECT_EQ(prefs.GetString(key, "none"), "none");
+    }
+    EXPECT_EQ(prefs.GetInt("min"), -2147483647 - 1);
+    // One warning per key, naming it and its kind, never printing the value; a long key is cut.
+    EXPECT_EQ(Count(LogLevel::Warning), 10);
     EXPECT_EQ(Count(LogLevel::Error), 0);
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.text.find("[2"), std::string::npos) << l.text;
+        EXPECT_EQ(l.text.find("{\"b\""), std::string::npos) << l.text;
+        EXPECT_LT(l.text.size(), 200u) << l.text;
+    }
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(BadFiles(dir.path()).empty());
+
+    prefs.SetInt("pd", 2);
+    prefs.DeleteKey("null");
+    ASSERT_TRUE(prefs.Flush());
+    nlohmann::json want = onDisk;
+    want["pd"] = 2;
+    want.erase("null");
+    const std::string written = ReadFile(file);
+    EXPECT_EQ(nlohmann::json::parse(written), want);
+    EXPECT_NE(written.find("2.0"), std::string::npos) << written;
+    EXPECT_NE(written.find("18446744073709551615"), std::string::npos) << written;
+}
+
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// A valid file whose value nests too deep is damaged: printing it would overflow the stack.
+TEST_F(PrefsTest, DeeplyNestedValueMovesTheFileAside) {
+    const std::string text = R"({"pd": 3, "deep": )" + Nested(200000) + "}";
+    WriteFile(file, text);
+    {
+        Prefs prefs(file, log);
+        EXPECT_EQ(prefs.ToJson(), nlohmann::json::object());
+        ASSERT_EQ(Count(LogLevel::Warning), 1);
+        EXPECT_NE(lines[0].text.find("nested deeper"), std::string::npos) << lines[0].text;
+        EXPECT_LT(lines[0].text.size(), 400u);
+        prefs.SetInt("pd", 1);
+        ASSERT_TRUE(prefs.Flush());
+    }
+    const auto bad = BadFiles(dir.path());
+    ASSERT_EQ(bad.size(), 1u);
+    EXPECT_EQ(ReadFile(bad[0]), text);
+    EXPECT_EQ(Prefs(file, log).GetInt("pd"), 1);
+
+    // Nesting that the readers allow is kept.
+    WriteFile(file, R"({"pd": 3, "deep": )" + Nested(63) + "}");
+    Prefs prefs(file, log);
+    EXPECT_EQ(prefs.GetInt("pd"), 3);
+    EXPECT_TRUE(prefs.HasKey("deep"));
+    EXPECT_EQ(BadFiles(dir.path()).size(), 1u);
+}
+
+// A file that is there but cannot be read is no damaged file: it stays, and stays unwritten.
+TEST_F(PrefsTest, FileThatCannotBeReadIsLeftAloneAndNeverOverwritten) {
+    fs::create_directory(file);
+    WriteFile(file / "inside", "kept");
+    {
+        Prefs prefs(file, log);
+        EXPECT_EQ(Count(LogLevel::Error), 1);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().text.find(file.string()), std::string::npos) << lines.back().text;
+        prefs.SetInt("pd", 1);
+        EXPECT_TRUE(prefs.Flush());
+        EXPECT_FALSE(prefs.dirty());
+    }
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_EQ(ReadFile(file / "inside"), "kept");
+    EXPECT_TRUE(BadFiles(dir.path()).empty());
+    EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
+}
+
+TEST_F(PrefsTest, DataFolderThatCannotBeReadIsReportedAndNeverWritten) {
+    // A link to itself cannot be looked into, even by root.
+    const fs::path loop = dir.path() / "loop";
+    fs::create_symlink("loop", loop);
+    Prefs prefs(loop / "prefs.json", log);
+    EXPECT_EQ(Count(LogLevel::Warning), 1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().text.find("data folder"), std::string::npos) << lines.back().text;
+    EXPECT_TRUE(prefs.readOnly());
+    prefs.SetInt("pd", 1);
+    EXPECT_TRUE(prefs.Flush());
+    EXPECT_EQ(Count(LogLevel::Error), 0);
+    EXPECT_TRUE(fs::is_symlink(loop));
+}
+
+TEST_F(PrefsTest, SecondStoreOnTheFolderIsReadOnlyUntilTheFirstIsGone) {
+    auto first = std::make_unique<Prefs>(file, log);
+    first->SetInt("pd", 1);
+    ASSERT_TRUE(first->Flush());
+    EXPECT_FALSE(first->readOnly());
+    EXPECT_TRUE(lines.empty());
+
+    {
+        Prefs second(file, log);
+        EXPECT_TRUE(second.readOnly());
+        EXPECT_EQ(second.GetInt("pd"), 1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Warning);
+        EXPECT_EQ(lines[0].text,
+                  "another velmora is using " + dir.path().string() + "; progress in this session will not be saved");
+        second.SetInt("pd", 2);
+        EXPECT_TRUE(second.Flush());
+        EXPECT_FALSE(second.dirty());
+    }
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), (nlohmann::json{{"pd", 1}}));
+    first->SetInt("pd", 3);
+    ASSERT_TRUE(first->Flush());
+
+    // A restart within the process: the next store takes over.
+    first.reset();
+    lines.clear();
+    Prefs next(file, log);
+    EXPECT_FALSE(next.readOnly());
+    EXPECT_EQ(next.GetInt("pd"), 3);
+    next.SetInt("pd", 4);
+    ASSERT_TRUE(next.Flush());
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), (nlohmann::json{{"pd", 4}}));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(PrefsTest, PlantedLinksAreNeverFollowed) {
+    TempDir elsewhere;
+    const fs::path victim = elsewhere.path() / "victim";
+    WriteFile(victim, "precious");
+    fs::create_symlink(victim, file.string() + ".tmp");
+    const fs::path lockTarget = elsewhere.path() / "made-by-the-lock";
+    fs::create_symlink(lockTarget, dir.path() / "prefs.lock");
+
+    Prefs prefs(file, log);
+    prefs.SetInt("pd", 1);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(lockTarget)));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), (nlohmann::json{{"pd", 1}}));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+}
+
+TEST_F(PrefsTest, TemporariesOfAKilledGameAreRemovedByTheNextOne) {
+    WriteFile(file, R"({"pd": 2})");
+    WriteFile(file.string() + ".tmp-4242-1-0badf00d", R"({"pd": )");
+    Prefs prefs(file, log);
+    EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
+    prefs.SetInt("pd", 3);
+    ASSERT_TRUE(prefs.Flush());
+    prefs.SetInt("pd", 4);
+    ASSERT_TRUE(prefs.Flush());
+    EXPECT_TRUE(TemporaryFiles(dir.path()).empty());
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), (nlohmann::json{{"pd", 4}}));
 }
 
 TEST_F(PrefsTest, InMemoryStoreNeverWrites) {

@@ -94,6 +94,9 @@ TEST_P(BrokenLevelData, IsLoggedWithItsPathAndSkipped) {
     EXPECT_NE(line.find(c.message), std::string::npos) << line;
 }
 
+// A key the reader ignores still may not nest without bound.
+const std::string kDeepExtra = R"({"stage": [], "extra": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenLevelData,
     ::testing::Values(
@@ -114,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenText{"NumberForText", R"({"stage": [{"stageName": 7}]})", "stage[0].stageName: expected a string"},
         BrokenText{"StringForFlag", R"({"stage": [{"isStageOpen": "true"}]})",
                    "stage[0].isStageOpen: expected true or false"},
-        BrokenText{"ListAtTop", R"([{"stage": []}])", "the text: expected an object, found a list"}),
+        BrokenText{"ListAtTop", R"([{"stage": []}])", "the text: expected an object, found a list"},
+        BrokenText{"NestedTooDeep", kDeepExtra.c_str(), "nested deeper than 64 levels"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelDataParsing, IntegersAtTheEdgesOf32BitsAreKept) {
