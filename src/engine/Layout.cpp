@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/FieldValue.h"
 #include "engine/Widgets.h"
 
 namespace engine {
