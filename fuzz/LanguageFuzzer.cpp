@@ -7,12 +7,11 @@
 #include "services/LocalizationManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    velmora::LocalizationManager& dictionary = velmora::LocalizationManager::GetInstance();
+    velmora::LocalizationManager dictionary;
     dictionary.AddEntries(std::string_view(reinterpret_cast<const char*>(data), size));
     for (const auto& [key, text] : dictionary.dic) {
         if (key.find_first_of("\n=") != std::string::npos) __builtin_trap();
         if (text.find_first_of("\n=") != std::string::npos) __builtin_trap();
     }
-    velmora::LocalizationManager::ResetInstance();
     return 0;
 }

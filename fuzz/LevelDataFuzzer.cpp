@@ -6,11 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "Expand.h"
 #include "core/GameDataManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::optional<std::string> text(std::in_place, reinterpret_cast<const char*>(data), size);
-    velmora::GameDataManager& manager = velmora::GameDataManager::Instance();
+    const std::optional<std::string> text = fuzz::Expand(data, size);
+    velmora::GameDataManager manager;
 
     if (manager.UpdateStageNum(text, "fuzz") == 1 && !manager.stageConfig) __builtin_trap();
 
@@ -18,6 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int added = manager.UpdateData(text, "fuzz");
     if (manager.jsonDataList->size() != before + static_cast<size_t>(added)) __builtin_trap();
 
-    velmora::GameDataManager::ResetInstance();
     return 0;
 }

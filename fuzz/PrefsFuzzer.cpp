@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "Expand.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "support/TempDir.h"
@@ -15,8 +16,8 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const testing_support::TempDir folder;
     const fs::path file = folder.path() / "prefs.json";
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::string text = fuzz::Expand(data, size);
+    std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
 
     {
         engine::Log log(engine::Log::SilentSink());

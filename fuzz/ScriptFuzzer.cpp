@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/HeadlessRunnerHost.h"
 #include "app/ScriptRunner.h"
 #include "scripts/RunnerHarness.h"
 
@@ -52,9 +53,10 @@ void Play(const std::string& script) {
     options.seed = 1;  // no data folder: the store is never written
     engine::Log log(engine::Log::SilentSink());
     velmora::headless::HeadlessPlatform platform("en", {640, 1136});
+    velmora::app::HeadlessRunnerHost host(platform);
     std::istringstream in(script);
     std::ostringstream out, err;
-    velmora::app::ScriptRunner runner(options, log, platform, out, err, [](engine::ComponentRegistry& r) {
+    velmora::app::ScriptRunner runner(options, log, platform, host, out, err, [](engine::ComponentRegistry& r) {
         r.Register<velmora::testing::RunnerProbe>();
     });
     runner.Run(in);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/JsonInt.h"
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -43,13 +44,12 @@ GameConfig GameConfig::Load(const engine::Resources& resources, engine::Log& log
         log.Error("config: not found in the assets, using the built-in defaults");
         return config;
     }
-    json doc;
-    try {
-        doc = json::parse(*text);
-    } catch (const json::parse_error& e) {
-        log.Error(std::string("config: ") + e.what() + "; using the built-in defaults");
+    engine::JsonReadResult read = engine::ReadJson(*text);
+    if (!read.ok()) {
+        log.Error("config: " + read.error + "; using the built-in defaults");
         return config;
     }
+    const json& doc = read.value;
     if (!doc.is_object()) {
         log.Error("config: not a JSON object, using the built-in defaults");
         return config;

@@ -30,6 +30,10 @@ JsonReadResult ReadJson(std::string_view text) {
         std::string what = e.what();
         if (auto cut = what.find("; last read:"); cut != std::string::npos) what.erase(cut);
         out.error = std::move(what);
+    } catch (const json::exception&) {
+        // A number beyond what a double holds ("1e400"): the parser's other refusal, whose
+        // message would quote the file.
+        out.error = "a number too large to read";
     } catch (const std::bad_alloc&) {
         out.error = "out of memory";
         out.outOfMemory = true;

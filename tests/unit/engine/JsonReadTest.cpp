@@ -54,4 +54,13 @@ TEST(JsonRead, SyntaxErrorsGiveThePositionButNotTheText) {
     EXPECT_FALSE(read.outOfMemory);
 }
 
+TEST(JsonRead, NumbersBeyondADoubleAreAnErrorNotAnException) {
+    for (const char* text : {"1e400", R"({"a": [1, -1e999]})"}) {
+        auto read = ReadJson(text);
+        EXPECT_FALSE(read.ok()) << text;
+        EXPECT_EQ(read.error, "a number too large to read") << text;
+        EXPECT_TRUE(read.value.is_null()) << text;
+    }
+}
+
 }  // namespace

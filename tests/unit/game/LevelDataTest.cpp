@@ -118,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenText{"StringForFlag", R"({"stage": [{"isStageOpen": "true"}]})",
                    "stage[0].isStageOpen: expected true or false"},
         BrokenText{"ListAtTop", R"([{"stage": []}])", "the text: expected an object, found a list"},
-        BrokenText{"NestedTooDeep", kDeepExtra.c_str(), "nested deeper than 64 levels"}),
+        BrokenText{"NestedTooDeep", kDeepExtra.c_str(), "nested deeper than 64 levels"},
+        BrokenText{"NumberBeyondADouble", R"({"stage": [{"stageId": 1, "section": [{"answer_x": 1e400}]}]})",
+                   "a number too large to read"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelDataParsing, IntegersAtTheEdgesOf32BitsAreKept) {
