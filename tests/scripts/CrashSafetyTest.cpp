@@ -48,10 +48,14 @@ TEST(CrashSafety, KilledWhileSavingEveryFrameWithTwoInstancesTheStoreStaysWhole)
     }
     std::mt19937 random(20261223);
     std::array<pid_t, 2> running{Launch(script, data), Launch(script, data)};
+    // The kills must land in play, not before the first save (a sanitizer build starts slowly).
+    for (int i = 0; i < 1000 && !fs::exists(data / "prefs.json"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(data / "prefs.json"));
     int kills = 0, parsed = 0;
     for (; kills < 200; ++kills) {
         size_t which = random() % running.size();
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
         kill(running[which], SIGKILL);
         int status = 0;
         waitpid(running[which], &status, 0);
