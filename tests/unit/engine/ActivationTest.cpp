@@ -141,20 +141,11 @@ enum class Change { AddComponent, AddChild, DestroySibling, Reparent, SwitchOff 
 std::map<int, Counts>* g_counts = nullptr;
 int g_nextId = 0;
 
-class Probe : public Component {
+// A counter whose counts go into g_counts, one entry per component made.
+class Probe : public Counter {
     ENGINE_COMPONENT(Probe)
 public:
-    Probe() : counts_((*g_counts)[g_nextId++]) {}
-    void Awake() override { ++counts_.awake; }
-    void OnEnable() override { ++counts_.enable; }
-    void OnDisable() override { ++counts_.disable; }
-    void OnDestroy() override {
-        ++counts_.destroy;
-        if (counts_.enable != counts_.disable) counts_.disabledBeforeDestroy = false;
-    }
-
-private:
-    Counts& counts_;
+    Probe() : Counter((*g_counts)[g_nextId++]) {}
 };
 
 class Actor : public Probe {
