@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Shared set-up of ./play and ./test: installs the Debian packages the build needs and
 # configures a build folder. Sourced, not run.
-VELMORA_PACKAGES=(g++ cmake make pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev)
+VELMORA_PACKAGES=(g++ cmake make pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-wqy-microhei)
 # The fuzzers (fuzz/run.sh): clang with libFuzzer and the sanitizer runtimes. Clang 16,
 # as clang 14 lacks parts of C++20 the game uses (captured structured bindings).
 VELMORA_FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)
