@@ -62,7 +62,35 @@ uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::system_clock::n
 // Options that later front ends and services bring; named here so that a user gets a
 // better answer than "unknown option".
 bool IsFutureOption(std::string_view name) {
-    return name == "--host" || name == "--host-reward" || name == "--no-analytics" || name == "--screenshot";
+    return name == "--host" || name == "--host-reward" || name == "--no-analytics";
+}
+
+// The window's options: nullopt when `name` is none of them, else the problem ("" when none).
+template <class Value>
+std::optional<std::string> WindowOption(const std::string& name, const std::optional<std::string>& inlineValue,
+                                        Value&& value, Options& o) {
+    if (name == "--fullscreen") {
+        if (inlineValue) return "--fullscreen takes no value";
+        o.fullscreen = true;
+    } else if (name == "--window") {
+        auto v = value();
+        engine::Vec2 size;
+        if (!v) return "--window needs a size WxH, such as 480x852";
+        if (!ParseScreen(*v, size))
+            return "--window: bad size \"" + *v + "\" (expected WxH with positive whole numbers, such as 480x852)";
+        o.window = size;
+    } else if (name == "--font") {
+        auto v = value();
+        if (!v || v->empty()) return "--font needs a font file (.ttf, .otf or .ttc)";
+        o.font = *v;
+    } else if (name == "--screenshot") {
+        auto v = value();
+        if (!v || v->empty()) return "--screenshot needs a file to write the PNG to";
+        o.screenshot = *v;
+    } else {
+        return std::nullopt;
+    }
+    return std::string();
 }
 
 }  // namespace
@@ -133,7 +161,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const G
             auto v = value();
             if (!v || v->empty()) return fail("--assets needs a folder");
             o.assets = *v;
-            haveAssets = true;
+            haveAssets = o.assetsGiven = true;
         } else if (name == "--pack") {
             auto v = value();
             if (!v || v->empty()) return fail("--pack needs a folder");
@@ -155,6 +183,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const G
             if (!ParseUnsigned(*v, o.seed))
                 return fail("--seed: bad number \"" + *v + "\" (expected a whole number >= 0)");
             haveSeed = true;
+        } else if (auto handled = WindowOption(name, inlineValue, value, o)) {
+            if (!handled->empty()) return fail(*handled);
         } else if (IsFutureOption(name)) {
             return fail(name + " is not available in this build yet");
         } else if (!name.empty() && name[0] == '-') {
@@ -172,6 +202,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const G
     if (!haveLanguage) o.systemLanguage = DefaultLanguage(getenv);
     if (!haveSeed) o.seed = ClockSeed();
     if (o.headless && !o.script) return fail("--headless needs --script FILE (- for standard input)");
+    if (o.screenshot && !o.script) return fail("--screenshot needs --script FILE: it writes the script's last frame");
+    if (o.screenshot && o.headless) return fail("--screenshot needs the window: the headless game draws nothing");
     return result;
 }
 
@@ -181,6 +213,8 @@ std::optional<std::string> PrepareFolders(const Options& options) {
     if (!fs::is_directory(options.assets, ec)) return "assets folder " + options.assets.string() + " does not exist";
     for (const auto& pack : options.packs)
         if (!fs::is_directory(pack, ec)) return "pack folder " + pack.string() + " does not exist";
+    if (options.font && !options.headless && !fs::is_regular_file(*options.font, ec))
+        return "font file " + options.font->string() + " does not exist";
     if (!fs::is_directory(options.dataDir, ec)) {
         fs::create_directories(options.dataDir, ec);
         if (ec || !fs::is_directory(options.dataDir))
@@ -189,11 +223,21 @@ std::optional<std::string> PrepareFolders(const Options& options) {
     return std::nullopt;
 }
 
+std::optional<std::filesystem::path> InstalledAssets(const std::filesystem::path& executable) {
+    std::error_code ec;
+    std::filesystem::path share = executable.parent_path().parent_path() / "share" / "velmora";
+    if (executable.parent_path().filename() != "bin" || !std::filesystem::is_directory(share, ec)) return std::nullopt;
+    return share;
+}
+
 std::string UsageText() {
     return "usage: velmora [options]\n"
            "\n"
+           "Without options the game opens its window and you play.\n"
+           "\n"
            "  --headless               run without a window (needs --script)\n"
-           "  --script FILE            play the commands of FILE (- for standard input)\n"
+           "  --script FILE            play the commands of FILE (- for standard input); in the\n"
+           "                           window unless --headless\n"
            "  --data-dir DIR           folder of the saved progress (default $XDG_DATA_HOME/velmora,\n"
            "                           else ~/.local/share/velmora); created when missing\n"
            "  --assets DIR             the game's assets folder\n"
@@ -203,6 +247,10 @@ std::string UsageText() {
            "                           (default from LC_ALL, LC_MESSAGES or LANG)\n"
            "  --seed N                 seed of the game's random source (default from the clock)\n"
            "  --dev-keys               enable developer keys (D clears the saved progress)\n"
+           "  --fullscreen             start fullscreen (F11 or Alt+Enter toggles it)\n"
+           "  --window WxH             window size (default: the screen's shape fitted to the desktop)\n"
+           "  --font FILE              draw text with this font instead of the one fontconfig finds\n"
+           "  --screenshot FILE        after the script, write its last frame as a PNG (needs --script)\n"
            "  --help                   show this text\n"
            "  --version                show the version\n";
 }

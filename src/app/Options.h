@@ -21,6 +21,13 @@ struct Options {
     std::string systemLanguage;  // a language tag such as "zh-Hans" or "en"
     uint64_t seed = 0;
     bool devKeys = false;
+    bool assetsGiven = false;  // else the installed program's share folder may serve
+
+    // The window (ignored with --headless).
+    bool fullscreen = false;
+    std::optional<engine::Vec2> window;               // window size; default fitted to the desktop
+    std::optional<std::filesystem::path> font;        // instead of the font fontconfig finds
+    std::optional<std::filesystem::path> screenshot;  // the last frame of a script, as a PNG
 
     engine::EngineOptions engineOptions() const;
 };
@@ -43,6 +50,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const G
 // Creates the data folder when it is missing and checks that the assets and every pack
 // are folders. Returns the problem, or nullopt when all is well.
 std::optional<std::string> PrepareFolders(const Options& options);
+
+// The assets of an installed program: <prefix>/share/velmora beside <prefix>/bin/velmora,
+// when that folder exists.
+std::optional<std::filesystem::path> InstalledAssets(const std::filesystem::path& executable);
 
 std::string UsageText();
 std::string VersionText();

@@ -1,17 +1,98 @@
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "app/GameSession.h"
 #include "app/HeadlessRunnerHost.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "app/SdlRunnerHost.h"
+#include "core/Game.h"
 #include "frontend/headless/HeadlessPlatform.h"
+#include "frontend/sdl/SdlApp.h"
+#include "frontend/sdl/SdlPlatform.h"
+#include "frontend/sdl/SdlWindow.h"
+
+namespace {
+
+using velmora::app::Options;
+
+// Opens the script of --script into `file` (or standard input for "-"); returns the problem.
+std::optional<std::string> OpenScript(const std::string& name, std::ifstream& file, std::istream*& script) {
+    script = &std::cin;
+    if (name == "-") return std::nullopt;
+    // A folder opens and then reads as an empty script; say what it is instead.
+    std::error_code ec;
+    auto type = std::filesystem::status(name, ec).type();
+    if (type == std::filesystem::file_type::directory) return "the script " + name + " is a folder";
+    if (!ec && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::fifo)
+        return "the script " + name + " is not a regular file or a pipe (- reads standard input)";
+    file.open(name);
+    if (!file) return "cannot read the script " + name;
+    script = &file;
+    return std::nullopt;
+}
+
+int RunScriptInWindow(const Options& options, std::istream& script) {
+    engine::Log log;
+    velmora::sdl::SdlPlatform platform(options.systemLanguage, options.screen, log);
+    velmora::sdl::WindowSettings settings;
+    settings.screen = options.screen;
+    // One window pixel a screen pixel unless told otherwise, so a screenshot shows the screen.
+    settings.size = options.window ? *options.window : options.screen;
+    settings.fullscreen = options.fullscreen;
+    settings.vsync = false;
+    auto window = velmora::sdl::SdlWindow::Open(settings, log);
+    if (!window) return 1;
+    velmora::app::SdlRunnerHost host(platform, *window, options.font);
+    velmora::app::ScriptRunner runner(options.engineOptions(), log, platform, host, std::cout, std::cerr);
+    int code = runner.Run(script);
+    if (code == 0 && options.screenshot) {
+        if (auto problem = host.SaveLastFrame(*options.screenshot)) {
+            std::cerr << "velmora: --screenshot: " << *problem << '\n';
+            return 1;
+        }
+    }
+    return code;
+}
+
+int Play(const Options& options, std::chrono::steady_clock::time_point started) {
+    engine::Log log;
+    velmora::sdl::SdlPlatform platform(options.systemLanguage, options.screen, log);
+    velmora::app::GameSession session(options.engineOptions(), log, platform);
+    if (!session.Start()) {
+        std::cerr << "velmora: the scene layout " << velmora::kSceneLayout << " did not load\n";
+        return 1;
+    }
+    velmora::sdl::WindowSettings settings;
+    settings.screen = options.screen;
+    auto remembered = velmora::sdl::SdlApp::Remembered(session.engine().prefs());
+    if (options.window) {
+        settings.size = options.window;
+    } else if (remembered) {
+        settings.size = remembered->size;
+        settings.shrinkToDesktop = true;
+    }
+    settings.fullscreen = options.fullscreen || (remembered && remembered->fullscreen);
+    auto window = velmora::sdl::SdlWindow::Open(settings, log);
+    if (!window) return 1;
+    velmora::sdl::SdlApp app(session.engine(), *window, platform, options.font);
+    app.Run(started);
+    session.Stop();
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    auto started = std::chrono::steady_clock::now();
     // A reader that went away must show as a failed write the runner reports, not kill us.
     std::signal(SIGPIPE, SIG_IGN);
     using velmora::app::ParsedCommandLine;
@@ -30,10 +111,12 @@ int main(int argc, char** argv) {
         case ParsedCommandLine::Action::Run:
             break;
     }
-    const velmora::app::Options& options = parsed.options;
-    if (!options.headless) {
-        std::cerr << "velmora: the windowed front end is not built yet; use --headless --script FILE\n";
-        return velmora::app::kUsageExitCode;
+    Options& options = parsed.options;
+    if (!options.assetsGiven) {
+        std::error_code ec;
+        auto executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec)
+            if (auto installed = velmora::app::InstalledAssets(executable)) options.assets = *installed;
     }
     if (auto problem = velmora::app::PrepareFolders(options)) {
         std::cerr << "velmora: " << *problem << '\n';
@@ -41,27 +124,14 @@ int main(int argc, char** argv) {
     }
 
     std::ifstream file;
-    std::istream* script = &std::cin;
-    if (*options.script != "-") {
-        // A folder opens and then reads as an empty script; say what it is instead.
-        std::error_code ec;
-        auto type = std::filesystem::status(*options.script, ec).type();
-        if (type == std::filesystem::file_type::directory) {
-            std::cerr << "velmora: the script " << *options.script << " is a folder\n";
+    std::istream* script = nullptr;
+    if (options.script) {
+        if (auto problem = OpenScript(*options.script, file, script)) {
+            std::cerr << "velmora: " << *problem << '\n';
             return velmora::app::kUsageExitCode;
         }
-        if (!ec && type != std::filesystem::file_type::regular && type != std::filesystem::file_type::fifo) {
-            std::cerr << "velmora: the script " << *options.script
-                      << " is not a regular file or a pipe (- reads standard input)\n";
-            return velmora::app::kUsageExitCode;
-        }
-        file.open(*options.script);
-        if (!file) {
-            std::cerr << "velmora: cannot read the script " << *options.script << '\n';
-            return velmora::app::kUsageExitCode;
-        }
-        script = &file;
     }
+    if (!options.headless) return script ? RunScriptInWindow(options, *script) : Play(options, started);
 
     engine::Log log;
     velmora::headless::HeadlessPlatform platform(options.systemLanguage, options.screen);

@@ -1,0 +1,45 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/RunnerHost.h"
+#include "engine/Engine.h"
+#include "frontend/sdl/SdlPlatform.h"
+#include "frontend/sdl/SdlRenderer.h"
+#include "frontend/sdl/SdlWindow.h"
+
+namespace velmora::app {
+
+// The runner's host for scripts played in the window: every frame is drawn into a frame
+// texture and shown, unpaced; a screenshot is that texture as a PNG. Closing the window
+// (or SIGINT, SIGTERM) quits the game as its own quit would.
+class SdlRunnerHost : public RunnerHost {
+public:
+    SdlRunnerHost(sdl::SdlPlatform& platform, sdl::SdlWindow& window,
+                  std::optional<std::filesystem::path> fontFile = std::nullopt);
+    ~SdlRunnerHost() override;
+
+    std::vector<std::string> opened() const override { return platform_.opened(); }
+    void ResetQuit() override;
+    std::optional<std::string> Screenshot(engine::Engine& engine, const std::filesystem::path& file) override;
+    void FrameDone(engine::Engine& engine) override;
+
+    // The last frame shown, after the game is gone (the command line's --screenshot).
+    std::optional<std::string> SaveLastFrame(const std::filesystem::path& file);
+
+private:
+    void Draw(engine::Engine& engine);
+
+    sdl::SdlPlatform& platform_;
+    sdl::SdlWindow& window_;
+    std::optional<std::filesystem::path> fontFile_;
+    // Drawing for one engine: a restart brings a new one with resources of its own.
+    std::unique_ptr<sdl::SdlRenderer> renderer_;
+    const engine::Engine* rendererEngine_ = nullptr;
+    bool drawn_ = false;
+};
+
+}  // namespace velmora::app

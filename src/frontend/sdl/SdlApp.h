@@ -1,0 +1,40 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include "engine/Engine.h"
+#include "frontend/sdl/SdlPlatform.h"
+#include "frontend/sdl/SdlWindow.h"
+
+namespace velmora::sdl {
+
+// The player's loop in the window: events to input, a frame when something is due, drawing,
+// sound. It sleeps while nothing happens (until the next event or the game's next deadline)
+// and runs paced by vsync or a 60 Hz timer while something moves. The store is flushed
+// whenever the player may be leaving: the window closing, losing focus or minimised, the
+// application going to the background, SIGTERM and SIGINT.
+class SdlApp {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60;
+    // Longer gaps (a stall, a suspended machine) count as this much game time.
+    static constexpr double kMaxFrameSeconds = 0.1;
+
+    SdlApp(engine::Engine& engine, SdlWindow& window, SdlPlatform& platform,
+           std::optional<std::filesystem::path> fontFile = std::nullopt);
+
+    // Until the game or the player quits. `started`: the process's start, for the log's
+    // line on the first frame.
+    void Run(std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
+
+    // Where the window's state is remembered between sessions.
+    static std::optional<WindowState> Remembered(engine::Prefs& prefs);
+
+private:
+    engine::Engine& engine_;
+    SdlWindow& window_;
+    SdlPlatform& platform_;
+    std::optional<std::filesystem::path> fontFile_;
+};
+
+}  // namespace velmora::sdl

@@ -1,0 +1,62 @@
+#include "frontend/sdl/SdlPlatform.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+extern char** environ;
+
+namespace velmora::sdl {
+
+bool IsWebAddress(const std::string& url) {
+    auto startsWith = [&](std::string_view scheme) {
+        if (url.size() <= scheme.size()) return false;
+        for (size_t i = 0; i < scheme.size(); ++i) {
+            char c = url[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != scheme[i]) return false;
+        }
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+SdlPlatform::SdlPlatform(std::string languageTag, engine::Vec2 screenSize, engine::Log& log, std::string opener)
+    : languageTag_(std::move(languageTag)), screenSize_(screenSize), log_(log), opener_(std::move(opener)) {}
+
+SdlPlatform::~SdlPlatform() { Reap(); }
+
+void SdlPlatform::OpenURL(const std::string& url) {
+    opened_.push_back(url);
+    Reap();
+    if (!IsWebAddress(url)) {
+        log_.Warning("not opening \"" + url + "\": only http and https addresses are opened");
+        return;
+    }
+    // The address is one argument and no shell sees it, so nothing in it is run.
+    std::string program = opener_, address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    if (int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ)) {
+        log_.Warning("cannot open " + url + ": " + program + ": " + std::strerror(error));
+        return;
+    }
+    children_.push_back(pid);
+}
+
+void SdlPlatform::Reap() {
+    std::erase_if(children_, [this](pid_t pid) {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == 0) return false;
+        if (done == pid && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            log_.Warning(opener_ + " failed to open an address (exit code " + std::to_string(WEXITSTATUS(status)) +
+                         ")");
+        return true;
+    });
+}
+
+}  // namespace velmora::sdl

@@ -1,0 +1,84 @@
+#pragma once
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "frontend/sdl/ViewTransform.h"
+
+namespace velmora::sdl {
+
+// The window's size (in window coordinates, while not fullscreen) and fullscreen state, as
+// remembered between sessions.
+struct WindowState {
+    engine::Vec2 size;
+    bool fullscreen = false;
+
+    bool operator==(const WindowState&) const = default;
+};
+
+// The store's key of the window's state, and its text there: "720x1280" or "720x1280 fullscreen".
+inline constexpr std::string_view kWindowStateKey = "velmora.window";
+std::string FormatWindowState(const WindowState& state);
+std::optional<WindowState> ParseWindowState(std::string_view text);
+
+// The largest size of the screen's shape that fits the usable part of the desktop (no
+// larger than the screen itself), leaving room for the window's title bar.
+engine::Vec2 FitWindow(engine::Vec2 screen, engine::Vec2 usable);
+
+struct WindowSettings {
+    engine::Vec2 screen{640, 1136};    // the game's logical screen
+    std::optional<engine::Vec2> size;  // window coordinates; nullopt: fitted to the desktop
+    bool shrinkToDesktop = false;      // a remembered size from a larger desktop
+    bool fullscreen = false;
+    bool vsync = true;  // scripted runs go as fast as they can
+};
+
+// SDL (video, audio, timers only) with one resizable, high-DPI aware window and its
+// renderer. SDL_Quit when it goes.
+class SdlWindow {
+public:
+    // Returns nullptr when SDL or the window cannot start (logged).
+    static std::unique_ptr<SdlWindow> Open(const WindowSettings& settings, engine::Log& log);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    engine::Vec2 screen() const { return screen_; }
+
+    // The game screen in the renderer's output as it is now, and how many output pixels a
+    // window coordinate is (mouse events come in window coordinates).
+    ViewTransform View() const;
+    engine::Vec2 PixelsPerPoint() const;
+
+    bool fullscreen() const;
+    void SetFullscreen(bool on);
+    // The size to remember: the windowed size, also while fullscreen.
+    WindowState State() const;
+    // Called on a resize, so the windowed size is known while fullscreen.
+    void NoteResize();
+
+    // A render-target texture of the output's size (made again when the output changed).
+    SDL_Texture* FrameTexture();
+    // Writes the texture's pixels as a PNG; returns what went wrong, nullopt when written.
+    std::optional<std::string> SavePNG(SDL_Texture* texture, const std::filesystem::path& file);
+
+private:
+    SdlWindow(engine::Log& log) : log_(log) {}
+
+    engine::Log& log_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;
+    engine::Vec2 screen_;
+    engine::Vec2 windowedSize_;
+};
+
+}  // namespace velmora::sdl
