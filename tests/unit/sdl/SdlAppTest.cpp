@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "engine/Component.h"
+#include "frontend/sdl/SdlApp.h"
+#include "frontend/sdl/SdlPlatform.h"
+#include "frontend/sdl/SdlWindow.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace velmora::testing {
+namespace {
+
+using testing_support::TempDir;
+
+// The window fixture's probe: its button's click is counted in the store and quits; with
+// LeaveAfter it quits by itself that many seconds of game time later.
+class WindowProbe : public engine::Component {
+    ENGINE_COMPONENT(WindowProbe)
+public:
+    int frames = 0;
+
+    static void Describe(engine::Bindings& b) { b.Method("Clicked", &WindowProbe::Clicked); }
+    void LeaveAfter(float seconds) {
+        engine().scheduler().Invoke(engine::Owner::Of(*this), "Leave", seconds, [this] { engine().platform().Quit(); });
+    }
+    void Update() override { ++frames; }
+    void Clicked() {
+        engine().prefs().SetInt("clicked", engine().prefs().GetInt("clicked") + 1);
+        engine().platform().Quit();
+    }
+};
+
+std::filesystem::path ProbeAssets() { return std::filesystem::path(VELMORA_FIXTURES) / "window" / "probe"; }
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::stringstream s;
+    s << std::ifstream(file).rdbuf();
+    return s.str();
+}
+
+// The probe scene in a window of its own, on a fresh data folder.
+struct Windowed {
+    TempDir data;
+    engine::Log log{engine::Log::SilentSink()};
+    sdl::SdlPlatform platform{"en", {640, 1136}, log};
+    std::unique_ptr<app::GameSession> session;
+    std::unique_ptr<sdl::SdlWindow> window;
+
+    explicit Windowed(engine::Vec2 windowSize, float quitAfter = 0) {
+        engine::EngineOptions options;
+        options.assets = ProbeAssets();
+        options.dataDir = data.path();
+        session = std::make_unique<app::GameSession>(options, log, platform,
+                                                     [](engine::ComponentRegistry& r) { r.Register<WindowProbe>(); });
+        EXPECT_TRUE(session->Start());
+        if (quitAfter > 0) probe().LeaveAfter(quitAfter);
+        sdl::WindowSettings settings;
+        settings.size = windowSize;
+        window = sdl::SdlWindow::Open(settings, log);
+        EXPECT_TRUE(window);
+    }
+    WindowProbe& probe() { return *session->engine().scene().Find("Probe")->GetComponent<WindowProbe>(); }
+    std::string Stored() { return ReadFile(data.path() / "prefs.json"); }
+    // Runs the loop; SDL_QUIT ends it after `limitMs` if nothing else did.
+    void Run(Uint32 limitMs = 5000) {
+        SDL_TimerID limit = SDL_AddTimer(
+            limitMs,
+            [](Uint32, void*) -> Uint32 {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+                return 0;
+            },
+            nullptr);
+        sdl::SdlApp(session->engine(), *window, platform).Run();
+        SDL_RemoveTimer(limit);
+    }
+};
+
+// Where a point of the game's screen (top-left origin) is in the window.
+SDL_Point WindowPoint(sdl::SdlWindow& window, engine::Vec2 topLeftScreen) {
+    sdl::ViewTransform view = window.View();
+    engine::Vec2 out = view.ScreenToOutput({topLeftScreen.x, view.screen().y - topLeftScreen.y});
+    engine::Vec2 perPoint = window.PixelsPerPoint();
+    return {static_cast<int>(out.x / perPoint.x), static_cast<int>(out.y / perPoint.y)};
+}
+
+// The button's centre: (-160, 300) from the screen's centre, y up.
+constexpr engine::Vec2 kButton{320 - 160, 568 - 300};
+
+void PushButton(Uint32 type, SDL_Point at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = at.x;
+    e.button.y = at.y;
+    SDL_PushEvent(&e);
+}
+
+TEST(SdlApp, SleepsUntilTheGamesNextDeadlineAndGameTimeKeepsUp) {
+    Windowed w({360, 640}, 0.3f);
+    auto begin = std::chrono::steady_clock::now();
+    w.Run();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    EXPECT_TRUE(w.platform.quitRequested()) << "the game's own quit ends the loop, not the time limit";
+    EXPECT_GE(seconds, 0.25);
+    EXPECT_LT(seconds, 2);
+    EXPECT_GE(w.session->engine().time().time, 0.3 - 1e-6);
+    // Nothing moves: the first frame, then the one the deadline woke.
+    EXPECT_LE(w.probe().frames, 3);
+}
+
+TEST(SdlApp, AClickInTheLetterboxedWindowPressesTheButtonAndOneInTheBarsDoesNot) {
+    Windowed w({900, 700});
+    SDL_Point bar{10, 350}, button = WindowPoint(*w.window, kButton);
+    PushButton(SDL_MOUSEBUTTONDOWN, bar);
+    PushButton(SDL_MOUSEBUTTONUP, bar);
+    PushButton(SDL_MOUSEBUTTONDOWN, button);
+    PushButton(SDL_MOUSEBUTTONUP, button);
+    w.Run();
+    EXPECT_TRUE(w.platform.quitRequested());
+    EXPECT_NE(w.Stored().find("\"clicked\": 1"), std::string::npos) << w.Stored();
+}
+
+struct Leaving {
+    const char* name;
+    std::vector<SDL_Event> events;
+    std::string stored;  // the window's state in the store after the loop
+};
+
+SDL_Event Key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    return e;
+}
+SDL_Event Type(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+TEST(SdlApp, LeavingSavesTheWindowsState) {
+    const Leaving cases[] = {
+        {"quit", {Type(SDL_QUIT)}, "\"velmora.window\": \"360x640\""},
+        {"F11, quit", {Key(SDLK_F11), Type(SDL_QUIT)}, "\"velmora.window\": \"360x640 fullscreen\""},
+        {"Alt+Enter twice, quit",
+         {Key(SDLK_RETURN, KMOD_LALT), Key(SDLK_RETURN, KMOD_LALT), Type(SDL_QUIT)},
+         "\"velmora.window\": \"360x640\""},
+        {"terminating", {Type(SDL_APP_TERMINATING)}, "\"velmora.window\": \"360x640\""},
+    };
+    for (const Leaving& c : cases) {
+        SCOPED_TRACE(c.name);
+        Windowed w({360, 640});
+        for (SDL_Event e : c.events) SDL_PushEvent(&e);
+        w.Run();
+        // Read before the session's own flush at its end.
+        EXPECT_NE(w.Stored().find(c.stored), std::string::npos) << w.Stored();
+    }
+}
+
+TEST(SdlApp, LosingFocusSavesWhileTheGameGoesOn) {
+    Windowed w({360, 640});
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    static std::string seen;
+    static std::filesystem::path file;
+    seen.clear();
+    file = w.data.path() / "prefs.json";
+    SDL_TimerID t = SDL_AddTimer(
+        300,
+        [](Uint32, void*) -> Uint32 {
+            seen = ReadFile(file);
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            return 0;
+        },
+        nullptr);
+    w.Run();
+    SDL_RemoveTimer(t);
+    EXPECT_NE(seen.find("velmora.window"), std::string::npos) << seen;
+}
+
+// Under an X server (the ctest entry runs it in xvfb-run): a real click by xdotool.
+TEST(SdlWindowX11, XdotoolClickPressesTheButton) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "x11" || !std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs SDL_VIDEODRIVER=x11 and an X display (ctest runs it under xvfb-run)";
+    Windowed w({500, 700});
+    SDL_SetWindowTitle(w.window->window(), "velmora-click-test");
+    SDL_Point at = WindowPoint(*w.window, kButton);
+    std::string x = std::to_string(at.x), y = std::to_string(at.y);
+    std::vector<std::string> args = {"xdotool", "search", "--sync",    "--name",   "^velmora-click-test$",
+                                     "sleep",   "0.5",    "mousemove", "--window", "%1",
+                                     x,         y,        "click",     "1"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
+    w.Run(10000);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed";
+    EXPECT_TRUE(w.platform.quitRequested()) << "no click reached the button within 10 s";
+    EXPECT_NE(w.Stored().find("\"clicked\": 1"), std::string::npos) << w.Stored();
+}
+
+}  // namespace
+}  // namespace velmora::testing
