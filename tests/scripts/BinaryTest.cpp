@@ -164,7 +164,7 @@ TEST(VelmoraBinary, StartErrorsExitWith2) {
     const ExitCase cases[] = {
         {"--frobnicate", "unknown option"},
         {"--headless --script - --screen 640x0", "--screen"},
-        {"--script -", "windowed front end is not built yet"},
+        {"--script - --font " + ShellQuote((tmp.path() / "no-font.ttf").string()), "font file"},
         {"--headless --script - --pack " + ShellQuote((tmp.path() / "no-pack").string()), "pack folder"},
         {"--headless --script " + ShellQuote((tmp.path() / "no-script.txt").string()), "cannot read the script"},
         {"--headless --script " + ShellQuote(tmp.path().string()), "is a folder"},

@@ -59,6 +59,37 @@ TEST(CommandLine, EveryOptionTakesItsValue) {
     EXPECT_TRUE(e.devKeys);
 }
 
+TEST(CommandLine, TheWindowsOptions) {
+    ParsedCommandLine none = Parse({}, kHome);
+    ASSERT_EQ(none.action, Action::Run) << none.error;
+    EXPECT_FALSE(none.options.headless);
+    EXPECT_FALSE(none.options.script);
+    EXPECT_FALSE(none.options.window);
+    EXPECT_FALSE(none.options.fullscreen);
+    EXPECT_FALSE(none.options.assetsGiven);
+
+    ParsedCommandLine p = Parse({"--script", "s.txt", "--window=480x852", "--fullscreen", "--font", "f.ttc",
+                                 "--screenshot", "out.png", "--assets", "a"},
+                                kHome);
+    ASSERT_EQ(p.action, Action::Run) << p.error;
+    EXPECT_EQ(p.options.window, (engine::Vec2{480, 852}));
+    EXPECT_TRUE(p.options.fullscreen);
+    EXPECT_EQ(p.options.font, "f.ttc");
+    EXPECT_EQ(p.options.screenshot, "out.png");
+    EXPECT_TRUE(p.options.assetsGiven);
+}
+
+TEST(CommandLine, AnInstalledProgramFindsTheShareFolderBesideItsBin) {
+    TempDir tmp;
+    std::filesystem::create_directories(tmp.path() / "bin");
+    EXPECT_EQ(app::InstalledAssets(tmp.path() / "bin" / "velmora"), std::nullopt);
+    std::filesystem::create_directories(tmp.path() / "share" / "velmora");
+    EXPECT_EQ(app::InstalledAssets(tmp.path() / "bin" / "velmora"), tmp.path() / "share" / "velmora");
+    // A build folder is no installation, whatever lies beside it.
+    std::filesystem::create_directories(tmp.path() / "build");
+    EXPECT_EQ(app::InstalledAssets(tmp.path() / "build" / "velmora"), std::nullopt);
+}
+
 struct EnvCase {
     const char* name;
     Env env;
@@ -123,6 +154,13 @@ const std::vector<BadOption> kBadOptions = {
     {"value on a flag", {"--dev-keys=yes"}, "--dev-keys"},
     {"pack without a folder", {"--pack"}, "--pack"},
     {"an option of a later build", {"--host", "desktop"}, "not available"},
+    {"window without a size", {"--window"}, "--window needs"},
+    {"window of no height", {"--window", "480x0"}, "--window: bad size"},
+    {"window in words", {"--window", "big"}, "--window: bad size"},
+    {"value on fullscreen", {"--fullscreen=no"}, "--fullscreen"},
+    {"font without a file", {"--font"}, "--font needs"},
+    {"screenshot without a script", {"--screenshot", "a.png"}, "--screenshot needs --script"},
+    {"screenshot of the headless game", {"--headless", "--script", "-", "--screenshot", "a.png"}, "needs the window"},
 };
 
 void PrintTo(const BadOption& c, std::ostream* os) { *os << c.name; }

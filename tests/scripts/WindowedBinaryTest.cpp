@@ -1,0 +1,310 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace velmora::testing {
+namespace {
+
+using testing_support::TempDir;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A PNG as 8-bit RGB(A) pixels.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<Uint8> rgba;
+    Rgb At(int x, int y) const {
+        const Uint8* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+bool Load(const std::filesystem::path& file, Picture& out) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return false;
+    out.w = s->w;
+    out.h = s->h;
+    out.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * s->w * 4], static_cast<Uint8*>(s->pixels) + y * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+std::filesystem::path Fixture(const char* name) { return std::filesystem::path(VELMORA_FIXTURES) / "window" / name; }
+
+struct Launched {
+    int exitCode = -1;
+    std::string err;
+};
+
+// The built program in the window under SDL's dummy drivers (no display needed), started.
+pid_t StartWindowed(const std::vector<std::string>& args, const std::filesystem::path& errFile) {
+    std::vector<std::string> all{VELMORA_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        FILE* err = std::freopen(errFile.c_str(), "w", stderr);
+        FILE* out = std::freopen("/dev/null", "w", stdout);
+        if (!err || !out) _exit(126);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+Launched Finish(pid_t pid, const std::filesystem::path& errFile) {
+    Launched r;
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream e;
+    e << std::ifstream(errFile).rdbuf();
+    r.err = e.str();
+    return r;
+}
+
+Launched RunWindowed(const std::vector<std::string>& args, const std::filesystem::path& errFile) {
+    return Finish(StartWindowed(args, errFile), errFile);
+}
+
+// Within a few steps of the colour: any faithful drawing of a flat picture gets there.
+bool Near(Rgb a, Rgb b, int tolerance = 10) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+const Rgb kBlack{0, 0, 0}, kBlue{0, 0, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0};
+
+// A point of the game's screen (top-left origin, y down) and the colour a person would see there.
+struct Spot {
+    const char* what;
+    float x, y;
+    Rgb colour;
+};
+
+// Each check returns what is wrong with the picture, empty when nothing is.
+using Check = std::function<std::string(const Picture&)>;
+
+// The screen's spots in a window of the picture's size, letterboxed as the window draws it.
+Check Spots(std::vector<Spot> spots, float screenW = 640, float screenH = 1136) {
+    return [=](const Picture& p) {
+        float scale = std::min(p.w / screenW, p.h / screenH);
+        float ox = (p.w - screenW * scale) / 2, oy = (p.h - screenH * scale) / 2;
+        std::string problems;
+        for (const Spot& s : spots) {
+            int x = static_cast<int>(ox + s.x * scale), y = static_cast<int>(oy + s.y * scale);
+            Rgb c = p.At(x, y);
+            if (!Near(c, s.colour))
+                problems += std::string(s.what) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                            std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "; ";
+        }
+        return problems;
+    };
+}
+
+// Window pixels (not screen points): the bars.
+Check WindowSpots(std::vector<Spot> spots) {
+    return [=](const Picture& p) {
+        std::string problems;
+        for (const Spot& s : spots) {
+            Rgb c = p.At(static_cast<int>(s.x), static_cast<int>(s.y));
+            if (!Near(c, s.colour)) problems += std::string(s.what) + " is not as expected; ";
+        }
+        return problems;
+    };
+}
+
+std::string NotBlank(const Picture& p) {
+    std::set<std::tuple<int, int, int>> colours;
+    for (int y = 0; y < p.h; y += 7)
+        for (int x = 0; x < p.w; x += 7) {
+            Rgb c = p.At(x, y);
+            colours.insert({c.r, c.g, c.b});
+        }
+    return colours.size() >= 3 ? "" : "only " + std::to_string(colours.size()) + " colours";
+}
+
+struct ShotCase {
+    const char* name;
+    const char* fixture;            // a folder of tests/fixtures/window
+    std::vector<std::string> args;  // beyond --script and --screenshot
+    std::string script;
+    int w, h;  // of the picture written
+    Check check;
+};
+
+// Layouts of the flat fixture, in screen points (top-left origin): the backdrop is blue; Red
+// spans x 120..320, y 318..418, Green x 290..390 on top of it; a half-white Veil x 70..170,
+// y 618..718; Faded (canvas group alpha 0) and Off (inactive) are yellow at y 768..968.
+const std::vector<ShotCase>& Cases() {
+    static const std::vector<ShotCase> cases = {
+        {"not blank", "flat", {}, "frames 1\n", 640, 1136, NotBlank},
+        {"a picture fills its rect and nothing beyond",
+         "flat",
+         {},
+         "frames 1\n",
+         640,
+         1136,
+         Spots({{"Red's centre", 200, 368, kRed},
+                {"Red's top-left corner", 123, 321, kRed},
+                {"Red's bottom edge", 200, 415, kRed},
+                {"left of Red", 116, 368, kBlue},
+                {"above Red", 200, 314, kBlue},
+                {"below Red", 200, 422, kBlue}})},
+        {"later over earlier",
+         "flat",
+         {},
+         "frames 1\n",
+         640,
+         1136,
+         Spots({{"where Green covers Red", 305, 368, kGreen},
+                {"Green alone", 370, 368, kGreen},
+                {"right of Green", 394, 368, kBlue}})},
+        {"a colour's alpha blends",
+         "flat",
+         {},
+         "frames 1\n",
+         640,
+         1136,
+         Spots({{"Veil over the backdrop", 120, 668, {128, 128, 255}}})},
+        {"hidden and inactive nodes draw nothing",
+         "flat",
+         {},
+         "frames 1\n",
+         640,
+         1136,
+         Spots({{"Faded", 320, 868, kBlue}, {"Off", 520, 868, kBlue}})},
+        {"a wide window letterboxes the screen",
+         "flat",
+         {"--window", "1000x1000"},
+         "frames 1\n",
+         1000,
+         1000,
+         [](const Picture& p) {
+             return WindowSpots({{"left bar", 10, 500, kBlack}, {"right bar", 990, 500, kBlack}})(p) +
+                    Spots({{"Red's centre", 200, 368, kRed}, {"Green alone", 370, 368, kGreen}})(p);
+         }},
+    };
+    return cases;
+}
+
+TEST(Screenshot, TheLastFrameOfAScriptAsAPersonWouldSeeIt) {
+    for (const ShotCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        auto script = tmp.path() / "s.txt", shot = tmp.path() / "out.png";
+        std::ofstream(script) << c.script;
+        std::vector<std::string> args = {"--assets",     Fixture(c.fixture).string(),
+                                         "--data-dir",   (tmp.path() / "data").string(),
+                                         "--script",     script.string(),
+                                         "--screenshot", shot.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Launched r = RunWindowed(args, tmp.path() / "err.txt");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        Picture p;
+        ASSERT_TRUE(Load(shot, p)) << IMG_GetError();
+        EXPECT_EQ(p.w, c.w);
+        EXPECT_EQ(p.h, c.h);
+        EXPECT_EQ(c.check(p), "");
+    }
+}
+
+TEST(Screenshot, TheScreenshotCommandWritesTheCurrentFrameAndNoFrameIsNoLastFrame) {
+    TempDir tmp;
+    auto script = tmp.path() / "s.txt", shot = tmp.path() / "mid.png";
+    std::ofstream(script) << "frames 2\nscreenshot " << shot.string() << "\nframes 1\n";
+    Launched r = RunWindowed({"--assets", Fixture("flat").string(), "--data-dir", (tmp.path() / "data").string(),
+                              "--script", script.string()},
+                             tmp.path() / "err.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Picture p;
+    ASSERT_TRUE(Load(shot, p)) << IMG_GetError();
+    EXPECT_EQ(Spots({{"Red's centre", 200, 368, kRed}})(p), "");
+
+    // The runner runs no frame before the first command: a script without one has none to write.
+    std::ofstream(script) << "prefs\n";
+    auto last = tmp.path() / "last.png";
+    r = RunWindowed({"--assets", Fixture("flat").string(), "--data-dir", (tmp.path() / "data").string(), "--script",
+                     script.string(), "--screenshot", last.string()},
+                    tmp.path() / "err.txt");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("no frame has been drawn"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(last));
+}
+
+struct Leaving {
+    const char* name;
+    std::vector<std::string> args;
+    std::string before;  // the window's state in the store at the start ("" none)
+    int signal;
+    std::string after;
+};
+
+// The player's game, left by a signal once its first frame is up: the store keeps the
+// window's state, as the window was opened from the command line or from memory.
+TEST(WindowedGame, ASignalSavesTheWindowsStateOnTheWayOut) {
+    const Leaving cases[] = {
+        {"SIGTERM, size from the command line", {"--window", "300x500"}, "", SIGTERM, "300x500"},
+        {"SIGINT, remembered fullscreen", {}, "320x600 fullscreen", SIGINT, "320x600 fullscreen"},
+        {"remembered, then --window", {"--window", "280x500"}, "320x600", SIGTERM, "280x500"},
+    };
+    for (const Leaving& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        auto data = tmp.path() / "data", err = tmp.path() / "err.txt";
+        std::filesystem::create_directories(data);
+        if (!c.before.empty()) std::ofstream(data / "prefs.json") << nlohmann::json{{"velmora.window", c.before}};
+        std::vector<std::string> args = {"--assets", Fixture("flat").string(), "--data-dir", data.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        pid_t pid = StartWindowed(args, err);
+        ASSERT_GT(pid, 0);
+        bool up = false;
+        for (int i = 0; i < 500 && !up; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::stringstream e;
+            e << std::ifstream(err).rdbuf();
+            up = e.str().find("first frame presented") != std::string::npos;
+        }
+        kill(pid, c.signal);
+        Launched r = Finish(pid, err);
+        ASSERT_TRUE(up) << r.err;
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::ifstream in(data / "prefs.json");
+        auto stored = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(stored.is_object()) << r.err;
+        EXPECT_EQ(stored.value("velmora.window", ""), c.after);
+    }
+}
+
+}  // namespace
+}  // namespace velmora::testing
