@@ -36,16 +36,20 @@ std::optional<std::string_view> Attribute(std::string_view tag, std::string_view
     return std::nullopt;
 }
 
-// A length in pixels ("120" or "120px"); other units are left to the viewBox.
+// A length in pixels, converted from absolute units at 96 per inch as SDL_image's parser
+// does; relative ones ("100%", "em") are left to the viewBox.
 std::optional<float> Pixels(std::string_view value) {
     std::string s(value);
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
-    if (end == s.c_str()) return std::nullopt;
-    std::string_view rest(end);
-    while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.back()))) rest.remove_suffix(1);
-    if (!rest.empty() && rest != "px") return std::nullopt;
-    return v > 0 ? std::optional<float>(v) : std::nullopt;
+    if (end == s.c_str() || !(v > 0)) return std::nullopt;
+    std::string_view unit(end);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
+    static constexpr std::pair<std::string_view, float> kUnits[] = {
+        {"", 1}, {"px", 1}, {"pt", 96.f / 72}, {"pc", 16}, {"mm", 96 / 25.4f}, {"cm", 96 / 2.54f}, {"in", 96}};
+    for (auto [name, scale] : kUnits)
+        if (unit == name) return v * scale;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -103,9 +107,17 @@ const TextureCache::FileInfo* TextureCache::Info(const std::filesystem::path& fi
     info.svg = HasSvgExtension(file);
     if (info.svg) {
         std::ifstream in(file, std::ios::binary);
-        if (!in) return nullptr;
+        if (!in) {
+            Fail(file, "cannot read the file");
+            return nullptr;
+        }
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         info.declared = SvgSize(text);
+    }
+    if (info.svg && !info.declared) {
+        // Refused here: SDL_image 2.6 leaks on a document of no size.
+        Fail(file, "not an SVG with a width and height or a viewBox");
+        return nullptr;
     }
     return &files_.emplace(name, info).first->second;
 }
@@ -118,25 +130,16 @@ void TextureCache::Fail(const std::filesystem::path& file, std::string_view why)
 const CachedPicture* TextureCache::Get(const std::filesystem::path& file, engine::Vec2 size, bool fit) {
     if (failed_.count(file.string())) return nullptr;
     const FileInfo* info = Info(file);
-    if (!info) {
-        Fail(file, "cannot read the file");
-        return nullptr;
-    }
-    Key key{file.string(), 0, 0};
+    if (!info) return nullptr;
+    Key key{file.string(), 0};
     if (info->svg) {
+        // The width at which the picture covers (or fits) the drawn size; the height
+        // follows from the picture's own aspect.
         float w = std::max(size.x, 1.f), h = std::max(size.y, 1.f);
-        if (info->declared) {
-            // The width at which the picture covers (or fits) the drawn size; the height
-            // follows from the picture's own aspect.
-            engine::Vec2 d = *info->declared;
-            float scale = fit ? std::min(w / d.x, h / d.y) : std::max(w / d.x, h / d.y);
-            float limit = std::min(maxSize_ / d.x, maxSize_ / d.y);
-            std::get<1>(key) =
-                std::min(RoundUpSize(d.x * std::min(scale, limit)), static_cast<int>(std::floor(d.x * limit)));
-        } else {
-            std::get<1>(key) = std::min(RoundUpSize(w), maxSize_);
-            std::get<2>(key) = std::min(RoundUpSize(h), maxSize_);
-        }
+        engine::Vec2 d = *info->declared;
+        float scale = fit ? std::min(w / d.x, h / d.y) : std::max(w / d.x, h / d.y);
+        float limit = std::min(maxSize_ / d.x, maxSize_ / d.y);
+        key.second = std::min(RoundUpSize(d.x * std::min(scale, limit)), static_cast<int>(std::floor(d.x * limit)));
     }
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
@@ -150,7 +153,7 @@ const CachedPicture* TextureCache::Load(const Key& key, const std::filesystem::p
     SurfacePtr surface;
     if (svg) {
         if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
-            surface.reset(IMG_LoadSizedSVG_RW(rw, std::get<1>(key), std::get<2>(key)));
+            surface.reset(IMG_LoadSizedSVG_RW(rw, key.second, 0));
             SDL_RWclose(rw);
         }
     } else {

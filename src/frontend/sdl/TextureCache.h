@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -58,7 +58,7 @@ private:
         bool svg = false;
         std::optional<engine::Vec2> declared;  // an SVG's own size
     };
-    using Key = std::tuple<std::string, int, int>;
+    using Key = std::pair<std::string, int>;  // file, raster width (0: not an SVG)
 
     const FileInfo* Info(const std::filesystem::path& file);
     const CachedPicture* Load(const Key& key, const std::filesystem::path& file, bool svg);

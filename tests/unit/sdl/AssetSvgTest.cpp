@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "frontend/sdl/SdlHandles.h"
+#include "frontend/sdl/TextureCache.h"
 
 namespace {
 
@@ -32,11 +35,18 @@ TEST(AssetSvg, EveryShippedSvgRasterisesToSomethingVisible) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(VELMORA_ASSETS)) {
         if (!e.is_regular_file() || e.path().extension() != ".svg") continue;
         ++checked;
-        SDL_RWops* rw = SDL_RWFromFile(e.path().string().c_str(), "rb");
+        const std::string name = std::filesystem::relative(e.path(), VELMORA_ASSETS).string();
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The game sizes pictures by what the document declares, and refuses it without.
+        if (!velmora::sdl::TextureCache::SvgSize(text)) {
+            blank.push_back(name + " (declares no size)");
+            continue;
+        }
+        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
         SurfacePtr picture(rw ? IMG_LoadSizedSVG_RW(rw, 64, 64) : nullptr);
         if (rw) SDL_RWclose(rw);
-        if (!picture || !HasInk(picture.get()))
-            blank.push_back(std::filesystem::relative(e.path(), VELMORA_ASSETS).string());
+        if (!picture || !HasInk(picture.get())) blank.push_back(name);
     }
     std::string names;
     for (const auto& b : blank) names += "\n  " + b;
