@@ -141,6 +141,29 @@ TEST(SdlLabel, ARenderedLabelIsReusedUntilItsTextOrPixelSizeChanges) {
     EXPECT_NEAR(doubled.maxY - doubled.minY, 2 * (white.maxY - white.minY), 3);
 }
 
+TEST(SdlLabel, TheFontGivenReplacesTheSystemsAndOneThatDoesNotOpenIsReportedOnce) {
+    std::vector<std::string> errors;
+    engine::Log log([&](engine::LogLevel level, std::string_view m) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(m);
+    });
+    engine::Resources resources(VELMORA_FIXTURES, {}, log);
+    Canvas canvas(100, 100);
+    SdlRenderer renderer(canvas.renderer(), resources, log,
+                         std::filesystem::path(VELMORA_FIXTURES) / "pictures" / "white.svg");
+    renderer.SetView(ViewTransform({100, 100}, {100, 100}));
+    for (int size : {16, 20}) {
+        renderer.BeginFrame();
+        LabelDraw d;
+        d.text = "Hi 你好";
+        d.rect = WorldRect(-50, -50, 100, 100);
+        d.fontSize = size;
+        renderer.DrawLabel(d);
+        renderer.EndFrame();
+    }
+    EXPECT_EQ(errors.size(), 1u);
+    for (uint32_t p : canvas.Read()) ASSERT_EQ(p & 0xFFFFFF, 0u);
+}
+
 TEST(SdlLabel, LabelsNotDrawnForAWhileAreDropped) {
     Fixture f;
     f.Frame("old", {0, 0, 100, 40});
