@@ -79,9 +79,12 @@ void SdlAudio::Collect(const engine::Node& node, bool active) {
         if (added) voice.source = const_cast<engine::AudioSource*>(source);  // only read
         voice.seen = true;
         bool wanted = active && source->enabled() && source->isPlaying();
-        if (wanted && !voice.playing) Start(voice, *source);
+        bool again = wanted && voice.playing && source->playCount() != voice.plays;
+        if (again) Halt(voice);
+        if (wanted && (!voice.playing || again)) Start(voice, *source);
         if (!wanted && voice.playing) Halt(voice);
         voice.playing = wanted;
+        voice.plays = source->playCount();
         if (wanted) ApplyVolume(voice, *source);
     }
     for (const auto& child : node.children()) Collect(*child, active);

@@ -42,6 +42,7 @@ private:
     struct Voice {
         engine::Ref<engine::AudioSource> source;
         bool playing = false;  // as last seen, so that only a change acts
+        int plays = 0;         // the source's play count as last seen
         bool music = false;    // holds the music stream (else `channel`)
         int channel = -1;
         int volume = -1;  // last applied, 0..MIX_MAX_VOLUME

@@ -116,6 +116,19 @@ TEST_F(AudioFixture, APlayAfterAStopStartsAgainAndADestroyedSourceFallsSilent) {
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
+TEST_F(AudioFixture, ASoundAskedForAgainWhileItSoundsStartsOver) {
+    SdlAudio audio(t->engine.resources(), lines.log);
+    auto& click = Source("Click", "Audio/tone", false);
+    click.Play();
+    Frames(audio, 2);
+    click.Play();  // a second tap on a button while its sound still plays
+    Frames(audio, 2);
+    EXPECT_EQ(audio.StartCount(click), 2);
+    EXPECT_TRUE(audio.IsSounding(click));
+    Frames(audio, 2);
+    EXPECT_EQ(audio.StartCount(click), 2);
+}
+
 TEST_F(AudioFixture, StoppingOneSoundLeavesTheOthersPlaying) {
     SdlAudio audio(t->engine.resources(), lines.log);
     auto& a = Source("A", "Audio/tone", false);
