@@ -268,7 +268,7 @@ void ScriptRunner::Execute(GameSession& session, const std::vector<std::string>&
         engine.host().SendMessage(args[1], args[2], args.size() > 3 ? args[3] : std::string());
     } else if (cmd == "host") {
         ExpectArgs(args, 0, 0, "host");
-        Print(engine::HostCallsJson(engine.host().calls()));
+        PrintOrdered(engine::HostCallsJson(engine.host().calls()));
     } else {
         throw LineError{"unknown command " + Quoted(cmd)};
     }
@@ -298,6 +298,12 @@ engine::Vec2 ScriptRunner::ToEngineScreen(float x, float y) const { return {x, p
 void ScriptRunner::Print(const nlohmann::json& value) {
     errno = 0;
     out_ << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    CheckOutput();
+}
+
+void ScriptRunner::PrintOrdered(const nlohmann::ordered_json& value) {
+    errno = 0;
+    out_ << value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     CheckOutput();
 }
 

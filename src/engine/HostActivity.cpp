@@ -19,10 +19,10 @@ const std::string* TextArg(const std::vector<HostArg>& args) {
 }
 }  // namespace
 
-nlohmann::json HostCallsJson(const std::vector<HostCall>& calls) {
-    nlohmann::json out = nlohmann::json::array();
+nlohmann::ordered_json HostCallsJson(const std::vector<HostCall>& calls) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const HostCall& c : calls) {
-        nlohmann::json args = nlohmann::json::array();
+        nlohmann::ordered_json args = nlohmann::ordered_json::array();
         for (const HostArg& a : c.args) std::visit([&args](const auto& v) { args.push_back(v); }, a);
         out.push_back({{"method", c.method}, {"args", std::move(args)}});
     }

@@ -29,8 +29,8 @@ struct HostMessage {
     std::string arg;
 };
 
-// [{"method": ..., "args": [...]}, ...] with numbers as JSON numbers.
-nlohmann::json HostCallsJson(const std::vector<HostCall>& calls);
+// [{"method": ..., "args": [...]}, ...] with numbers as JSON numbers, keys in that order.
+nlohmann::ordered_json HostCallsJson(const std::vector<HostCall>& calls);
 
 // The activity that hosts the game (on Android, SDL's Java activity with the advertising
 // plugin). The game calls it by method name; it answers with messages that the running

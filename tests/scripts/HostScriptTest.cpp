@@ -44,8 +44,8 @@ TEST(HostScript, HostListsTheCallsAcrossARestart) {
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(r.lines, (std::vector<std::string>{
                            "[]",
-                           R"([{"args":[280,1.5,"x"],"method":"Init_Banner600_500"},)"
-                           R"({"args":["probe toast"],"method":"makeToast"}])",
+                           R"([{"method":"Init_Banner600_500","args":[280,1.5,"x"]},)"
+                           R"({"method":"makeToast","args":["probe toast"]}])",
                        }));
 }
 
@@ -58,7 +58,7 @@ struct VideoCase {
     std::string calls;                // what `host` prints at the end
 };
 
-const std::string kAsked = R"([{"args":["Ads"],"method":"Init_VRewardVideo"},{"args":[],"method":"VRewardVideo"}])";
+const std::string kAsked = R"([{"method":"Init_VRewardVideo","args":["Ads"]},{"method":"VRewardVideo","args":[]}])";
 
 const std::vector<VideoCase> kVideoCases = {
     {"watched to the end, the reward arrives the frame after 5 s",

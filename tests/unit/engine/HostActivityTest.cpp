@@ -107,8 +107,7 @@ TEST_F(MessageTest, ARelaunchDropsWhatTheOldGameWasSentButKeepsTheCalls) {
     Launch();
     t->Frames(1);
     EXPECT_TRUE(receiver->got.empty());
-    EXPECT_EQ(HostCallsJson(host.calls()), nlohmann::json::parse(R"([{"method":"Init","args":["1234567",280,0.5]}])"));
-    EXPECT_EQ(HostCallsJson(host.calls()).dump(), R"([{"args":["1234567",280,0.5],"method":"Init"}])");
+    EXPECT_EQ(HostCallsJson(host.calls()).dump(), R"([{"method":"Init","args":["1234567",280,0.5]}])");
 }
 
 TEST(NoHost, IsAbsentAndDropsCalls) {
