@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/HostActivity.h"
 #include "engine/Math.h"
 
 namespace velmora::app {
@@ -22,6 +23,12 @@ struct Options {
     uint64_t seed = 0;
     bool devKeys = false;
 
+    // The host activity: --host and --host-reward.
+    engine::HostKind host = engine::HostKind::Desktop;
+    bool hostRewards = true;  // the desktop host's watched video sends its reward
+
+    // Everything but the host, which the caller makes (MakeHost) and hands in, since it
+    // outlives the engines of a run.
     engine::EngineOptions engineOptions() const;
 };
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/HeadlessRunnerHost.h"
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
+#include "engine/HostActivity.h"
 #include "frontend/headless/HeadlessPlatform.h"
 
 int main(int argc, char** argv) {
@@ -66,6 +68,10 @@ int main(int argc, char** argv) {
     engine::Log log;
     velmora::headless::HeadlessPlatform platform(options.systemLanguage, options.screen);
     velmora::app::HeadlessRunnerHost host(platform);
-    velmora::app::ScriptRunner runner(options.engineOptions(), log, platform, host, std::cout, std::cerr);
+    // Like the platform, the host activity outlives the game's relaunches.
+    std::unique_ptr<engine::HostActivity> hostActivity = engine::MakeHost(options.host, options.hostRewards);
+    engine::EngineOptions engineOptions = options.engineOptions();
+    engineOptions.host = hostActivity.get();
+    velmora::app::ScriptRunner runner(engineOptions, log, platform, host, std::cout, std::cerr);
     return runner.Run(*script);
 }
