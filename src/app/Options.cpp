@@ -59,10 +59,28 @@ std::string DefaultLanguage(const GetEnv& getenv) {
 
 uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()); }
 
-// Options that later front ends and services bring; named here so that a user gets a
-// better answer than "unknown option".
-bool IsFutureOption(std::string_view name) {
-    return name == "--host" || name == "--host-reward" || name == "--no-analytics";
+// --host and --host-reward: the host activity the game talks to.
+std::optional<std::string> ParseHostOption(const std::string& name, const std::optional<std::string>& v, Options& o) {
+    if (name == "--host") {
+        if (v == "none")
+            o.host = engine::HostKind::None;
+        else if (v == "record")
+            o.host = engine::HostKind::Record;
+        else if (v == "desktop")
+            o.host = engine::HostKind::Desktop;
+        else
+            return v ? "--host: unknown host \"" + *v + "\" (none, desktop or record)"
+                     : "--host needs a kind: none, desktop or record";
+    } else {
+        if (v == "never")
+            o.hostRewards = false;
+        else if (v == "watched")
+            o.hostRewards = true;
+        else
+            return v ? "--host-reward: unknown value \"" + *v + "\" (never or watched)"
+                     : "--host-reward needs never or watched";
+    }
+    return std::nullopt;
 }
 
 // The window's options: nullopt when `name` is none of them, else the problem ("" when none).
@@ -92,6 +110,10 @@ std::optional<std::string> WindowOption(const std::string& name, const std::opti
     }
     return std::string();
 }
+
+// Options that later front ends and services bring; named here so that a user gets a
+// better answer than "unknown option".
+bool IsFutureOption(std::string_view name) { return name == "--no-analytics"; }
 
 }  // namespace
 
@@ -183,6 +205,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const G
             if (!ParseUnsigned(*v, o.seed))
                 return fail("--seed: bad number \"" + *v + "\" (expected a whole number >= 0)");
             haveSeed = true;
+        } else if (name == "--host" || name == "--host-reward") {
+            if (auto problem = ParseHostOption(name, value(), o)) return fail(*problem);
         } else if (auto handled = WindowOption(name, inlineValue, value, o)) {
             if (!handled->empty()) return fail(*handled);
         } else if (IsFutureOption(name)) {
@@ -247,6 +271,11 @@ std::string UsageText() {
            "                           (default from LC_ALL, LC_MESSAGES or LANG)\n"
            "  --seed N                 seed of the game's random source (default from the clock)\n"
            "  --dev-keys               enable developer keys (D clears the saved progress)\n"
+           "  --host KIND              the host activity: desktop (default; shows toasts, the banner\n"
+           "                           and a rewarded video of 5 s), record (only records the calls)\n"
+           "                           or none (no host: the game's calls are dropped)\n"
+           "  --host-reward WHEN       watched (default: a rewarded video watched to the end grants\n"
+           "                           its reward) or never\n"
            "  --fullscreen             start fullscreen (F11 or Alt+Enter toggles it)\n"
            "  --window WxH             window size (default: the screen's shape fitted to the desktop)\n"
            "  --font FILE              draw text with this font instead of the one fontconfig finds\n"

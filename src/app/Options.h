@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/HostActivity.h"
 #include "engine/Math.h"
 
 namespace velmora::app {
@@ -29,6 +30,12 @@ struct Options {
     std::optional<std::filesystem::path> font;        // instead of the font fontconfig finds
     std::optional<std::filesystem::path> screenshot;  // the last frame of a script, as a PNG
 
+    // The host activity: --host and --host-reward.
+    engine::HostKind host = engine::HostKind::Desktop;
+    bool hostRewards = true;  // the desktop host's watched video sends its reward
+
+    // Everything but the host, which the caller makes (MakeHost) and hands in, since it
+    // outlives the engines of a run.
     engine::EngineOptions engineOptions() const;
 };
 

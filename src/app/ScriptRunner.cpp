@@ -14,6 +14,7 @@
 #include "core/Game.h"
 #include "engine/Component.h"
 #include "engine/Dump.h"
+#include "engine/HostActivity.h"
 
 namespace velmora::app {
 
@@ -261,8 +262,13 @@ void ScriptRunner::Execute(GameSession& session, const std::vector<std::string>&
     } else if (cmd == "screenshot") {
         ExpectArgs(args, 1, 1, "screenshot FILE");
         if (auto problem = host_.Screenshot(engine, args[1])) throw LineError{"screenshot: " + *problem};
-    } else if (cmd == "message" || cmd == "host") {
-        throw LineError{"unknown command " + Quoted(cmd) + ": the host activity is not available in this build"};
+    } else if (cmd == "message") {
+        ExpectArgs(args, 2, 3, "message OBJECT METHOD [ARG]");
+        // The script stands in for the host's plugin, whichever kind of host runs.
+        engine.host().SendMessage(args[1], args[2], args.size() > 3 ? args[3] : std::string());
+    } else if (cmd == "host") {
+        ExpectArgs(args, 0, 0, "host");
+        PrintOrdered(engine::HostCallsJson(engine.host().calls()));
     } else {
         throw LineError{"unknown command " + Quoted(cmd)};
     }
@@ -292,6 +298,12 @@ engine::Vec2 ScriptRunner::ToEngineScreen(float x, float y) const { return {x, p
 void ScriptRunner::Print(const nlohmann::json& value) {
     errno = 0;
     out_ << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    CheckOutput();
+}
+
+void ScriptRunner::PrintOrdered(const nlohmann::ordered_json& value) {
+    errno = 0;
+    out_ << value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     CheckOutput();
 }
 

@@ -37,6 +37,7 @@ private:
     bool Tap(engine::Engine& engine, engine::Vec2 enginePoint);
     engine::Vec2 ToEngineScreen(float x, float y) const;
     void Print(const nlohmann::json& value);
+    void PrintOrdered(const nlohmann::ordered_json& value);  // keys as inserted
     // Flushes `out`; throws when it has failed.
     void CheckOutput();
 

@@ -1,6 +1,7 @@
 #include "app/SdlRunnerHost.h"
 
 #include "engine/Renderer.h"
+#include "frontend/sdl/HostOverlay.h"
 
 namespace velmora::app {
 
@@ -29,6 +30,7 @@ void SdlRunnerHost::Draw(engine::Engine& engine) {
     renderer_->SetView(window_.View());
     renderer_->BeginFrame();
     engine::DrawScene(engine.scene(), *renderer_);
+    sdl::HostOverlay(&engine.host(), window_.screen()).Draw(*renderer_, renderer_->view());
     renderer_->EndFrame();
     SDL_SetRenderTarget(sdl, nullptr);
     drawn_ = true;

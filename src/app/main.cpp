@@ -15,6 +15,7 @@
 #include "app/ScriptRunner.h"
 #include "app/SdlRunnerHost.h"
 #include "core/Game.h"
+#include "engine/HostActivity.h"
 #include "frontend/headless/HeadlessPlatform.h"
 #include "frontend/sdl/SdlApp.h"
 #include "frontend/sdl/SdlPlatform.h"
@@ -40,7 +41,7 @@ std::optional<std::string> OpenScript(const std::string& name, std::ifstream& fi
     return std::nullopt;
 }
 
-int RunScriptInWindow(const Options& options, std::istream& script) {
+int RunScriptInWindow(const Options& options, const engine::EngineOptions& engineOptions, std::istream& script) {
     engine::Log log;
     velmora::sdl::SdlPlatform platform(options.systemLanguage, options.screen, log);
     velmora::sdl::WindowSettings settings;
@@ -52,7 +53,7 @@ int RunScriptInWindow(const Options& options, std::istream& script) {
     auto window = velmora::sdl::SdlWindow::Open(settings, log);
     if (!window) return 1;
     velmora::app::SdlRunnerHost host(platform, *window, options.font);
-    velmora::app::ScriptRunner runner(options.engineOptions(), log, platform, host, std::cout, std::cerr);
+    velmora::app::ScriptRunner runner(engineOptions, log, platform, host, std::cout, std::cerr);
     int code = runner.Run(script);
     if (code == 0 && options.screenshot) {
         if (auto problem = host.SaveLastFrame(*options.screenshot)) {
@@ -63,10 +64,11 @@ int RunScriptInWindow(const Options& options, std::istream& script) {
     return code;
 }
 
-int Play(const Options& options, std::chrono::steady_clock::time_point started) {
+int Play(const Options& options, const engine::EngineOptions& engineOptions,
+         std::chrono::steady_clock::time_point started) {
     engine::Log log;
     velmora::sdl::SdlPlatform platform(options.systemLanguage, options.screen, log);
-    velmora::app::GameSession session(options.engineOptions(), log, platform);
+    velmora::app::GameSession session(engineOptions, log, platform);
     if (!session.Start()) {
         std::cerr << "velmora: the scene layout " << velmora::kSceneLayout << " did not load\n";
         return 1;
@@ -131,11 +133,16 @@ int main(int argc, char** argv) {
             return velmora::app::kUsageExitCode;
         }
     }
-    if (!options.headless) return script ? RunScriptInWindow(options, *script) : Play(options, started);
+    // Like the platform, the host activity outlives the game's relaunches.
+    std::unique_ptr<engine::HostActivity> hostActivity = engine::MakeHost(options.host, options.hostRewards);
+    engine::EngineOptions engineOptions = options.engineOptions();
+    engineOptions.host = hostActivity.get();
+    if (!options.headless)
+        return script ? RunScriptInWindow(options, engineOptions, *script) : Play(options, engineOptions, started);
 
     engine::Log log;
     velmora::headless::HeadlessPlatform platform(options.systemLanguage, options.screen);
     velmora::app::HeadlessRunnerHost host(platform);
-    velmora::app::ScriptRunner runner(options.engineOptions(), log, platform, host, std::cout, std::cerr);
+    velmora::app::ScriptRunner runner(engineOptions, log, platform, host, std::cout, std::cerr);
     return runner.Run(*script);
 }

@@ -17,6 +17,11 @@ const Bindings::MethodFn* Bindings::FindMethod(std::string_view name) const {
     return it == methods_.end() ? nullptr : &it->second;
 }
 
+const Bindings::TextMethodFn* Bindings::FindTextMethod(std::string_view name) const {
+    auto it = textMethods_.find(name);
+    return it == textMethods_.end() ? nullptr : &it->second;
+}
+
 const Bindings::FieldFn* Bindings::FindField(std::string_view name) const {
     auto it = fields_.find(name);
     return it == fields_.end() ? nullptr : &it->second;

@@ -38,12 +38,20 @@ struct FieldValue;
 class Bindings {
 public:
     using MethodFn = std::function<void(Component&)>;
+    using TextMethodFn = std::function<void(Component&, const std::string&)>;
     using FieldFn = std::function<bool(Component&, const nlohmann::json&, const FieldContext&)>;
 
     template <class T>
     void Method(std::string name, void (T::*method)()) {
         methods_[std::move(name)] = [method](Component& c) {
             if (auto* t = dynamic_cast<T*>(&c)) (t->*method)();
+        };
+    }
+    // A method of one text argument, for messages sent by name with a text (the host's).
+    template <class T>
+    void MethodWithText(std::string name, void (T::*method)(const std::string&)) {
+        textMethods_[std::move(name)] = [method](Component& c, const std::string& arg) {
+            if (auto* t = dynamic_cast<T*>(&c)) (t->*method)(arg);
         };
     }
     template <class T, class F>
@@ -69,12 +77,14 @@ public:
     void CustomField(std::string name, FieldFn fn) { fields_[std::move(name)] = std::move(fn); }
 
     const MethodFn* FindMethod(std::string_view name) const;
+    const TextMethodFn* FindTextMethod(std::string_view name) const;
     const FieldFn* FindField(std::string_view name) const;
     const std::map<std::string, MethodFn, std::less<>>& methods() const { return methods_; }
     const std::map<std::string, FieldFn, std::less<>>& fields() const { return fields_; }
 
 private:
     std::map<std::string, MethodFn, std::less<>> methods_;
+    std::map<std::string, TextMethodFn, std::less<>> textMethods_;
     std::map<std::string, FieldFn, std::less<>> fields_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/Component.h"
+
 namespace engine {
 
 namespace {
@@ -18,6 +20,7 @@ Engine::Engine(EngineOptions options, Log& log, Platform& platform)
       log_(log),
       guard_(log),
       platform_(platform),
+      host_(options_.host ? options_.host : &noHost_),
       scheduler_(time_, guard_),
       prefs_(MakePrefs(options_, log)),
       resources_(options_.assets, options_.packs, log),
@@ -27,12 +30,14 @@ Engine::Engine(EngineOptions options, Log& log, Platform& platform)
       scene_(std::make_unique<Scene>(*this)),
       previous_(g_current) {
     g_current = this;
+    host_->Attach(time_, log_);
 }
 
 Engine::~Engine() {
     Shutdown();
     scene_.reset();
     ForgetAll();
+    host_->Detach();
     g_current = previous_;
 }
 
@@ -64,6 +69,7 @@ void Engine::RunFrame(float dt) {
     time_.deltaTime = dt;
     time_.time += dt;
     ++time_.frameCount;
+    DeliverHostMessages();
     input_.BeginFrame();
     events_.Process(input_.touches());
     scene_->RunStarts();
@@ -73,6 +79,36 @@ void Engine::RunFrame(float dt) {
     scene_->RebuildTexts();
     scene_->FlushDestroyed();
     if (prefs_->dirty()) prefs_->Flush();
+    host_->FrameDone();
+}
+
+void Engine::DeliverHostMessages() {
+    // What a receiver sends back while it runs waits for the frame after.
+    for (const HostMessage& m : host_->TakeMessages()) DeliverHostMessage(m);
+}
+
+// As the Android bridge does: the first active node of that name, and every component on
+// it that has the method; one that takes a text gets the message's text.
+void Engine::DeliverHostMessage(const HostMessage& m) {
+    Node* node = scene_->FindByName(m.object);
+    if (!node) {
+        log_.Error("SendMessage: no active node named \"" + m.object + "\" for " + m.method);
+        return;
+    }
+    std::vector<Component*> receivers;
+    for (const auto& c : node->components())
+        if (!c->destroyPending()) receivers.push_back(c.get());
+    bool received = false;
+    for (Component* c : receivers) {
+        if (const auto* withText = c->bindings().FindTextMethod(m.method)) {
+            received = true;
+            guard_.Run([&] { (*withText)(*c, m.arg); });
+        } else if (const auto* plain = c->bindings().FindMethod(m.method)) {
+            received = true;
+            guard_.Run([&] { (*plain)(*c); });
+        }
+    }
+    if (!received) log_.Error("SendMessage " + m.method + " has no receiver on \"" + m.object + "\"");
 }
 
 void Engine::Shutdown() {

@@ -8,6 +8,7 @@
 
 #include "engine/EventSystem.h"
 #include "engine/Guard.h"
+#include "engine/HostActivity.h"
 #include "engine/Input.h"
 #include "engine/Layout.h"
 #include "engine/Log.h"
@@ -27,6 +28,8 @@ struct EngineOptions {
     std::filesystem::path dataDir = {};
     uint64_t seed = 0;
     bool devKeys = false;
+    // The front end's host activity, which outlives the engine; null: no host.
+    HostActivity* host = nullptr;
 };
 
 // Maps screen pixels (bottom-left origin, y up) to world space (origin at the screen's
@@ -59,7 +62,7 @@ public:
     // stands when a player's launch is done, before its first frame.
     bool Launch(std::string_view sceneLayout);
 
-    // One frame of dt seconds: clock, input, clicks, start steps, updates, raw reads,
+    // One frame of dt seconds: clock, the host's messages, input, clicks, start steps, updates, raw reads,
     // scheduler, end of frame (label rebuilds, destruction, store flush).
     void RunFrame(float dt);
     // Flushes the store and tears the scene down (OnDestroy of everything).
@@ -71,6 +74,7 @@ public:
     Log& log() { return log_; }
     Guard& guard() { return guard_; }
     Platform& platform() { return platform_; }
+    HostActivity& host() { return *host_; }
     Scene& scene() { return *scene_; }
     Time& time() { return time_; }
     Input& input() { return input_; }
@@ -115,11 +119,15 @@ private:
         std::unique_ptr<void, void (*)(void*)> object;
     };
     void ForgetAll();
+    void DeliverHostMessages();
+    void DeliverHostMessage(const HostMessage& message);
 
     EngineOptions options_;
     Log& log_;
     Guard guard_;
     Platform& platform_;
+    NoHost noHost_;
+    HostActivity* host_;
     Time time_;
     Input input_;
     Scheduler scheduler_;

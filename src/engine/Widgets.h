@@ -123,9 +123,14 @@ public:
     bool mute = false;
     bool playOnAwake = false;
 
-    void Play() { playing_ = true; }
+    // Every Play counts, so a sound asked for again while it still sounds starts over.
+    void Play() {
+        playing_ = true;
+        ++plays_;
+    }
     void Stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }
+    int playCount() const { return plays_; }
 
     void Awake() override {
         if (playOnAwake && !clip.empty()) Play();
@@ -135,6 +140,7 @@ public:
 
 private:
     bool playing_ = false;
+    int plays_ = 0;
 };
 
 }  // namespace engine

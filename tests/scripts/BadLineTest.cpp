@@ -54,8 +54,10 @@ const std::vector<BadLine> kBadLines = {
     {"invoke on a node without components", "invoke Canvas Bump\n", 1, "has the method"},
     {"invoke at no node", "invoke Ghost Bump\n", 1, "no node"},
     {"screenshot headless", "screenshot out.png\n", 1, "draws nothing"},
-    {"message is not available", "message Probe Bump x\n", 1, "host activity"},
-    {"host is not available", "host\n", 1, "host activity"},
+    {"message without a method", "message Probe\n", 1,
+     "wrong number of arguments (usage: message OBJECT METHOD [ARG])"},
+    {"message with two texts", "message Probe Bump x y\n", 1, "wrong number of arguments"},
+    {"host with an argument", "host all\n", 1, "wrong number of arguments"},
     {"state with an argument", "state all\n", 1, "wrong number of arguments"},
 };
 

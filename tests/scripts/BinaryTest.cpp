@@ -158,6 +158,15 @@ struct ExitCase {
     std::string says;
 };
 
+TEST(VelmoraBinary, HostOptionsReachTheRunner) {
+    TempDir data;
+    Outcome r = RunVelmora(
+        "--headless --script - --host none --host-reward never --data-dir " + ShellQuote(data.path().string()),
+        "host\nmessage Nobody TestBackCall\nframes 1\nerrors\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "[]\n[\"SendMessage: no active node named \\\"Nobody\\\" for TestBackCall\"]\n");
+}
+
 TEST(VelmoraBinary, StartErrorsExitWith2) {
     TempDir tmp;
     std::string dataDir = " --data-dir " + ShellQuote(tmp.path().string());
@@ -169,6 +178,7 @@ TEST(VelmoraBinary, StartErrorsExitWith2) {
         {"--headless --script " + ShellQuote((tmp.path() / "no-script.txt").string()), "cannot read the script"},
         {"--headless --script " + ShellQuote(tmp.path().string()), "is a folder"},
         {"--headless --script /dev/null", "not a regular file"},
+        {"--headless --script - --host android", "--host: unknown host"},
     };
     for (const ExitCase& c : cases) {
         Outcome r = RunVelmora(c.args + dataDir);

@@ -90,6 +90,29 @@ TEST(CommandLine, AnInstalledProgramFindsTheShareFolderBesideItsBin) {
     EXPECT_EQ(app::InstalledAssets(tmp.path() / "build" / "velmora"), std::nullopt);
 }
 
+TEST(CommandLine, HostKindAndReward) {
+    const struct {
+        std::vector<std::string> args;
+        engine::HostKind host;
+        bool rewards;
+    } rows[] = {
+        {{}, engine::HostKind::Desktop, true},
+        {{"--host", "none"}, engine::HostKind::None, true},
+        {{"--host=record"}, engine::HostKind::Record, true},
+        {{"--host", "none", "--host", "desktop"}, engine::HostKind::Desktop, true},
+        {{"--host-reward", "never"}, engine::HostKind::Desktop, false},
+        {{"--host-reward=never", "--host-reward", "watched"}, engine::HostKind::Desktop, true},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> args{"--headless", "--script", "-"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        ParsedCommandLine p = Parse(args, kHome);
+        ASSERT_EQ(p.action, Action::Run) << p.error;
+        EXPECT_EQ(p.options.host, row.host) << ::testing::PrintToString(row.args);
+        EXPECT_EQ(p.options.hostRewards, row.rewards) << ::testing::PrintToString(row.args);
+    }
+}
+
 struct EnvCase {
     const char* name;
     Env env;
@@ -153,7 +176,12 @@ const std::vector<BadOption> kBadOptions = {
     {"empty language", {"--system-language", ""}, "--system-language"},
     {"value on a flag", {"--dev-keys=yes"}, "--dev-keys"},
     {"pack without a folder", {"--pack"}, "--pack"},
-    {"an option of a later build", {"--host", "desktop"}, "not available"},
+    {"an option of a later build", {"--no-analytics"}, "not available"},
+    {"unknown host", {"--host", "android"}, "--host: unknown host \"android\" (none, desktop or record)"},
+    {"host without a kind", {"--host"}, "--host needs a kind"},
+    {"empty host", {"--host="}, "--host: unknown host"},
+    {"unknown reward", {"--host-reward", "always"}, "--host-reward: unknown value \"always\""},
+    {"reward without a value", {"--host-reward"}, "--host-reward needs"},
     {"window without a size", {"--window"}, "--window needs"},
     {"window of no height", {"--window", "480x0"}, "--window: bad size"},
     {"window in words", {"--window", "big"}, "--window: bad size"},

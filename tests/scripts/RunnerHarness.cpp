@@ -53,15 +53,44 @@ void RunnerProbe::Quit() { engine().platform().Quit(); }
 void RunnerProbe::Open() { engine().platform().OpenURL("https://example.org/probe"); }
 void RunnerProbe::Fail() { throw std::runtime_error("probe failed"); }
 
+void HostProbe::Describe(engine::Bindings& b) {
+    b.Method("AskVideo", &HostProbe::AskVideo);
+    b.Method("Toast", &HostProbe::Toast);
+    b.Method("Sizes", &HostProbe::Sizes);
+    b.Method("TestBackCall", &HostProbe::TestBackCall);
+    b.MethodWithText("Say", &HostProbe::Say);
+}
+
+void HostProbe::DumpFields(nlohmann::json& out) const {
+    out["rewards"] = rewards;
+    out["rewardFrame"] = rewardFrame;
+    out["said"] = said;
+}
+
+void HostProbe::AskVideo() {
+    engine().host().Call("Init_VRewardVideo", {node().name()});
+    engine().host().Call("VRewardVideo");
+}
+void HostProbe::Toast() { engine().host().Call("makeToast", {std::string("probe toast")}); }
+void HostProbe::Sizes() { engine().host().Call("Init_Banner600_500", {int64_t{280}, 1.5, std::string("x")}); }
+void HostProbe::TestBackCall() {
+    ++rewards;
+    rewardFrame = engine().time().frameCount;
+}
+void HostProbe::Say(const std::string& text) { said = text; }
+
 std::filesystem::path FixtureAssets() { return std::filesystem::path(VELMORA_FIXTURES) / "runner" / "assets"; }
 std::filesystem::path GameAssets() { return VELMORA_ASSETS; }
+std::filesystem::path HostAssets() { return std::filesystem::path(VELMORA_FIXTURES) / "host" / "assets"; }
 
 namespace {
 
 ScriptResult Run(engine::Platform& platform, app::RunnerHost& host, std::ostream& out,
-                 const std::filesystem::path& assets, const std::string& script, const std::filesystem::path& dataDir) {
+                 const std::filesystem::path& assets, const std::string& script, const std::filesystem::path& dataDir,
+                 engine::HostActivity* hostActivity = nullptr) {
     std::optional<TempDir> fresh;
     engine::EngineOptions options;
+    options.host = hostActivity;
     options.assets = assets;
     options.seed = 1;
     if (dataDir.empty()) {
@@ -73,12 +102,21 @@ ScriptResult Run(engine::Platform& platform, app::RunnerHost& host, std::ostream
     engine::Log log(engine::Log::SilentSink());
     std::istringstream in(script);
     std::ostringstream err;
-    app::ScriptRunner runner(options, log, platform, host, out, err,
-                             [](engine::ComponentRegistry& r) { r.Register<RunnerProbe>(); });
+    app::ScriptRunner runner(options, log, platform, host, out, err, [](engine::ComponentRegistry& r) {
+        r.Register<RunnerProbe>();
+        r.Register<HostProbe>();
+    });
     ScriptResult result;
     result.exitCode = runner.Run(in);
     result.errors = err.str();
     return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) out.push_back(line);
+    return out;
 }
 
 }  // namespace
@@ -94,8 +132,17 @@ ScriptResult RunScriptOn(engine::Platform& platform, app::RunnerHost& host, cons
                          const std::string& script, const std::filesystem::path& dataDir) {
     std::ostringstream out;
     ScriptResult result = Run(platform, host, out, assets, script, dataDir);
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) result.lines.push_back(line);
+    result.lines = Lines(out.str());
+    return result;
+}
+
+ScriptResult RunScriptWithHost(engine::HostActivity& hostActivity, const std::filesystem::path& assets,
+                               const std::string& script) {
+    headless::HeadlessPlatform platform("en", {640, 1136});
+    app::HeadlessRunnerHost host(platform);
+    std::ostringstream out;
+    ScriptResult result = Run(platform, host, out, assets, script, {}, &hostActivity);
+    result.lines = Lines(out.str());
     return result;
 }
 

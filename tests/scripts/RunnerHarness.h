@@ -6,6 +6,7 @@
 
 #include "app/RunnerHost.h"
 #include "engine/Component.h"
+#include "engine/HostActivity.h"
 #include "engine/Platform.h"
 #include "support/TempDir.h"
 
@@ -34,10 +35,30 @@ public:
     void Fail();
 };
 
+// The host fixture's stand-in for the game's advertising bridge: its methods call the host
+// activity as the bridge will, and it is the receiving object of the host's messages.
+class HostProbe : public engine::Component {
+    ENGINE_COMPONENT(HostProbe)
+public:
+    int rewards = 0;
+    int64_t rewardFrame = 0;  // the frame the last reward arrived in
+    std::string said;         // the text of the last Say message
+
+    static void Describe(engine::Bindings& b);
+    void DumpFields(nlohmann::json& out) const override;
+
+    void AskVideo();  // names this node as the receiver, then asks for a rewarded video
+    void Toast();
+    void Sizes();  // whole numbers, a decimal and a text
+    void TestBackCall();
+    void Say(const std::string& text);
+};
+
 using testing_support::TempDir;
 
 std::filesystem::path FixtureAssets();  // the runner's own tiny scene
 std::filesystem::path GameAssets();     // the game's real assets
+std::filesystem::path HostAssets();     // a scene with a HostProbe on the node "Ads"
 
 struct ScriptResult {
     int exitCode = -1;
@@ -52,6 +73,9 @@ ScriptResult RunScript(const std::filesystem::path& assets, const std::string& s
 // The same on a front end's platform and runner host instead of the headless ones.
 ScriptResult RunScriptOn(engine::Platform& platform, app::RunnerHost& host, const std::filesystem::path& assets,
                          const std::string& script, const std::filesystem::path& dataDir = {});
+// The same with the engine talking to `hostActivity`, which outlives the run's restarts.
+ScriptResult RunScriptWithHost(engine::HostActivity& hostActivity, const std::filesystem::path& assets,
+                               const std::string& script);
 // The same with standard output going to `out`; `lines` stays empty.
 ScriptResult RunScriptTo(std::ostream& out, const std::filesystem::path& assets, const std::string& script);
 

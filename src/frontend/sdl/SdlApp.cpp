@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Renderer.h"
+#include "frontend/sdl/HostOverlay.h"
 #include "frontend/sdl/SdlAudio.h"
 #include "frontend/sdl/SdlInput.h"
 #include "frontend/sdl/SdlRenderer.h"
@@ -39,6 +40,11 @@ void SdlApp::Run(std::chrono::steady_clock::time_point started) {
     SdlRenderer renderer(window_.renderer(), engine_.resources(), engine_.log(), fontFile_);
     SdlAudio audio(engine_.resources(), engine_.log());
     SdlInput input(engine_.input());
+    // The desktop host's banner, video and toasts, over the game and taking presses first.
+    HostOverlay overlay(&engine_.host(), window_.screen());
+    // The desktop host's video counts down on screen; a banner or a toast stands still.
+    auto* desktopHost = dynamic_cast<engine::DesktopHost*>(&engine_.host());
+    auto videoPlaying = [desktopHost] { return desktopHost && desktopHost->videoRemaining(); };
     engine::Prefs& prefs = engine_.prefs();
 
     auto save = [&] {
@@ -51,6 +57,7 @@ void SdlApp::Run(std::chrono::steady_clock::time_point started) {
         renderer.SetView(window_.View());
         renderer.BeginFrame();
         engine::DrawScene(engine_.scene(), renderer);
+        overlay.Draw(renderer, renderer.view());
         renderer.EndFrame();
         SDL_RenderPresent(window_.renderer());
     };
@@ -106,6 +113,10 @@ void SdlApp::Run(std::chrono::steady_clock::time_point started) {
             default:
                 break;
         }
+        if (auto press = input.PressPoint(e); press && overlay.HandlePress(*press)) {
+            wantFrame = true;
+            return true;
+        }
         if (input.Handle(e, Now())) wantFrame = true;
         return true;
     };
@@ -118,9 +129,12 @@ void SdlApp::Run(std::chrono::steady_clock::time_point started) {
     auto nextFrameAt = [&]() -> std::optional<double> {
         const engine::Scheduler& scheduler = engine_.scheduler();
         std::optional<double> at;
-        if (wantFrame || scheduler.HasFrameWork() || !engine_.input().idle() || input.pinching())
+        std::optional<double> deadline = scheduler.NextDeadline();
+        if (auto hostDeadline = engine_.host().NextDeadline())
+            deadline = deadline ? std::min(*deadline, *hostDeadline) : *hostDeadline;
+        if (wantFrame || scheduler.HasFrameWork() || !engine_.input().idle() || input.pinching() || videoPlaying())
             at = lastFrame + kFrameSeconds;
-        else if (auto deadline = scheduler.NextDeadline())
+        else if (deadline)
             at = lastFrame + std::max(0.0, *deadline - engine_.time().time);
         if (auto pinchEnds = input.NextDeadline()) at = at ? std::min(*at, *pinchEnds) : *pinchEnds;
         return at;

@@ -148,6 +148,16 @@ bool SdlInput::Handle(const SDL_Event& event, double now) {
     }
 }
 
+std::optional<Vec2> SdlInput::PressPoint(const SDL_Event& event) const {
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.which != SDL_TOUCH_MOUSEID &&
+        event.button.button == SDL_BUTTON_LEFT)
+        return ToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+    if (event.type == SDL_FINGERDOWN)
+        return ToScreen({event.tfinger.x * view_.output().x / pixelsPerPoint_.x,
+                         event.tfinger.y * view_.output().y / pixelsPerPoint_.y});
+    return std::nullopt;
+}
+
 bool SdlInput::HandleFinger(const SDL_TouchFingerEvent& f) {
     // Normalised to the window: the output's pixels are the same fraction of it.
     Vec2 output{f.x * view_.output().x, f.y * view_.output().y};

@@ -37,6 +37,9 @@ public:
     // Hands one event over; `now` is the wall clock in seconds. Returns true when the event
     // was input for the game (so a frame should run).
     bool Handle(const SDL_Event& event, double now);
+    // Where a press (left button or finger down) lands on the screen; nullopt for other
+    // events and presses in the bars. Lets what lies over the game take a press first.
+    std::optional<engine::Vec2> PressPoint(const SDL_Event& event) const;
     // Ends a wheel pinch that has gone quiet. Returns true when it did.
     bool Tick(double now);
     // When Tick has something to do next; nullopt when nothing waits.

@@ -3,11 +3,15 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
+#include "frontend/sdl/TextCache.h"
+#include "frontend/sdl/TextureCache.h"
 #include "frontend/sdl/ViewTransform.h"
 
 namespace velmora::sdl {
@@ -29,6 +33,8 @@ public:
     void SetView(const ViewTransform& view) { view_ = view; }
     const ViewTransform& view() const { return view_; }
     SDL_Renderer* sdl() const { return renderer_; }
+    // The colour of the screen behind everything (the bars stay black).
+    void SetBackground(engine::Color color) { background_ = color; }
 
     // Clears the output (the bars black, the screen in the background colour).
     void BeginFrame() override;
@@ -38,12 +44,21 @@ public:
     void PopClip() override;
     void EndFrame() override;
 
+    const TextureCache& pictures() const { return pictures_; }
+    const TextCache& labels() const { return labels_; }
+
 private:
+    void ApplyClip();
+
     SDL_Renderer* renderer_;
     const engine::Resources& resources_;
     engine::Log& log_;
-    std::optional<std::filesystem::path> fontFile_;
     ViewTransform view_;
+    engine::Color background_{0, 0, 0, 1};
+    TextureCache pictures_;
+    TextCache labels_;
+    std::set<std::string> unresolved_;  // sprite paths already reported
+    std::vector<SDL_Rect> clips_;       // the screen, then each mask within the one before
 };
 
 }  // namespace velmora::sdl

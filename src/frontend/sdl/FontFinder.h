@@ -1,0 +1,19 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace velmora::sdl {
+
+struct FontFace {
+    std::filesystem::path file;
+    int index = 0;  // the face inside a collection (.ttc)
+    bool coversLanguage = false;
+};
+
+// The system's sans-serif font for a language (fontconfig language tag such as "zh-cn"),
+// and whether it really has that language's glyphs: fontconfig falls back to any font when
+// none does. nullopt when fontconfig finds no font at all.
+std::optional<FontFace> FindFont(const std::string& language);
+
+}  // namespace velmora::sdl

@@ -1,0 +1,132 @@
+#include "frontend/sdl/TextCache.h"
+
+#include <algorithm>
+
+#include "frontend/sdl/FontFinder.h"
+#include "frontend/sdl/LineBreak.h"
+
+namespace velmora::sdl {
+
+namespace {
+
+using Align = engine::Text::Align;
+
+// 0 left or top, 1 centre, 2 right or bottom.
+int Column(Align a) { return static_cast<int>(a) % 3; }
+int Row(Align a) { return static_cast<int>(a) / 3; }
+int Place(int room, int used, int where) { return where == 0 ? 0 : where == 1 ? (room - used) / 2 : room - used; }
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile)
+    : renderer_(renderer), log_(log), fontFile_(std::move(fontFile)) {
+    ttf_ = TTF_Init() == 0;
+    if (!ttf_) log_.Error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    labels_.clear();
+    fonts_.clear();
+    if (ttf_) TTF_Quit();
+}
+
+bool TextCache::FindFace() {
+    if (looked_) return fontFile_.has_value();
+    looked_ = true;
+    if (!ttf_) return false;
+    if (fontFile_) return true;
+    auto face = FindFont("zh-cn");
+    if (!face) {
+        log_.Error("no font found through fontconfig; labels are not drawn");
+        return false;
+    }
+    if (!face->coversLanguage)
+        log_.Warning("no font with Chinese glyphs found (install fonts-wqy-microhei); using " + face->file.string());
+    fontFile_ = face->file;
+    fontIndex_ = face->index;
+    return true;
+}
+
+TTF_Font* TextCache::FontAt(int pixelSize) {
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font.get();
+    }
+    if (!FindFace()) return nullptr;
+    FontPtr font(TTF_OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
+    if (!font) {
+        log_.Error("cannot open font " + fontFile_->string() + ": " + TTF_GetError() + "; labels are not drawn");
+        fontFile_.reset();  // FindFace now answers no, so this is said once
+        return nullptr;
+    }
+    return fonts_.insert_or_assign(pixelSize, Font{std::move(font), frame_}).first->second.font.get();
+}
+
+const CachedLabel* TextCache::Get(std::string_view text, int pixelSize, int width, int height, Align align) {
+    if (pixelSize <= 0 || width <= 0 || height <= 0) return nullptr;
+    Key key{std::string(text), pixelSize, width, height, align};
+    if (auto it = labels_.find(key); it != labels_.end()) {
+        it->second.lastUsed = frame_;
+        if (auto f = fonts_.find(pixelSize); f != fonts_.end()) f->second.lastUsed = frame_;
+        return &it->second.label;
+    }
+    TTF_Font* font = FontAt(pixelSize);
+    if (!font) return nullptr;
+    Entry entry = Render(font, text, width, height, align);
+    entry.lastUsed = frame_;
+    ++renders_;
+    return &labels_.insert_or_assign(std::move(key), std::move(entry)).first->second.label;
+}
+
+TextCache::Entry TextCache::Render(TTF_Font* font, std::string_view text, int width, int height, Align align) {
+    auto measure = [font](std::string_view run) {
+        if (run.empty()) return 0;
+        int w = 0, h = 0;
+        std::string s(run);
+        return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
+    };
+    std::vector<std::string> lines = BreakLines(text, width, measure);
+    const int lineHeight = TTF_FontHeight(font), skip = std::max(1, TTF_FontLineSkip(font));
+    // Only whole lines that fit the rect's height, but at least one (cut at the rect).
+    size_t fit = height >= lineHeight ? static_cast<size_t>((height - lineHeight) / skip + 1) : 1;
+    lines.resize(std::min(lines.size(), fit));
+
+    std::vector<SurfacePtr> rendered;
+    int used = 0;
+    for (const auto& line : lines) {
+        SurfacePtr s;
+        if (!line.empty()) s.reset(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (s) used = std::max(used, s->w);
+        rendered.push_back(std::move(s));
+    }
+    Entry entry;
+    entry.label.lines = static_cast<int>(lines.size());
+    int w = std::min(width, used);
+    int h = std::min(height, static_cast<int>(lines.size() - 1) * skip + lineHeight);
+    if (w <= 0 || h <= 0) return entry;
+    SurfacePtr block(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!block) return entry;
+    for (size_t i = 0; i < rendered.size(); ++i) {
+        if (!rendered[i]) continue;
+        SDL_SetSurfaceBlendMode(rendered[i].get(), SDL_BLENDMODE_NONE);
+        SDL_Rect at{Place(w, rendered[i]->w, Column(align)), static_cast<int>(i) * skip, 0, 0};
+        SDL_BlitSurface(rendered[i].get(), nullptr, block.get(), &at);
+    }
+    entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, block.get()));
+    if (!entry.texture) return entry;
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    entry.label.texture = entry.texture.get();
+    entry.label.width = w;
+    entry.label.height = h;
+    entry.label.x = Place(width, w, Column(align));
+    entry.label.y = Place(height, h, Row(align));
+    return entry;
+}
+
+void TextCache::NextFrame() {
+    ++frame_;
+    std::erase_if(labels_, [&](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
+    std::erase_if(fonts_, [&](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
+}
+
+}  // namespace velmora::sdl

@@ -1,0 +1,79 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Widgets.h"
+#include "frontend/sdl/SdlHandles.h"
+
+namespace velmora::sdl {
+
+// A label laid out in its rect: the texture holds the lines in white (the colour is applied
+// when drawn, so a fading or recoloured label is not rendered again), placed at (x, y)
+// output pixels from the rect's top-left corner. texture is null for a label with nothing
+// to show.
+struct CachedLabel {
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;
+    int lines = 0;  // lines shown (those below the rect's height are cut)
+};
+
+// Rendered labels by text, pixel size, rect and alignment, with the fonts at each pixel
+// size; what has not been drawn for a while is dropped.
+class TextCache {
+public:
+    static constexpr uint64_t kKeepFrames = 120;
+
+    // fontFile: use it instead of the font fontconfig finds for Chinese text.
+    TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The label laid out in a rect of width x height output pixels; null without a font.
+    const CachedLabel* Get(std::string_view text, int pixelSize, int width, int height, engine::Text::Align align);
+    void NextFrame();
+
+    size_t size() const { return labels_.size(); }
+    // How many labels were rendered so far.
+    size_t renders() const { return renders_; }
+
+private:
+    struct Entry {
+        TexturePtr texture;
+        CachedLabel label;
+        uint64_t lastUsed = 0;
+    };
+    struct Font {
+        FontPtr font;
+        uint64_t lastUsed = 0;
+    };
+    using Key = std::tuple<std::string, int, int, int, engine::Text::Align>;
+
+    TTF_Font* FontAt(int pixelSize);
+    bool FindFace();
+    Entry Render(TTF_Font* font, std::string_view text, int width, int height, engine::Text::Align align);
+
+    SDL_Renderer* renderer_;
+    engine::Log& log_;
+    bool ttf_ = false;
+    std::optional<std::filesystem::path> fontFile_;
+    int fontIndex_ = 0;
+    bool looked_ = false;  // for a face, once
+    std::map<int, Font> fonts_;
+    std::map<Key, Entry> labels_;
+    uint64_t frame_ = 0;
+    size_t renders_ = 0;
+};
+
+}  // namespace velmora::sdl

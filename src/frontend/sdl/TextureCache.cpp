@@ -1,0 +1,185 @@
+#include "frontend/sdl/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace velmora::sdl {
+
+namespace {
+
+bool HasSvgExtension(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".svg";
+}
+
+// The value of attribute `name` inside one tag; nullopt when absent.
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        size_t i = at + name.size();
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        size_t close = tag.find(tag[i], i + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        return tag.substr(i + 1, close - i - 1);
+    }
+    return std::nullopt;
+}
+
+// A length in pixels, converted from absolute units at 96 per inch as SDL_image's parser
+// does; relative ones ("100%", "em") are left to the viewBox.
+std::optional<float> Pixels(std::string_view value) {
+    std::string s(value);
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (end == s.c_str() || !(v > 0)) return std::nullopt;
+    std::string_view unit(end);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.remove_suffix(1);
+    static constexpr std::pair<std::string_view, float> kUnits[] = {
+        {"", 1}, {"px", 1}, {"pt", 96.f / 72}, {"pc", 16}, {"mm", 96 / 25.4f}, {"cm", 96 / 2.54f}, {"in", 96}};
+    for (auto [name, scale] : kUnits)
+        if (unit == name) return v * scale;
+    return std::nullopt;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, engine::Log& log) : renderer_(renderer), log_(log) {
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        if (info.max_texture_width > 0) maxSize_ = std::min(maxSize_, info.max_texture_width);
+        if (info.max_texture_height > 0) maxSize_ = std::min(maxSize_, info.max_texture_height);
+    }
+}
+
+int TextureCache::RoundUpSize(float pixels) {
+    int px = std::max(1, static_cast<int>(std::ceil(pixels)));
+    int power = 1;
+    while (power * 2 <= px) power *= 2;
+    int step = std::max(16, power / 8);
+    return (px + step - 1) / step * step;
+}
+
+std::optional<engine::Vec2> TextureCache::SvgSize(std::string_view svg) {
+    size_t open = 0;
+    for (open = svg.find("<svg"); open != std::string_view::npos; open = svg.find("<svg", open + 1)) {
+        char next = open + 4 < svg.size() ? svg[open + 4] : '\0';
+        if (next == '>' || std::isspace(static_cast<unsigned char>(next))) break;
+    }
+    if (open == std::string_view::npos) return std::nullopt;
+    size_t close = svg.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    std::string_view tag = svg.substr(open, close - open);
+    auto w = Attribute(tag, "width"), h = Attribute(tag, "height");
+    std::optional<float> pw = w ? Pixels(*w) : std::nullopt, ph = h ? Pixels(*h) : std::nullopt;
+    if (pw && ph) return engine::Vec2{*pw, *ph};
+    if (auto box = Attribute(tag, "viewBox")) {
+        std::string s(*box);
+        for (char& c : s)
+            if (c == ',') c = ' ';
+        float v[4];
+        const char* p = s.c_str();
+        for (float& x : v) {
+            char* end = nullptr;
+            x = std::strtof(p, &end);
+            if (end == p) return std::nullopt;
+            p = end;
+        }
+        if (v[2] > 0 && v[3] > 0) return engine::Vec2{v[2], v[3]};
+    }
+    return std::nullopt;
+}
+
+const TextureCache::FileInfo* TextureCache::Info(const std::filesystem::path& file) {
+    std::string name = file.string();
+    if (auto it = files_.find(name); it != files_.end()) return &it->second;
+    FileInfo info;
+    info.svg = HasSvgExtension(file);
+    if (info.svg) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            Fail(file, "cannot read the file");
+            return nullptr;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        info.declared = SvgSize(text);
+    }
+    if (info.svg && !info.declared) {
+        // Refused here: SDL_image 2.6 leaks on a document of no size.
+        Fail(file, "not an SVG with a width and height or a viewBox");
+        return nullptr;
+    }
+    return &files_.emplace(name, info).first->second;
+}
+
+void TextureCache::Fail(const std::filesystem::path& file, std::string_view why) {
+    if (failed_.insert(file.string()).second)
+        log_.Error("cannot load picture " + file.string() + ": " + std::string(why));
+}
+
+const CachedPicture* TextureCache::Get(const std::filesystem::path& file, engine::Vec2 size, bool fit) {
+    if (failed_.count(file.string())) return nullptr;
+    const FileInfo* info = Info(file);
+    if (!info) return nullptr;
+    Key key{file.string(), 0};
+    if (info->svg) {
+        // The width at which the picture covers (or fits) the drawn size; the height
+        // follows from the picture's own aspect.
+        float w = std::max(size.x, 1.f), h = std::max(size.y, 1.f);
+        engine::Vec2 d = *info->declared;
+        float scale = fit ? std::min(w / d.x, h / d.y) : std::max(w / d.x, h / d.y);
+        float limit = std::min(maxSize_ / d.x, maxSize_ / d.y);
+        key.second = std::min(RoundUpSize(d.x * std::min(scale, limit)), static_cast<int>(std::floor(d.x * limit)));
+    }
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second.picture;
+    }
+    return Load(key, file, info->svg);
+}
+
+const CachedPicture* TextureCache::Load(const Key& key, const std::filesystem::path& file, bool svg) {
+    ++loads_;
+    SurfacePtr surface;
+    if (svg) {
+        if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
+            surface.reset(IMG_LoadSizedSVG_RW(rw, key.second, 0));
+            SDL_RWclose(rw);
+        }
+    } else {
+        surface.reset(IMG_Load(file.string().c_str()));
+    }
+    if (!surface) {
+        Fail(file, IMG_GetError());
+        return nullptr;
+    }
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!texture) {
+        Fail(file, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    Entry entry;
+    entry.picture = {texture.get(), surface->w, surface->h};
+    entry.texture = std::move(texture);
+    entry.lastUsed = frame_;
+    return &entries_.insert_or_assign(key, std::move(entry)).first->second.picture;
+}
+
+void TextureCache::NextFrame() {
+    ++frame_;
+    std::erase_if(entries_, [&](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
+}
+
+}  // namespace velmora::sdl

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "frontend/sdl/SdlRenderer.h"
+
+namespace {
+
+using engine::Color;
+using engine::LabelDraw;
+using engine::PictureDraw;
+using engine::Quad;
+using engine::Vec2;
+using testing_support::Canvas;
+using testing_support::WorldRect;
+using velmora::sdl::SdlRenderer;
+using velmora::sdl::ViewTransform;
+using Align = engine::Text::Align;
+
+// A 64 x 64 screen drawn one to one: world (x, y) is output pixel (32 + x, 32 - y).
+struct Fixture {
+    std::vector<std::string> errors;
+    engine::Log log{[this](engine::LogLevel level, std::string_view m) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(m);
+    }};
+    engine::Resources resources{std::filesystem::path(VELMORA_FIXTURES) / "pictures", {}, log};
+    Canvas canvas;
+    SdlRenderer renderer;
+
+    explicit Fixture(int width = 64, int height = 64, Vec2 screen = {64, 64})
+        : canvas(width, height), renderer(canvas.renderer(), resources, log) {
+        renderer.SetView(ViewTransform(screen, {static_cast<float>(width), static_cast<float>(height)}));
+        renderer.BeginFrame();
+    }
+    void Picture(std::string_view sprite, Quad quad, Color color = {}, float alpha = 1, float fill = 1,
+                 bool preserveAspect = false) {
+        PictureDraw d;
+        d.sprite = sprite;
+        d.quad = quad;
+        d.color = color;
+        d.alpha = alpha;
+        d.fill = fill;
+        d.preserveAspect = preserveAspect;
+        renderer.DrawPicture(d);
+    }
+    bool Lit(int x, int y) const { return (canvas.At(x, y) & 0xFFFFFF) != 0; }
+};
+
+// The quad of a rect of the given size centred on the origin, turned by degrees.
+Quad Turned(float width, float height, float degrees) {
+    const float r = degrees * 3.14159265f / 180, c = std::cos(r), s = std::sin(r);
+    Quad q = WorldRect(-width / 2, -height / 2, width, height);
+    for (Vec2& p : q) p = {p.x * c - p.y * s, p.x * s + p.y * c};
+    return q;
+}
+
+TEST(SdlRenderer, PicturesTakeTheirTintAndAlpha) {
+    const struct {
+        const char* what;
+        const char* sprite;
+        Color color;
+        float alpha;
+        int r, g, b;
+    } rows[] = {
+        {"an SVG tinted red", "white", {1, 0, 0, 1}, 1, 255, 0, 0},
+        {"a PNG tinted blue", "solid", {0, 0, 1, 1}, 1, 0, 0, 255},
+        {"the colour's alpha", "white", {1, 1, 1, 0.5f}, 1, 128, 128, 128},
+        {"a canvas group's alpha on top", "white", {0, 1, 0, 0.5f}, 0.5f, 0, 64, 0},
+        {"no sprite: a plain quad in the colour", "", {1, 1, 0, 1}, 1, 255, 255, 0},
+    };
+    for (const auto& r : rows) {
+        Fixture f;
+        f.Picture(r.sprite, WorldRect(-16, -16, 32, 32), r.color, r.alpha);
+        uint32_t p = f.canvas.At(32, 32);
+        EXPECT_NEAR(testing_support::Red(p), r.r, 2) << r.what;
+        EXPECT_NEAR(testing_support::Green(p), r.g, 2) << r.what;
+        EXPECT_NEAR(testing_support::Blue(p), r.b, 2) << r.what;
+        EXPECT_FALSE(f.Lit(8, 8)) << r.what << ": outside the quad";
+        EXPECT_TRUE(f.errors.empty()) << r.what;
+    }
+}
+
+TEST(SdlRenderer, ARotatedPictureIsDrawnRotated) {
+    Fixture f;
+    // A 40 x 8 bar turned a quarter: upright, so it covers the centre's column, not its row.
+    f.Picture("white", Turned(40, 8, 90));
+    EXPECT_TRUE(f.Lit(32, 32));
+    EXPECT_TRUE(f.Lit(32, 32 - 17));
+    EXPECT_TRUE(f.Lit(32, 32 + 17));
+    EXPECT_FALSE(f.Lit(32 - 17, 32));
+    EXPECT_FALSE(f.Lit(32 + 17, 32));
+    // Turned 45 degrees, a square reaches points on its diagonals' ends no upright one does.
+    Fixture g;
+    g.Picture("", Turned(20, 20, 45));
+    EXPECT_TRUE(g.Lit(32, 32 - 13));
+    EXPECT_FALSE(g.Lit(32 - 9, 32 - 9));
+}
+
+TEST(SdlRenderer, AFilledPictureShowsItsLeftPartOnly) {
+    Fixture f;
+    f.Picture("white", WorldRect(-16, -16, 32, 32), {}, 1, 0.5f);
+    EXPECT_TRUE(f.Lit(16 + 4, 32));
+    EXPECT_TRUE(f.Lit(32 - 2, 32));
+    EXPECT_FALSE(f.Lit(32 + 2, 32));
+    EXPECT_FALSE(f.Lit(48 - 4, 32));
+}
+
+TEST(SdlRenderer, APictureKeepingItsAspectFitsInsideItsQuad) {
+    Fixture f;
+    // The 2:1 picture in a 32 x 32 quad keeps a 32 x 16 band in the middle.
+    f.Picture("wide", WorldRect(-16, -16, 32, 32), {}, 1, 1, true);
+    EXPECT_TRUE(f.Lit(32, 32));
+    EXPECT_TRUE(f.Lit(18, 32 - 6));
+    EXPECT_FALSE(f.Lit(32, 32 - 12));
+    EXPECT_FALSE(f.Lit(32, 32 + 12));
+    Fixture stretched;
+    stretched.Picture("wide", WorldRect(-16, -16, 32, 32));
+    EXPECT_TRUE(stretched.Lit(32, 32 - 12));
+}
+
+TEST(SdlRenderer, AMaskClipsWhatIsDrawnUnderItWithinTheMasksAboveIt) {
+    Fixture f;
+    f.renderer.PushClip(WorldRect(-16, -16, 32, 32));          // output 16..48 both ways
+    f.Picture("", WorldRect(-32, -32, 64, 64), {1, 0, 0, 1});  // red, under the outer mask
+    f.renderer.PushClip(WorldRect(0, -32, 32, 64));            // output x 32..64, within: 32..48
+    f.Picture("white", WorldRect(-32, -32, 64, 64));
+    f.renderer.PopClip();
+    f.renderer.PopClip();
+    auto px = f.canvas.Read();
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            bool outer = x >= 16 && x < 48 && y >= 16 && y < 48, inner = outer && x >= 32;
+            uint32_t want = inner ? 0xFFFFFF : outer ? 0xFF0000 : 0;
+            ASSERT_EQ(px[static_cast<size_t>(y * 64 + x)] & 0xFFFFFF, want) << x << "," << y;
+        }
+    // A mask outside everything clips everything; after it, drawing is whole again.
+    Fixture g;
+    g.renderer.PushClip(WorldRect(-16, -16, 8, 8));
+    g.renderer.PushClip(WorldRect(8, 8, 8, 8));
+    g.Picture("", WorldRect(-32, -32, 64, 64));
+    g.renderer.PopClip();
+    g.renderer.PopClip();
+    EXPECT_FALSE(g.Lit(12, 44));
+    EXPECT_FALSE(g.Lit(44, 20));
+    g.Picture("", WorldRect(-32, -32, 64, 64));
+    EXPECT_TRUE(g.Lit(1, 1));
+}
+
+TEST(SdlRenderer, NothingIsDrawnIntoTheBars) {
+    // A 64 x 64 screen in a 96 x 64 output: bars 16 wide on each side.
+    Fixture f(96, 64);
+    f.Picture("white", WorldRect(-100, -100, 200, 200));
+    EXPECT_FALSE(f.Lit(15, 32));
+    EXPECT_TRUE(f.Lit(16, 32));
+    EXPECT_TRUE(f.Lit(79, 32));
+    EXPECT_FALSE(f.Lit(80, 32));
+}
+
+TEST(SdlRenderer, AMissingPictureIsReportedOnceAndDrawsNothing) {
+    Fixture f;
+    for (const char* sprite : {"nothing/here", "broken", "nothing/here", "broken"})
+        f.Picture(sprite, WorldRect(-16, -16, 32, 32));
+    EXPECT_EQ(f.errors.size(), 2u);
+    EXPECT_FALSE(f.Lit(32, 32));
+}
+
+}  // namespace
