@@ -11,14 +11,16 @@ struct KeyNameEntry {
     std::string_view name;
     Key key;
 };
-constexpr std::array<KeyNameEntry, 8> kNamedKeys{{{"Escape", Key::Escape},
-                                                  {"Back", Key::Escape},
-                                                  {"Space", Key::Space},
-                                                  {"Return", Key::Return},
-                                                  {"Left", Key::Left},
-                                                  {"Right", Key::Right},
-                                                  {"Up", Key::Up},
-                                                  {"Down", Key::Down}}};
+constexpr std::array<KeyNameEntry, 10> kNamedKeys{{{"Escape", Key::Escape},
+                                                   {"Back", Key::Escape},
+                                                   {"Space", Key::Space},
+                                                   {"Return", Key::Return},
+                                                   {"Left", Key::Left},
+                                                   {"Right", Key::Right},
+                                                   {"Up", Key::Up},
+                                                   {"Down", Key::Down},
+                                                   {"Plus", Key::Plus},
+                                                   {"Minus", Key::Minus}}};
 }  // namespace
 
 std::optional<Key> ParseKey(std::string_view name) {

@@ -29,6 +29,7 @@ enum class Key {
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
     Escape,  // also the Android back key
     Space, Return, Left, Right, Up, Down,
+    Plus, Minus,  // zoom keys of the puzzle picture
 };
 // clang-format on
 

@@ -33,8 +33,15 @@ std::optional<engine::Key> EngineKey(SDL_Keycode key) {
             return Key::Up;
         case SDLK_DOWN:
             return Key::Down;
+        // '+' shares its key with '=' on most layouts.
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            return Key::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
         default:
-            // '+' and '-' (and the keypad's) have no key in the engine.
             return std::nullopt;
     }
 }

@@ -224,6 +224,8 @@ TEST(InputTest, KeyNames) {
     EXPECT_EQ(ParseKey("Escape"), Key::Escape);
     EXPECT_EQ(ParseKey("F13"), std::nullopt);
     EXPECT_EQ(ParseKey(""), std::nullopt);
+    EXPECT_EQ(ParseKey("Plus"), Key::Plus);
+    EXPECT_EQ(KeyName(Key::Minus), "Minus");
     EXPECT_EQ(KeyName(Key::Q), "Q");
 }
 

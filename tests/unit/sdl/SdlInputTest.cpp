@@ -266,9 +266,18 @@ TEST(SdlInput, KeysTheEngineKnows) {
         SDL_Keycode sym;
         std::optional<Key> key;
     } cases[] = {
-        {SDLK_a, Key::A},           {SDLK_z, Key::Z},           {SDLK_0, Key::Digit0},       {SDLK_9, Key::Digit9},
-        {SDLK_KP_7, Key::Digit7},   {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_PLUS, std::nullopt},
-        {SDLK_MINUS, std::nullopt}, {SDLK_F11, std::nullopt},
+        {SDLK_a, Key::A},
+        {SDLK_z, Key::Z},
+        {SDLK_0, Key::Digit0},
+        {SDLK_9, Key::Digit9},
+        {SDLK_KP_7, Key::Digit7},
+        {SDLK_ESCAPE, Key::Escape},
+        {SDLK_AC_BACK, Key::Escape},
+        {SDLK_PLUS, Key::Plus},
+        {SDLK_EQUALS, Key::Plus},
+        {SDLK_KP_MINUS, Key::Minus},
+        {SDLK_MINUS, Key::Minus},
+        {SDLK_F11, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(velmora::sdl::EngineKey(c.sym), c.key) << SDL_GetKeyName(c.sym);
 
