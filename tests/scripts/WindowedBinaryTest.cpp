@@ -56,7 +56,11 @@ bool Load(const std::filesystem::path& file, Picture& out) {
     return true;
 }
 
-std::filesystem::path Fixture(const char* name) { return std::filesystem::path(VELMORA_FIXTURES) / "window" / name; }
+// A folder of tests/fixtures/window, or the game's own assets for "game".
+std::filesystem::path Fixture(const char* name) {
+    if (std::string_view(name) == "game") return VELMORA_ASSETS;
+    return std::filesystem::path(VELMORA_FIXTURES) / "window" / name;
+}
 
 struct Launched {
     int exitCode = -1;
@@ -144,14 +148,35 @@ Check WindowSpots(std::vector<Spot> spots) {
     };
 }
 
-std::string NotBlank(const Picture& p) {
-    std::set<std::tuple<int, int, int>> colours;
-    for (int y = 0; y < p.h; y += 7)
-        for (int x = 0; x < p.w; x += 7) {
-            Rgb c = p.At(x, y);
-            colours.insert({c.r, c.g, c.b});
-        }
-    return colours.size() >= 3 ? "" : "only " + std::to_string(colours.size()) + " colours";
+// At least `least` colours among pixels sampled across the picture.
+Check Colourful(size_t least) {
+    return [least](const Picture& p) -> std::string {
+        std::set<std::tuple<int, int, int>> colours;
+        for (int y = 0; y < p.h; y += 7)
+            for (int x = 0; x < p.w; x += 7) {
+                Rgb c = p.At(x, y);
+                colours.insert({c.r, c.g, c.b});
+            }
+        return colours.size() >= least ? "" : "only " + std::to_string(colours.size()) + " colours";
+    };
+}
+
+std::string NotBlank(const Picture& p) { return Colourful(3)(p); }
+
+// Text ink (pixels far from the backdrop's blue) in a rect of screen points at scale 1: some
+// inside, none in a band of `margin` points around it.
+Check InkInside(float left, float top, float right, float bottom, float margin) {
+    return [=](const Picture& p) -> std::string {
+        int inside = 0, outside = 0;
+        for (int y = static_cast<int>(top - margin); y < bottom + margin; ++y)
+            for (int x = static_cast<int>(left - margin); x < right + margin; ++x) {
+                if (Near(p.At(x, y), kBlue, 40)) continue;
+                bool in = x >= left && x < right && y >= top && y < bottom;
+                ++(in ? inside : outside);
+            }
+        if (inside < 200) return "only " + std::to_string(inside) + " pixels of ink inside the label's rect";
+        return outside == 0 ? "" : std::to_string(outside) + " pixels of ink outside the label's rect";
+    };
 }
 
 struct ShotCase {
@@ -204,6 +229,32 @@ const std::vector<ShotCase>& Cases() {
          640,
          1136,
          Spots({{"Faded", 320, 868, kBlue}, {"Off", 520, 868, kBlue}})},
+        // Masked: Window clips the red Big (600 x 600) to x 220..420, y 468..668; Caption's
+        // rect is x 120..520, y 818..918.
+        {"a masked picture is clipped to its mask",
+         "masked",
+         {},
+         "frames 1\n",
+         640,
+         1136,
+         Spots({{"inside the mask", 320, 568, kRed},
+                {"the mask's top-left corner", 223, 471, kRed},
+                {"left of the mask, over Big", 214, 568, kBlue},
+                {"below the mask, over Big", 320, 674, kBlue}})},
+        {"a label's ink stays inside its rect",
+         "masked",
+         {},
+         "frames 1\n",
+         640,
+         1136,
+         InkInside(120, 818, 520, 918, 16)},
+        {"the game opens at its start picture",
+         "game",
+         {"--system-language", "en"},
+         "frames 2\n",
+         640,
+         1136,
+         Colourful(40)},
         {"a wide window letterboxes the screen",
          "flat",
          {"--window", "1000x1000"},
