@@ -37,6 +37,19 @@ pid_t Launch(const fs::path& script, const fs::path& dataDir) {
     _exit(127);
 }
 
+// Copies of the game still running when the test ends, for whatever reason, are killed, so
+// none outlives the test and writes into its removed folder.
+struct Running {
+    std::array<pid_t, 2> pids{};
+    ~Running() {
+        for (pid_t pid : pids)
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+    }
+};
+
 // Two copies of the game on one data folder, each saving every frame, killed at random
 // moments: after every kill the store still parses and nothing was ever moved aside.
 TEST(CrashSafety, KilledWhileSavingEveryFrameWithTwoInstancesTheStoreStaysWhole) {
@@ -47,7 +60,9 @@ TEST(CrashSafety, KilledWhileSavingEveryFrameWithTwoInstancesTheStoreStaysWhole)
         for (int i = 0; i < 20000; ++i) out << "invoke Canvas/GameManager Save\nframes 1\n";
     }
     std::mt19937 random(20261223);
-    std::array<pid_t, 2> running{Launch(script, data), Launch(script, data)};
+    Running copies;
+    auto& running = copies.pids;
+    running = {Launch(script, data), Launch(script, data)};
     // The kills must land in play, not before the first save (a sanitizer build starts slowly).
     for (int i = 0; i < 1000 && !fs::exists(data / "prefs.json"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -74,10 +89,6 @@ TEST(CrashSafety, KilledWhileSavingEveryFrameWithTwoInstancesTheStoreStaysWhole)
             ASSERT_EQ(entry.path().filename().string().find(".bad-"), std::string::npos)
                 << "after kill " << kills << ": " << entry.path().filename();
         running[which] = Launch(script, data);
-    }
-    for (pid_t pid : running) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
     }
     // Most kills must land while the store exists, or the test showed nothing.
     EXPECT_GT(parsed, 150);
