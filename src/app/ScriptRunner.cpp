@@ -123,6 +123,13 @@ ScriptRunner::ScriptRunner(engine::EngineOptions options, engine::Log& log, engi
       err_(err),
       extra_(std::move(extra)) {}
 
+template <class Json>
+void ScriptRunner::Write(const Json& value) {
+    errno = 0;
+    out_ << value.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    CheckOutput();
+}
+
 int ScriptRunner::Run(std::istream& script) {
     quit_ = false;
     GameSession session(options_, log_, platform_, extra_);
@@ -268,7 +275,7 @@ void ScriptRunner::Execute(GameSession& session, const std::vector<std::string>&
         engine.host().SendMessage(args[1], args[2], args.size() > 3 ? args[3] : std::string());
     } else if (cmd == "host") {
         ExpectArgs(args, 0, 0, "host");
-        PrintOrdered(engine::HostCallsJson(engine.host().calls()));
+        Write(engine::HostCallsJson(engine.host().calls()));
     } else {
         throw LineError{"unknown command " + Quoted(cmd)};
     }
@@ -294,18 +301,6 @@ bool ScriptRunner::Tap(engine::Engine& engine, engine::Vec2 enginePoint) {
 }
 
 engine::Vec2 ScriptRunner::ToEngineScreen(float x, float y) const { return {x, platform_.screenSize().y - y}; }
-
-void ScriptRunner::Print(const nlohmann::json& value) {
-    errno = 0;
-    out_ << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    CheckOutput();
-}
-
-void ScriptRunner::PrintOrdered(const nlohmann::ordered_json& value) {
-    errno = 0;
-    out_ << value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    CheckOutput();
-}
 
 void ScriptRunner::CheckOutput() {
     out_.flush();

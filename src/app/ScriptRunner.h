@@ -36,8 +36,10 @@ private:
     bool Frames(engine::Engine& engine, long long count, float dt);
     bool Tap(engine::Engine& engine, engine::Vec2 enginePoint);
     engine::Vec2 ToEngineScreen(float x, float y) const;
-    void Print(const nlohmann::json& value);
-    void PrintOrdered(const nlohmann::ordered_json& value);  // keys as inserted
+    void Print(const nlohmann::json& value) { Write(value); }
+    // One JSON value a line; an ordered_json keeps its keys as inserted.
+    template <class Json>
+    void Write(const Json& value);
     // Flushes `out`; throws when it has failed.
     void CheckOutput();
 

@@ -31,11 +31,14 @@ std::span<const std::string_view> Extensions(ResourceKind kind) {
     static constexpr std::string_view text[] = {".json", ".txt"};
     static constexpr std::string_view picture[] = {".png", ".svg", ".jpg"};
     static constexpr std::string_view layout[] = {".layout.json", ".json"};
+    static constexpr std::string_view audio[] = {".ogg", ".wav", ".opus", ".flac", ".mp3"};
     switch (kind) {
         case ResourceKind::Picture:
             return picture;
         case ResourceKind::Layout:
             return layout;
+        case ResourceKind::Audio:
+            return audio;
         case ResourceKind::LevelData:
         case ResourceKind::Language:
         case ResourceKind::Config:

@@ -14,9 +14,9 @@
 namespace engine {
 
 // What is asked for decides where it may come from: level data, pictures and language
-// files may come from a level pack; layouts, templates and configuration only from the
-// game's own assets.
-enum class ResourceKind { LevelData, Picture, Language, Layout, Config };
+// files may come from a level pack; layouts, templates, configuration and sounds only from
+// the game's own assets.
+enum class ResourceKind { LevelData, Picture, Language, Layout, Config, Audio };
 
 // An asynchronous read of a file of the raw-file folder. It completes between frames
 // (Resources::CompletePending), never inside the call that asked for it.
@@ -44,7 +44,9 @@ public:
     // absolute path, a ".." component, or a file that resolves outside its root.
     std::optional<std::filesystem::path> Resolve(std::string_view resourcePath, ResourceKind kind) const;
     std::optional<std::string> LoadText(std::string_view resourcePath, ResourceKind kind) const;
-    bool HasPicture(std::string_view resourcePath) const { return Resolve(resourcePath, ResourceKind::Picture).has_value(); }
+    bool HasPicture(std::string_view resourcePath) const {
+        return Resolve(resourcePath, ResourceKind::Picture).has_value();
+    }
     // A layout or template ("Layout/Main", "Prefab/Stage") parsed as JSON; a missing or
     // broken one is logged and gives nullopt.
     std::optional<nlohmann::json> LoadLayout(std::string_view resourcePath) const;

@@ -7,9 +7,7 @@
 
 namespace velmora::sdl {
 
-namespace {
-constexpr const char* kClipExtensions[] = {"", ".ogg", ".wav", ".opus", ".flac", ".mp3"};
-}
+namespace {}
 
 SdlAudio::SdlAudio(const engine::Resources& resources, engine::Log& log) : resources_(resources), log_(log) {
     // The window may have opened audio already; the subsystem counts its users.
@@ -165,10 +163,8 @@ int SdlAudio::StartCount(const engine::AudioSource& source) const {
 }
 
 std::string SdlAudio::ClipFile(const std::string& clip) const {
-    if (clip.empty()) return {};
-    for (const char* ext : kClipExtensions)
-        if (auto file = engine::Resources::Confine(resources_.assets(), clip + ext)) return file->string();
-    return {};
+    auto file = resources_.Resolve(clip, engine::ResourceKind::Audio);
+    return file ? file->string() : std::string();
 }
 
 Mix_Chunk* SdlAudio::Chunk(const std::string& file) {

@@ -81,12 +81,16 @@ void SdlRenderer::DrawPicture(const engine::PictureDraw& picture) {
         DrawPart(renderer_, nullptr, frame, color, {0, fill, 0, 1}, {0, fill, 0, 1});
         return;
     }
-    auto file = resources_.Resolve(picture.sprite, engine::ResourceKind::Picture);
-    if (!file) {
-        if (unresolved_.emplace(picture.sprite).second)
-            log_.Error("no picture " + std::string(picture.sprite) + "; it is not drawn");
-        return;
+    auto known = files_.find(picture.sprite);
+    if (known == files_.end()) {
+        known =
+            files_
+                .emplace(std::string(picture.sprite), resources_.Resolve(picture.sprite, engine::ResourceKind::Picture))
+                .first;
+        if (!known->second) log_.Error("no picture " + std::string(picture.sprite) + "; it is not drawn");
     }
+    const std::optional<std::filesystem::path>& file = known->second;
+    if (!file) return;
     Vec2 size{frame.across.Length(), frame.down.Length()};
     const CachedPicture* p = pictures_.Get(*file, size, picture.preserveAspect);
     if (!p) return;

@@ -2,8 +2,8 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -57,8 +57,10 @@ private:
     engine::Color background_{0, 0, 0, 1};
     TextureCache pictures_;
     TextCache labels_;
-    std::set<std::string> unresolved_;  // sprite paths already reported
-    std::vector<SDL_Rect> clips_;       // the screen, then each mask within the one before
+    // Sprite paths to their files, looked up once: the assets do not change while the game
+    // runs, and a frame should not touch the file system. A path with no file was reported.
+    std::map<std::string, std::optional<std::filesystem::path>, std::less<>> files_;
+    std::vector<SDL_Rect> clips_;  // the screen, then each mask within the one before
 };
 
 }  // namespace velmora::sdl
