@@ -49,6 +49,14 @@ std::filesystem::path DefaultDataDir(const GetEnv& getenv) {
     return std::filesystem::path(home) / ".local" / "share" / "velmora";
 }
 
+std::filesystem::path DefaultCacheDir(const GetEnv& getenv) {
+    std::filesystem::path xdg = NonEmpty(getenv, "XDG_CACHE_HOME");
+    if (xdg.is_absolute()) return xdg / "velmora";
+    std::string home = NonEmpty(getenv, "HOME");
+    if (home.empty()) return {};
+    return std::filesystem::path(home) / ".cache" / "velmora";
+}
+
 std::string DefaultLanguage(const GetEnv& getenv) {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         std::string v = NonEmpty(getenv, name);
@@ -101,6 +109,11 @@ std::optional<std::string> WindowOption(const std::string& name, const std::opti
         auto v = value();
         if (!v || v->empty()) return "--font needs a font file (.ttf, .otf or .ttc)";
         o.font = *v;
+    } else if (name == "--cache-dir") {
+        auto v = value();
+        if (!v || v->empty()) return "--cache-dir needs a folder";
+        o.cacheDir = *v;
+        o.cacheDirGiven = true;
     } else if (name == "--screenshot") {
         auto v = value();
         if (!v || v->empty()) return "--screenshot needs a file to write the PNG to";
@@ -222,6 +235,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const G
         o.dataDir = DefaultDataDir(getenv);
         if (o.dataDir.empty()) return fail("no data folder: HOME and XDG_DATA_HOME are unset; give --data-dir DIR");
     }
+    if (!o.cacheDirGiven) o.cacheDir = DefaultCacheDir(getenv);
     if (!haveAssets) o.assets = VELMORA_SOURCE_ASSETS;
     if (!haveLanguage) o.systemLanguage = DefaultLanguage(getenv);
     if (!haveSeed) o.seed = ClockSeed();
@@ -279,6 +293,8 @@ std::string UsageText() {
            "  --fullscreen             start fullscreen (F11 or Alt+Enter toggles it)\n"
            "  --window WxH             window size (default: the screen's shape fitted to the desktop)\n"
            "  --font FILE              draw text with this font instead of the one fontconfig finds\n"
+           "  --cache-dir DIR          where large pictures are kept rasterised between runs\n"
+           "                           (default $XDG_CACHE_HOME/velmora, else ~/.cache/velmora)\n"
            "  --screenshot FILE        after the script, write its last frame as a PNG (needs --script)\n"
            "  --help                   show this text\n"
            "  --version                show the version\n";

@@ -29,6 +29,8 @@ struct Options {
     std::optional<engine::Vec2> window;               // window size; default fitted to the desktop
     std::optional<std::filesystem::path> font;        // instead of the font fontconfig finds
     std::optional<std::filesystem::path> screenshot;  // the last frame of a script, as a PNG
+    std::filesystem::path cacheDir;                   // empty: nothing kept between runs
+    bool cacheDirGiven = false;
 
     // The host activity: --host and --host-reward.
     engine::HostKind host = engine::HostKind::Desktop;
@@ -47,7 +49,7 @@ struct ParsedCommandLine {
     std::string error;  // for Action::Error, without the program name
 };
 
-// Reads the environment: XDG_DATA_HOME, HOME, LC_ALL, LC_MESSAGES, LANG.
+// Reads the environment: XDG_DATA_HOME, XDG_CACHE_HOME, HOME, LC_ALL, LC_MESSAGES, LANG.
 using GetEnv = std::function<const char*(const char*)>;
 
 // Parses the arguments after the program name and fills in the defaults. Touches no

@@ -24,6 +24,8 @@ public:
     virtual std::optional<std::string> Screenshot(engine::Engine& engine, const std::filesystem::path& file) = 0;
     // Called after every frame the runner runs, so that a drawing front end can present it.
     virtual void FrameDone(engine::Engine& engine) = 0;
+    // Called once when the script has ended well, with the engine still running.
+    virtual void Finished(engine::Engine&) {}
 };
 
 }  // namespace velmora::app

@@ -140,6 +140,7 @@ int ScriptRunner::Run(std::istream& script) {
     try {
         if (int code = RunLines(session, script)) return code;
         CheckOutput();
+        host_.Finished(session.engine());
     } catch (const OutputError& e) {
         // Whoever reads the output has lost what it missed; going on would only hide that.
         err_ << "velmora: cannot write the output" << (e.error ? ": " + std::string(std::strerror(e.error)) : "")

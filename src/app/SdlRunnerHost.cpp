@@ -6,8 +6,8 @@
 namespace velmora::app {
 
 SdlRunnerHost::SdlRunnerHost(sdl::SdlPlatform& platform, sdl::SdlWindow& window,
-                             std::optional<std::filesystem::path> fontFile)
-    : platform_(platform), window_(window), fontFile_(std::move(fontFile)) {}
+                             sdl::DrawOptions draw, bool finalFrame)
+    : platform_(platform), window_(window), draw_(std::move(draw)), finalFrame_(finalFrame) {}
 
 SdlRunnerHost::~SdlRunnerHost() = default;
 
@@ -18,11 +18,16 @@ void SdlRunnerHost::ResetQuit() {
     rendererEngine_ = nullptr;
 }
 
-void SdlRunnerHost::Draw(engine::Engine& engine) {
+sdl::SdlRenderer& SdlRunnerHost::RendererFor(engine::Engine& engine) {
     if (!renderer_ || rendererEngine_ != &engine) {
-        renderer_ = std::make_unique<sdl::SdlRenderer>(window_.renderer(), engine.resources(), engine.log(), fontFile_);
+        renderer_ = std::make_unique<sdl::SdlRenderer>(window_.renderer(), engine.resources(), engine.log(), draw_);
         rendererEngine_ = &engine;
     }
+    return *renderer_;
+}
+
+void SdlRunnerHost::Draw(engine::Engine& engine) {
+    RendererFor(engine);
     SDL_Texture* frame = window_.FrameTexture();
     if (!frame) return;
     SDL_Renderer* sdl = window_.renderer();
@@ -49,8 +54,16 @@ void SdlRunnerHost::FrameDone(engine::Engine& engine) {
 }
 
 std::optional<std::string> SdlRunnerHost::Screenshot(engine::Engine& engine, const std::filesystem::path& file) {
+    // A picture still being rasterised would show as its blurred stand-in.
+    RendererFor(engine).pictures().Settle();
     Draw(engine);
     return SaveLastFrame(file);
+}
+
+void SdlRunnerHost::Finished(engine::Engine& engine) {
+    if (!finalFrame_) return;
+    RendererFor(engine).pictures().Settle();
+    Draw(engine);
 }
 
 std::optional<std::string> SdlRunnerHost::SaveLastFrame(const std::filesystem::path& file) {

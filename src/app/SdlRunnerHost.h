@@ -18,24 +18,29 @@ namespace velmora::app {
 // (or SIGINT, SIGTERM) quits the game as its own quit would.
 class SdlRunnerHost : public RunnerHost {
 public:
-    SdlRunnerHost(sdl::SdlPlatform& platform, sdl::SdlWindow& window,
-                  std::optional<std::filesystem::path> fontFile = std::nullopt);
+    // finalFrame: the script's last frame is wanted (--screenshot): when the script ends it
+    // is drawn again with every picture complete, even when the script ran no frame.
+    SdlRunnerHost(sdl::SdlPlatform& platform, sdl::SdlWindow& window, sdl::DrawOptions draw = {},
+                  bool finalFrame = false);
     ~SdlRunnerHost() override;
 
     std::vector<std::string> opened() const override { return platform_.opened(); }
     void ResetQuit() override;
     std::optional<std::string> Screenshot(engine::Engine& engine, const std::filesystem::path& file) override;
     void FrameDone(engine::Engine& engine) override;
+    void Finished(engine::Engine& engine) override;
 
     // The last frame shown, after the game is gone (the command line's --screenshot).
     std::optional<std::string> SaveLastFrame(const std::filesystem::path& file);
 
 private:
     void Draw(engine::Engine& engine);
+    sdl::SdlRenderer& RendererFor(engine::Engine& engine);
 
     sdl::SdlPlatform& platform_;
     sdl::SdlWindow& window_;
-    std::optional<std::filesystem::path> fontFile_;
+    sdl::DrawOptions draw_;
+    bool finalFrame_;
     // Drawing for one engine: a restart brings a new one with resources of its own.
     std::unique_ptr<sdl::SdlRenderer> renderer_;
     const engine::Engine* rendererEngine_ = nullptr;

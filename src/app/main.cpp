@@ -41,6 +41,10 @@ std::optional<std::string> OpenScript(const std::string& name, std::ifstream& fi
     return std::nullopt;
 }
 
+velmora::sdl::DrawOptions Drawing(const Options& options) {
+    return {.font = options.font, .cache = options.cacheDir, .background = true};
+}
+
 int RunScriptInWindow(const Options& options, const engine::EngineOptions& engineOptions, std::istream& script) {
     engine::Log log;
     velmora::sdl::SdlPlatform platform(options.systemLanguage, options.screen, log);
@@ -52,7 +56,7 @@ int RunScriptInWindow(const Options& options, const engine::EngineOptions& engin
     settings.vsync = false;
     auto window = velmora::sdl::SdlWindow::Open(settings, log);
     if (!window) return 1;
-    velmora::app::SdlRunnerHost host(platform, *window, options.font);
+    velmora::app::SdlRunnerHost host(platform, *window, Drawing(options), options.screenshot.has_value());
     velmora::app::ScriptRunner runner(engineOptions, log, platform, host, std::cout, std::cerr);
     int code = runner.Run(script);
     if (code == 0 && options.screenshot) {
@@ -85,7 +89,7 @@ int Play(const Options& options, const engine::EngineOptions& engineOptions,
     settings.fullscreen = options.fullscreen || (remembered && remembered->fullscreen);
     auto window = velmora::sdl::SdlWindow::Open(settings, log);
     if (!window) return 1;
-    velmora::sdl::SdlApp app(session.engine(), *window, platform, options.font);
+    velmora::sdl::SdlApp app(session.engine(), *window, platform, Drawing(options));
     app.Run(started);
     session.Stop();
     return 0;

@@ -78,6 +78,8 @@ pid_t StartWindowed(const std::vector<std::string>& args, const std::filesystem:
     if (pid == 0) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Rasters kept between runs go beside the test's own files, not into the user's cache.
+        setenv("XDG_CACHE_HOME", (errFile.parent_path() / "cache").c_str(), 1);
         FILE* err = std::freopen(errFile.c_str(), "w", stderr);
         FILE* out = std::freopen("/dev/null", "w", stdout);
         if (!err || !out) _exit(126);
@@ -290,7 +292,7 @@ TEST(Screenshot, TheLastFrameOfAScriptAsAPersonWouldSeeIt) {
     }
 }
 
-TEST(Screenshot, TheScreenshotCommandWritesTheCurrentFrameAndNoFrameIsNoLastFrame) {
+TEST(Screenshot, TheScreenshotCommandWritesTheCurrentFrameAndAScriptWithoutFramesStillHasOne) {
     TempDir tmp;
     auto script = tmp.path() / "s.txt", shot = tmp.path() / "mid.png";
     std::ofstream(script) << "frames 2\nscreenshot " << shot.string() << "\nframes 1\n";
@@ -302,15 +304,15 @@ TEST(Screenshot, TheScreenshotCommandWritesTheCurrentFrameAndNoFrameIsNoLastFram
     ASSERT_TRUE(Load(shot, p)) << IMG_GetError();
     EXPECT_EQ(Spots({{"Red's centre", 200, 368, kRed}})(p), "");
 
-    // The runner runs no frame before the first command: a script without one has none to write.
+    // A script that runs no frame still leaves the scene as it stands to be drawn.
     std::ofstream(script) << "prefs\n";
     auto last = tmp.path() / "last.png";
     r = RunWindowed({"--assets", Fixture("flat").string(), "--data-dir", (tmp.path() / "data").string(), "--script",
                      script.string(), "--screenshot", last.string()},
                     tmp.path() / "err.txt");
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("no frame has been drawn"), std::string::npos) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(last));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_TRUE(Load(last, p)) << IMG_GetError();
+    EXPECT_EQ(Spots({{"Red's centre", 200, 368, kRed}})(p), "");
 }
 
 struct Leaving {

@@ -1,10 +1,51 @@
 #include "frontend/sdl/FontFinder.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <cctype>
+#include <system_error>
 
 namespace velmora::sdl {
 
-std::optional<FontFace> FindFont(const std::string& language) {
+namespace {
+
+std::filesystem::path Memo(const std::filesystem::path& folder, const std::string& language) {
+    std::string name = "font-";
+    for (char c : language) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return folder / name;
+}
+
+// "<index> <file>": the remembered face, when its file is still a font file.
+std::optional<FontFace> Recall(const std::filesystem::path& memo) {
+    std::ifstream in(memo);
+    int index = -1;
+    std::string file;
+    if (!(in >> index) || index < 0 || in.get() != ' ' || !std::getline(in, file) || file.empty()) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::path(file).is_absolute() || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    return FontFace{file, index, true};
+}
+
+void Remember(const std::filesystem::path& memo, const FontFace& face) {
+    std::error_code ec;
+    std::filesystem::create_directories(memo.parent_path(), ec);
+    std::filesystem::path temp = memo;
+    temp += ".tmp." + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << face.index << ' ' << face.file.string() << '\n';
+        if (!out.flush()) {
+            std::filesystem::remove(temp, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(temp, memo, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+}
+
+std::optional<FontFace> AskFontconfig(const std::string& language) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return std::nullopt;
     std::optional<FontFace> found;
@@ -31,6 +72,18 @@ std::optional<FontFace> FindFont(const std::string& language) {
         FcPatternDestroy(pattern);
     }
     FcConfigDestroy(config);
+    return found;
+}
+
+}  // namespace
+
+std::optional<FontFace> FindFont(const std::string& language, const std::filesystem::path& remember) {
+    if (!remember.empty())
+        if (auto known = Recall(Memo(remember, language))) return known;
+    auto found = AskFontconfig(language);
+    // A file name with a line break would not read back; such a font is simply asked for again.
+    if (found && found->coversLanguage && !remember.empty() && found->file.string().find('\n') == std::string::npos)
+        Remember(Memo(remember, language), *found);
     return found;
 }
 

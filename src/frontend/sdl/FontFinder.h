@@ -14,6 +14,10 @@ struct FontFace {
 // The system's sans-serif font for a language (fontconfig language tag such as "zh-cn"),
 // and whether it really has that language's glyphs: fontconfig falls back to any font when
 // none does. nullopt when fontconfig finds no font at all.
-std::optional<FontFace> FindFont(const std::string& language);
+//
+// remember: a folder where a font that covers the language is remembered, so later runs
+// skip fontconfig (whose start costs milliseconds) while that file still exists. A font
+// that does not cover the language is not remembered: installing a better one takes effect.
+std::optional<FontFace> FindFont(const std::string& language, const std::filesystem::path& remember = {});
 
 }  // namespace velmora::sdl

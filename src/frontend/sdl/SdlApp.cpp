@@ -28,8 +28,8 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
 }  // namespace
 
 SdlApp::SdlApp(engine::Engine& engine, SdlWindow& window, SdlPlatform& platform,
-               std::optional<std::filesystem::path> fontFile)
-    : engine_(engine), window_(window), platform_(platform), fontFile_(std::move(fontFile)) {}
+               DrawOptions draw)
+    : engine_(engine), window_(window), platform_(platform), draw_(std::move(draw)) {}
 
 std::optional<WindowState> SdlApp::Remembered(engine::Prefs& prefs) {
     if (!prefs.HasKey(kWindowStateKey)) return std::nullopt;
@@ -37,7 +37,8 @@ std::optional<WindowState> SdlApp::Remembered(engine::Prefs& prefs) {
 }
 
 void SdlApp::Run(std::chrono::steady_clock::time_point started) {
-    SdlRenderer renderer(window_.renderer(), engine_.resources(), engine_.log(), fontFile_);
+    SdlRenderer renderer(window_.renderer(), engine_.resources(), engine_.log(), draw_);
+    const Uint32 pictureReady = renderer.pictures().readyEvent();
     SdlAudio audio(engine_.resources(), engine_.log());
     SdlInput input(engine_.input());
     // The desktop host's banner, video and toasts, over the game and taking presses first.
@@ -65,6 +66,11 @@ void SdlApp::Run(std::chrono::steady_clock::time_point started) {
     bool wantFrame = false, redraw = true, leaving = false, firstDrawn = false;
     // Returns false when the player is leaving.
     auto handle = [&](const SDL_Event& e) {
+        if (pictureReady && e.type == pictureReady) {
+            // A sharp raster replaces its stand-in.
+            redraw = true;
+            return true;
+        }
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "frontend/sdl/SdlPlatform.h"
 #include "frontend/sdl/SdlWindow.h"
+#include "frontend/sdl/SdlRenderer.h"
 
 namespace velmora::sdl {
 
@@ -21,7 +22,7 @@ public:
     static constexpr double kMaxFrameSeconds = 0.1;
 
     SdlApp(engine::Engine& engine, SdlWindow& window, SdlPlatform& platform,
-           std::optional<std::filesystem::path> fontFile = std::nullopt);
+           DrawOptions draw = {});
 
     // Until the game or the player quits. `started`: the process's start, for the log's
     // line on the first frame.
@@ -34,7 +35,7 @@ private:
     engine::Engine& engine_;
     SdlWindow& window_;
     SdlPlatform& platform_;
-    std::optional<std::filesystem::path> fontFile_;
+    DrawOptions draw_;
 };
 
 }  // namespace velmora::sdl

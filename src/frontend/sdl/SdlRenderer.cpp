@@ -41,12 +41,14 @@ void DrawPart(SDL_Renderer* r, SDL_Texture* texture, const Frame& f, SDL_Color c
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const engine::Resources& resources, engine::Log& log,
-                         std::optional<std::filesystem::path> fontFile)
+                         const DrawOptions& options)
     : renderer_(renderer),
       resources_(resources),
       log_(log),
-      pictures_(renderer, log),
-      labels_(renderer, log, std::move(fontFile)) {}
+      pictures_(renderer, log,
+                TextureCacheOptions{options.cache.empty() ? std::filesystem::path() : options.cache / "pictures",
+                                    options.background}),
+      labels_(renderer, log, options.font, options.cache) {}
 
 SdlRenderer::~SdlRenderer() = default;
 

@@ -16,15 +16,22 @@
 
 namespace velmora::sdl {
 
+struct DrawOptions {
+    std::optional<std::filesystem::path> font;  // instead of the one fontconfig finds for Chinese text
+    // Kept between runs: large rasters and the font fontconfig chose. Empty: nothing kept.
+    std::filesystem::path cache;
+    // Large pictures rasterised on a thread of their own (see TextureCacheOptions).
+    bool background = false;
+};
+
 // The engine's drawing calls on an SDL renderer: pictures (SVG rasterised at the size
 // drawn, PNG) with tint, alpha, fill and the node's transform, labels through SDL_ttf with
 // the game's own line breaking, and mask clips, all mapped through the view transform.
 // It does not present: the caller does, or reads the pixels back for a screenshot.
 class SdlRenderer : public engine::Renderer {
 public:
-    // fontFile: a font to use instead of the one fontconfig finds for Chinese text.
     SdlRenderer(SDL_Renderer* renderer, const engine::Resources& resources, engine::Log& log,
-                std::optional<std::filesystem::path> fontFile = std::nullopt);
+                const DrawOptions& options = {});
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -36,7 +43,8 @@ public:
     // The colour of the screen behind everything (the bars stay black).
     void SetBackground(engine::Color color) { background_ = color; }
 
-    // Clears the output (the bars black, the screen in the background colour).
+    // Clears the output (the bars black, the screen in the background colour). Pictures
+    // rasterised aside since the last frame are taken in here.
     void BeginFrame() override;
     void DrawPicture(const engine::PictureDraw& picture) override;
     void DrawLabel(const engine::LabelDraw& label) override;
@@ -45,6 +53,7 @@ public:
     void EndFrame() override;
 
     const TextureCache& pictures() const { return pictures_; }
+    TextureCache& pictures() { return pictures_; }
     const TextCache& labels() const { return labels_; }
 
 private:

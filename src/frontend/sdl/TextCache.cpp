@@ -18,8 +18,9 @@ int Place(int room, int used, int where) { return where == 0 ? 0 : where == 1 ? 
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile)
-    : renderer_(renderer), log_(log), fontFile_(std::move(fontFile)) {
+TextCache::TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile,
+                     std::filesystem::path remember)
+    : renderer_(renderer), log_(log), fontFile_(std::move(fontFile)), remember_(std::move(remember)) {
     ttf_ = TTF_Init() == 0;
     if (!ttf_) log_.Error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
 }
@@ -35,7 +36,7 @@ bool TextCache::FindFace() {
     looked_ = true;
     if (!ttf_) return false;
     if (fontFile_) return true;
-    auto face = FindFont("zh-cn");
+    auto face = FindFont("zh-cn", remember_);
     if (!face) {
         log_.Error("no font found through fontconfig; labels are not drawn");
         return false;

@@ -35,7 +35,10 @@ public:
     static constexpr uint64_t kKeepFrames = 120;
 
     // fontFile: use it instead of the font fontconfig finds for Chinese text.
-    TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile);
+    // remember: a folder where the font fontconfig chose is remembered between runs (asking
+    // fontconfig costs milliseconds of every start); empty: asked every run.
+    TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile,
+              std::filesystem::path remember = {});
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -68,6 +71,7 @@ private:
     engine::Log& log_;
     bool ttf_ = false;
     std::optional<std::filesystem::path> fontFile_;
+    std::filesystem::path remember_;
     int fontIndex_ = 0;
     bool looked_ = false;  // for a face, once
     std::map<int, Font> fonts_;

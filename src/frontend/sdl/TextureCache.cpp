@@ -5,11 +5,41 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace velmora::sdl {
+
+struct TextureCache::Worker {
+    struct Job {
+        Key key;
+        std::filesystem::path file;
+    };
+    struct Done {
+        Key key;
+        SurfacePtr surface;
+        std::string error;  // when surface is null
+    };
+
+    std::shared_ptr<RasterStore> store;
+    Uint32 readyEvent = 0;
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::deque<Job> jobs;
+    std::vector<Done> done;
+    std::set<Key> requested;  // queued or being made
+    std::vector<std::string> storeErrors;
+    bool busy = false, stopping = false;
+    std::thread thread;
+
+    void Run();
+};
 
 namespace {
 
@@ -54,12 +84,39 @@ std::optional<float> Pixels(std::string_view value) {
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, engine::Log& log) : renderer_(renderer), log_(log) {
+TextureCache::TextureCache(SDL_Renderer* renderer, engine::Log& log, TextureCacheOptions options)
+    : renderer_(renderer), log_(log) {
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         if (info.max_texture_width > 0) maxSize_ = std::min(maxSize_, info.max_texture_width);
         if (info.max_texture_height > 0) maxSize_ = std::min(maxSize_, info.max_texture_height);
     }
+    if (!options.store.empty()) store_ = std::make_shared<RasterStore>(options.store);
+    if (options.background) {
+        readyEvent_ = SDL_RegisterEvents(1);
+        if (readyEvent_ == static_cast<Uint32>(-1)) readyEvent_ = 0;
+        worker_ = std::make_shared<Worker>();
+        worker_->store = store_;
+        worker_->readyEvent = readyEvent_;
+        worker_->thread = std::thread([w = worker_] { w->Run(); });
+    }
+}
+
+TextureCache::~TextureCache() {
+    if (!worker_) return;
+    bool busy;
+    {
+        std::lock_guard lock(worker_->mutex);
+        worker_->stopping = true;
+        worker_->jobs.clear();
+        busy = worker_->busy;
+    }
+    worker_->wake.notify_all();
+    // A raster under way finishes on its own and is dropped; nobody waits for it.
+    if (busy)
+        worker_->thread.detach();
+    else
+        worker_->thread.join();
 }
 
 int TextureCache::RoundUpSize(float pixels) {
@@ -132,37 +189,68 @@ const CachedPicture* TextureCache::Get(const std::filesystem::path& file, engine
     const FileInfo* info = Info(file);
     if (!info) return nullptr;
     Key key{file.string(), 0};
-    if (info->svg) {
-        // The width at which the picture covers (or fits) the drawn size; the height
-        // follows from the picture's own aspect.
-        float w = std::max(size.x, 1.f), h = std::max(size.y, 1.f);
-        engine::Vec2 d = *info->declared;
-        float scale = fit ? std::min(w / d.x, h / d.y) : std::max(w / d.x, h / d.y);
-        float limit = std::min(maxSize_ / d.x, maxSize_ / d.y);
-        key.second = std::min(RoundUpSize(d.x * std::min(scale, limit)), static_cast<int>(std::floor(d.x * limit)));
+    if (!info->svg) {
+        if (auto it = entries_.find(key); it != entries_.end()) {
+            it->second.lastUsed = frame_;
+            return &it->second.picture;
+        }
+        return Load(key, file, false);
     }
+    // The width at which the picture covers (or fits) the drawn size; the height follows
+    // from the picture's own aspect.
+    float w = std::max(size.x, 1.f), h = std::max(size.y, 1.f);
+    engine::Vec2 d = *info->declared;
+    float scale = fit ? std::min(w / d.x, h / d.y) : std::max(w / d.x, h / d.y);
+    float limit = std::min(maxSize_ / d.x, maxSize_ / d.y);
+    key.second = std::min(RoundUpSize(d.x * std::min(scale, limit)), static_cast<int>(std::floor(d.x * limit)));
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
         return &it->second.picture;
     }
-    return Load(key, file, info->svg);
+    int64_t pixels = static_cast<int64_t>(key.second) * static_cast<int64_t>(std::ceil(key.second * d.y / d.x));
+    bool large = pixels >= kLargePixels;
+    if (large && store_) {
+        if (auto stored = RasterStore::KeyFor(file, key.second))
+            if (SurfacePtr surface = store_->Read(*stored)) {
+                ++storeHits_;
+                return Insert(key, std::move(surface), file);
+            }
+    }
+    if (large && worker_) {
+        Request(key, file);
+        if (const CachedPicture* standIn = StandIn(key.first)) return standIn;
+        // A quarter of the size rasterises in about a sixteenth of the time.
+        Key quick{key.first, std::max(16, key.second / 4)};
+        if (auto it = entries_.find(quick); it != entries_.end()) return &it->second.picture;
+        return Load(quick, file, true);
+    }
+    const CachedPicture* picture = Load(key, file, true);
+    return picture;
+}
+
+SurfacePtr TextureCache::Rasterise(const std::filesystem::path& file, int width) {
+    SurfacePtr surface;
+    if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
+        surface.reset(IMG_LoadSizedSVG_RW(rw, width, 0));
+        SDL_RWclose(rw);
+    }
+    return surface;
 }
 
 const CachedPicture* TextureCache::Load(const Key& key, const std::filesystem::path& file, bool svg) {
     ++loads_;
-    SurfacePtr surface;
-    if (svg) {
-        if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
-            surface.reset(IMG_LoadSizedSVG_RW(rw, key.second, 0));
-            SDL_RWclose(rw);
-        }
-    } else {
-        surface.reset(IMG_Load(file.string().c_str()));
-    }
+    SurfacePtr surface = svg ? Rasterise(file, key.second) : SurfacePtr(IMG_Load(file.string().c_str()));
     if (!surface) {
         Fail(file, IMG_GetError());
         return nullptr;
     }
+    if (svg && store_ && static_cast<int64_t>(surface->w) * surface->h >= kLargePixels)
+        if (auto stored = RasterStore::KeyFor(file, key.second); stored && !store_->Write(*stored, surface.get()))
+            StoreFailed(store_->lastError());
+    return Insert(key, std::move(surface), file);
+}
+
+const CachedPicture* TextureCache::Insert(const Key& key, SurfacePtr surface, const std::filesystem::path& file) {
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!texture) {
         Fail(file, SDL_GetError());
@@ -177,9 +265,114 @@ const CachedPicture* TextureCache::Load(const Key& key, const std::filesystem::p
     return &entries_.insert_or_assign(key, std::move(entry)).first->second.picture;
 }
 
-void TextureCache::NextFrame() {
+const CachedPicture* TextureCache::StandIn(const std::string& file) {
+    Entry* best = nullptr;
+    for (auto it = entries_.lower_bound(Key{file, 0}); it != entries_.end() && it->first.first == file; ++it)
+        if (!best || it->second.picture.width > best->picture.width) best = &it->second;
+    if (!best) return nullptr;
+    best->lastUsed = frame_;
+    return &best->picture;
+}
+
+void TextureCache::Request(const Key& key, const std::filesystem::path& file) {
+    Worker& w = *worker_;
+    {
+        std::lock_guard lock(w.mutex);
+        if (w.requested.count(key)) return;
+        // A size asked for earlier and not started yet is no longer wanted (a resize).
+        for (auto it = w.jobs.begin(); it != w.jobs.end();)
+            if (it->key.first == key.first) {
+                w.requested.erase(it->key);
+                it = w.jobs.erase(it);
+            } else {
+                ++it;
+            }
+        w.requested.insert(key);
+        w.jobs.push_back({key, file});
+    }
+    w.wake.notify_one();
+}
+
+void TextureCache::Worker::Run() {
+    if (store) store->Prune();
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [&] { return stopping || !jobs.empty(); });
+        if (stopping) return;
+        Job job = std::move(jobs.front());
+        jobs.pop_front();
+        busy = true;
+        lock.unlock();
+        Done made{job.key, Rasterise(job.file, job.key.second), {}};
+        if (!made.surface) made.error = IMG_GetError();
+        std::string storeError;
+        if (made.surface && store)
+            if (auto stored = RasterStore::KeyFor(job.file, job.key.second);
+                stored && !store->Write(*stored, made.surface.get()))
+                storeError = store->lastError();
+        lock.lock();
+        busy = false;
+        if (stopping) return;
+        if (!storeError.empty()) storeErrors.push_back(storeError);
+        done.push_back(std::move(made));
+        idle.notify_all();
+        if (readyEvent) {
+            SDL_Event e{};
+            e.type = readyEvent;
+            SDL_PushEvent(&e);
+        }
+    }
+}
+
+bool TextureCache::TakeFinished() {
+    if (!worker_) return false;
+    std::vector<Worker::Done> done;
+    std::vector<std::string> storeErrors;
+    {
+        std::lock_guard lock(worker_->mutex);
+        if (worker_->done.empty() && worker_->storeErrors.empty()) return false;
+        done.swap(worker_->done);
+        storeErrors.swap(worker_->storeErrors);
+        for (const auto& d : done) worker_->requested.erase(d.key);
+    }
+    for (const std::string& e : storeErrors) StoreFailed(e);
+    bool arrived = false;
+    for (auto& d : done) {
+        ++loads_;
+        if (!d.surface) {
+            Fail(d.key.first, d.error);
+            continue;
+        }
+        if (Insert(d.key, std::move(d.surface), d.key.first)) arrived = true;
+    }
+    return arrived;
+}
+
+bool TextureCache::Settle() {
+    if (worker_) {
+        std::unique_lock lock(worker_->mutex);
+        worker_->idle.wait(lock, [&] { return worker_->jobs.empty() && !worker_->busy; });
+    }
+    return TakeFinished();
+}
+
+bool TextureCache::pending() const {
+    if (!worker_) return false;
+    std::lock_guard lock(worker_->mutex);
+    return !worker_->requested.empty();
+}
+
+void TextureCache::StoreFailed(const std::string& why) {
+    // The game draws without the store; once is enough to say so.
+    if (storeReported_) return;
+    storeReported_ = true;
+    log_.Warning("pictures are not kept between runs: " + why);
+}
+
+bool TextureCache::NextFrame() {
     ++frame_;
     std::erase_if(entries_, [&](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
+    return TakeFinished();
 }
 
 }  // namespace velmora::sdl

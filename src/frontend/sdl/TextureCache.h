@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "frontend/sdl/RasterStore.h"
 #include "frontend/sdl/SdlHandles.h"
 
 namespace velmora::sdl {
@@ -22,6 +24,15 @@ struct CachedPicture {
     int width = 0, height = 0;  // the texture's pixels
 };
 
+struct TextureCacheOptions {
+    // Large rasters are kept here between runs; empty: not kept.
+    std::filesystem::path store;
+    // Large rasters are made on a thread of their own: until one is ready, the picture is
+    // drawn from a quick small raster (or another size already made), so a frame never
+    // waits for a full-screen SVG.
+    bool background = false;
+};
+
 // Picture textures by file and pixel size. An SVG is rasterised at the size it is drawn
 // (sizes rounded up to a step, so a window being resized settles on a few rasterisations
 // instead of one a frame), a PNG or JPEG decoded once. Entries not used for a while are
@@ -29,19 +40,35 @@ struct CachedPicture {
 class TextureCache {
 public:
     static constexpr uint64_t kKeepFrames = 120;
+    // Rasters of at least this many pixels are worth keeping on disk and making aside.
+    static constexpr int64_t kLargePixels = 256 * 256;
 
-    TextureCache(SDL_Renderer* renderer, engine::Log& log);
+    TextureCache(SDL_Renderer* renderer, engine::Log& log, TextureCacheOptions options = {});
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
 
     // The texture for a picture file drawn at `size` output pixels: covering that size, or
     // fitting inside it (for a picture that keeps its aspect). Null when the file does not
     // load (logged once per file).
     const CachedPicture* Get(const std::filesystem::path& file, engine::Vec2 size, bool fit);
-    // Marks a frame: entries unused for kKeepFrames frames go.
-    void NextFrame();
+    // Marks a frame: entries unused for kKeepFrames frames go, and rasters made aside since
+    // the last frame become textures. True when one arrived (the frame should be drawn again).
+    bool NextFrame();
+    // Waits for every raster being made aside and takes them in (before a screenshot).
+    // True when one arrived.
+    bool Settle();
+    // True while a raster is being made aside: a frame drawn now may show a stand-in.
+    bool pending() const;
+
+    // The SDL event type pushed when a raster made aside is ready (0 without background).
+    Uint32 readyEvent() const { return readyEvent_; }
 
     size_t size() const { return entries_.size(); }
-    // How many times a file was decoded or rasterised so far.
+    // How many times a file was decoded or rasterised so far, stand-ins included.
     size_t loads() const { return loads_; }
+    // How many rasters came from the disk store.
+    size_t storeHits() const { return storeHits_; }
 
     // A pixel size rounded up to the step the cache keeps (about an eighth of the size).
     static int RoundUpSize(float pixels);
@@ -62,6 +89,13 @@ private:
 
     const FileInfo* Info(const std::filesystem::path& file);
     const CachedPicture* Load(const Key& key, const std::filesystem::path& file, bool svg);
+    const CachedPicture* Insert(const Key& key, SurfacePtr surface, const std::filesystem::path& file);
+    // A raster already made of the same file (the largest), to stand in for another size.
+    const CachedPicture* StandIn(const std::string& file);
+    static SurfacePtr Rasterise(const std::filesystem::path& file, int width);
+    void Request(const Key& key, const std::filesystem::path& file);
+    bool TakeFinished();
+    void StoreFailed(const std::string& why);
     void Fail(const std::filesystem::path& file, std::string_view why);
 
     SDL_Renderer* renderer_;
@@ -72,6 +106,15 @@ private:
     std::set<std::string> failed_;
     uint64_t frame_ = 0;
     size_t loads_ = 0;
+    size_t storeHits_ = 0;
+
+    std::shared_ptr<RasterStore> store_;
+    bool storeReported_ = false;
+    Uint32 readyEvent_ = 0;
+    // Shared with the thread that makes large rasters, which may outlive the cache by the
+    // one raster it is making when the cache goes (leaving the game does not wait for it).
+    struct Worker;
+    std::shared_ptr<Worker> worker_;
 };
 
 }  // namespace velmora::sdl

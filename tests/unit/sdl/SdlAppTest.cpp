@@ -182,12 +182,20 @@ TEST(SdlApp, LosingFocusSavesWhileTheGameGoesOn) {
     SDL_PushEvent(&focus);
     static std::string seen;
     static std::filesystem::path file;
+    static int looks;
     seen.clear();
+    looks = 0;
     file = w.data.path() / "prefs.json";
+    // Looks every 50 ms (a loaded machine may take a while to reach the event) and quits once
+    // the store holds the window's state, or after 5 s; leaving saves too, so only a look made
+    // while the game still runs counts.
     SDL_TimerID t = SDL_AddTimer(
-        300,
-        [](Uint32, void*) -> Uint32 {
-            seen = ReadFile(file);
+        50,
+        [](Uint32 interval, void*) -> Uint32 {
+            std::string now = ReadFile(file);
+            bool saved = now.find("velmora.window") != std::string::npos;
+            if (!saved && ++looks < 100) return interval;
+            seen = now;
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);

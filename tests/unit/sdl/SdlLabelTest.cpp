@@ -148,8 +148,9 @@ TEST(SdlLabel, TheFontGivenReplacesTheSystemsAndOneThatDoesNotOpenIsReportedOnce
     });
     engine::Resources resources(VELMORA_FIXTURES, {}, log);
     Canvas canvas(100, 100);
-    SdlRenderer renderer(canvas.renderer(), resources, log,
-                         std::filesystem::path(VELMORA_FIXTURES) / "pictures" / "white.svg");
+    velmora::sdl::DrawOptions options;
+    options.font = std::filesystem::path(VELMORA_FIXTURES) / "pictures" / "white.svg";
+    SdlRenderer renderer(canvas.renderer(), resources, log, options);
     renderer.SetView(ViewTransform({100, 100}, {100, 100}));
     for (int size : {16, 20}) {
         renderer.BeginFrame();

@@ -1,0 +1,57 @@
+#pragma once
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "frontend/sdl/SdlHandles.h"
+
+namespace velmora::sdl {
+
+// Rasterised pictures kept on disk between runs, so a later start draws its large SVGs
+// from memory-speed reads instead of rasterising them again. An entry is tied to the
+// source file's path, size and modification time and to the raster's width: an edited
+// picture misses and is rasterised anew. Damaged or foreign files read as misses; writes
+// go through a unique temporary file and a rename, so two copies of the game can share
+// the folder. Thread-safe.
+class RasterStore {
+public:
+    // A folder of its own (created on the first write); empty: no store.
+    explicit RasterStore(std::filesystem::path folder, uint64_t limitBytes = kDefaultLimit);
+
+    static constexpr uint64_t kDefaultLimit = 256ull << 20;
+    static constexpr int kMaxSide = 16384;
+
+    // What identifies one raster of one file: nullopt when the file cannot be examined.
+    struct Key {
+        std::string file;
+        uint64_t fileSize = 0;
+        int64_t modified = 0;  // nanoseconds
+        int width = 0;
+        std::string Name() const;  // the entry's file name in the folder
+    };
+    static std::optional<Key> KeyFor(const std::filesystem::path& file, int width);
+
+    // The stored raster (RGBA, 32 bits a pixel), or null on a miss or a damaged entry.
+    SurfacePtr Read(const Key& key) const;
+    // Stores a raster; false (and an error in `lastError`) when the folder cannot take it.
+    bool Write(const Key& key, SDL_Surface* surface);
+    // Removes the oldest entries until the folder holds at most the limit.
+    void Prune();
+
+    const std::filesystem::path& folder() const { return folder_; }
+    std::string lastError() const;
+
+private:
+    std::filesystem::path folder_;
+    uint64_t limit_;
+    std::atomic<uint64_t> counter_{0};
+    mutable std::mutex errorMutex_;
+    std::string lastError_;
+};
+
+}  // namespace velmora::sdl

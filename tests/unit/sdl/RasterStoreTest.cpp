@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "Canvas.h"
+#include "frontend/sdl/RasterStore.h"
+#include "frontend/sdl/TextureCache.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Canvas;
+using testing_support::TempDir;
+using velmora::sdl::RasterStore;
+using velmora::sdl::SurfacePtr;
+using velmora::sdl::TextureCache;
+using velmora::sdl::TextureCacheOptions;
+
+const fs::path kPictures = fs::path(VELMORA_FIXTURES) / "pictures";
+
+SurfacePtr Pattern(int w, int h) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = static_cast<Uint32>(x * 7 + y * 131 + 5);
+    return s;
+}
+
+bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h) return false;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<char*>(a->pixels) + y * a->pitch, static_cast<char*>(b->pixels) + y * b->pitch,
+                        static_cast<size_t>(a->w) * 4) != 0)
+            return false;
+    return true;
+}
+
+struct Store : testing::Test {
+    TempDir tmp;
+    fs::path source = tmp.path() / "picture.svg";
+    fs::path folder = tmp.path() / "store";
+    RasterStore store{folder};
+    void SetUp() override { std::ofstream(source) << "<svg width='4' height='4'/>"; }
+    RasterStore::Key KeyAt(int width) const { return *RasterStore::KeyFor(source, width); }
+    fs::path Entry(int width) const { return folder / KeyAt(width).Name(); }
+};
+
+TEST_F(Store, ARasterReadsBackAsWrittenForItsOwnFileAndWidthOnly) {
+    SurfacePtr written = Pattern(37, 21);
+    ASSERT_TRUE(store.Write(KeyAt(37), written.get())) << store.lastError();
+    SurfacePtr read = store.Read(KeyAt(37));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(SamePixels(read.get(), written.get()));
+    EXPECT_EQ(store.Read(KeyAt(38)), nullptr);
+    // Another copy of the game reads what this one wrote.
+    EXPECT_NE(RasterStore(folder).Read(KeyAt(37)), nullptr);
+}
+
+TEST_F(Store, AnEditedPictureMissesItsOldRaster) {
+    SurfacePtr written = Pattern(8, 8);
+    ASSERT_TRUE(store.Write(KeyAt(8), written.get()));
+    std::ofstream(source, std::ios::app) << "<!-- edited -->";
+    EXPECT_EQ(store.Read(KeyAt(8)), nullptr);
+}
+
+// Whatever happened to an entry on disk, it reads as a miss, never as wrong pixels.
+TEST_F(Store, ADamagedEntryIsAMiss) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& entry, const fs::path& other)> damage;
+    } rows[] = {
+        {"cut short", [](const fs::path& e, const fs::path&) { fs::resize_file(e, fs::file_size(e) - 1); }},
+        {"longer", [](const fs::path& e, const fs::path&) { std::ofstream(e, std::ios::app) << "x"; }},
+        {"emptied", [](const fs::path& e, const fs::path&) { std::ofstream(e, std::ios::trunc); }},
+        {"another magic",
+         [](const fs::path& e, const fs::path&) {
+             std::fstream f(e, std::ios::in | std::ios::out | std::ios::binary);
+             f.write("XXXX", 4);
+         }},
+        {"huge size in its header",
+         [](const fs::path& e, const fs::path&) {
+             std::fstream f(e, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(8 + 8 + 8 + 4);
+             int32_t huge = 1 << 30;
+             f.write(reinterpret_cast<const char*>(&huge), 4);
+         }},
+        {"another picture's entry under its name",
+         [](const fs::path& e, const fs::path& other) { fs::copy_file(other, e, fs::copy_options::overwrite_existing); }},
+        {"a link to another entry",
+         [](const fs::path& e, const fs::path& other) {
+             fs::remove(e);
+             fs::create_symlink(other, e);
+         }},
+        {"a folder", [](const fs::path& e, const fs::path&) {
+             fs::remove(e);
+             fs::create_directory(e);
+         }},
+    };
+    fs::path otherSource = tmp.path() / "other.svg";
+    std::ofstream(otherSource) << "<svg width='9' height='9'/>";
+    SurfacePtr picture = Pattern(16, 16);
+    ASSERT_TRUE(store.Write(*RasterStore::KeyFor(otherSource, 16), picture.get()));
+    fs::path other = folder / RasterStore::KeyFor(otherSource, 16)->Name();
+    for (const auto& r : rows) {
+        fs::remove_all(Entry(16));
+        ASSERT_TRUE(store.Write(KeyAt(16), picture.get())) << r.what;
+        r.damage(Entry(16), other);
+        EXPECT_EQ(store.Read(KeyAt(16)), nullptr) << r.what;
+    }
+}
+
+TEST_F(Store, TwoWritersOfOneEntryLeaveAWholeOne) {
+    SurfacePtr a = Pattern(300, 200), b = Pattern(300, 200);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 4; ++i)
+        writers.emplace_back([&, i] {
+            for (int n = 0; n < 10; ++n) store.Write(KeyAt(300), (i % 2 ? a : b).get());
+        });
+    for (auto& t : writers) t.join();
+    SurfacePtr read = store.Read(KeyAt(300));
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(SamePixels(read.get(), a.get()));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++files;
+    EXPECT_EQ(files, 1u) << "temporary files left behind";
+}
+
+TEST_F(Store, AFolderThatCannotBeMadeIsReported) {
+    std::ofstream(folder) << "a file where the folder should be";
+    SurfacePtr picture = Pattern(4, 4);
+    EXPECT_FALSE(store.Write(KeyAt(4), picture.get()));
+    EXPECT_NE(store.lastError().find(folder.string()), std::string::npos) << store.lastError();
+    EXPECT_EQ(store.Read(KeyAt(4)), nullptr);
+}
+
+TEST_F(Store, PruningRemovesTheOldestUntilUnderTheLimit) {
+    SurfacePtr picture = Pattern(64, 64);  // 16 KiB and a header
+    RasterStore small(folder, 40 * 1024);
+    for (int w : {1, 2, 3, 4}) {
+        ASSERT_TRUE(small.Write(KeyAt(w), picture.get()));
+        fs::last_write_time(Entry(w), fs::file_time_type::clock::now() - std::chrono::hours(10 - w));
+    }
+    small.Prune();
+    EXPECT_FALSE(fs::exists(Entry(1)));
+    EXPECT_FALSE(fs::exists(Entry(2)));
+    EXPECT_TRUE(fs::exists(Entry(3)));
+    EXPECT_TRUE(fs::exists(Entry(4)));
+}
+
+// The picture cache over the store: a large SVG is rasterised in one run and read in the next.
+TEST(TextureCacheStore, ALargeRasterIsKeptForTheNextRunAndASmallOneIsNot) {
+    TempDir tmp;
+    Canvas canvas(8, 8);
+    engine::Log log(engine::Log::SilentSink());
+    TextureCacheOptions options{tmp.path() / "store", false};
+    const auto svg = kPictures / "white.svg";
+    {
+        TextureCache first(canvas.renderer(), log, options);
+        ASSERT_NE(first.Get(svg, {400, 400}, false), nullptr);
+        ASSERT_NE(first.Get(svg, {40, 40}, false), nullptr);
+        EXPECT_EQ(first.loads(), 2u);
+        EXPECT_EQ(first.storeHits(), 0u);
+    }
+    TextureCache second(canvas.renderer(), log, options);
+    auto* large = second.Get(svg, {400, 400}, false);
+    ASSERT_NE(large, nullptr);
+    EXPECT_GE(large->width, 400);
+    EXPECT_EQ(second.storeHits(), 1u);
+    EXPECT_EQ(second.loads(), 0u);
+    second.Get(svg, {40, 40}, false);
+    EXPECT_EQ(second.loads(), 1u);
+}
+
+// Made aside: the first frames get a small stand-in, the full raster comes by the next frame.
+TEST(TextureCacheStore, ALargeRasterMadeAsideStandsInSmallUntilReady) {
+    Canvas canvas(8, 8);
+    engine::Log log(engine::Log::SilentSink());
+    TextureCache cache(canvas.renderer(), log, {{}, true});
+    const auto svg = kPictures / "white.svg";
+    auto* first = cache.Get(svg, {512, 512}, false);
+    ASSERT_NE(first, nullptr);
+    EXPECT_LT(first->width, 512);
+    EXPECT_GT(cache.readyEvent(), 0u);
+    EXPECT_TRUE(cache.Settle());
+    EXPECT_FALSE(cache.pending());
+    auto* full = cache.Get(svg, {512, 512}, false);
+    ASSERT_NE(full, nullptr);
+    EXPECT_GE(full->width, 512);
+    // Small pictures are never made aside.
+    auto* icon = cache.Get(svg, {32, 32}, false);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_GE(icon->width, 32);
+    EXPECT_FALSE(cache.pending());
+}
+
+}  // namespace
