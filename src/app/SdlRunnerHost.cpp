@@ -14,13 +14,16 @@ SdlRunnerHost::~SdlRunnerHost() = default;
 void SdlRunnerHost::ResetQuit() {
     platform_.ResetQuit();
     // The engine it drew for is gone; an engine made next may reuse its address.
+    audio_.reset();
     renderer_.reset();
     rendererEngine_ = nullptr;
 }
 
 sdl::SdlRenderer& SdlRunnerHost::RendererFor(engine::Engine& engine) {
     if (!renderer_ || rendererEngine_ != &engine) {
+        audio_.reset();
         renderer_ = std::make_unique<sdl::SdlRenderer>(window_.renderer(), engine.resources(), engine.log(), draw_);
+        audio_ = std::make_unique<sdl::SdlAudio>(engine.resources(), engine.log());
         rendererEngine_ = &engine;
     }
     return *renderer_;
@@ -47,6 +50,7 @@ void SdlRunnerHost::FrameDone(engine::Engine& engine) {
         if (e.type == SDL_QUIT) platform_.Quit();
     platform_.Reap();
     Draw(engine);
+    audio_->Sync(engine.scene());
     if (SDL_Texture* frame = window_.FrameTexture()) {
         SDL_RenderCopy(window_.renderer(), frame, nullptr, nullptr);
         SDL_RenderPresent(window_.renderer());

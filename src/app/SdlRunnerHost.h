@@ -7,6 +7,7 @@
 
 #include "app/RunnerHost.h"
 #include "engine/Engine.h"
+#include "frontend/sdl/SdlAudio.h"
 #include "frontend/sdl/SdlPlatform.h"
 #include "frontend/sdl/SdlRenderer.h"
 #include "frontend/sdl/SdlWindow.h"
@@ -14,7 +15,7 @@
 namespace velmora::app {
 
 // The runner's host for scripts played in the window: every frame is drawn into a frame
-// texture and shown, unpaced; a screenshot is that texture as a PNG. Closing the window
+// texture and shown, unpaced, and its sounds played; a screenshot is that texture as a PNG. Closing the window
 // (or SIGINT, SIGTERM) quits the game as its own quit would.
 class SdlRunnerHost : public RunnerHost {
 public:
@@ -43,6 +44,7 @@ private:
     bool finalFrame_;
     // Drawing for one engine: a restart brings a new one with resources of its own.
     std::unique_ptr<sdl::SdlRenderer> renderer_;
+    std::unique_ptr<sdl::SdlAudio> audio_;
     const engine::Engine* rendererEngine_ = nullptr;
     bool drawn_ = false;
 };

@@ -19,11 +19,12 @@ void DrawGraphics(const NodeView& view, Renderer& renderer) {
             d.color = image->color;
             d.alpha = view.inherited.alpha;
             d.fill = image->type == Image::Type::Filled ? image->fillAmount : 1;
+            d.fillMethod = image->fillMethod;
             d.preserveAspect = image->preserveAspect;
             renderer.DrawPicture(d);
         } else if (auto* text = dynamic_cast<const Text*>(c.get()); text && !text->text().empty()) {
-            renderer.DrawLabel(
-                {text->text(), quad, text->fontSize, text->color, view.inherited.alpha, text->alignment});
+            renderer.DrawLabel({text->text(), quad, text->fontSize, text->color, view.inherited.alpha,
+                                text->alignment, view.world.ApplyVector({0, 1}).Length()});
         }
     }
 }

@@ -21,6 +21,7 @@ struct PictureDraw {
     Color color;
     float alpha = 1;  // of the canvas groups above, on top of color.a
     float fill = 1;   // the fraction of a filled image that shows
+    Image::FillMethod fillMethod = Image::FillMethod::Horizontal;
     bool preserveAspect = false;
 };
 
@@ -31,6 +32,9 @@ struct LabelDraw {
     Color color;
     float alpha = 1;  // of the canvas groups above, on top of color.a
     Text::Align alignment = Text::Align::MiddleCenter;
+    // The node's own scale in the world (its rect's height per layout unit): the font grows
+    // with a scaled node as its rect does.
+    float scale = 1;
 };
 
 // The drawing back end of a front end. Calls arrive in drawing order, later over earlier.

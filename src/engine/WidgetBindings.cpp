@@ -88,6 +88,9 @@ void Image::Describe(Bindings& b) {
     static constexpr std::array<std::pair<std::string_view, Type>, 2> types{
         {{"Simple", Type::Simple}, {"Filled", Type::Filled}}};
     b.CustomField("fillType", NamedField(&Image::type, types));
+    static constexpr std::array<std::pair<std::string_view, FillMethod>, 3> methods{
+        {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}}};
+    b.CustomField("fillMethod", NamedField(&Image::fillMethod, methods));
     b.Field("preserveAspect", &Image::preserveAspect);
 }
 

@@ -25,7 +25,11 @@ class Image : public Graphic {
     ENGINE_COMPONENT(Image)
 public:
     enum class Type { Simple, Filled };
+    // How a filled image grows: from its left edge, from its bottom edge, or clockwise
+    // round its centre from the top.
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
     Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
     bool preserveAspect = false;
 

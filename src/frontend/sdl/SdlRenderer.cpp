@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace velmora::sdl {
 
@@ -36,6 +37,38 @@ void DrawPart(SDL_Renderer* r, SDL_Texture* texture, const Frame& f, SDL_Color c
                        {{p[3].x, p[3].y}, color, {u0, v1}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r, texture, v, 4, kIndices, 6);
+}
+
+// Draws the part of the rect [s0, s1] x [t0, t1] swept clockwise from its top centre through
+// `fill` of a turn, with the texture mapped over the whole rect.
+void DrawRadial(SDL_Renderer* r, SDL_Texture* texture, const Frame& f, SDL_Color color, std::array<float, 4> st,
+                float fill) {
+    auto [s0, s1, t0, t1] = st;
+    // A point of the unit square (u, v from its top-left) to a vertex.
+    auto vertex = [&](float u, float v) {
+        Vec2 p = f.At(s0 + (s1 - s0) * u, t0 + (t1 - t0) * v);
+        return SDL_Vertex{{p.x, p.y}, color, {u, v}};
+    };
+    // Where the ray from the centre at `turn` (0 up, clockwise) leaves the square.
+    auto edge = [](float turn) {
+        float a = turn * 2 * static_cast<float>(M_PI);
+        float dx = std::sin(a), dy = -std::cos(a);
+        float k = 0.5f / std::max(std::abs(dx), std::abs(dy));
+        return Vec2{0.5f + dx * k, 0.5f + dy * k};
+    };
+    std::vector<SDL_Vertex> v{vertex(0.5f, 0.5f), vertex(0.5f, 0)};
+    // The corners passed on the way, then the end of the sweep.
+    for (float corner : {0.125f, 0.375f, 0.625f, 0.875f})
+        if (corner < fill) {
+            Vec2 c = edge(corner);
+            v.push_back(vertex(c.x, c.y));
+        }
+    Vec2 end = edge(fill);
+    v.push_back(vertex(end.x, end.y));
+    std::vector<int> indices;
+    for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
+    SDL_RenderGeometry(r, texture, v.data(), static_cast<int>(v.size()), indices.data(),
+                       static_cast<int>(indices.size()));
 }
 
 }  // namespace
@@ -79,8 +112,23 @@ void SdlRenderer::DrawPicture(const engine::PictureDraw& picture) {
     Vec2 bl = view_.WorldToOutput(picture.quad[0]), br = view_.WorldToOutput(picture.quad[1]),
          tl = view_.WorldToOutput(picture.quad[3]);
     Frame frame{tl, br - bl, bl - tl};
+    using Method = engine::Image::FillMethod;
+    // The filled part of [s0, s1] x [t0, t1], the texture's whole [0, 1] x [0, 1] over it.
+    auto drawFilled = [&](SDL_Texture* texture, float s0, float s1, float t0, float t1) {
+        if (fill >= 1) {
+            DrawPart(renderer_, texture, frame, color, {s0, s1, t0, t1}, {0, 1, 0, 1});
+        } else if (picture.fillMethod == Method::Vertical) {
+            // From the bottom up.
+            DrawPart(renderer_, texture, frame, color, {s0, s1, t1 - (t1 - t0) * fill, t1}, {0, 1, 1 - fill, 1});
+        } else if (picture.fillMethod == Method::Radial360) {
+            DrawRadial(renderer_, texture, frame, color, {s0, s1, t0, t1}, fill);
+        } else {
+            // From the left.
+            DrawPart(renderer_, texture, frame, color, {s0, s0 + (s1 - s0) * fill, t0, t1}, {0, fill, 0, 1});
+        }
+    };
     if (picture.sprite.empty()) {
-        DrawPart(renderer_, nullptr, frame, color, {0, fill, 0, 1}, {0, fill, 0, 1});
+        drawFilled(nullptr, 0, 1, 0, 1);
         return;
     }
     auto known = files_.find(picture.sprite);
@@ -108,8 +156,7 @@ void SdlRenderer::DrawPicture(const engine::PictureDraw& picture) {
             t0 = (1 - share) / 2, t1 = t0 + share;
         }
     }
-    // Filled horizontally: the left part shows.
-    DrawPart(renderer_, p->texture, frame, color, {s0, s0 + (s1 - s0) * fill, t0, t1}, {0, fill, 0, 1});
+    drawFilled(p->texture, s0, s1, t0, t1);
 }
 
 void SdlRenderer::DrawLabel(const engine::LabelDraw& label) {
@@ -120,7 +167,7 @@ void SdlRenderer::DrawLabel(const engine::LabelDraw& label) {
          bl = view_.WorldToOutput(label.rect[0]);
     float width = (tr - tl).Length(), height = (bl - tl).Length();
     int w = static_cast<int>(std::lround(width)), h = static_cast<int>(std::lround(height));
-    int pixelSize = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * view_.scale()));
+    int pixelSize = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * view_.scale() * label.scale));
     const CachedLabel* l = labels_.Get(label.text, pixelSize, w, h, label.alignment);
     if (!l || !l->texture) return;
     // One texture pixel to one output pixel along the rect's own axes, so a rotated label

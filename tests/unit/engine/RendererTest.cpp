@@ -120,3 +120,30 @@ TEST_F(RendererTest, NullRendererTakesAFrameOfTheSameCalls) {
 }
 
 }  // namespace
+
+namespace {
+
+// The font grows with its node: a label scaled 2 under a parent scaled 1.5 is drawn 3 times
+// its size, whatever the rotation, while its rect stays its layout size in the node's frame.
+TEST(RendererScale, ALabelCarriesItsNodesScaleInTheWorld) {
+    TestEngine t;
+    Node& parent = t.scene().CreateNode("Parent");
+    parent.rect().scaleX = parent.rect().scaleY = 1.5f;
+    parent.rect().rotation = 30;
+    Node& child = parent.AddChild("Label");
+    child.rect().scaleX = child.rect().scaleY = 2;
+    child.AddComponent<Text>().SetText("big");
+    Node& plain = t.scene().CreateNode("Plain");
+    plain.AddComponent<Text>().SetText("plain");
+
+    struct Scales : RecordingRenderer {
+        std::vector<float> scales;
+        void DrawLabel(const LabelDraw& d) override { scales.push_back(d.scale); }
+    } r;
+    DrawScene(SceneView(t.scene()), r);
+    ASSERT_EQ(r.scales.size(), 2u);
+    EXPECT_NEAR(r.scales[0], 3, 1e-4);
+    EXPECT_NEAR(r.scales[1], 1, 1e-4);
+}
+
+}  // namespace

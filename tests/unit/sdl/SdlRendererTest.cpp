@@ -36,8 +36,9 @@ struct Fixture {
         renderer.BeginFrame();
     }
     void Picture(std::string_view sprite, Quad quad, Color color = {}, float alpha = 1, float fill = 1,
-                 bool preserveAspect = false) {
+                 bool preserveAspect = false, engine::Image::FillMethod method = engine::Image::FillMethod::Horizontal) {
         PictureDraw d;
+        d.fillMethod = method;
         d.sprite = sprite;
         d.quad = quad;
         d.color = color;
@@ -99,13 +100,35 @@ TEST(SdlRenderer, ARotatedPictureIsDrawnRotated) {
     EXPECT_FALSE(g.Lit(32 - 9, 32 - 9));
 }
 
-TEST(SdlRenderer, AFilledPictureShowsItsLeftPartOnly) {
-    Fixture f;
-    f.Picture("white", WorldRect(-16, -16, 32, 32), {}, 1, 0.5f);
-    EXPECT_TRUE(f.Lit(16 + 4, 32));
-    EXPECT_TRUE(f.Lit(32 - 2, 32));
-    EXPECT_FALSE(f.Lit(32 + 2, 32));
-    EXPECT_FALSE(f.Lit(48 - 4, 32));
+TEST(SdlRenderer, AFilledPictureShowsThePartItsMethodSweeps) {
+    using Method = engine::Image::FillMethod;
+    // The picture covers 16..48 on both axes (output pixels, y down). Probes off every cut:
+    // the four quarters, and two in the top-right quarter at 18 and 72 degrees from up.
+    const struct {
+        Method method;
+        float fill;
+        std::string lit;  // the probes lit, in the order TL TR BR BL N18 N72
+    } rows[] = {
+        {Method::Horizontal, 0.5f, "TL BL"},
+        {Method::Vertical, 0.5f, "BR BL"},
+        {Method::Radial360, 0.125f, "N18"},
+        {Method::Radial360, 0.25f, "TR N18 N72"},
+        {Method::Radial360, 0.5f, "TR BR N18 N72"},
+        {Method::Radial360, 0.75f, "TR BR BL N18 N72"},
+        {Method::Radial360, 1, "TL TR BR BL N18 N72"},
+    };
+    const struct {
+        const char* name;
+        int x, y;
+    } probes[] = {{"TL", 24, 24}, {"TR", 40, 24}, {"BR", 40, 40}, {"BL", 24, 40}, {"N18", 36, 20}, {"N72", 44, 28}};
+    for (const auto& r : rows) {
+        Fixture f;
+        f.Picture("white", WorldRect(-16, -16, 32, 32), {}, 1, r.fill, false, r.method);
+        std::string lit;
+        for (const auto& p : probes)
+            if (f.Lit(p.x, p.y)) lit += (lit.empty() ? "" : " ") + std::string(p.name);
+        EXPECT_EQ(lit, r.lit) << static_cast<int>(r.method) << " at " << r.fill;
+    }
 }
 
 TEST(SdlRenderer, APictureKeepingItsAspectFitsInsideItsQuad) {
