@@ -1,5 +1,9 @@
+#include <time.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -90,6 +94,16 @@ int Play(const Options& options, const engine::EngineOptions& engineOptions,
     auto window = velmora::sdl::SdlWindow::Open(settings, log);
     if (!window) return 1;
     velmora::sdl::SdlApp app(session.engine(), *window, platform, Drawing(options));
+    // bench_first_frame asks for the moment the first frame is on screen.
+    if (const char* fd = std::getenv("VELMORA_FIRST_FRAME_FD")) {
+        int out = std::atoi(fd);
+        app.OnFirstFrame([out] {
+            timespec t{};
+            clock_gettime(CLOCK_MONOTONIC, &t);
+            std::string ns = std::to_string(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec) + "\n";
+            if (write(out, ns.data(), ns.size()) < 0) return;
+        });
+    }
     app.Run(started);
     session.Stop();
     return 0;

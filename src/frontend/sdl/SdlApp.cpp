@@ -39,7 +39,9 @@ std::optional<WindowState> SdlApp::Remembered(engine::Prefs& prefs) {
 void SdlApp::Run(std::chrono::steady_clock::time_point started) {
     SdlRenderer renderer(window_.renderer(), engine_.resources(), engine_.log(), draw_);
     const Uint32 pictureReady = renderer.pictures().readyEvent();
-    SdlAudio audio(engine_.resources(), engine_.log());
+    // Opened once the first frame is on screen: a sound device can take a while to answer,
+    // and the player should see the game first. The music starts a frame later.
+    std::optional<SdlAudio> audio;
     SdlInput input(engine_.input());
     // The desktop host's banner, video and toasts, over the game and taking presses first.
     HostOverlay overlay(&engine_.host(), window_.screen());
@@ -163,7 +165,7 @@ void SdlApp::Run(std::chrono::steady_clock::time_point started) {
             lastFrame = now;
             wantFrame = false;
             engine_.RunFrame(static_cast<float>(dt));
-            audio.Sync(engine_.scene());
+            if (audio) audio->Sync(engine_.scene());
             redraw = true;
         }
         if (redraw) {
@@ -174,6 +176,9 @@ void SdlApp::Run(std::chrono::steady_clock::time_point started) {
                 auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
                 engine_.log().Info("first frame presented " + std::to_string(std::lround(ms.count())) +
                                    " ms after start");
+                if (firstFrame_) firstFrame_();
+                audio.emplace(engine_.resources(), engine_.log());
+                audio->Sync(engine_.scene());
             }
         }
         if (engine_.quitRequested()) break;

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "engine/Engine.h"
@@ -28,6 +29,9 @@ public:
     // line on the first frame.
     void Run(std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
 
+    // Called once the first frame is on screen (for measuring launches).
+    void OnFirstFrame(std::function<void()> f) { firstFrame_ = std::move(f); }
+
     // Where the window's state is remembered between sessions.
     static std::optional<WindowState> Remembered(engine::Prefs& prefs);
 
@@ -36,6 +40,7 @@ private:
     SdlWindow& window_;
     SdlPlatform& platform_;
     DrawOptions draw_;
+    std::function<void()> firstFrame_;
 };
 
 }  // namespace velmora::sdl
