@@ -129,7 +129,7 @@ def garden():
     s.line(276, 410, 290, 470, stroke=PAPER, sw=3)
     s.rect(110, 400, 44, 80, fill=WOOD, sw=3)
     s.circle(146, 440, 3, fill=BRASS, sw=0)
-    s.raw('<g transform="translate(-110 0)">')
+    s.raw('<g transform="translate(-60 0)">')
     # the kennel; a bone as big as a boot in front of it, the dog asleep
     s.shadow(450, 500, 80, 10)
     s.rect(392, 420, 116, 78, fill=WOOD_LIGHT, sw=4)
@@ -178,7 +178,7 @@ def garden():
     s.circle(190, 736, 18, fill=WOOD, sw=4)
     s.line(50, 690, 20, 680, stroke=WOOD, sw=6)
     s.line(80, 730, 76, 760, stroke=WOOD, sw=5)
-    return s, {"pane": (286, 440), "bone": (335, 526), "track": (300, 624), "pot": (500, 584)}
+    return s, {"pane": (286, 440), "bone": (385, 526), "track": (300, 624), "pot": (500, 584)}
 
 
 def dinner():
