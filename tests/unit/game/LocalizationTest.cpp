@@ -78,9 +78,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterfaceLanguage,
                                            LanguageCase{"PlainChinese", "zh", nullptr, "Chinese", "问题"},
                                            LanguageCase{"Traditional", "zh-Hant", nullptr, "English", "Question"},
                                            LanguageCase{"Other", "de", nullptr, "English", "Question"},
-                                           // No Japanese or Russian file ships yet: the dictionary stays empty.
-                                           LanguageCase{"Japanese", "ja", nullptr, "Japanese.txt", nullptr},
-                                           LanguageCase{"Russian", "ru", nullptr, "Russian.txt", nullptr},
+                                           LanguageCase{"Japanese", "ja", nullptr, "Japanese.txt", "問題"},
+                                           LanguageCase{"Russian", "ru", nullptr, "Russian.txt", "Вопрос"},
                                            LanguageCase{"StoredEmptyIsAbsent", "zh-Hans", "", "Chinese", "问题"},
                                            LanguageCase{"StoredWins", "zh-Hans", "English", "English", "Question"},
                                            LanguageCase{"StoredUnknownIsUsedAsItIs", "en", "Klingon", "Klingon",
@@ -183,14 +182,19 @@ std::set<std::string> LayoutKeys(const nlohmann::json& node) {
     return keys;
 }
 
+// Every language value the language choice can give has its file, in the resources and in
+// the raw-file folder, with the same keys as the others and every key a layout uses.
 TEST(LanguageFiles, ShipInBothPlacesWithTheSameKeysAndEveryLayoutKey) {
     const auto assets = GameAssets();
     const auto layoutKeys = LayoutKeys(nlohmann::json::parse(ReadFile(assets / "Layout" / "Main.layout.json")));
     ASSERT_FALSE(layoutKeys.empty());
     std::set<std::string> firstKeys;
-    for (const char* language : {LocalizationManager::chinese, LocalizationManager::english}) {
+    for (const std::string language : {LocalizationManager::chinese, LocalizationManager::english,
+                                       LocalizationManager::japanese, LocalizationManager::russian}) {
         SCOPED_TRACE(language);
-        const std::string text = ReadFile(assets / (std::string(language) + ".txt"));
+        // The value is the resource path: "Japanese.txt" names its file with the extension.
+        const std::string text =
+            ReadFile(assets / (language.ends_with(".txt") ? language : language + ".txt"));
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(ReadFile(assets / "raw" / language), text);
         EXPECT_NE(text.back(), '\n');

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CheckRun {
+    int status = -1;
+    std::string output;
+};
+
+CheckRun Check(const std::string& args) {
+    CheckRun r;
+    const std::string command = std::string("'") + VELMORA_CHECK + "' " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
+    int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+nlohmann::json ReadJson(const fs::path& p) {
+    std::ifstream in(p);
+    return nlohmann::json::parse(in);
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+void EditJson(const fs::path& p, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json j = ReadJson(p);
+    edit(j);
+    WriteText(p, j.dump(2));
+}
+
+TEST(ContentCheck, TheBuiltInContentIsSound) {
+    CheckRun r = Check(Quoted(VELMORA_ASSETS));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("content sound: 3 level-data files, 9 chapters, 36 sections"), std::string::npos) << r.output;
+}
+
+TEST(ContentCheck, TheExamplePackIsSound) {
+    CheckRun r = Check("--pack " + Quoted(VELMORA_EXAMPLES "/level-pack") + " " + Quoted(VELMORA_ASSETS));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("1 level-data files, 1 chapters, 4 sections"), std::string::npos) << r.output;
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const fs::path& assets)> breakIt;
+    const char* expected;  // a line of the report, or the part of one that names file, place and fault
+    int problems = 1;
+};
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenCopy : public ::testing::TestWithParam<BrokenCase> {};
+
+// A copy of the built-in assets with one fault: the checker names it and fails.
+TEST_P(BrokenCopy, FailsNamingTheFileAndPlace) {
+    testing_support::TempDir tmp;
+    const fs::path assets = tmp.path() / "assets";
+    fs::copy(VELMORA_ASSETS, assets, fs::copy_options::recursive);
+    GetParam().breakIt(assets);
+    CheckRun r = Check(Quoted(assets));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find(GetParam().expected), std::string::npos) << r.output;
+    const int n = GetParam().problems;
+    EXPECT_NE(r.output.find("velmora-check: " + std::to_string(n) + (n == 1 ? " problem\n" : " problems\n")),
+              std::string::npos)
+        << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenCopy,
+    ::testing::Values(
+        BrokenCase{"AnswerPointOutside",
+                   [](const fs::path& a) {
+                       EditJson(a / "Json/Stage/Stage2.json",
+                                [](nlohmann::json& j) { j["stage"][1]["section"][2]["answer_x"] = 420; });
+                   },
+                   "Json/Stage/Stage2.json: stage[1].section[2]: answer point (420, -224) lies outside the 600 x 800 "
+                   "picture",
+                   // and the English file no longer matches it
+                   2},
+        BrokenCase{"SectionRemoved",
+                   [](const fs::path& a) {
+                       EditJson(a / "Json/Stage/Stage1.json",
+                                [](nlohmann::json& j) { j["stage"][2]["section"].erase(3); });
+                   },
+                   "Json/Stage/Stage1.json: stage[2].section: holds 3 sections; every chapter has exactly 4"},
+        BrokenCase{"MissingPicture",
+                   [](const fs::path& a) { fs::remove(a / "Texture/Image/illust/Stage3_2.svg"); },
+                   "Json/Stage/Stage3.json: stage[1].illust: the illustration \"Texture/Image/illust/Stage3_2\" does not "
+                   "exist"},
+        BrokenCase{"LanguageFileEndsWithALineBreak",
+                   [](const fs::path& a) {
+                       std::ifstream in(a / "Russian.txt");
+                       std::stringstream text;
+                       text << in.rdbuf();
+                       WriteText(a / "Russian.txt", text.str() + "\n");
+                       WriteText(a / "raw/Russian.txt", text.str() + "\n");
+                   },
+                   "Russian.txt: line 4: the file ends with a line break"},
+        BrokenCase{"LayoutKeyMissingFromOneLanguage",
+                   [](const fs::path& a) {
+                       // Japanese without its question title, in both of its places.
+                       const std::string text = "tap_continue=画面をタップして続ける\ngame_title=ヴェルモラ探偵日記";
+                       WriteText(a / "Japanese.txt", text);
+                       WriteText(a / "raw/Japanese.txt", text);
+                   },
+                   "Japanese.txt: no text for the key \"question_title\" that"},
+        BrokenCase{"TranslationWithAnotherAnswerPoint",
+                   [](const fs::path& a) {
+                       EditJson(a / "Json/Stage/Stage3_en.json",
+                                [](nlohmann::json& j) { j["stage"][0]["section"][1]["answer_y"] = 0; });
+                   },
+                   "Json/Stage/Stage3_en.json: stage[0].section[1]: answer point, size or picture differs"},
+        BrokenCase{"StretchedAnswerPicture",
+                   [](const fs::path& a) {
+                       EditJson(a / "Json/Stage/Stage1.json",
+                                [](nlohmann::json& j) { j["stage"][0]["section"][0]["answer_h"] = 480; });
+                       EditJson(a / "Json/Stage/Stage1_en.json",
+                                [](nlohmann::json& j) { j["stage"][0]["section"][0]["answer_h"] = 480; });
+                   },
+                   "Json/Stage/Stage1.json: stage[0].section[0]: answer picture is 480 x 360 but shown at 480 x 480"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContentCheck, APackIsCheckedOverTheAssetsItFallsBackOn) {
+    testing_support::TempDir tmp;
+    const fs::path pack = tmp.path() / "pack";
+    fs::copy(VELMORA_EXAMPLES "/level-pack", pack, fs::copy_options::recursive);
+    // The pack names a picture that neither it nor the assets have, and one that only the assets have.
+    EditJson(pack / "Json/Stage/Pack1.json", [](nlohmann::json& j) {
+        j["stage"][0]["section"][0]["answer_image"] = "Nowhere.png";
+        j["stage"][0]["section"][1]["answer_image"] = "Stage1_1_1.png";
+    });
+    CheckRun r = Check("--pack " + Quoted(pack) + " " + Quoted(VELMORA_ASSETS));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("pack/Json/Stage/Pack1.json: stage[0].section[0].answer_image: the answer picture "
+                            "\"Texture/Image/answer/Nowhere\" does not exist"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("Stage1_1_1"), std::string::npos) << r.output;
+}
+
+TEST(ContentCheck, AWrongCommandLineIsAUsageError) {
+    for (const std::string args : {"--pack", "--frobnicate", "/no/such/folder"}) {
+        CheckRun r = Check(args);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find("usage: velmora-check"), std::string::npos) << r.output;
+    }
+}
+
+}  // namespace

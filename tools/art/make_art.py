@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Writes the puzzle illustrations, title and case pictures and the tutorial picture into assets/.
+
+    tools/art/make_art.py [--clues] [NAME...]
+
+--clues prints each illustration's clue spots in the puzzle picture's frame (600 x 800, origin
+at the centre, y up), the numbers the level data gives as answer_x / answer_y. Change the
+drawing here and run the script again rather than editing the SVG files.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import scenes_harbour  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ILLUST = os.path.join(ROOT, "assets", "Texture", "Image", "illust")
+
+MODULES = [scenes_harbour]
+for extra in ("scenes_manor", "scenes_train", "covers"):
+    try:
+        MODULES.append(__import__(extra))
+    except ImportError:
+        pass
+
+
+def main(argv):
+    clues = "--clues" in argv
+    names = [a for a in argv if not a.startswith("--")]
+    for module in MODULES:
+        for name, make in getattr(module, "SCENES", {}).items():
+            if names and name not in names:
+                continue
+            svg, spots = make()
+            os.makedirs(ILLUST, exist_ok=True)
+            with open(os.path.join(ILLUST, name + ".svg"), "w", encoding="utf-8") as f:
+                f.write(svg.text())
+            if clues:
+                for key, (x, y) in spots.items():
+                    print(f"{name} {key}: answer_x {round(x - 300)}, answer_y {round(400 - y)}")
+        for rel, make in getattr(module, "PICTURES", {}).items():
+            if names and rel not in names:
+                continue
+            path = os.path.join(ROOT, "assets", rel + ".svg")
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(make().text())
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

@@ -1,0 +1,272 @@
+"""File 2, the winter manor: the illustrations of its three chapters."""
+import math
+
+from draw import *
+
+
+def library():
+    """2.1 The library, the night the old man's will went missing."""
+    s = Svg()
+    glow = s.radial("glow", 470, 520, 260, [("0%", BRASS_LIGHT, 0.55), ("100%", BRASS_LIGHT, 0)])
+    fire = s.radial("fire", 300, 520, 120, [("0%", BRASS_LIGHT, 0.5), ("100%", BRASS_LIGHT, 0)])
+    wallpaper(s, 0, 0, 600, 540, base=SAGE_DARK, stripe=SAGE, step=36)
+    planks(s, 0, 540, 600, 800, 9, vanish=(300, 300))
+    s.line(0, 540, 600, 540, sw=4)
+    s.poly([(120, 600), (480, 600), (560, 780), (40, 780)], fill=NIGHT, sw=3)
+    s.poly([(140, 614), (462, 614), (530, 766), (70, 766)], fill="none", stroke=BRASS, sw=2)
+    colours = [LEATHER, NIGHT, SAGE, BRASS, WOOD_LIGHT, LEATHER_DARK, NIGHT_MID]
+    # two bookcases; the left one has a gap where a book was taken out
+    for x0 in (16, 404):
+        s.rect(x0, 40, 180, 500, fill=WOOD, sw=4)
+        for k, y in enumerate(range(60, 520, 92)):
+            s.rect(x0 + 10, y, 160, 80, fill=LEATHER_DARK, sw=2)
+            gaps = (4,) if (x0 == 16 and k == 2) else ()
+            book_row(s, x0 + 12, y + 6, 156, 74, colours[k:] + colours[:k], gaps=gaps)
+            s.rect(x0 + 8, y + 80, 164, 8, fill=WOOD_LIGHT, sw=2)
+    # dust on the shelf where the gap is: a clean oblong
+    s.rect(86, 322, 22, 6, fill=WOOD_LIGHT, sw=0)
+    # the library ladder
+    s.line(178, 60, 214, 540, stroke=WOOD_LIGHT, sw=6)
+    s.line(204, 60, 240, 540, stroke=WOOD_LIGHT, sw=6)
+    for k in range(1, 10):
+        y = 60 + k * 48
+        f = (y - 60) / 480
+        s.line(178 + 36 * f, y, 204 + 36 * f, y, stroke=WOOD_LIGHT, sw=4)
+    # fireplace, the will's charred corner with its seal in the grate
+    s.rect(240, 330, 140, 210, fill=STONE_LIGHT, sw=4)
+    s.rect(230, 320, 160, 16, fill=WOOD_LIGHT, sw=4)
+    s.rect(264, 380, 92, 160, fill=NIGHT_DEEP, sw=3, rx=6)
+    s.rect(0, 0, 600, 800, fill=fire, sw=0)
+    s.path("M276,536 q6,-26 20,-30 q-2,16 8,20 q6,-18 18,-24 q4,20 -4,34 Z", fill=BRASS, stroke=BRASS_LIGHT, sw=2)
+    s.poly([(292, 500), (340, 492), (346, 520), (300, 528)], fill=PAPER, stroke=INK, sw=2)
+    s.path("M292,500 l8,6 l-4,8 l6,6 l-2,8", stroke=LEATHER_DARK, sw=3)
+    for y in (502, 510, 518):
+        s.line(306, y, 336, y - 4, stroke=STONE, sw=1.5)
+    s.circle(332, 516, 8, fill=BRASS, stroke=INK, sw=2)
+    s.rect(262, 528, 96, 10, fill=INK, sw=0)
+    # portrait of the old man above the mantel
+    s.rect(254, 120, 112, 150, fill=BRASS, sw=4)
+    s.rect(264, 130, 92, 130, fill=NIGHT, sw=2)
+    s.circle(310, 180, 22, fill=SHADE, sw=2)
+    s.path("M276,260 Q310,196 344,260 Z", fill=INK, sw=2)
+    s.path("M296,190 q14,10 28,0", stroke=PAPER, sw=3)
+    # the armchair, a pair of spectacles on its seat
+    s.shadow(120, 740, 104, 16)
+    s.path("M30,730 L40,560 Q50,520 120,520 Q190,520 200,560 L210,730 Z", fill=LEATHER, sw=4)
+    s.rect(20, 600, 40, 130, fill=LEATHER_DARK, sw=4, rx=14)
+    s.rect(180, 600, 40, 130, fill=LEATHER_DARK, sw=4, rx=14)
+    s.rect(56, 640, 128, 40, fill=LEATHER, sw=3, rx=10)
+    for x in (60, 120, 180):
+        s.circle(x, 560, 3, fill=BRASS, sw=0)
+    s.circle(104, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
+    s.circle(138, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
+    s.path("M116,652 q5,-6 10,0", stroke=INK, sw=3)
+    s.path("M92,650 L72,640 M150,650 L168,642", stroke=INK, sw=2)
+    # the desk: an open inkwell, the pen, and fresh blots
+    s.shadow(470, 780, 140, 14)
+    s.poly([(340, 600), (590, 600), (600, 640), (330, 640)], fill=WOOD, sw=4)
+    s.rect(332, 640, 268, 140, fill=LEATHER, sw=4)
+    for x in (350, 480):
+        s.rect(x, 660, 100, 40, fill=LEATHER_DARK, sw=2, rx=4)
+        s.circle(x + 50, 680, 4, fill=BRASS, sw=0)
+    s.poly([(380, 604), (520, 604), (526, 628), (374, 628)], fill=SHADE, sw=2)
+    s.ellipse(420, 618, 8, 3, fill=INK, sw=0)
+    s.ellipse(440, 612, 5, 2, fill=INK, sw=0)
+    s.ellipse(402, 622, 4, 2, fill=INK, sw=0)
+    s.path("M450,620 q0,6 6,6", stroke=INK, sw=1.5)
+    s.rect(466, 578, 28, 30, fill=NIGHT_DARK, sw=3, rx=5)
+    s.ellipse(480, 578, 14, 4, fill=INK, sw=2)
+    s.rect(496, 594, 10, 4, fill=BRASS, sw=1.5)
+    s.path("M478,578 L458,520 Q470,528 484,572", fill=PAPER, sw=2)
+    # the desk lamp
+    s.rect(0, 0, 600, 800, fill=glow, sw=0)
+    s.line(556, 600, 556, 540, stroke=BRASS, sw=5)
+    s.path("M526,544 L586,544 L570,510 L542,510 Z", fill=SAGE, sw=3)
+    s.ellipse(556, 602, 20, 5, fill=BRASS, sw=2)
+    # the window between the cases, snow falling outside
+    return s, {"gap": (100, 290), "fireplace": (318, 510), "inkwell": (470, 596), "spectacles": (121, 654)}
+
+
+def garden():
+    """2.2 The frozen garden, the morning the prize orchid left the greenhouse."""
+    s = Svg()
+    sky = s.linear("sky", [("0%", SKY_PALE), ("100%", PAPER)])
+    s.rect(0, 0, 600, 380, fill=sky, sw=0)
+    # the manor far off, trees and the hedge
+    s.rect(330, 150, 250, 170, fill=STONE_LIGHT, sw=3)
+    s.poly([(318, 154), (455, 90), (592, 154)], fill=NIGHT_MID, sw=3)
+    s.path("M318,154 L455,90 L592,154 L580,148 L455,100 L330,148 Z", fill=SNOW, sw=0)
+    for x in range(350, 570, 44):
+        for y in (180, 240):
+            s.rect(x, y, 22, 34, fill=NIGHT, sw=2)
+    for x, h in ((40, 150), (110, 190), (300, 140)):
+        s.line(x, 380, x, 380 - h * 0.4, stroke=LEATHER_DARK, sw=8)
+        s.poly([(x - 40, 380 - h * 0.35), (x, 380 - h), (x + 40, 380 - h * 0.35)], fill=SAGE_DARK, sw=3)
+        s.path(f"M{x-26},{380-h*0.6} L{x},{380-h} L{x+26},{380-h*0.6} Q{x},{380-h*0.68} {x-26},{380-h*0.6} Z",
+               fill=SNOW, sw=0)
+    s.rect(0, 330, 600, 50, fill=SAGE_DARK, sw=3, rx=18)
+    s.path("M0,336 Q150,322 300,336 T600,334 L600,346 L0,346 Z", fill=SNOW, sw=0)
+    # snow
+    s.path("M0,380 L600,380 L600,800 L0,800 Z", fill=SNOW, sw=0)
+    s.line(0, 380, 600, 380, sw=3)
+    for y in (450, 560, 700):
+        s.path(f"M0,{y} Q200,{y-14} 400,{y} T800,{y}", stroke=SHADE, sw=3)
+    # the greenhouse
+    s.rect(30, 250, 220, 230, fill=SKY_PALE, sw=4, fill_opacity=0.7)
+    s.poly([(20, 256), (140, 190), (260, 256)], fill=SKY_PALE, sw=4, fill_opacity=0.7)
+    for x in range(30, 251, 44):
+        s.line(x, 250, x, 480, stroke=PAPER, sw=5)
+    for y in (330, 410):
+        s.line(30, y, 250, y, stroke=PAPER, sw=5)
+    s.line(140, 190, 140, 250, stroke=PAPER, sw=5)
+    for x in (60, 100, 180, 220):
+        s.path(f"M{x},470 q-12,-30 0,-54 q12,24 0,54 Z", fill=SAGE, sw=2)
+    # the pane taken out of its frame (the gap) and leant neatly against the wall
+    s.rect(162, 334, 40, 72, fill=NIGHT_DARK, sw=0, opacity=0.0)
+    s.rect(166, 334, 36, 74, fill=PAPER, sw=0)
+    s.rect(166, 334, 36, 74, fill="none", stroke=INK, sw=2)
+    s.poly([(262, 480), (270, 396), (310, 398), (306, 484)], fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.85)
+    s.line(276, 410, 290, 470, stroke=PAPER, sw=3)
+    s.rect(110, 400, 44, 80, fill=WOOD, sw=3)
+    s.circle(146, 440, 3, fill=BRASS, sw=0)
+    s.raw('<g transform="translate(-60 0)">')
+    # the kennel; a bone as big as a boot in front of it, the dog asleep
+    s.shadow(450, 500, 80, 10)
+    s.rect(392, 420, 116, 78, fill=WOOD_LIGHT, sw=4)
+    s.poly([(380, 424), (450, 376), (520, 424)], fill=LEATHER, sw=4)
+    s.path("M380,424 L450,376 L520,424 L508,418 L450,386 L392,418 Z", fill=SNOW, sw=0)
+    s.path("M430,498 L430,460 Q450,440 470,460 L470,498 Z", fill=NIGHT_DEEP, sw=3)
+    s.ellipse(450, 490, 18, 9, fill=WOOD, sw=2)
+    s.path("M436,480 q6,-6 12,0", stroke=INK, sw=2)
+    s.path("M412,532 L478,520", stroke=PAPER, sw=12)
+    s.path("M412,532 L478,520", stroke=INK, sw=2, opacity=0.0)
+    for x, y in ((408, 526), (412, 538), (476, 514), (482, 526)):
+        s.circle(x, y, 8, fill=PAPER, stroke=INK, sw=2)
+    s.rect(414, 520, 62, 12, fill=PAPER, sw=0, transform="rotate(-10 445 526)")
+    s.line(414, 524, 476, 513, stroke=INK, sw=2)
+    s.line(417, 536, 479, 525, stroke=INK, sw=2)
+    s.raw("</g>")
+    # the single wheel track and the boots either side of it, from the greenhouse to the snowman
+    track = "M150,490 Q220,560 300,620 Q360,666 430,680"
+    s.path(track, stroke=STONE, sw=7, opacity=0.8)
+    s.path(track, stroke=SHADE, sw=2)
+    left = [(130, 504), (168, 540), (206, 574), (244, 606), (282, 636), (320, 664), (360, 688), (398, 700)]
+    right = [(160, 486), (198, 522), (236, 556), (274, 590), (312, 620), (350, 648), (390, 670)]
+    footprints(s, left, size=1.2, fill=STONE, opacity=0.7)
+    footprints(s, right, size=1.2, fill=STONE, opacity=0.7)
+    # the snowman, a flowerpot and its leaves showing through his middle
+    s.shadow(500, 770, 80, 12)
+    s.circle(500, 700, 72, fill=SNOW, sw=4)
+    s.circle(500, 580, 54, fill=SNOW, sw=4)
+    s.circle(500, 486, 40, fill=SNOW, sw=4)
+    s.path("M470,600 L476,566 L524,566 L530,600 Q500,608 470,600 Z", fill=BRASS, sw=3)
+    s.ellipse(500, 566, 26, 6, fill=WOOD, sw=2)
+    s.path("M496,566 q-24,-16 -30,-30 q20,4 30,26 q6,-26 26,-32 q-4,20 -22,36", fill=SAGE, sw=2)
+    s.circle(488, 478, 4, fill=INK, sw=0)
+    s.circle(512, 478, 4, fill=INK, sw=0)
+    s.path("M500,488 L524,494 L500,496 Z", fill=BRASS, sw=1.5)
+    s.rect(470, 436, 60, 10, fill=INK, sw=0, rx=3)
+    s.rect(480, 404, 40, 34, fill=INK, sw=0, rx=3)
+    s.path("M458,524 Q500,540 542,524 L546,536 Q500,552 454,536 Z", fill=NIGHT, sw=2)
+    s.line(446, 600, 414, 566, stroke=LEATHER_DARK, sw=4)
+    s.line(554, 600, 596, 556, stroke=LEATHER_DARK, sw=4)
+    s.circle(500, 680, 5, fill=INK, sw=0)
+    s.circle(500, 710, 5, fill=INK, sw=0)
+    # the wheelbarrow left in the snow
+    s.shadow(120, 740, 90, 10)
+    s.poly([(50, 690), (190, 690), (170, 730), (80, 730)], fill=NIGHT_MID, sw=4)
+    s.circle(190, 736, 18, fill=WOOD, sw=4)
+    s.line(50, 690, 20, 680, stroke=WOOD, sw=6)
+    s.line(80, 730, 76, 760, stroke=WOOD, sw=5)
+    return s, {"pane": (286, 440), "bone": (385, 526), "track": (300, 624), "pot": (500, 584)}
+
+
+def dinner():
+    """2.3 The dinner at which the old man's brother was taken ill."""
+    s = Svg()
+    glow = s.radial("glow", 300, 150, 360, [("0%", BRASS_LIGHT, 0.5), ("100%", BRASS_LIGHT, 0)])
+    wallpaper(s, 0, 0, 600, 420, base=LEATHER, stripe=LEATHER_DARK, step=44)
+    s.rect(0, 300, 600, 120, fill=WOOD, sw=0)
+    s.line(0, 300, 600, 300, sw=3)
+    planks(s, 0, 420, 600, 800, 10, fill=LEATHER_DARK, vanish=(300, 200))
+    s.line(0, 420, 600, 420, sw=4)
+    # two tall windows with the snow outside
+    for x in (190, 350):
+        s.rect(x, 60, 70, 160, fill=NIGHT_DARK, sw=4, rx=30)
+        s.line(x + 35, 62, x + 35, 220, stroke=WOOD, sw=4)
+        flakes(s, x + 6, 70, x + 64, 214, n=8, seed=x, r_=2)
+        s.path(f"M{x-10},60 q10,80 0,170 l-10,0 l0,-170 Z", fill=SAGE, sw=3)
+        s.path(f"M{x+80},60 q-10,80 0,170 l10,0 l0,-170 Z", fill=SAGE, sw=3)
+    # the sideboard: a decanter and the medicine bottle with its cork out
+    s.rect(430, 250, 160, 120, fill=WOOD, sw=4)
+    s.rect(424, 240, 172, 14, fill=WOOD_LIGHT, sw=3)
+    for x in (440, 510):
+        s.rect(x, 270, 64, 84, fill=LEATHER, sw=2, rx=4)
+    s.path("M446,240 L446,206 Q446,190 458,186 L458,170 L470,170 L470,186 Q482,190 482,206 L482,240 Z",
+           fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.7)
+    s.rect(520, 194, 30, 46, fill=LEATHER, sw=3, rx=4)
+    s.rect(528, 180, 14, 16, fill=LEATHER, sw=3)
+    s.rect(526, 208, 18, 20, fill=PAPER, sw=2)
+    s.rect(558, 228, 16, 12, fill=BRASS_LIGHT, sw=2, rx=3)
+    # a potted palm, a pair of white gloves pushed into its soil
+    s.path("M40,420 L52,340 L128,340 L140,420 Z", fill=BRASS, sw=4)
+    s.ellipse(90, 340, 40, 8, fill=LEATHER_DARK, sw=3)
+    for a in (-60, -30, 0, 30, 60):
+        x2 = 90 + math.sin(math.radians(a)) * 90
+        y2 = 330 - math.cos(math.radians(a)) * 110
+        s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE_DARK, sw=8)
+        s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE, sw=3)
+    s.path("M70,340 L64,314 Q62,304 70,306 L74,318 L76,302 Q80,296 84,302 L84,318 L90,306 Q96,304 94,312 "
+           "L92,340 Z", fill=PAPER, sw=2)
+    s.path("M92,340 L104,316 Q110,310 114,316 L110,340 Z", fill=PAPER, sw=2)
+    s.ellipse(80, 322, 6, 3, fill=WOOD, sw=0)
+    # the chandelier
+    s.rect(0, 0, 600, 800, fill=glow, sw=0)
+    s.line(300, 0, 300, 40, sw=3)
+    s.path("M240,70 Q300,100 360,70", stroke=BRASS, sw=5)
+    for x in (240, 270, 300, 330, 360):
+        s.rect(x - 3, 52, 6, 18, fill=PAPER, sw=1.5)
+        s.circle(x, 46, 4, fill=BRASS_LIGHT, sw=0)
+    # the table in perspective, with five places
+    s.poly([(130, 440), (470, 440), (570, 720), (30, 720)], fill=PAPER, sw=4)
+    s.rect(30, 720, 540, 30, fill=SHADE, sw=4)
+    for x in (190, 300, 410):
+        s.rect(x - 26, 386, 52, 54, fill=WOOD, sw=3, rx=8)
+    for x, y in ((190, 470), (300, 470), (410, 470)):
+        s.ellipse(x, y, 34, 12, fill=SNOW, sw=2)
+        s.line(x - 44, y - 6, x - 44, y + 8, sw=2)
+        s.line(x + 44, y - 6, x + 44, y + 8, sw=2)
+        s.rect(x + 44, y - 26, 10, 16, fill=SKY_PALE, sw=1.5, fill_opacity=0.8)
+    # candelabra
+    s.rect(294, 520, 12, 60, fill=BRASS, sw=2)
+    s.path("M264,540 Q300,566 336,540", stroke=BRASS, sw=4)
+    for x in (264, 300, 336):
+        s.rect(x - 4, 510 if x == 300 else 520, 8, 22, fill=PAPER, sw=1.5)
+    s.ellipse(300, 584, 26, 7, fill=BRASS, sw=2)
+
+    def place(cx, cy, swapped=False, glass_left=False):
+        s.ellipse(cx, cy, 64, 24, fill=SNOW, sw=3)
+        s.ellipse(cx, cy, 42, 15, fill="none", stroke=SHADE, sw=2)
+        left, right = cx - 82, cx + 82
+        fork_x, knife_x = (right, left) if swapped else (left, right)
+        s.line(fork_x, cy - 26, fork_x, cy + 26, stroke=STONE, sw=4)
+        for d in (-5, 0, 5):
+            s.line(fork_x + d, cy - 26, fork_x + d, cy - 40, stroke=STONE, sw=2)
+        s.path(f"M{knife_x},{cy+26} L{knife_x},{cy-34} Q{knife_x+8},{cy-24} {knife_x+5},{cy-4}", fill=STONE_LIGHT,
+               stroke=STONE, sw=3)
+        gx = cx - 108 if glass_left else cx + 108
+        s.path(f"M{gx-14},{cy-70} L{gx+14},{cy-70} L{gx+10},{cy-40} Q{gx},{cy-30} {gx-10},{cy-40} Z", fill=SKY_PALE,
+               stroke=INK, sw=3, fill_opacity=0.8)
+        s.path(f"M{gx-11},{cy-60} L{gx+11},{cy-60} L{gx+9},{cy-42} Q{gx},{cy-34} {gx-9},{cy-42} Z", fill=LEATHER,
+               sw=0)
+        s.line(gx, cy - 34, gx, cy - 16, sw=3)
+        s.ellipse(gx, cy - 14, 10, 3, fill=SKY_PALE, sw=2)
+
+    place(180, 650, glass_left=True)   # the host's place
+    place(420, 650, swapped=True)      # the guest who eats left-handed
+    for x in (180, 420):
+        s.rect(x - 60, 752, 120, 48, fill=WOOD, sw=4, rx=10)
+    return s, {"glass": (72, 612), "bottle": (535, 214), "gloves": (84, 322), "cutlery": (420, 640)}
+
+
+SCENES = {"Stage2_1": library, "Stage2_2": garden, "Stage2_3": dinner}

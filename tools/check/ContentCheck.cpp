@@ -1,0 +1,452 @@
+#include "check/ContentCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <system_error>
+
+#include "core/GameDataManager.h"
+#include "core/LevelDataError.h"
+#include "engine/Files.h"
+#include "engine/JsonRead.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Resources.h"
+#include "frontend/sdl/TextureCache.h"
+#include "services/LocalizationManager.h"
+
+namespace velmora::check {
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::ResourceKind;
+
+// The puzzle picture's frame: 600 x 800 units, origin at the centre.
+constexpr int kFrameHalfWidth = 300;
+constexpr int kFrameHalfHeight = 400;
+constexpr int kSectionsPerChapter = 4;
+
+std::string RemovePng(std::string s) {
+    for (size_t at = s.find(".png"); at != std::string::npos; at = s.find(".png", at)) s.erase(at, 4);
+    return s;
+}
+
+std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string At(const std::string& base, std::string_view key) { return base + "." + std::string(key); }
+
+// Width and height of a PNG from its header.
+std::optional<engine::Vec2> PngSize(std::string_view data) {
+    if (data.size() < 24 || data.substr(1, 3) != "PNG" || data.substr(12, 4) != "IHDR") return std::nullopt;
+    auto be32 = [&](size_t at) {
+        return static_cast<float>((static_cast<uint32_t>(static_cast<unsigned char>(data[at])) << 24) |
+                                  (static_cast<uint32_t>(static_cast<unsigned char>(data[at + 1])) << 16) |
+                                  (static_cast<uint32_t>(static_cast<unsigned char>(data[at + 2])) << 8) |
+                                  static_cast<uint32_t>(static_cast<unsigned char>(data[at + 3])));
+    };
+    return engine::Vec2{be32(16), be32(20)};
+}
+
+// Elements SDL2_image's rasteriser drops or draws wrong.
+std::vector<std::string> UndrawableElements(std::string_view svg) {
+    static const char* kTags[] = {"text", "use", "image", "filter", "clipPath", "mask", "pattern", "symbol", "svg"};
+    std::vector<std::string> found;
+    for (const char* tag : kTags) {
+        const std::string open = "<" + std::string(tag);
+        int count = 0;
+        for (size_t at = svg.find(open); at != std::string_view::npos; at = svg.find(open, at + 1)) {
+            char next = at + open.size() < svg.size() ? svg[at + open.size()] : '\0';
+            if (next == '>' || next == '/' || next == ' ' || next == '\n' || next == '\t' || next == '\r') ++count;
+        }
+        const bool nested = std::string_view(tag) == "svg";
+        if (count > (nested ? 1 : 0)) found.push_back(nested ? "a nested <svg>" : "<" + std::string(tag) + ">");
+    }
+    return found;
+}
+
+bool ValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (n < 0 || i + n >= s.size() + (n == 0)) return false;
+        for (int k = 1; k <= n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+class Checker {
+public:
+    Checker(const fs::path& assets, const std::vector<fs::path>& packs)
+        : log_([this](engine::LogLevel, std::string_view line) { lastLog_ = std::string(line); }),
+          resources_(assets, packs, log_),
+          assets_(assets) {
+        for (const fs::path& p : packs) roots_.push_back(p);
+        roots_.push_back(assets);
+    }
+
+    Report Run() {
+        CheckLevelData();
+        CheckFixedPictures();
+        CheckLanguagesAndLayouts();
+        return std::move(report_);
+    }
+
+private:
+    void Add(std::string file, std::string place, std::string message) {
+        report_.problems.push_back({std::move(file), std::move(place), std::move(message)});
+    }
+
+    // A resolved file as the user named its folder: "assets/Json/Stage/Stage1.json".
+    std::string Display(const fs::path& file) const {
+        std::error_code ec;
+        for (const fs::path& root : roots_) {
+            fs::path real = fs::canonical(root, ec);
+            if (ec) continue;
+            fs::path rel = file.lexically_relative(real);
+            if (!rel.empty() && *rel.begin() != "..") return (root / rel).string();
+        }
+        return file.string();
+    }
+
+    std::optional<fs::path> Resolve(std::string_view path, ResourceKind kind) {
+        lastLog_.clear();
+        return resources_.Resolve(path, kind);
+    }
+
+    std::string Missing(std::string_view what, std::string_view path) {
+        std::string m = std::string(what) + " " + Quote(path) + " does not exist";
+        if (!lastLog_.empty()) m += " (" + lastLog_ + ")";
+        return m;
+    }
+
+    // Checks a picture the game loads by resource path; its size, when it can be read.
+    std::optional<engine::Vec2> CheckPicture(const std::string& path, std::string_view what, const std::string& from,
+                                             const std::string& place) {
+        auto file = Resolve(path, ResourceKind::Picture);
+        if (!file) {
+            Add(from, place, Missing(what, path));
+            return std::nullopt;
+        }
+        const std::string shown = Display(*file);
+        auto cached = pictures_.find(shown);
+        if (cached != pictures_.end()) return cached->second;
+        ++report_.pictures;
+        std::optional<engine::Vec2> size;
+        auto data = engine::ReadWholeFile(*file);
+        if (!data) {
+            Add(shown, "", "cannot be read");
+        } else if (file->extension() == ".svg") {
+            size = sdl::TextureCache::SvgSize(*data);
+            if (!size) Add(shown, "", "an SVG without a width and height or a viewBox: the game refuses it");
+            for (const std::string& element : UndrawableElements(*data))
+                Add(shown, "", "uses " + element + ", which the game's SVG rasteriser does not draw");
+        } else if (file->extension() == ".png") {
+            size = PngSize(*data);
+            if (!size) Add(shown, "", "not a PNG file");
+        }
+        pictures_.emplace(shown, size);
+        return size;
+    }
+
+    // ---- level data ----
+
+    void CheckLevelData() {
+        const std::string indexPath = "Json/StageNum/StageConfig";
+        auto indexFile = Resolve(indexPath, ResourceKind::LevelData);
+        if (!indexFile) {
+            Add(indexPath, "", Missing("the level-data index", indexPath));
+            return;
+        }
+        const std::string indexShown = Display(*indexFile);
+        auto text = engine::ReadWholeFile(*indexFile);
+        if (!text || text->empty()) {
+            Add(indexShown, "", "empty or unreadable: the game starts with no level data");
+            return;
+        }
+        StageConfigData index;
+        try {
+            index = GameDataManager::ParseStageConfig(*text);
+        } catch (const LevelDataError& e) {
+            Add(indexShown, "", e.what());
+            return;
+        }
+        if (index.stageNum < 1) Add(indexShown, "stageNum", "is " + std::to_string(index.stageNum) + ": no level-data file is loaded");
+        if (index.stageNum > static_cast<int>(index.stage.size()))
+            Add(indexShown, "stageNum", "is " + std::to_string(index.stageNum) + " but the index has " +
+                                            std::to_string(index.stage.size()) + " entries");
+        const int files = std::min<int>(std::max(index.stageNum, 0), static_cast<int>(index.stage.size()));
+        for (int k = 0; k < static_cast<int>(index.stage.size()); ++k) {
+            const UseStageData& entry = index.stage[k];
+            const std::string at = "stage[" + std::to_string(k) + "]";
+            if (entry.stageId != k + 1)
+                Add(indexShown, At(at, "stageId"), "is " + std::to_string(entry.stageId) + ", expected " + std::to_string(k + 1));
+            if (k >= files) continue;
+            if (entry.sectionNum < 1)
+                Add(indexShown, At(at, "sectionNum"), "is " + std::to_string(entry.sectionNum) + ": the file has no chapters");
+            auto data = LoadLevelFile(entry.CnStagePath, indexShown, At(at, "CnStagePath"));
+            if (!data) continue;
+            ++report_.files;
+            CheckLevelFile(*data.value().first, data.value().second, entry.sectionNum, true);
+            for (auto [key, path] : {std::pair{"EnStagePath", &entry.EnStagePath}, std::pair{"RuStagePath", &entry.RuStagePath}}) {
+                // Not loaded by the game: a pack may leave it out, and both may name one file.
+                if (path->empty() || (key == std::string_view("RuStagePath") && *path == entry.EnStagePath)) continue;
+                auto other = LoadLevelFile(*path, indexShown, At(at, key));
+                if (!other) continue;
+                CheckLevelFile(*other.value().first, other.value().second, entry.sectionNum, false);
+                CheckSameShape(*data.value().first, *other.value().first, other.value().second);
+            }
+            CheckPicture("Texture/stage/title_" + std::to_string(k), "the title picture", indexShown, at);
+            CheckPicture("Texture/case/" + std::to_string(k), "the case picture", indexShown, at);
+        }
+    }
+
+    std::optional<std::pair<std::shared_ptr<JsonData>, std::string>> LoadLevelFile(const std::string& path,
+                                                                                   const std::string& from,
+                                                                                   const std::string& place) {
+        auto file = Resolve(path, ResourceKind::LevelData);
+        if (!file) {
+            Add(from, place, Missing("the level-data file", path));
+            return std::nullopt;
+        }
+        const std::string shown = Display(*file);
+        auto text = engine::ReadWholeFile(*file);
+        if (!text || text->empty()) {
+            Add(shown, "", "empty or unreadable: the game skips it");
+            return std::nullopt;
+        }
+        try {
+            return std::pair{std::make_shared<JsonData>(GameDataManager::ParseJsonData(*text)), shown};
+        } catch (const LevelDataError& e) {
+            Add(shown, "", e.what());
+            return std::nullopt;
+        }
+    }
+
+    void CheckText(const std::string& file, const std::string& at, std::string_view key, const std::string& value) {
+        if (value.empty()) Add(file, At(at, key), "is empty");
+    }
+
+    void CheckLevelFile(const JsonData& data, const std::string& file, int chapters, bool pictures) {
+        if (static_cast<int>(data.stage.size()) != chapters)
+            Add(file, "stage", "holds " + std::to_string(data.stage.size()) + " chapters; the index's sectionNum says " +
+                                   std::to_string(chapters));
+        for (size_t i = 0; i < data.stage.size(); ++i) {
+            const StageData& stage = data.stage[i];
+            const std::string at = "stage[" + std::to_string(i) + "]";
+            if (pictures) ++report_.chapters;
+            if (stage.stageId != static_cast<int>(i) + 1)
+                Add(file, At(at, "stageId"), "is " + std::to_string(stage.stageId) + ", expected " + std::to_string(i + 1));
+            CheckText(file, at, "stageName", stage.stageName);
+            if (stage.illust.empty()) Add(file, At(at, "illust"), "is empty");
+            if (pictures && !stage.illust.empty()) {
+                auto size = CheckPicture("Texture/Image/illust/" + RemovePng(stage.illust), "the illustration", file,
+                                         At(at, "illust"));
+                if (size && (std::lround(size->x) != 2 * kFrameHalfWidth || std::lround(size->y) != 2 * kFrameHalfHeight))
+                    Add(file, At(at, "illust"), "the illustration is " + std::to_string(std::lround(size->x)) + " x " +
+                                                    std::to_string(std::lround(size->y)) + ", not 600 x 800");
+            }
+            if (static_cast<int>(stage.section.size()) != kSectionsPerChapter)
+                Add(file, At(at, "section"), "holds " + std::to_string(stage.section.size()) +
+                                                 " sections; every chapter has exactly 4");
+            for (size_t j = 0; j < stage.section.size(); ++j) CheckSection(stage.section[j], file, at + ".section[" + std::to_string(j) + "]", static_cast<int>(j), pictures);
+        }
+    }
+
+    void CheckSection(const SectionData& s, const std::string& file, const std::string& at, int position, bool pictures) {
+        if (pictures) ++report_.sections;
+        if (s.sectionId != position + 1)
+            Add(file, At(at, "sectionId"), "is " + std::to_string(s.sectionId) + ", expected " + std::to_string(position + 1));
+        CheckText(file, at, "sectionName", s.sectionName);
+        CheckText(file, at, "question", s.question);
+        CheckText(file, at, "answer", s.answer);
+        CheckText(file, at, "hint", s.hint);
+        if (std::abs(static_cast<long>(s.answer_x)) > kFrameHalfWidth || std::abs(static_cast<long>(s.answer_y)) > kFrameHalfHeight)
+            Add(file, at, "answer point (" + std::to_string(s.answer_x) + ", " + std::to_string(s.answer_y) +
+                              ") lies outside the 600 x 800 picture (x from -300 to 300, y from -400 to 400)");
+        if (s.answer_w < 1 || s.answer_w > kAnswerMaxWidth || s.answer_h < 1 || s.answer_h > kAnswerMaxHeight)
+            Add(file, at, "answer picture size " + std::to_string(s.answer_w) + " x " + std::to_string(s.answer_h) +
+                              " does not fit the solved screen (1 to " + std::to_string(kAnswerMaxWidth) + " x 1 to " +
+                              std::to_string(kAnswerMaxHeight) + ")");
+        if (s.answer_image.empty()) Add(file, At(at, "answer_image"), "is empty");
+        if (!pictures || s.answer_image.empty()) return;
+        auto size = CheckPicture("Texture/Image/answer/" + RemovePng(s.answer_image), "the answer picture", file,
+                                 At(at, "answer_image"));
+        // The solved screen stretches the picture to answer_w x answer_h.
+        if (size && s.answer_w > 0 && s.answer_h > 0 && size->x > 0 && size->y > 0) {
+            const double drawn = static_cast<double>(s.answer_w) / s.answer_h, own = size->x / size->y;
+            if (std::abs(drawn / own - 1) > 0.02)
+                Add(file, at, "answer picture is " + std::to_string(std::lround(size->x)) + " x " +
+                                  std::to_string(std::lround(size->y)) + " but shown at " + std::to_string(s.answer_w) +
+                                  " x " + std::to_string(s.answer_h) + ": it would be stretched");
+        }
+    }
+
+    // A translation of a file must be the same puzzles: the same chapters, points and pictures.
+    void CheckSameShape(const JsonData& cn, const JsonData& other, const std::string& file) {
+        for (size_t i = 0; i < std::min(cn.stage.size(), other.stage.size()); ++i) {
+            const StageData &a = cn.stage[i], &b = other.stage[i];
+            const std::string at = "stage[" + std::to_string(i) + "]";
+            if (a.illust != b.illust) Add(file, At(at, "illust"), Quote(b.illust) + " differs from the Chinese file's " + Quote(a.illust));
+            for (size_t j = 0; j < std::min(a.section.size(), b.section.size()); ++j) {
+                const SectionData &x = a.section[j], &y = b.section[j];
+                if (x.answer_x != y.answer_x || x.answer_y != y.answer_y || x.answer_w != y.answer_w ||
+                    x.answer_h != y.answer_h || x.answer_image != y.answer_image)
+                    Add(file, at + ".section[" + std::to_string(j) + "]", "answer point, size or picture differs from the Chinese file's");
+            }
+        }
+        if (cn.stage.size() != other.stage.size()) Add(file, "stage", "has a different number of chapters than the Chinese file");
+    }
+
+    void CheckFixedPictures() {
+        // The recommendation panel shows this one whatever the level data holds.
+        CheckPicture("Texture/Image/illust/Stage1_1", "the recommendation picture", "Texture/Image/illust/Stage1_1", "");
+    }
+
+    // ---- language files and layouts ----
+
+    struct Language {
+        std::string value, shown;
+        std::set<std::string> keys;
+    };
+
+    void CheckLanguagesAndLayouts() {
+        std::vector<Language> languages;
+        for (const char* value : {LocalizationManager::chinese, LocalizationManager::english,
+                                  LocalizationManager::japanese, LocalizationManager::russian}) {
+            auto file = Resolve(value, ResourceKind::Language);
+            if (!file) {
+                Add(value, "", Missing("the language file", value) + ": a system in this language shows blank labels");
+                continue;
+            }
+            Language l{value, Display(*file), {}};
+            auto text = engine::ReadWholeFile(*file);
+            if (!text) {
+                Add(l.shown, "", "cannot be read");
+                continue;
+            }
+            l.keys = CheckLanguageText(*text, l.shown);
+            // Read() adds what is missing from the raw-file folder, which only the assets have.
+            auto raw = engine::Resources::Confine(assets_ / "raw", value);
+            if (!raw) {
+                Add((assets_ / "raw" / value).string(), "", "missing: the raw-file folder needs a copy of " + l.shown);
+            } else if (auto rawText = engine::ReadWholeFile(*raw); !rawText || Keys(*rawText) != l.keys) {
+                Add(Display(*raw), "", "has other keys than " + l.shown);
+            }
+            languages.push_back(std::move(l));
+        }
+        std::map<std::string, std::string> layoutKeys;  // key -> the layout that uses it
+        CheckLayouts(layoutKeys);
+        for (const Language& l : languages) {
+            for (const auto& [key, layout] : layoutKeys)
+                if (!l.keys.count(key)) Add(l.shown, "", "no text for the key " + Quote(key) + " that " + layout + " uses");
+            for (const Language& other : languages)
+                for (const std::string& key : other.keys)
+                    if (!l.keys.count(key) && !layoutKeys.count(key))
+                        Add(l.shown, "", "no text for the key " + Quote(key) + " that " + other.shown + " has");
+        }
+    }
+
+    static std::set<std::string> Keys(std::string_view text) {
+        LocalizationManager m;
+        m.AddEntries(text);
+        std::set<std::string> keys;
+        for (const auto& [key, value] : m.dic) keys.insert(key);
+        return keys;
+    }
+
+    std::set<std::string> CheckLanguageText(std::string_view text, const std::string& file) {
+        if (!ValidUtf8(text)) Add(file, "", "is not UTF-8 text");
+        if (text.empty()) Add(file, "", "is empty");
+        std::set<std::string> seen;
+        size_t start = 0;
+        for (int line = 1; start <= text.size(); ++line) {
+            size_t end = text.find('\n', start);
+            const bool last = end == std::string_view::npos;
+            std::string_view entry = text.substr(start, last ? std::string_view::npos : end - start);
+            const std::string place = "line " + std::to_string(line);
+            if (last && entry.empty() && line > 1) {
+                Add(file, place, "the file ends with a line break, which leaves an empty last entry");
+            } else if (entry.find('=') == std::string_view::npos) {
+                if (!text.empty()) Add(file, place, "an entry without \"=\"");
+            } else {
+                std::string key(entry.substr(0, entry.find('=')));
+                if (!entry.empty() && entry.back() == '\r') Add(file, place, "ends with a carriage return, which becomes part of the text");
+                if (!seen.insert(key).second) Add(file, place, "the key " + Quote(key) + " again: the first entry wins");
+            }
+            if (last) break;
+            start = end + 1;
+        }
+        return Keys(text);
+    }
+
+    void CheckLayouts(std::map<std::string, std::string>& keys) {
+        for (const char* folder : {"Layout", "Prefab"}) {
+            std::error_code ec;
+            if (!fs::is_directory(assets_ / folder, ec)) continue;
+            std::vector<fs::path> files;
+            for (const auto& e : fs::directory_iterator(assets_ / folder, ec))
+                if (e.path().string().ends_with(".layout.json")) files.push_back(e.path());
+            std::sort(files.begin(), files.end());
+            for (const fs::path& f : files) {
+                const std::string shown = f.string();
+                auto text = engine::ReadWholeFile(f);
+                engine::JsonReadResult read = engine::ReadJson(text ? *text : std::string());
+                if (!read.ok()) {
+                    Add(shown, "", read.error);
+                    continue;
+                }
+                WalkLayout(read.value, "", shown, keys);
+            }
+        }
+    }
+
+    void WalkLayout(const nlohmann::json& node, const std::string& path, const std::string& layout,
+                    std::map<std::string, std::string>& keys) {
+        if (!node.is_object()) return;
+        const std::string here = node.contains("name") && node["name"].is_string()
+                                     ? (path.empty() ? "" : path + "/") + node["name"].get<std::string>()
+                                     : path;
+        if (auto c = node.find("components"); c != node.end() && c->is_array()) {
+            bool localized = false;
+            std::string text;
+            for (const auto& comp : *c) {
+                if (!comp.is_object()) continue;
+                const std::string cls = comp.value("class", "");
+                if (cls == "LocalizationText") localized = true;
+                if (cls == "Text" && comp.contains("text") && comp["text"].is_string()) text = comp["text"];
+                if (cls == "Image" && comp.contains("sprite") && comp["sprite"].is_string())
+                    CheckPicture(comp["sprite"], "the picture", layout, here);
+                if (cls == "AudioSource" && comp.contains("clip") && comp["clip"].is_string() &&
+                    !Resolve(comp["clip"].get<std::string>(), ResourceKind::Audio))
+                    Add(layout, here, Missing("the sound", comp["clip"].get<std::string>()));
+            }
+            if (localized) keys.emplace(text, layout);
+        }
+        for (const char* list : {"nodes", "children"})
+            if (auto l = node.find(list); l != node.end() && l->is_array())
+                for (const auto& child : *l) WalkLayout(child, here, layout, keys);
+    }
+
+    std::string lastLog_;
+    engine::Log log_;
+    engine::Resources resources_;
+    fs::path assets_;
+    std::vector<fs::path> roots_;
+    std::map<std::string, std::optional<engine::Vec2>> pictures_;
+    Report report_;
+};
+
+}  // namespace
+
+Report CheckContent(const fs::path& assets, const std::vector<fs::path>& packs) { return Checker(assets, packs).Run(); }
+
+std::string Format(const Problem& p) {
+    return p.file + ": " + (p.place.empty() ? "" : p.place + ": ") + p.message;
+}
+
+}  // namespace velmora::check
