@@ -31,6 +31,7 @@ class Tween {
 public:
     using Id = uint64_t;
 
+    Tween() = default;  // ended already
     static Tween Fill(Image& image, float target, float duration);
     static Tween Size(Node& node, Vec2 target, float duration);
     static Tween LocalX(Node& node, float target, float duration);
