@@ -50,8 +50,8 @@ nlohmann::json At(int json, int stage, int section) {
 }
 
 struct PlayTest : ::testing::Test {
-    std::unique_ptr<Game> game;
     engine::RecordingHost host;
+    std::unique_ptr<Game> game;  // after the host: it goes first
 
     void Launch(nlohmann::json prefs = Store(), GameSetup setup = {}) {
         setup.packs = {PlayPack(), Placeholders()};
