@@ -32,9 +32,10 @@ float EaseValue(Ease ease, float t) {
 
 Tween Tween::Fill(Image& image, float target, float duration) {
     Ref<Image> ref(&image);
-    return TweensOf(image).Start(Owner::Of(image), {image.fillAmount}, {target}, duration, [ref](const Tweens::Value& v) {
-        if (Image* i = ref.get()) i->fillAmount = v[0];
-    });
+    return TweensOf(image).Start(Owner::Of(image), {image.fillAmount}, {target}, duration,
+                                 [ref](const Tweens::Value& v) {
+                                     if (Image* i = ref.get()) i->fillAmount = v[0];
+                                 });
 }
 
 Tween Tween::Size(Node& node, Vec2 target, float duration) {

@@ -59,7 +59,8 @@ void QKReSultPanel::CountOnChapterList(UIGameManager& manager) {
     engine::Component* list = manager.GetObj(PanelName::ChoiceLevelPanel).GetComponentByClass("QKXuanGuanPanel");
     const auto* add = list ? list->bindings().FindMethod("AddRigthNum") : nullptr;
     if (!add) {
-        engine().log().Error("the chapter list has no QKXuanGuanPanel with AddRigthNum; the solved section is not counted");
+        engine().log().Error(
+            "the chapter list has no QKXuanGuanPanel with AddRigthNum; the solved section is not counted");
         return;
     }
     (*add)(*list);

@@ -36,9 +36,9 @@ public:
 
     engine::NodeRef redPointTrans;
     engine::Ref<engine::Button> answerBtn;  // set by the layout
-    std::string sp;                          // the answer button while a spot is marked
-    std::string sp2;                         // ... and while none is
-    bool isClick = false;                    // an answer is being judged: taps are ignored
+    std::string sp;                         // the answer button while a spot is marked
+    std::string sp2;                        // ... and while none is
+    bool isClick = false;                   // an answer is being judged: taps are ignored
     float DoubleTouchCurrDis = 0;
     float DoubleTouchLastDis = 0;  // 0: no pinch frame before this one
     int pdBtn = 0;                 // 1 while a tap's mark waits for the answer button

@@ -71,8 +71,9 @@ TEST_F(AdsTest, TheLargeBannersLastArgumentFollowsTheScreensHeight) {
         Launch(screen, &recorder);
         game->Frames(60);
         ASSERT_FALSE(recorder.calls().empty());
-        EXPECT_EQ(recorder.calls().back(),
-                  (HostCall{"Init_Banner600_500", {int64_t{280}, int64_t{280}, int64_t{0}, int64_t{0}, int64_t{0}, size}}));
+        EXPECT_EQ(
+            recorder.calls().back(),
+            (HostCall{"Init_Banner600_500", {int64_t{280}, int64_t{280}, int64_t{0}, int64_t{0}, int64_t{0}, size}}));
         game.reset();
     }
 }
@@ -130,7 +131,9 @@ TEST_F(AdsTest, TheBackKeyTwiceWithinTheWindowQuits) {
         Back();
         EXPECT_EQ(game->platform().quitRequested(), c.quits);
         EXPECT_EQ(toasts(), c.quits ? 1 : 2);
-        if (!c.quits) EXPECT_EQ(bridge().escapeTimes, 1);
+        if (!c.quits) {
+            EXPECT_EQ(bridge().escapeTimes, 1);
+        }
         game.reset();
     }
 }

@@ -85,7 +85,8 @@ struct PlayTest : ::testing::Test {
     void Answer() { Click(kAnswerBtn); }
     // One frame in which each listed finger is at its screen point in the given phase.
     void Fingers(engine::TouchPhase phase, std::vector<Vec2> points) {
-        for (size_t i = 0; i < points.size(); ++i) game->engine().input().SetTouch(static_cast<int>(i), phase, points[i]);
+        for (size_t i = 0; i < points.size(); ++i)
+            game->engine().input().SetTouch(static_cast<int>(i), phase, points[i]);
         game->Frames(1);
     }
     // Two fingers spread (or closed) by `pixels` around the picture's centre, in moves of 10 px.
@@ -105,7 +106,8 @@ struct PlayTest : ::testing::Test {
     void Drag(Vec2 from, Vec2 by) {
         Fingers(engine::TouchPhase::Began, {from});
         const int steps = 20;
-        for (int i = 1; i <= steps; ++i) Fingers(engine::TouchPhase::Moved, {from + by * (static_cast<float>(i) / steps)});
+        for (int i = 1; i <= steps; ++i)
+            Fingers(engine::TouchPhase::Moved, {from + by * (static_cast<float>(i) / steps)});
         Fingers(engine::TouchPhase::Ended, {from + by});
     }
     std::vector<std::string> HostMethods() {
@@ -130,9 +132,9 @@ struct PlayTest : ::testing::Test {
 
 struct JudgeCase {
     const char* name;
-    Vec2 offset;          // of the tap from the answer point, in the picture's frame
-    float pinch = 0;      // pixels of pinch before the tap
-    Vec2 drag = {0, 0};   // then a drag of the zoomed picture, screen pixels
+    Vec2 offset;         // of the tap from the answer point, in the picture's frame
+    float pinch = 0;     // pixels of pinch before the tap
+    Vec2 drag = {0, 0};  // then a drag of the zoomed picture, screen pixels
     bool right;
 };
 
@@ -433,7 +435,7 @@ struct NextCase {
     nlohmann::json at;
     std::vector<int> after;  // file, chapter, section
     PanelName opens;
-    std::string question;    // the question screen's title after the move
+    std::string question;  // the question screen's title after the move
     std::string mission;
 };
 
@@ -451,8 +453,9 @@ TEST_F(PlayTest, NextMovesOnSavesAndReportsTheMission) {
         Click("Canvas/SolvePanel/NextBtn");
         EXPECT_FALSE(Shown(PanelName::SolvePanel));
         EXPECT_TRUE(Shown(c.opens));
-        EXPECT_EQ((std::vector<int>{manager().CurrentJsonId(), manager().CurrentStageId(), manager().CurrentSectionId()}),
-                  c.after);
+        EXPECT_EQ(
+            (std::vector<int>{manager().CurrentJsonId(), manager().CurrentStageId(), manager().CurrentSectionId()}),
+            c.after);
         EXPECT_TRUE(manager().currentSection->isSectionOpen);
         EXPECT_EQ(TextAt("Canvas/QuestionPanel/bg/ShowTextBG/TitleText"), c.question);
         EXPECT_EQ(game->prefs().GetInt("VELMORA3SectionId"), c.after[2]);
@@ -522,8 +525,8 @@ TEST_F(PlayTest, TheWrongAnswerScreensButtons) {
     EXPECT_TRUE(Shown(PanelName::QuestionPanel));
 
     // The advert areas close with their own controls.
-    for (const char* area : {"Canvas/WrongPanel/AdBG", "Canvas/NotPanel/Ad", "Canvas/RigthtPanel/AdBG",
-                             "Canvas/WaitPanel/Ad"}) {
+    for (const char* area :
+         {"Canvas/WrongPanel/AdBG", "Canvas/NotPanel/Ad", "Canvas/RigthtPanel/AdBG", "Canvas/WaitPanel/Ad"}) {
         SCOPED_TRACE(area);
         manager().ClosePanel(PanelName::QuestionPanel);
         engine::Node& ad = Node(area);
@@ -549,8 +552,9 @@ TEST_F(PlayTest, TheAnswerIsRevealedOnlyOnceTheVideoEarnedItsReward) {
         EXPECT_FALSE(Shown(PanelName::WrongPanel));
         EXPECT_TRUE(manager().openAnswer);
         ASSERT_TRUE(desktop.videoRemaining());
-        EXPECT_EQ(Analytics(), (std::vector<nlohmann::json>{
-                                   {{"type", "event"}, {"name", "OpenAnswer"}, {"params", {{"OpenAnswer", "OpenAnswer"}}}}}));
+        EXPECT_EQ(Analytics(),
+                  (std::vector<nlohmann::json>{
+                      {{"type", "event"}, {"name", "OpenAnswer"}, {"params", {{"OpenAnswer", "OpenAnswer"}}}}}));
         game->Frames(299);
         EXPECT_FALSE(Shown(PanelName::SolvePanel));
         game->Frames(2);
