@@ -124,10 +124,6 @@ std::optional<std::string> WindowOption(const std::string& name, const std::opti
     return std::string();
 }
 
-// Options that later front ends and services bring; named here so that a user gets a
-// better answer than "unknown option".
-bool IsFutureOption(std::string_view name) { return name == "--no-analytics"; }
-
 }  // namespace
 
 engine::EngineOptions Options::engineOptions() const {
@@ -137,6 +133,7 @@ engine::EngineOptions Options::engineOptions() const {
     e.dataDir = dataDir;
     e.seed = seed;
     e.devKeys = devKeys;
+    e.analytics = analytics;
     return e;
 }
 
@@ -183,6 +180,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const G
             if (!flag(o.headless)) return fail("--headless takes no value");
         } else if (name == "--dev-keys") {
             if (!flag(o.devKeys)) return fail("--dev-keys takes no value");
+        } else if (name == "--no-analytics") {
+            bool off = false;
+            if (!flag(off)) return fail("--no-analytics takes no value");
+            o.analytics = false;
         } else if (name == "--script") {
             auto v = value();
             if (!v || v->empty()) return fail("--script needs a file (- for standard input)");
@@ -222,8 +223,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const G
             if (auto problem = ParseHostOption(name, value(), o)) return fail(*problem);
         } else if (auto handled = WindowOption(name, inlineValue, value, o)) {
             if (!handled->empty()) return fail(*handled);
-        } else if (IsFutureOption(name)) {
-            return fail(name + " is not available in this build yet");
         } else if (!name.empty() && name[0] == '-') {
             return fail("unknown option " + args[i]);
         } else {
@@ -285,6 +284,7 @@ std::string UsageText() {
            "                           (default from LC_ALL, LC_MESSAGES or LANG)\n"
            "  --seed N                 seed of the game's random source (default from the clock)\n"
            "  --dev-keys               enable developer keys (D clears the saved progress)\n"
+           "  --no-analytics           report nothing to analytics.jsonl in the data folder\n"
            "  --host KIND              the host activity: desktop (default; shows toasts, the banner\n"
            "                           and a rewarded video of 5 s), record (only records the calls)\n"
            "                           or none (no host: the game's calls are dropped)\n"

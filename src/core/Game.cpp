@@ -4,10 +4,17 @@
 #include "core/UIGameManager.h"
 #include "engine/Layout.h"
 #include "navigation/QKZhangJieStrart.h"
+#include "play/QKBuZhegnQuePanel.h"
+#include "play/QKCuoPanel.h"
+#include "play/QKDengPanel.h"
 #include "play/QKGamePanel.h"
 #include "play/QKQuestionPanel.h"
 #include "play/QKReSultPanel.h"
 #include "play/QKTipPanel.h"
+#include "play/QKYouXiImage.h"
+#include "play/QKZhengQuePanel.h"
+#include "services/Ad2Panel.h"
+#include "services/AdmobInterface.h"
 #include "services/LocalizationManager.h"
 #include "services/LocalizationText.h"
 #include "services/TextHelp.h"
@@ -68,6 +75,14 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<QKQuestionPanel>();
     registry.Register<QKTipPanel>();
     registry.Register<QKReSultPanel>();
+    registry.Register<QKYouXiImage>();
+    registry.Register<QKZhengQuePanel>();
+    registry.Register<QKBuZhegnQuePanel>();
+    registry.Register<QKCuoPanel>();
+    registry.Register<QKDengPanel>();
+    registry.Register<AdmobInterface>();
+    registry.Register<TtadManager>();
+    registry.Register<Ad2Panel>();
     registry.Register<QKZhangJieStrart>();
     registry.Register<LocalizationText>();
     registry.Register<TextHelp>();

@@ -13,6 +13,11 @@ std::unique_ptr<Prefs> MakePrefs(const EngineOptions& o, Log& log) {
     if (o.dataDir.empty()) return std::make_unique<Prefs>(log);
     return std::make_unique<Prefs>(o.dataDir / "prefs.json", log);
 }
+
+std::unique_ptr<Analytics> MakeAnalytics(const EngineOptions& o, Log& log) {
+    if (!o.analytics || o.dataDir.empty()) return std::make_unique<NoAnalytics>();
+    return std::make_unique<JsonLinesAnalytics>(o.dataDir / "analytics.jsonl", log);
+}
 }  // namespace
 
 Engine::Engine(EngineOptions options, Log& log, Platform& platform)
@@ -21,7 +26,9 @@ Engine::Engine(EngineOptions options, Log& log, Platform& platform)
       guard_(log),
       platform_(platform),
       host_(options_.host ? options_.host : &noHost_),
+      analytics_(MakeAnalytics(options_, log)),
       scheduler_(time_, guard_),
+      tweens_(time_, guard_),
       prefs_(MakePrefs(options_, log)),
       resources_(options_.assets, options_.packs, log),
       layouts_(*this),
@@ -76,6 +83,7 @@ void Engine::RunFrame(float dt) {
     scene_->RunUpdates();
     resources_.CompletePending();
     scheduler_.Tick();
+    tweens_.Tick();
     scene_->RebuildTexts();
     scene_->FlushDestroyed();
     if (prefs_->dirty()) prefs_->Flush();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Analytics.h"
 #include "engine/EventSystem.h"
 #include "engine/Guard.h"
 #include "engine/HostActivity.h"
@@ -18,16 +19,19 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 
 namespace engine {
 
 struct EngineOptions {
     std::filesystem::path assets;
     std::vector<std::filesystem::path> packs = {};
-    // Folder of prefs.json (and later analytics); empty: a store that is never written.
+    // Folder of prefs.json and analytics.jsonl; empty: a store that is never written.
     std::filesystem::path dataDir = {};
     uint64_t seed = 0;
     bool devKeys = false;
+    // Reports to analytics.jsonl in the data folder; off, or without a data folder, they go nowhere.
+    bool analytics = true;
     // The front end's host activity, which outlives the engine; null: no host.
     HostActivity* host = nullptr;
 };
@@ -75,11 +79,13 @@ public:
     Guard& guard() { return guard_; }
     Platform& platform() { return platform_; }
     HostActivity& host() { return *host_; }
+    Analytics& analytics() { return *analytics_; }
     Scene& scene() { return *scene_; }
     Time& time() { return time_; }
     Input& input() { return input_; }
     EventSystem& events() { return events_; }
     Scheduler& scheduler() { return scheduler_; }
+    Tweens& tweens() { return tweens_; }
     Prefs& prefs() { return *prefs_; }
     Resources& resources() { return resources_; }
     ComponentRegistry& components() { return components_; }
@@ -128,9 +134,11 @@ private:
     Platform& platform_;
     NoHost noHost_;
     HostActivity* host_;
+    std::unique_ptr<Analytics> analytics_;
     Time time_;
     Input input_;
     Scheduler scheduler_;
+    Tweens tweens_;
     std::unique_ptr<Prefs> prefs_;
     Resources resources_;
     ComponentRegistry components_;

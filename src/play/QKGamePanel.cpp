@@ -1,12 +1,64 @@
 #include "play/QKGamePanel.h"
 
+#include "core/PersonData.h"
+#include "core/UIGameManager.h"
+#include "engine/FieldValue.h"
+#include "play/PanelParts.h"
+#include "play/QKYouXiImage.h"
+
 namespace velmora {
+
+void QKGamePanel::Describe(engine::Bindings& b) {
+    BasePanel::Describe(b);
+    b.Field("TutorialPanel", &QKGamePanel::TutorialPanel);
+    b.Method("OnBackBtn", &QKGamePanel::OnBackBtn);
+    b.Method("OnHintBtn", &QKGamePanel::OnHintBtn);
+    b.Method("OnQuestionBtn", &QKGamePanel::OnQuestionBtn);
+    b.Method("OnConfigBtn", &QKGamePanel::OnConfigBtn);
+    b.Method("ChangeImage", &QKGamePanel::ChangeImage);
+    b.Method("CloseTutorial", &QKGamePanel::CloseTutorial);
+}
 
 void QKGamePanel::Start() {
     StartAs(PanelName::GamePanel);
+    backBtn = ChildComponent<engine::Button>(*this, "UI/BackBtn");
+    hintBtn = ChildComponent<engine::Button>(*this, "UI/HintBtn");
+    questionBtn = ChildComponent<engine::Button>(*this, "UI/QuestionBtn");
+    configBtn = ChildComponent<engine::Button>(*this, "UI/ConfigBtn");
+    gameImage = ChildComponent<QKYouXiImage>(*this, "UI/GameImageMask/GameImage");
+    OnClick(backBtn.get(), *this, &QKGamePanel::OnBackBtn);
+    OnClick(hintBtn.get(), *this, &QKGamePanel::OnHintBtn);
+    OnClick(questionBtn.get(), *this, &QKGamePanel::OnQuestionBtn);
+    OnClick(configBtn.get(), *this, &QKGamePanel::OnConfigBtn);
     Hide();
 }
 
-void QKGamePanel::ChangeImage() {}
+void QKGamePanel::Show() {
+    BasePanel::Show();
+    engine::Prefs& prefs = engine().prefs();
+    if (prefs.HasKey(PersonData::First)) return;
+    if (engine::Node* tutorial = TutorialPanel.get()) tutorial->SetActive(true);
+    prefs.SetInt(PersonData::First, 1);
+}
+
+void QKGamePanel::OnBackBtn() {
+    UIGameManager::Current().OpenPanel(PanelName::ChoiceLevelPanel);
+    if (QKYouXiImage* picture = gameImage.get()) picture->CloseRedPoint();
+    Hide();
+}
+
+void QKGamePanel::OnHintBtn() { UIGameManager::Current().OpenPanel(PanelName::HintPanel); }
+
+void QKGamePanel::OnQuestionBtn() { UIGameManager::Current().OpenPanel(PanelName::QuestionPanel); }
+
+void QKGamePanel::OnConfigBtn() { UIGameManager::Current().OpenPanel(PanelName::ConfigPanel); }
+
+void QKGamePanel::ChangeImage() {
+    if (QKYouXiImage* picture = gameImage.get()) picture->ChangeImage();
+}
+
+void QKGamePanel::CloseTutorial() {
+    if (engine::Node* tutorial = TutorialPanel.get()) tutorial->SetActive(false);
+}
 
 }  // namespace velmora

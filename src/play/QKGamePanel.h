@@ -1,13 +1,33 @@
 #pragma once
 #include "core/BasePanel.h"
+#include "engine/Node.h"
+#include "engine/Widgets.h"
 
 namespace velmora {
+
+class QKYouXiImage;
 
 // The game screen: the puzzle picture of the current chapter and its controls.
 class QKGamePanel : public BasePanel {
     ENGINE_COMPONENT(QKGamePanel)
 public:
+    engine::Ref<engine::Button> backBtn;
+    engine::Ref<engine::Button> hintBtn;
+    engine::Ref<engine::Button> questionBtn;
+    engine::Ref<engine::Button> configBtn;
+    engine::Ref<QKYouXiImage> gameImage;
+    engine::NodeRef TutorialPanel;  // set by the layout; shown on the first show only
+
+    void Show() override;
+    void OnBackBtn();
+    void OnHintBtn();
+    void OnQuestionBtn();
+    void OnConfigBtn();
     void ChangeImage();
+    // The tutorial's own close control.
+    void CloseTutorial();
+
+    static void Describe(engine::Bindings& b);
 
 protected:
     void Start() override;

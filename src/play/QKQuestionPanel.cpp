@@ -1,12 +1,38 @@
 #include "play/QKQuestionPanel.h"
 
+#include "core/UIGameManager.h"
+#include "play/PanelParts.h"
+#include "services/AdmobInterface.h"
+
 namespace velmora {
+
+void QKQuestionPanel::Describe(engine::Bindings& b) {
+    BasePanel::Describe(b);
+    b.Method("ChangeInfo", &QKQuestionPanel::ChangeInfo);
+    b.Method("OnCloseBtn", &QKQuestionPanel::OnCloseBtn);
+}
 
 void QKQuestionPanel::Start() {
     StartAs(PanelName::QuestionPanel);
+    questionText = ChildComponent<engine::Text>(*this, "bg/ShowTextBG/ShowText/Viewport/Content/QuestionText");
+    titleText = ChildComponent<engine::Text>(*this, "bg/ShowTextBG/TitleText");
+    closeBtn = ChildComponent<engine::Button>(*this, "bg/ShowTextBG/CloseBtn");
+    OnClick(closeBtn.get(), *this, &QKQuestionPanel::OnCloseBtn);
     Hide();
 }
 
-void QKQuestionPanel::ChangeInfo() {}
+void QKQuestionPanel::ChangeInfo() {
+    UIGameManager& manager = UIGameManager::Current();
+    const SectionData& section = *manager.currentSection;
+    if (engine::Text* title = titleText.get())
+        title->SetText(std::to_string(manager.CurrentSectionId()) + "." + section.sectionName);
+    RefreshGameTitle(engine().scene());
+    if (engine::Text* question = questionText.get()) question->SetText(section.question);
+}
+
+void QKQuestionPanel::OnCloseBtn() {
+    Hide();
+    AdmobInterface::Current().ShowBanner();
+}
 
 }  // namespace velmora

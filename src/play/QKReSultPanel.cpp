@@ -1,12 +1,91 @@
 #include "play/QKReSultPanel.h"
 
+#include "core/PersonData.h"
+#include "core/UIGameManager.h"
+#include "play/PanelParts.h"
+
 namespace velmora {
+
+void QKReSultPanel::Describe(engine::Bindings& b) {
+    BasePanel::Describe(b);
+    b.Method("ChangeRightImageAndText", &QKReSultPanel::ChangeRightImageAndText);
+    b.Method("OnListBtn", &QKReSultPanel::OnListBtn);
+    b.Method("OnShareBtn", &QKReSultPanel::OnShareBtn);
+    b.Method("OnNextBtn", &QKReSultPanel::OnNextBtn);
+}
 
 void QKReSultPanel::Start() {
     StartAs(PanelName::SolvePanel);
+    listBtn = ChildComponent<engine::Button>(*this, "ListBtn");
+    shareBtn = ChildComponent<engine::Button>(*this, "ShareBtn");
+    nextBtn = ChildComponent<engine::Button>(*this, "NextBtn");
+    rightTxt = ChildComponent<engine::Text>(*this, "ShowText/Viewport/Content/Text");
+    rightImage = ChildComponent<engine::Image>(*this, "RightImage");
+    OnClick(listBtn.get(), *this, &QKReSultPanel::OnListBtn);
+    OnClick(shareBtn.get(), *this, &QKReSultPanel::OnShareBtn);
+    OnClick(nextBtn.get(), *this, &QKReSultPanel::OnNextBtn);
     Hide();
 }
 
-void QKReSultPanel::ChangeRightImageAndText() {}
+void QKReSultPanel::ChangeRightImageAndText() {
+    const SectionData& section = *UIGameManager::Current().currentSection;
+    if (engine::Image* picture = rightImage.get()) {
+        picture->SetSprite(PicturePath("Texture/Image/answer/", section.answer_image));
+        picture->node().rect().w = static_cast<float>(section.answer_w);
+        picture->node().rect().h = static_cast<float>(section.answer_h);
+    }
+    if (engine::Text* text = rightTxt.get()) text->SetText(section.answer);
+}
+
+void QKReSultPanel::OnListBtn() {
+    UIGameManager& manager = UIGameManager::Current();
+    manager.ClosePanel(PanelName::GamePanel);
+    manager.OpenPanel(PanelName::ChoiceLevelPanel);
+    Hide();
+}
+
+void QKReSultPanel::OnShareBtn() {}
+
+// The chapter list's solved counter, raised by the list's own AddRigthNum (rightNum + 1 and
+// the counter text written again). The list is reached by that published operation rather
+// than by its class, and is left out while the scene has no chapter list yet.
+void QKReSultPanel::CountOnChapterList(UIGameManager& manager) {
+    const bool registered = manager.panelList && manager.panelList->count(PanelName::ChoiceLevelPanel) &&
+                            manager.panelList->at(PanelName::ChoiceLevelPanel).get();
+    if (!registered) {
+        engine().log().Warning("no chapter list is registered to count the solved section on");
+        return;
+    }
+    engine::Component* list = manager.GetObj(PanelName::ChoiceLevelPanel).GetComponentByClass("QKXuanGuanPanel");
+    const auto* add = list ? list->bindings().FindMethod("AddRigthNum") : nullptr;
+    if (!add) {
+        engine().log().Error(
+            "the chapter list has no QKXuanGuanPanel with AddRigthNum; the solved section is not counted");
+        return;
+    }
+    (*add)(*list);
+}
+
+void QKReSultPanel::OnNextBtn() {
+    UIGameManager& manager = UIGameManager::Current();
+    if (!manager.currentSection->isPrefect) {
+        manager.currentSection->isPrefect = true;
+        CountOnChapterList(manager);
+    }
+    const bool last = manager.stageconfig && manager.CurrentSectionId() + 1 > kSectionsPerStage &&
+                      manager.CurrentJsonId() == manager.stageconfig->stageNum &&
+                      manager.CurrentStageId() == manager.GetSectionNum(manager.stageconfig->stageNum);
+    if (last) {
+        manager.OpenPanel(PanelName::WaitPanel);
+        engine().prefs().SetInt(PersonData::Over, 1);
+    } else {
+        manager.SetCurrentSectionId(manager.CurrentSectionId() + 1);
+        manager.currentSection->isSectionOpen = true;
+        manager.OpenPanel(PanelName::QuestionPanel);
+    }
+    manager.Save();
+    Hide();
+    engine().analytics().MissionBegin(std::to_string(manager.CurrentStageId()));
+}
 
 }  // namespace velmora

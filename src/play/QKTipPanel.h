@@ -1,5 +1,6 @@
 #pragma once
 #include "core/BasePanel.h"
+#include "engine/Widgets.h"
 
 namespace velmora {
 
@@ -7,7 +8,13 @@ namespace velmora {
 class QKTipPanel : public BasePanel {
     ENGINE_COMPONENT(QKTipPanel)
 public:
+    engine::Ref<engine::Text> hintText;
+    engine::Ref<engine::Button> closeBtn;
+
     void ChanegeHintInfo();
+    void OnCloseBtn();
+
+    static void Describe(engine::Bindings& b);
 
 protected:
     void Start() override;

@@ -188,5 +188,66 @@ TEST(VelmoraBinary, StartErrorsExitWith2) {
     }
 }
 
+// One section played end to end on the built-in content: a wrong mark, then the right one.
+TEST(VelmoraBinary, OneSectionPlayedEndToEnd) {
+    TempDir data;
+    const std::string picture = "Canvas/GamePanel/UI/GameImageMask/GameImage";
+    const std::string script =
+        "invoke Canvas/GamePanel Show\n"
+        "invoke Canvas/QuestionPanel Show\n"
+        "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n"
+        "click Canvas/GamePanel/Tutorial/Card/OkBtn\n"
+        "tapat " + picture + " -100 200\n"  // 70 beside the answer point (-170, 200)
+        "click Canvas/GamePanel/UI/AnswerBtn\n"
+        "wait 1\n"
+        "prefs\n"
+        "dump Canvas/NotPanel\n"
+        "click Canvas/NotPanel/CloseBtn\n"
+        "dump Canvas/WrongPanel\n"
+        "click Canvas/WrongPanel/AgainBtn\n"
+        "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n"
+        "tapat " + picture + " -170 200\n"
+        "click Canvas/GamePanel/UI/AnswerBtn\n"
+        "wait 1\n"
+        "dump Canvas/RigthtPanel\n"
+        "click Canvas/RigthtPanel/CloseBtn\n"
+        "dump Canvas/SolvePanel\n"
+        "click Canvas/SolvePanel/NextBtn\n"
+        "dump Canvas/QuestionPanel/bg/ShowTextBG/TitleText\n"
+        "prefs\n"
+        "state\n"
+        "errors\n";
+    Outcome r = RunVelmora("--headless --script - --system-language zh-Hans --seed 1 --data-dir " +
+                               ShellQuote(data.path().string()),
+                           script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<nlohmann::json> out;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) out.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(out.size(), 9u) << r.out;
+    EXPECT_EQ(out[0]["tili"], 95);
+    EXPECT_EQ(out[1]["shown"], true);
+    EXPECT_EQ(out[2]["shown"], true);
+    EXPECT_EQ(out[3]["shown"], true);
+    const nlohmann::json& solved = out[4];
+    EXPECT_EQ(solved["shown"], true);
+    for (const auto& child : solved["children"])
+        if (child["name"] == "RightImage") {
+            EXPECT_EQ(child["w"], 360);
+            EXPECT_EQ(child["h"], 240);
+        }
+    EXPECT_EQ(out[5]["text"], "2.冷掉的茶");
+    EXPECT_EQ(out[6]["VELMORA3SectionId"], 2);
+    EXPECT_EQ(out[6]["tili"], 95);
+    EXPECT_EQ(out[7]["CurrentSectionId"], 2);
+    EXPECT_EQ(out[7]["files"][0]["stages"][0]["sections"][0]["isPrefect"], true);
+    EXPECT_EQ(out[8], nlohmann::json::array());
+    // A mission begun on chapter 1, in the data folder's analytics.
+    std::ifstream analytics(data.path() / "analytics.jsonl");
+    std::string first;
+    std::getline(analytics, first);
+    EXPECT_EQ(nlohmann::json::parse(first), (nlohmann::json{{"type", "missionBegin"}, {"name", "1"}}));
+}
+
 }  // namespace
 }  // namespace velmora::testing

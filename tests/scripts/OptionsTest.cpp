@@ -37,12 +37,13 @@ TEST(CommandLine, Defaults) {
     EXPECT_EQ(p.options.screen, (engine::Vec2{640, 1136}));
     EXPECT_EQ(p.options.systemLanguage, "en");
     EXPECT_FALSE(p.options.devKeys);
+    EXPECT_TRUE(p.options.analytics);
 }
 
 TEST(CommandLine, EveryOptionTakesItsValue) {
     ParsedCommandLine p =
         Parse({"--headless", "--script=play.txt", "--data-dir", "d", "--assets", "a", "--pack", "p1", "--pack=p2",
-               "--screen", "720x1280", "--system-language", "zh-Hant", "--seed", "42", "--dev-keys"},
+               "--screen", "720x1280", "--system-language", "zh-Hant", "--seed", "42", "--dev-keys", "--no-analytics"},
               kHome);
     ASSERT_EQ(p.action, Action::Run) << p.error;
     EXPECT_EQ(*p.options.script, "play.txt");
@@ -57,6 +58,7 @@ TEST(CommandLine, EveryOptionTakesItsValue) {
     EXPECT_EQ(e.packs, p.options.packs);
     EXPECT_EQ(e.seed, 42u);
     EXPECT_TRUE(e.devKeys);
+    EXPECT_FALSE(e.analytics);
 }
 
 TEST(CommandLine, TheWindowsOptions) {
@@ -176,7 +178,7 @@ const std::vector<BadOption> kBadOptions = {
     {"empty language", {"--system-language", ""}, "--system-language"},
     {"value on a flag", {"--dev-keys=yes"}, "--dev-keys"},
     {"pack without a folder", {"--pack"}, "--pack"},
-    {"an option of a later build", {"--no-analytics"}, "not available"},
+    {"value on no-analytics", {"--no-analytics=1"}, "--no-analytics takes no value"},
     {"unknown host", {"--host", "android"}, "--host: unknown host \"android\" (none, desktop or record)"},
     {"host without a kind", {"--host"}, "--host needs a kind"},
     {"empty host", {"--host="}, "--host: unknown host"},

@@ -181,6 +181,40 @@ Check InkInside(float left, float top, float right, float bottom, float margin) 
     };
 }
 
+// The puzzle screens on the built-in content, with placeholder pictures where the content has
+// none yet: the game screen opened past its tutorial, three seconds in (the stamina shown).
+// Long frames keep the drawing down: the game's timers only count game time.
+std::vector<std::string> PlayArgs() {
+    return {"--system-language", "en", "--seed", "1", "--pack",
+            (std::filesystem::path(VELMORA_FIXTURES) / "placeholders").string()};
+}
+const std::string kPlaying =
+    "invoke Canvas/GamePanel Show\nclick Canvas/GamePanel/Tutorial/Card/OkBtn\nframes 3 1\n";
+const std::string kMarkTheAnswer = "tapat Canvas/GamePanel/UI/GameImageMask/GameImage -170 200\n";
+const std::string kMarkBeside = "tapat Canvas/GamePanel/UI/GameImageMask/GameImage 100 100\n";
+const std::string kAnswer = "click Canvas/GamePanel/UI/AnswerBtn\nframes 1 1\n";
+const Rgb kPaper{243, 234, 215}, kShade{226, 211, 181}, kLeather{90, 58, 41}, kLeatherDark{59, 38, 27},
+    kPointRed{192, 57, 43}, kSage{94, 125, 90}, kNight{47, 72, 88};
+
+// Twenty wrong answers take the 100 stamina of a new game.
+std::string SpendAllStamina() {
+    std::string script;
+    for (int i = 0; i < 20; ++i)
+        script += kMarkBeside + kAnswer + "click Canvas/NotPanel/CloseBtn\nclick Canvas/WrongPanel/AgainBtn\n" +
+                  "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n";
+    return script;
+}
+
+// None of the colours at the screen point (a picture that should be clipped away there).
+Check NotThere(const char* what, float x, float y, std::vector<Rgb> colours) {
+    return [=](const Picture& p) -> std::string {
+        Rgb c = p.At(static_cast<int>(x), static_cast<int>(y));
+        for (const Rgb& other : colours)
+            if (Near(c, other, 24)) return std::string(what) + " shows there; ";
+        return "";
+    };
+}
+
 struct ShotCase {
     const char* name;
     const char* fixture;            // a folder of tests/fixtures/window
@@ -257,6 +291,37 @@ const std::vector<ShotCase>& Cases() {
          640,
          1136,
          Colourful(40)},
+        {"the game screen: the red point on the chapter's illustration",
+         "game",
+         PlayArgs(),
+         kPlaying + kMarkTheAnswer + "frames 1 0.6\n",
+         640,
+         1136,
+         Spots({{"the red point's ring", 150, 322, kPointRed}, {"the door in the illustration", 140, 460, kLeather}})},
+        {"the zoomed picture stays inside its mask",
+         "game",
+         PlayArgs(),
+         kPlaying + "key Plus\nkey Plus\nkey Plus\nkey Plus\n",
+         640,
+         1136,
+         NotThere("the floor below the mask", 320, 914, {kLeather, kLeatherDark})},
+        {"not right", "game", PlayArgs(), kPlaying + kMarkBeside + kAnswer, 640, 1136,
+         Spots({{"the card", 320, 640, kPaper}, {"the advert area", 130, 868, kShade}})},
+        {"the wrong-answer screen", "game", PlayArgs(),
+         kPlaying + kMarkBeside + kAnswer + "click Canvas/NotPanel/CloseBtn\n", 640, 1136,
+         Spots({{"the card below its buttons", 320, 830, kPaper}, {"the advert area", 100, 952, kShade}})},
+        {"right", "game", PlayArgs(), kPlaying + kMarkTheAnswer + kAnswer, 640, 1136,
+         Spots({{"the solved badge", 320, 382, kSage}, {"the card", 320, 640, kPaper}})},
+        {"solved, with the answer picture", "game", PlayArgs(),
+         kPlaying + kMarkTheAnswer + kAnswer + "click Canvas/RigthtPanel/CloseBtn\n", 640, 1136,
+         Spots({{"the umbrella in the answer picture", 320, 366, kNight}})},
+        {"the hint", "game", PlayArgs(), kPlaying + "click Canvas/GamePanel/UI/HintBtn\n", 640, 1136,
+         Spots({{"the card", 320, 700, kPaper}})},
+        {"the question", "game", PlayArgs(), kPlaying + "click Canvas/GamePanel/UI/QuestionBtn\n", 640, 1136,
+         Spots({{"the card", 320, 650, kPaper}})},
+        {"the stamina prompt", "game", PlayArgs(),
+         kPlaying + SpendAllStamina() + kMarkBeside + "click Canvas/GamePanel/UI/AnswerBtn\n",
+         640, 1136, Spots({{"the card", 320, 640, kPaper}})},
         {"a wide window letterboxes the screen",
          "flat",
          {"--window", "1000x1000"},

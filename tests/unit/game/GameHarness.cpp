@@ -19,7 +19,7 @@ void WriteFiles(const std::filesystem::path& root, const std::map<std::string, s
     }
 }
 
-Game::Game(GameSetup setup) : log_(engine::Log::SilentSink()), platform_(setup.systemLanguage, {640, 1136}) {
+Game::Game(GameSetup setup) : log_(engine::Log::SilentSink()), platform_(setup.systemLanguage, setup.screen) {
     if (!setup.prefs.is_null()) WriteFiles(data_.path(), {{"prefs.json", setup.prefs.dump()}});
     engine::EngineOptions options;
     options.assets = setup.assets.empty() ? GameAssets() : setup.assets;
@@ -27,6 +27,8 @@ Game::Game(GameSetup setup) : log_(engine::Log::SilentSink()), platform_(setup.s
     options.dataDir = data_.path();
     options.seed = 1;
     options.devKeys = setup.devKeys;
+    options.host = setup.host;
+    options.analytics = setup.analytics;
     session_ = std::make_unique<app::GameSession>(options, log_, platform_);
     if (!session_->Start()) throw std::runtime_error("the scene layout did not load");
 }

@@ -29,6 +29,9 @@ struct GameSetup {
     std::string systemLanguage = "en";
     std::filesystem::path assets = {};  // the game's real assets unless set
     bool devKeys = false;
+    engine::Vec2 screen = {640, 1136};
+    engine::HostActivity* host = nullptr;  // none unless given; outlives the game
+    bool analytics = true;
 };
 
 // The game as a player's launch brings it up: the real scene layout, a temporary data

@@ -69,7 +69,7 @@ TEST_P(InterfaceLanguage, ComesFromTheStoreOrTheSystem) {
         EXPECT_EQ(title, std::optional<std::string>(c.questionTitle));
     else
         EXPECT_FALSE(title.has_value());
-    EXPECT_EQ(game.engine().scene().Find("Canvas/QuestionPanel/Title")->GetComponent<engine::Text>()->text(),
+    EXPECT_EQ(game.engine().scene().Find("Canvas/QuestionPanel/bg/ShowTextBG/Label")->GetComponent<engine::Text>()->text(),
               c.questionTitle ? c.questionTitle : "");
 }
 

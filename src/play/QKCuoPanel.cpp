@@ -1,0 +1,82 @@
+#include "play/QKCuoPanel.h"
+
+#include <random>
+
+#include "core/UIGameManager.h"
+#include "play/PanelParts.h"
+#include "services/AdmobInterface.h"
+
+namespace velmora {
+
+void QKCuoPanel::Describe(engine::Bindings& b) {
+    BasePanel::Describe(b);
+    b.Method("OnAgainst", &QKCuoPanel::OnAgainst);
+    b.Method("OnListBtn", &QKCuoPanel::OnListBtn);
+    b.Method("OnAnswerBtn", &QKCuoPanel::OnAnswerBtn);
+    b.Method("OnShowAdsBtn", &QKCuoPanel::OnShowAdsBtn);
+    b.Method("OpenAnswer", &QKCuoPanel::OpenAnswer);
+    b.Method("CloseADS", &QKCuoPanel::CloseADS);
+}
+
+void QKCuoPanel::Start() {
+    StartAs(PanelName::WrongPanel);
+    againBtn = ChildComponent<engine::Button>(*this, "AgainBtn");
+    listBtn = ChildComponent<engine::Button>(*this, "ListBtn");
+    answerBtn = ChildComponent<engine::Button>(*this, "AnswerBtn");
+    ad = engine::NodeRef(node().Find("AdBG"));
+    text1 = ChildComponent<engine::Text>(*this, "Text1");
+    text2 = ChildComponent<engine::Text>(*this, "Text2");
+    text3 = ChildComponent<engine::Text>(*this, "Text3");
+    text4 = ChildComponent<engine::Text>(*this, "Text4");
+    contentList = {text1, text2, text3, text4};
+    OnClick(againBtn.get(), *this, &QKCuoPanel::OnAgainst);
+    OnClick(listBtn.get(), *this, &QKCuoPanel::OnListBtn);
+    OnClick(answerBtn.get(), *this, &QKCuoPanel::OnAnswerBtn);
+    Hide();
+}
+
+void QKCuoPanel::Show() {
+    BasePanel::Show();
+    if (contentList.empty()) return;
+    for (auto& text : contentList)
+        if (engine::Text* t = text.get()) t->node().SetActive(false);
+    std::uniform_int_distribution<size_t> pick(0, contentList.size() - 1);
+    if (engine::Text* chosen = contentList[pick(engine().random())].get()) chosen->node().SetActive(true);
+}
+
+void QKCuoPanel::OnAgainst() {
+    UIGameManager::Current().OpenPanel(PanelName::QuestionPanel);
+    Hide();
+}
+
+void QKCuoPanel::OnListBtn() {
+    UIGameManager& manager = UIGameManager::Current();
+    manager.OpenPanel(PanelName::ChoiceLevelPanel);
+    manager.ClosePanel(PanelName::GamePanel);
+    Hide();
+}
+
+void QKCuoPanel::OnAnswerBtn() {
+    UIGameManager::Current().openAnswer = true;
+    Hide();
+}
+
+void QKCuoPanel::OnShowAdsBtn() {
+    engine::Ref<QKCuoPanel> self(this);
+    AdmobInterface::Current().ShowRewardVideo([self] {
+        if (QKCuoPanel* panel = self.get()) panel->OpenAnswer();
+    });
+    engine().analytics().Event("OpenAnswer", {{"OpenAnswer", "OpenAnswer"}});
+}
+
+void QKCuoPanel::OpenAnswer() {
+    UIGameManager& manager = UIGameManager::Current();
+    manager.openAnswer = true;
+    manager.OpenAnswer();
+}
+
+void QKCuoPanel::CloseADS() {
+    if (engine::Node* area = ad.get()) area->SetActive(false);
+}
+
+}  // namespace velmora

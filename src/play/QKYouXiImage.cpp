@@ -1,0 +1,226 @@
+#include "play/QKYouXiImage.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "core/UIGameManager.h"
+#include "engine/Dump.h"
+#include "engine/FieldValue.h"
+#include "play/PanelParts.h"
+#include "services/AdmobInterface.h"
+
+namespace velmora {
+
+void QKYouXiImage::Describe(engine::Bindings& b) {
+    b.Field("answerBtn", &QKYouXiImage::answerBtn);
+    b.Field("sp", &QKYouXiImage::sp);
+    b.Field("sp2", &QKYouXiImage::sp2);
+    b.Field("Tili", &QKYouXiImage::Tili);
+    b.Field("tiliTIP", &QKYouXiImage::tiliTIP);
+    b.Method("tilizhix", &QKYouXiImage::tilizhix);
+    b.Method("CloseRedPoint", &QKYouXiImage::CloseRedPoint);
+    b.Method("ChangeImage", &QKYouXiImage::ChangeImage);
+    b.Method("ChangeClickWay", &QKYouXiImage::ChangeClickWay);
+    b.Method("OnTiliClose", &QKYouXiImage::OnTiliClose);
+    b.Method("OnAnswerBtn", &QKYouXiImage::OnAnswerBtn);
+}
+
+void QKYouXiImage::DumpFields(nlohmann::json& out) const {
+    out["isClick"] = isClick;
+    out["pdBtn"] = pdBtn;
+    out["scaleY"] = engine::JsonFloat(node().rect().scaleY);
+}
+
+void QKYouXiImage::Start() {
+    engine::Node* red = node().Find("RedPoint");
+    if (!red) engine().log().Error(node().Path() + ": the puzzle picture has no RedPoint");
+    redPointTrans = engine::NodeRef(red);
+    OnClick(answerBtn.get(), *this, &QKYouXiImage::OnAnswerBtn);
+    CloseRedPoint();
+    Invoke("tilizhix", 2.5f);
+}
+
+void QKYouXiImage::Update() {
+    OnTouch();
+    ZoomKeys();
+}
+
+void QKYouXiImage::tilizhix() {
+    if (engine::Text* label = Tili.get()) label->SetText(std::to_string(engine().prefs().GetInt("tili")));
+}
+
+engine::Image* QKYouXiImage::RedPointImage() const {
+    engine::Node* red = redPointTrans.get();
+    return red ? red->GetComponent<engine::Image>() : nullptr;
+}
+
+void QKYouXiImage::SetAnswerSprite(const std::string& sprite) {
+    engine::Button* button = answerBtn.get();
+    if (engine::Image* look = button ? button->node().GetComponent<engine::Image>() : nullptr) look->SetSprite(sprite);
+}
+
+// ---- tap ----
+
+void QKYouXiImage::OnPointerClick(const engine::PointerEvent& e) {
+    // Every click clears the point's fill, also one that is ignored below.
+    fill_.Kill();
+    engine::Image* image = RedPointImage();
+    if (image) image->fillAmount = 0;
+    const engine::Input& input = engine().input();
+    if (isClick || input.touchCount() != 1 || input.GetTouch(0).phase == engine::TouchPhase::Moved) return;
+    engine::Node* red = redPointTrans.get();
+    if (!red) return;
+    red->SetWorldPosition(engine().camera().ScreenToWorld(e.position));
+    red->SetActive(true);
+    if (image) fill_ = engine::Tween::Fill(*image, 1, kFillSeconds).SetEase(engine::Ease::Linear);
+    SetAnswerSprite(sp);
+    pdBtn = 1;
+}
+
+// ---- pan and pinch ----
+
+void QKYouXiImage::OnTouch() {
+    const engine::Input& input = engine().input();
+    if (input.touchCount() == 0) return;
+    const engine::Touch& first = input.GetTouch(0);
+    engine::RectTransform& r = node().rect();
+
+    if (input.touchCount() == 1 && first.phase == engine::TouchPhase::Moved && r.scaleX > 1) {
+        tempStartPosition = engine().camera().ScreenToWorld(first.position);
+        if (!(tempLastPosition == engine::Vec2{})) {
+            node().SetWorldPosition(node().worldPosition() + (tempStartPosition - tempLastPosition));
+            ClampOffset();
+        }
+        tempLastPosition = tempStartPosition;
+    }
+
+    if (input.touchCount() == 2) {
+        const engine::Touch& second = input.GetTouch(1);
+        if (first.phase == engine::TouchPhase::Moved && second.phase == engine::TouchPhase::Moved) {
+            DoubleTouchCurrDis = engine::Distance(first.position, second.position);
+            if (DoubleTouchLastDis != 0) Zoom((DoubleTouchCurrDis - DoubleTouchLastDis) / kPinchPixelsPerScale);
+            DoubleTouchLastDis = DoubleTouchCurrDis;
+        }
+    }
+
+    // Only the first finger's end closes a gesture; lifting the second alone keeps the
+    // last distance, and a cancelled touch keeps both records.
+    if (first.phase == engine::TouchPhase::Ended) {
+        tempLastPosition = {};
+        DoubleTouchLastDis = 0;
+    }
+}
+
+void QKYouXiImage::ClampOffset() {
+    engine::RectTransform& r = node().rect();
+    const float bx = (r.scaleX - 1) * kHalfWidth, by = (r.scaleY - 1) * kHalfHeight;
+    r.x = std::clamp(r.x, -bx, bx);
+    r.y = std::clamp(r.y, -by, by);
+}
+
+void QKYouXiImage::Zoom(float d) {
+    engine::RectTransform& r = node().rect();
+    r.scaleX = std::clamp(r.scaleX + d, kMinScale, kMaxScale);
+    r.scaleY = std::clamp(r.scaleY + d, kMinScale, kMaxScale);
+    if (d >= 0) return;
+    // Zooming out re-centres an axis whose offset still fits, and pulls one that does not
+    // to the nearer bound.
+    auto refit = [](float offset, float bound) {
+        if (offset < -bound) return -bound;
+        if (offset > bound) return bound;
+        return 0.f;
+    };
+    r.x = refit(r.x, (r.scaleX - 1) * kHalfWidth);
+    r.y = refit(r.y, (r.scaleY - 1) * kHalfHeight);
+}
+
+// The zoom keys of a keyboard (the wheel arrives as a pinch of two fingers already).
+void QKYouXiImage::ZoomKeys() {
+    if (!engine::SceneView::Of(node()).visible) return;
+    const engine::Input& input = engine().input();
+    if (input.GetKeyDown(engine::Key::Plus)) Zoom(kKeyPinchPixels / kPinchPixelsPerScale);
+    if (input.GetKeyDown(engine::Key::Minus)) Zoom(-kKeyPinchPixels / kPinchPixelsPerScale);
+    if (input.GetKeyDown(engine::Key::Digit0) && node().rect().scaleX > kMinScale)
+        Zoom(kMinScale - node().rect().scaleX);
+}
+
+// ---- the picture and the red point ----
+
+void QKYouXiImage::CloseRedPoint() {
+    if (engine::Node* red = redPointTrans.get()) red->SetActive(false);
+}
+
+void QKYouXiImage::ChangeImage() {
+    engine::Image* picture = node().GetComponent<engine::Image>();
+    if (!picture) return;
+    picture->SetSprite(PicturePath("Texture/Image/illust/", UIGameManager::Current().currentStage->illust));
+}
+
+void QKYouXiImage::ChangeClickWay() {
+    CloseRedPoint();
+    if (engine::Button* button = answerBtn.get()) button->node().SetActive(false);
+}
+
+void QKYouXiImage::OnTiliClose() {
+    if (engine::Node* prompt = tiliTIP.get()) prompt->SetActive(false);
+}
+
+// ---- the answer ----
+
+void QKYouXiImage::OnAnswerBtn() {
+    isClick = true;
+    if (pdBtn != 1) {
+        isClick = false;
+        AdmobInterface::Current().MakeToast(kNoMarkToast);
+        engine().log().Debug("请先点击图中您觉得可疑的地方");
+        return;
+    }
+    SetAnswerSprite(sp2);
+    pdBtn = 0;
+    Pulse(0);
+    UIGameManager& manager = UIGameManager::Current();
+    if (manager.tili <= 0) {
+        if (engine::Node* prompt = tiliTIP.get()) prompt->SetActive(true);
+        return;
+    }
+    // A mark pressed again while the last one is still being judged is judged by that same
+    // wait (which reads the point at its end): one mark, one judgement, one cost.
+    if (judging_) return;
+    StartCoroutine(ShowResult(), "ShowResult");
+}
+
+void QKYouXiImage::Pulse(int step) {
+    engine::Node* red = redPointTrans.get();
+    if (!red || step >= 4) return;
+    const float size = step % 2 == 0 ? kPulseLarge : kPulseSmall;
+    engine::Ref<QKYouXiImage> self(this);
+    engine::Tween::Size(*red, {size, size}, kPulseStep).SetEase(engine::Ease::Linear).OnComplete([self, step] {
+        if (QKYouXiImage* picture = self.get()) picture->Pulse(step + 1);
+    });
+}
+
+engine::Routine QKYouXiImage::ShowResult() {
+    judging_ = true;
+    co_await engine::WaitSeconds{kResultWait};
+    judging_ = false;
+    CloseRedPoint();
+    UIGameManager& manager = UIGameManager::Current();
+    const engine::Vec2 answer{static_cast<float>(manager.currentSection->answer_x),
+                              static_cast<float>(manager.currentSection->answer_y)};
+    engine::RectTransform& r = node().rect();
+    r.scaleX = r.scaleY = 1;
+    r.x = r.y = r.z = 0;
+    engine::Node* red = redPointTrans.get();
+    const engine::Vec2 mark = red ? red->rect().position() : engine::Vec2{};
+    if (engine::Distance(answer, mark) < kHitRadius) {
+        manager.OpenPanel(PanelName::RigthtPanel);
+    } else {
+        manager.tili -= kStaminaCost;
+        if (engine::Text* label = Tili.get()) label->SetText(std::to_string(manager.tili));
+        engine().prefs().SetInt("tili", manager.tili);
+        manager.OpenPanel(PanelName::NotPanel);
+    }
+    isClick = false;
+}
+
+}  // namespace velmora

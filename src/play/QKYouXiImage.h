@@ -1,0 +1,80 @@
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/EventSystem.h"
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "engine/Tween.h"
+#include "engine/Widgets.h"
+
+namespace velmora {
+
+// The puzzle picture: the chapter's illustration in a mask of its own size. A tap places the
+// red point (a child of the picture, so its position is in the picture's frame: origin at
+// the centre, y up, unscaled); two fingers zoom, one finger pans once zoomed. The answer
+// button judges the red point against the section's answer point a second after it is
+// pressed.
+class QKYouXiImage : public engine::Component, public engine::PointerClickHandler {
+    ENGINE_COMPONENT(QKYouXiImage)
+public:
+    static constexpr float kHitRadius = 50;  // a distance below it is right
+    static constexpr int kStaminaCost = 5;
+    static constexpr float kResultWait = 1;
+    static constexpr float kFillSeconds = 0.5f;
+    static constexpr float kPulseStep = 0.25f;
+    static constexpr float kPulseLarge = 144, kPulseSmall = 114;
+    static constexpr float kMinScale = 1, kMaxScale = 2.5f;
+    // Half the picture's size: at scale s the picture may move (s - 1) times these, which
+    // keeps its edges outside the mask of the same size.
+    static constexpr float kHalfWidth = 300, kHalfHeight = 400;
+    // Each 100 pixels of change in the fingers' distance change the scale by 1.
+    static constexpr float kPinchPixelsPerScale = 100;
+    // One press of the zoom keys, as a pinch of this many pixels.
+    static constexpr float kKeyPinchPixels = 25;
+    static constexpr const char* kNoMarkToast = "请先点击图中您觉得可疑的地方~";
+
+    engine::NodeRef redPointTrans;
+    engine::Ref<engine::Button> answerBtn;  // set by the layout
+    std::string sp;                         // the answer button while a spot is marked
+    std::string sp2;                        // ... and while none is
+    bool isClick = false;                   // an answer is being judged: taps are ignored
+    float DoubleTouchCurrDis = 0;
+    float DoubleTouchLastDis = 0;  // 0: no pinch frame before this one
+    int pdBtn = 0;                 // 1 while a tap's mark waits for the answer button
+    engine::Ref<engine::Text> Tili;
+    engine::NodeRef tiliTIP;
+    // World positions (depth 0) of the pointer in this and the previous pan frame; the zero
+    // vector is "none".
+    engine::Vec2 tempStartPosition;
+    engine::Vec2 tempLastPosition;
+
+    void Start() override;
+    void Update() override;
+    void OnPointerClick(const engine::PointerEvent& e) override;
+
+    void tilizhix();
+    void OnTouch();
+    void CloseRedPoint();
+    void ChangeImage();
+    void ChangeClickWay();
+    void OnTiliClose();
+    void OnAnswerBtn();
+    engine::Routine ShowResult();
+
+    static void Describe(engine::Bindings& b);
+    void DumpFields(nlohmann::json& out) const override;
+
+private:
+    void Zoom(float d);
+    void ClampOffset();
+    void ZoomKeys();
+    void Pulse(int step);
+    void SetAnswerSprite(const std::string& sprite);
+    engine::Image* RedPointImage() const;
+
+    engine::Tween fill_;
+    bool judging_ = false;  // a ShowResult routine is waiting
+};
+
+}  // namespace velmora

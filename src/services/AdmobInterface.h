@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Component.h"
+#include "services/TtadManager.h"
+
+namespace velmora {
+
+// What every screen calls for advertising; forwards each request to its bridge.
+class AdmobInterface : public engine::Component {
+    ENGINE_COMPONENT(AdmobInterface)
+public:
+    // The live instance; a second one removes its whole node.
+    static engine::Ref<AdmobInterface> instance;
+    // instance, or a std::logic_error when there is none.
+    static AdmobInterface& Current();
+
+    engine::Ref<TtadManager> ttadManager;  // set by the layout
+
+    // mback runs once, when the plugin reports that the video earned its reward.
+    void ShowRewardVideo(std::function<void()> mback);
+    void ShowBanner();
+    void HideBanner();
+    void MakeToast(const std::string& toast);
+    void onInterstitialEvent(const std::string& message);
+
+    void Awake() override;
+    void OnDestroy() override;
+    static void Describe(engine::Bindings& b);
+
+private:
+    TtadManager* Bridge();
+};
+
+}  // namespace velmora

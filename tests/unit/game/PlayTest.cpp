@@ -1,0 +1,579 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/UIGameManager.h"
+#include "engine/FieldValue.h"
+#include "play/QKYouXiImage.h"
+#include "unit/game/GameHarness.h"
+
+namespace velmora::testing {
+
+// Stands in for the chapter list, which the solved screen counts its sections on.
+class QKXuanGuanPanel : public BasePanel {
+    ENGINE_COMPONENT(QKXuanGuanPanel)
+public:
+    int rightNum = 0;
+    void AddRigthNum() { ++rightNum; }
+    static void Describe(engine::Bindings& b) { b.Method("AddRigthNum", &QKXuanGuanPanel::AddRigthNum); }
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+
+const char* kPicture = "Canvas/GamePanel/UI/GameImageMask/GameImage";
+const char* kAnswerBtn = "Canvas/GamePanel/UI/AnswerBtn";
+
+fs::path PlayPack() { return fs::path(VELMORA_FIXTURES) / "levels" / "play"; }
+fs::path Placeholders() { return fs::path(VELMORA_FIXTURES) / "placeholders"; }
+
+// The play fixture: file 1 with chapters 1 and 2, file 2 with chapter 1; section s of chapter c
+// has its answer point at (-100 + 20 s, 100 - 10 c) and is named N<file><chapter><section>.
+Vec2 AnswerPoint(int chapter, int section) { return {-100.f + 20 * section, 100.f - 10 * chapter}; }
+
+nlohmann::json Store(int tili = 100, nlohmann::json extra = nlohmann::json::object()) {
+    nlohmann::json store = {{"pd", 1}, {"tili", tili}, {"naozi", 100}, {"First", 1}};
+    store.update(extra);
+    return store;
+}
+
+nlohmann::json At(int json, int stage, int section) {
+    return {{"VELMORA3JsonId", json},    {"VELMORA3StageId", stage},    {"VELMORA3SectionId", section},
+            {"VELMORA3maxJsonId", json}, {"VELMORA3maxStageId", stage}, {"VELMORA3maxSectionId", section}};
+}
+
+struct PlayTest : ::testing::Test {
+    engine::RecordingHost host;
+    std::unique_ptr<Game> game;  // after the host: it goes first
+
+    void Launch(nlohmann::json prefs = Store(), GameSetup setup = {}) {
+        setup.packs = {PlayPack(), Placeholders()};
+        setup.prefs = std::move(prefs);
+        if (!setup.host) setup.host = &host;
+        game = std::make_unique<Game>(std::move(setup));
+        manager().OpenPanel(PanelName::GamePanel);
+    }
+    UIGameManager& manager() { return game->manager(); }
+    engine::Node& Node(const std::string& path) {
+        engine::Node* n = game->engine().scene().Find(path);
+        if (!n) throw std::runtime_error("no node at " + path);
+        return *n;
+    }
+    QKYouXiImage& Picture() { return *Node(kPicture).GetComponent<QKYouXiImage>(); }
+    engine::Node& RedPoint() { return Node(std::string(kPicture) + "/RedPoint"); }
+    bool Shown(PanelName name) { return manager().GetPanel<BasePanel>(name).IsShow(); }
+    std::string TextAt(const std::string& path) { return Node(path).GetComponent<engine::Text>()->text(); }
+
+    Vec2 ScreenOf(const std::string& path, Vec2 local) {
+        return game->engine().camera().WorldToScreen(Node(path).LocalToWorld(local));
+    }
+    void Tap(Vec2 screen) {
+        game->engine().input().SetTouch(0, engine::TouchPhase::Began, screen);
+        game->Frames(1);
+        game->engine().input().SetTouch(0, engine::TouchPhase::Ended, screen);
+        game->Frames(1);
+    }
+    void TapPicture(Vec2 local) { Tap(ScreenOf(kPicture, local)); }
+    void Click(const std::string& path) { Tap(ScreenOf(path, {0, 0})); }
+    void Answer() { Click(kAnswerBtn); }
+    // One frame in which each listed finger is at its screen point in the given phase.
+    void Fingers(engine::TouchPhase phase, std::vector<Vec2> points) {
+        for (size_t i = 0; i < points.size(); ++i)
+            game->engine().input().SetTouch(static_cast<int>(i), phase, points[i]);
+        game->Frames(1);
+    }
+    // Two fingers spread (or closed) by `pixels` around the picture's centre, in moves of 10 px.
+    void Pinch(float pixels) {
+        Vec2 c = ScreenOf(kPicture, {0, 0});
+        float d = 100;
+        Fingers(engine::TouchPhase::Began, {{c.x - d, c.y}, {c.x + d, c.y}});
+        for (float done = 0; std::abs(done) < std::abs(pixels);) {
+            float step = pixels > 0 ? 10.f : -10.f;
+            done += step;
+            d += step / 2;
+            Fingers(engine::TouchPhase::Moved, {{c.x - d, c.y}, {c.x + d, c.y}});
+        }
+        Fingers(engine::TouchPhase::Ended, {{c.x - d, c.y}, {c.x + d, c.y}});
+    }
+    // One finger dragged by `by` screen pixels in moves of 5 px.
+    void Drag(Vec2 from, Vec2 by) {
+        Fingers(engine::TouchPhase::Began, {from});
+        const int steps = 20;
+        for (int i = 1; i <= steps; ++i)
+            Fingers(engine::TouchPhase::Moved, {from + by * (static_cast<float>(i) / steps)});
+        Fingers(engine::TouchPhase::Ended, {from + by});
+    }
+    std::vector<std::string> HostMethods() {
+        std::vector<std::string> out;
+        for (const auto& c : host.calls()) out.push_back(c.method);
+        return out;
+    }
+    int Count(const std::string& method) {
+        int n = 0;
+        for (const auto& c : host.calls()) n += c.method == method;
+        return n;
+    }
+    std::vector<nlohmann::json> Analytics() {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(game->dataDir() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+};
+
+// ---- the judgement ----
+
+struct JudgeCase {
+    const char* name;
+    Vec2 offset;         // of the tap from the answer point, in the picture's frame
+    float pinch = 0;     // pixels of pinch before the tap
+    Vec2 drag = {0, 0};  // then a drag of the zoomed picture, screen pixels
+    bool right;
+};
+
+TEST_F(PlayTest, TheMarkIsJudgedInThePicturesFrameWithARadiusOf50) {
+    const JudgeCase cases[] = {
+        {"on the point", {0, 0}, 0, {}, true},
+        {"49.9 beside it", {49.9f, 0}, 0, {}, true},
+        {"exactly 50 beside it", {0, -50}, 0, {}, false},
+        {"30, 40 beside it is 50", {30, 40}, 0, {}, false},
+        {"zoomed in and panned, on the point", {10, 10}, 150, {-60, 80}, true},
+        {"zoomed in and panned, 50 beside it", {-50, 0}, 150, {90, -40}, false},
+    };
+    for (const JudgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch();
+        if (c.pinch) Pinch(c.pinch);
+        if (c.drag.x || c.drag.y) Drag(ScreenOf(kPicture, {0, 0}), c.drag);
+        const Vec2 answer = AnswerPoint(1, 1);
+        TapPicture(answer + c.offset);
+        ASSERT_EQ(Picture().pdBtn, 1);
+        Answer();
+        EXPECT_EQ(Picture().pdBtn, 0);
+        EXPECT_TRUE(Picture().isClick);
+        game->Frames(59);  // the answer's click came in the frame before these
+        EXPECT_FALSE(Shown(PanelName::RigthtPanel) || Shown(PanelName::NotPanel)) << "judged before its second";
+        game->Frames(1);
+        EXPECT_EQ(Shown(PanelName::RigthtPanel), c.right);
+        EXPECT_EQ(Shown(PanelName::NotPanel), !c.right);
+        EXPECT_FALSE(Picture().isClick);
+        EXPECT_FALSE(RedPoint().activeSelf());
+        // The picture is back at rest; the mark stays where it was put in the picture's frame.
+        EXPECT_EQ(Node(kPicture).rect().scaleX, 1);
+        EXPECT_EQ(Node(kPicture).rect().position(), (Vec2{0, 0}));
+        EXPECT_NEAR(RedPoint().rect().x, answer.x + c.offset.x, 1e-3);
+        EXPECT_NEAR(RedPoint().rect().y, answer.y + c.offset.y, 1e-3);
+        EXPECT_EQ(manager().tili, c.right ? 100 : 95);
+        EXPECT_EQ(game->prefs().GetInt("tili"), c.right ? 100 : 95);
+        game.reset();
+    }
+}
+
+TEST_F(PlayTest, AWrongAnswerCanTakeStaminaBelowZeroAndThenThePromptStopsTheNext) {
+    Launch(Store(3));
+    game->Frames(150);  // the stamina label is filled 2.5 s after the start
+    EXPECT_EQ(TextAt("Canvas/GamePanel/UI/TiliText"), "3");
+    TapPicture({250, -350});
+    Answer();
+    game->Frames(60);
+    ASSERT_TRUE(Shown(PanelName::NotPanel));
+    EXPECT_EQ(manager().tili, -2);
+    EXPECT_EQ(TextAt("Canvas/GamePanel/UI/TiliText"), "-2");
+    EXPECT_EQ(game->prefs().GetInt("tili"), -2);
+    manager().ClosePanel(PanelName::NotPanel);
+
+    // With no stamina the mark is taken and pulses, the prompt opens and nothing is judged.
+    TapPicture(AnswerPoint(1, 1));
+    Answer();
+    EXPECT_TRUE(Node("Canvas/GamePanel/TiliTip").activeSelf());
+    game->Frames(15);
+    EXPECT_EQ(RedPoint().rect().w, 144);
+    game->Frames(120);
+    EXPECT_FALSE(Shown(PanelName::RigthtPanel) || Shown(PanelName::NotPanel));
+    EXPECT_EQ(manager().tili, -2);
+    EXPECT_TRUE(Picture().isClick);
+    EXPECT_EQ(Picture().pdBtn, 0);
+
+    // Taps are ignored (the point's fill is cleared) until the answer button is pressed again.
+    Click("Canvas/GamePanel/TiliTip/Card/OkBtn");
+    EXPECT_FALSE(Node("Canvas/GamePanel/TiliTip").activeSelf());
+    const Vec2 before = RedPoint().rect().position();
+    TapPicture({0, 0});
+    EXPECT_EQ(RedPoint().rect().position(), before);
+    EXPECT_EQ(RedPoint().GetComponent<engine::Image>()->fillAmount, 0);
+    EXPECT_EQ(Picture().pdBtn, 0);
+    Answer();
+    EXPECT_FALSE(Picture().isClick);
+    EXPECT_EQ(Count("makeToast"), 1);
+    EXPECT_EQ(std::get<std::string>(host.calls().back().args.at(0)), QKYouXiImage::kNoMarkToast);
+}
+
+// While an answer waits, a tap only clears the point's fill; a second press of the answer
+// button (no mark now) shows the toast and lets taps move the point again, and the
+// judgement at the end of the wait reads the point where it is then.
+TEST_F(PlayTest, ThePointIsReadAtTheEndOfTheWait) {
+    struct Case {
+        const char* name;
+        bool pressAgain;
+        bool right;
+    } cases[] = {{"a tap while waiting changes nothing", false, false},
+                 {"after a second press a tap moves the point", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch();
+        TapPicture(AnswerPoint(1, 1) + Vec2{120, 0});
+        Answer();
+        game->Frames(10);
+        if (c.pressAgain) {
+            Answer();
+            EXPECT_FALSE(Picture().isClick);
+            EXPECT_EQ(Count("makeToast"), 1);
+        }
+        TapPicture(AnswerPoint(1, 1));
+        EXPECT_EQ(RedPoint().GetComponent<engine::Image>()->fillAmount, 0);
+        game->Frames(60);
+        EXPECT_EQ(Shown(PanelName::RigthtPanel), c.right);
+        EXPECT_EQ(Shown(PanelName::NotPanel), !c.right);
+        EXPECT_EQ(manager().tili, c.right ? 100 : 95);
+        game.reset();
+    }
+}
+
+TEST_F(PlayTest, AMarkPressedTwiceInOneWaitIsJudgedAndChargedOnce) {
+    Launch();
+    TapPicture({250, -350});
+    Answer();
+    game->Frames(10);
+    Answer();  // no mark: the toast, and taps count again
+    TapPicture({240, -340});
+    Answer();  // the new mark, within the same wait
+    game->Frames(120);
+    EXPECT_TRUE(Shown(PanelName::NotPanel));
+    EXPECT_EQ(manager().tili, 95);
+}
+
+TEST_F(PlayTest, LeavingTheGameScreenDuringTheWaitStillOpensTheOutcome) {
+    Launch();
+    TapPicture(AnswerPoint(1, 1));
+    Answer();
+    manager().ClosePanel(PanelName::GamePanel);
+    game->Frames(60);
+    EXPECT_TRUE(Shown(PanelName::RigthtPanel));
+    EXPECT_FALSE(Picture().isClick);
+}
+
+TEST_F(PlayTest, NoMarkShowsTheToastAndTheRedPointPulsesFourSteps) {
+    Launch();
+    Answer();
+    EXPECT_EQ(Count("makeToast"), 1);
+    EXPECT_FALSE(Picture().isClick);
+    TapPicture({0, 0});
+    EXPECT_TRUE(RedPoint().activeSelf());
+    EXPECT_EQ(Node(kAnswerBtn).GetComponent<engine::Image>()->sprite(), "Texture/UI/button_primary");
+    game->Frames(30);
+    EXPECT_EQ(RedPoint().GetComponent<engine::Image>()->fillAmount, 1);
+    Answer();
+    EXPECT_EQ(Node(kAnswerBtn).GetComponent<engine::Image>()->sprite(), "Texture/UI/button_secondary");
+    std::vector<float> sizes;
+    for (int step = 0; step < 4; ++step) {
+        game->Frames(15);
+        sizes.push_back(RedPoint().rect().w);
+    }
+    EXPECT_EQ(sizes, (std::vector<float>{144, 114, 144, 114}));
+}
+
+// ---- zoom and pan ----
+
+TEST_F(PlayTest, PinchAndPanStayInsideTheirBounds) {
+    Launch();
+    const Vec2 centre = ScreenOf(kPicture, {0, 0});
+    engine::RectTransform& r = Node(kPicture).rect();
+
+    Drag(centre, {100, 0});
+    EXPECT_EQ(r.position(), (Vec2{0, 0})) << "a picture at scale 1 does not move";
+
+    Pinch(100);
+    EXPECT_NEAR(r.scaleX, 1.9f, 1e-4) << "the first moved frame only records the distance";
+    Pinch(300);
+    EXPECT_EQ(r.scaleX, 2.5f);
+    EXPECT_EQ(r.scaleY, 2.5f);
+
+    Drag(centre, {-2000, 3000});
+    EXPECT_EQ(r.position(), (Vec2{-450, 600}));
+    Drag(centre, {3000, -3000});
+    EXPECT_EQ(r.position(), (Vec2{450, -600}));
+
+    // Pinching in: an axis still within the new bounds re-centres, one outside goes to the bound.
+    Drag(centre, {-430, 0});  // x 20, y -600
+    Pinch(-40);               // scale 2.2: bounds 360 and 480
+    EXPECT_NEAR(r.scaleX, 2.2f, 1e-4);
+    EXPECT_EQ(r.x, 0);
+    EXPECT_NEAR(r.y, -480, 1e-3);
+    Pinch(-180);
+    EXPECT_EQ(r.scaleX, 1);
+    EXPECT_EQ(r.position(), (Vec2{0, 0}));
+}
+
+TEST_F(PlayTest, LiftingOnlyTheSecondFingerKeepsThePinchsLastDistance) {
+    Launch();
+    const Vec2 c = ScreenOf(kPicture, {0, 0});
+    auto& input = game->engine().input();
+    Fingers(engine::TouchPhase::Began, {{c.x - 100, c.y}, {c.x + 100, c.y}});
+    Fingers(engine::TouchPhase::Moved, {{c.x - 110, c.y}, {c.x + 110, c.y}});  // records 220
+    input.SetTouch(1, engine::TouchPhase::Ended, {c.x + 110, c.y});
+    game->Frames(1);
+    input.SetTouch(1, engine::TouchPhase::Began, {c.x + 150, c.y});
+    game->Frames(1);
+    Fingers(engine::TouchPhase::Moved, {{c.x - 110, c.y}, {c.x + 160, c.y}});  // 270: 50 more than before the lift
+    EXPECT_NEAR(Node(kPicture).rect().scaleX, 1.5f, 1e-4);
+}
+
+TEST_F(PlayTest, TheZoomKeysZoomThroughThePinchAndZeroResets) {
+    Launch();
+    engine::RectTransform& r = Node(kPicture).rect();
+    for (int i = 0; i < 8; ++i) {
+        game->engine().input().PressKey(engine::Key::Plus);
+        game->Frames(1);
+    }
+    EXPECT_EQ(r.scaleX, 2.5f);
+    Drag(ScreenOf(kPicture, {0, 0}), {200, 0});
+    game->engine().input().PressKey(engine::Key::Minus);
+    game->Frames(1);
+    EXPECT_EQ(r.scaleX, 2.25f);
+    EXPECT_EQ(r.x, 0) << "zooming out re-centres an axis that fits its new bound, as a pinch in does";
+    game->engine().input().PressKey(engine::Key::Digit0);
+    game->Frames(1);
+    EXPECT_EQ(r.scaleX, 1);
+    EXPECT_EQ(r.position(), (Vec2{0, 0}));
+}
+
+// ---- the game screen ----
+
+TEST_F(PlayTest, TheChaptersIllustrationAndTheTutorialOnce) {
+    Launch();
+    EXPECT_EQ(Node(kPicture).GetComponent<engine::Image>()->sprite(), "Texture/Image/illust/Stage1_1");
+    game.reset();
+
+    nlohmann::json fresh = Store();
+    fresh.erase("First");
+    Launch(fresh);
+    EXPECT_TRUE(Node("Canvas/GamePanel/Tutorial").activeSelf());
+    EXPECT_EQ(game->prefs().GetInt("First"), 1);
+    Click("Canvas/GamePanel/Tutorial/Card/OkBtn");
+    EXPECT_FALSE(Node("Canvas/GamePanel/Tutorial").activeSelf());
+    manager().ClosePanel(PanelName::GamePanel);
+    manager().OpenPanel(PanelName::GamePanel);
+    EXPECT_FALSE(Node("Canvas/GamePanel/Tutorial").activeSelf());
+
+    // After the chapter changes the picture shows the new chapter's illustration (none drawn yet).
+    manager().SetCurrentStageId(2);
+    EXPECT_EQ(Node(kPicture).GetComponent<engine::Image>()->sprite(), std::nullopt);
+}
+
+TEST_F(PlayTest, TheScreensButtonsOpenTheirScreens) {
+    Launch();
+    Click("Canvas/GamePanel/UI/HintBtn");
+    EXPECT_TRUE(Shown(PanelName::HintPanel));
+    EXPECT_EQ(TextAt("Canvas/HintPanel/bg/HintBg/ShowTextBG/HintText"), "H1.1.1");
+    Click("Canvas/HintPanel/bg/HintBg/ShowTextBG/CloseBtn");
+    EXPECT_FALSE(Shown(PanelName::HintPanel));
+    EXPECT_EQ(Count("BannerloadExpressAd_600_90"), 0) << "closing the hint asks for no banner";
+
+    Click("Canvas/GamePanel/UI/QuestionBtn");
+    EXPECT_TRUE(Shown(PanelName::QuestionPanel));
+    EXPECT_EQ(TextAt("Canvas/QuestionPanel/bg/ShowTextBG/TitleText"), "1.N111");
+    EXPECT_EQ(TextAt("Canvas/QuestionPanel/bg/ShowTextBG/ShowText/Viewport/Content/QuestionText"), "Q1.1.1");
+    Click("Canvas/QuestionPanel/bg/ShowTextBG/CloseBtn");
+    EXPECT_FALSE(Shown(PanelName::QuestionPanel));
+    EXPECT_EQ(Count("BannerloadExpressAd_600_90"), 1);
+
+    // The chapter list and the settings are other screens' work: until they exist the
+    // registry says so and the game screen stays.
+    TapPicture({0, 0});
+    Click("Canvas/GamePanel/UI/BackBtn");
+    EXPECT_EQ(game->errors().back(), "面板ChoiceLevelPanel不存在");
+    EXPECT_TRUE(Shown(PanelName::GamePanel));
+    Click("Canvas/GamePanel/UI/ConfigBtn");
+    EXPECT_EQ(game->errors().back(), "面板ConfigPanel不存在");
+}
+
+TEST_F(PlayTest, TheBackButtonHidesThePointButKeepsTheMark) {
+    Launch();
+    engine::Node& list = game->engine().scene().CreateNode("ChoiceLevel");
+    auto& probe = list.AddComponent<QKXuanGuanPanel>();
+    manager().AddPanel(PanelName::ChoiceLevelPanel, &probe);
+    TapPicture(AnswerPoint(1, 1));
+    Click("Canvas/GamePanel/UI/BackBtn");
+    EXPECT_FALSE(Shown(PanelName::GamePanel));
+    EXPECT_TRUE(probe.IsShow());
+    EXPECT_FALSE(RedPoint().activeSelf());
+    manager().OpenPanel(PanelName::GamePanel);
+    Answer();
+    game->Frames(60);
+    EXPECT_TRUE(Shown(PanelName::RigthtPanel));
+}
+
+TEST_F(PlayTest, ChangeClickWayHidesTheAnswerButtonAndThePoint) {
+    Launch();
+    TapPicture({0, 0});
+    Picture().ChangeClickWay();
+    EXPECT_FALSE(RedPoint().activeSelf());
+    EXPECT_FALSE(Node(kAnswerBtn).activeSelf());
+}
+
+// ---- the outcome screens ----
+
+struct NextCase {
+    const char* name;
+    nlohmann::json at;
+    std::vector<int> after;  // file, chapter, section
+    PanelName opens;
+    std::string question;  // the question screen's title after the move
+    std::string mission;
+};
+
+TEST_F(PlayTest, NextMovesOnSavesAndReportsTheMission) {
+    const NextCase cases[] = {
+        {"third section", At(1, 1, 3), {1, 1, 4}, PanelName::QuestionPanel, "4.N114", "1"},
+        {"fourth section of a chapter", At(1, 1, 4), {1, 2, 1}, PanelName::QuestionPanel, "1.N121", "2"},
+        {"last chapter of a file", At(1, 2, 4), {2, 1, 1}, PanelName::QuestionPanel, "1.N211", "1"},
+        {"the very last section", At(2, 1, 4), {2, 1, 4}, PanelName::WaitPanel, "4.N214", "1"},
+    };
+    for (const NextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch(Store(100, c.at));
+        manager().OpenPanel(PanelName::SolvePanel);
+        Click("Canvas/SolvePanel/NextBtn");
+        EXPECT_FALSE(Shown(PanelName::SolvePanel));
+        EXPECT_TRUE(Shown(c.opens));
+        EXPECT_EQ(
+            (std::vector<int>{manager().CurrentJsonId(), manager().CurrentStageId(), manager().CurrentSectionId()}),
+            c.after);
+        EXPECT_TRUE(manager().currentSection->isSectionOpen);
+        EXPECT_EQ(TextAt("Canvas/QuestionPanel/bg/ShowTextBG/TitleText"), c.question);
+        EXPECT_EQ(game->prefs().GetInt("VELMORA3SectionId"), c.after[2]);
+        EXPECT_EQ(game->prefs().GetInt("VELMORA3StageId"), c.after[1]);
+        EXPECT_EQ(game->prefs().HasKey("Over"), c.opens == PanelName::WaitPanel);
+        std::vector<nlohmann::json> reports = Analytics();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0], (nlohmann::json{{"type", "missionBegin"}, {"name", c.mission}}));
+        game.reset();
+    }
+}
+
+TEST_F(PlayTest, ASectionSolvedTwiceCountsOnceOnTheChapterList) {
+    Launch(Store(100, At(1, 1, 1)));
+    engine::Node& list = game->engine().scene().CreateNode("ChoiceLevel");
+    auto& probe = list.AddComponent<QKXuanGuanPanel>();
+    manager().AddPanel(PanelName::ChoiceLevelPanel, &probe);
+    for (int round = 0; round < 2; ++round) {
+        manager().SetCurrentSectionId(1);
+        manager().OpenPanel(PanelName::SolvePanel);
+        Click("Canvas/SolvePanel/NextBtn");
+    }
+    EXPECT_EQ(probe.rightNum, 1);
+    EXPECT_TRUE(manager().GetSection(1, 1, 1)->isPrefect);
+}
+
+TEST_F(PlayTest, TheRoadOfARightAnswerToTheSolvedScreen) {
+    Launch();
+    TapPicture(AnswerPoint(1, 1));
+    Answer();
+    game->Frames(60);
+    ASSERT_TRUE(Shown(PanelName::RigthtPanel));
+    EXPECT_EQ(HostMethods().back(), "CloseBanner600_90");
+    Click("Canvas/RigthtPanel/CloseBtn");
+    EXPECT_FALSE(Shown(PanelName::RigthtPanel));
+    ASSERT_TRUE(Shown(PanelName::SolvePanel));
+    EXPECT_EQ(HostMethods().back(), "BannerloadExpressAd_600_90");
+    engine::Node& picture = Node("Canvas/SolvePanel/RightImage");
+    EXPECT_EQ(picture.GetComponent<engine::Image>()->sprite(), "Texture/Image/answer/Stage1_1_1");
+    EXPECT_EQ(picture.rect().size(), (Vec2{301, 201}));
+    EXPECT_EQ(TextAt("Canvas/SolvePanel/ShowText/Viewport/Content/Text"), "A1.1.1");
+}
+
+TEST_F(PlayTest, TheWrongAnswerScreenShowsOneOfItsFourTextsAtRandom) {
+    Launch();
+    std::map<std::string, int> seen;
+    for (int i = 0; i < 400; ++i) {
+        manager().OpenPanel(PanelName::WrongPanel);
+        std::vector<std::string> active;
+        for (int t = 1; t <= 4; ++t)
+            if (Node("Canvas/WrongPanel/Text" + std::to_string(t)).activeSelf()) active.push_back(std::to_string(t));
+        ASSERT_EQ(active.size(), 1u);
+        ++seen[active[0]];
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    for (const auto& [text, count] : seen) EXPECT_NEAR(count, 100, 40) << "Text" << text;
+}
+
+TEST_F(PlayTest, TheWrongAnswerScreensButtons) {
+    Launch();
+    manager().OpenPanel(PanelName::NotPanel);
+    Click("Canvas/NotPanel/CloseBtn");
+    EXPECT_FALSE(Shown(PanelName::NotPanel));
+    EXPECT_TRUE(Shown(PanelName::WrongPanel));
+    Click("Canvas/WrongPanel/AgainBtn");
+    EXPECT_FALSE(Shown(PanelName::WrongPanel));
+    EXPECT_TRUE(Shown(PanelName::QuestionPanel));
+
+    // The advert areas close with their own controls.
+    for (const char* area :
+         {"Canvas/WrongPanel/AdBG", "Canvas/NotPanel/Ad", "Canvas/RigthtPanel/AdBG", "Canvas/WaitPanel/Ad"}) {
+        SCOPED_TRACE(area);
+        manager().ClosePanel(PanelName::QuestionPanel);
+        engine::Node& ad = Node(area);
+        ad.parent()->GetComponent<BasePanel>()->Show();
+        Click(std::string(area) + "/CloseBtn");
+        EXPECT_FALSE(ad.activeSelf());
+        ad.parent()->GetComponent<BasePanel>()->Hide();
+    }
+}
+
+// The answer revealed after a rewarded video, with the desktop host playing the plugin.
+TEST_F(PlayTest, TheAnswerIsRevealedOnlyOnceTheVideoEarnedItsReward) {
+    for (bool rewards : {true, false}) {
+        SCOPED_TRACE(rewards ? "watched" : "closed early");
+        engine::DesktopHost desktop(rewards);
+        GameSetup setup;
+        setup.host = &desktop;
+        Launch(Store(), setup);
+        game->Frames(60);  // the bridge names its receiving object 0.8 s after the start
+        manager().OpenPanel(PanelName::HintPanel);
+        manager().OpenPanel(PanelName::WrongPanel);
+        Click("Canvas/WrongPanel/AnswerBtn");
+        EXPECT_FALSE(Shown(PanelName::WrongPanel));
+        EXPECT_TRUE(manager().openAnswer);
+        ASSERT_TRUE(desktop.videoRemaining());
+        EXPECT_EQ(Analytics(),
+                  (std::vector<nlohmann::json>{
+                      {{"type", "event"}, {"name", "OpenAnswer"}, {"params", {{"OpenAnswer", "OpenAnswer"}}}}}));
+        game->Frames(299);
+        EXPECT_FALSE(Shown(PanelName::SolvePanel));
+        game->Frames(2);
+        EXPECT_EQ(Shown(PanelName::SolvePanel), rewards);
+        EXPECT_EQ(Shown(PanelName::HintPanel), !rewards);
+        EXPECT_EQ(manager().openAnswer, !rewards);
+        game.reset();
+    }
+}
+
+TEST_F(PlayTest, NoAnalyticsWritesNoFile) {
+    GameSetup setup;
+    setup.analytics = false;
+    Launch(Store(100, At(1, 1, 1)), setup);
+    manager().OpenPanel(PanelName::SolvePanel);
+    Click("Canvas/SolvePanel/NextBtn");
+    EXPECT_EQ(manager().CurrentSectionId(), 2);
+    EXPECT_FALSE(fs::exists(game->dataDir() / "analytics.jsonl"));
+}
+
+}  // namespace
+}  // namespace velmora::testing
