@@ -189,15 +189,23 @@ TEST(VelmoraBinary, StartErrorsExitWith2) {
 }
 
 // One section played end to end on the built-in content: a wrong mark, then the right one.
+// The answer point and the next title come from the level data itself.
 TEST(VelmoraBinary, OneSectionPlayedEndToEnd) {
     TempDir data;
+    std::ifstream levels(GameAssets() / "Json" / "Stage" / "Stage1.json");
+    const nlohmann::json chapter = nlohmann::json::parse(levels)["stage"][0];
+    const nlohmann::json& first = chapter["section"][0];
+    const int x = first["answer_x"], y = first["answer_y"];
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    // 70 beside the answer point, toward the picture's centre.
+    const std::string beside = std::to_string(x > 0 ? x - 70 : x + 70) + " " + std::to_string(y);
     const std::string picture = "Canvas/GamePanel/UI/GameImageMask/GameImage";
     const std::string script =
         "invoke Canvas/GamePanel Show\n"
         "invoke Canvas/QuestionPanel Show\n"
         "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n"
         "click Canvas/GamePanel/Tutorial/Card/OkBtn\n"
-        "tapat " + picture + " -100 200\n"  // 70 beside the answer point (-170, 200)
+        "tapat " + picture + " " + beside + "\n"
         "click Canvas/GamePanel/UI/AnswerBtn\n"
         "wait 1\n"
         "prefs\n"
@@ -206,7 +214,7 @@ TEST(VelmoraBinary, OneSectionPlayedEndToEnd) {
         "dump Canvas/WrongPanel\n"
         "click Canvas/WrongPanel/AgainBtn\n"
         "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n"
-        "tapat " + picture + " -170 200\n"
+        "tapat " + picture + " " + at + "\n"
         "click Canvas/GamePanel/UI/AnswerBtn\n"
         "wait 1\n"
         "dump Canvas/RigthtPanel\n"
@@ -233,10 +241,10 @@ TEST(VelmoraBinary, OneSectionPlayedEndToEnd) {
     EXPECT_EQ(solved["shown"], true);
     for (const auto& child : solved["children"])
         if (child["name"] == "RightImage") {
-            EXPECT_EQ(child["w"], 360);
-            EXPECT_EQ(child["h"], 240);
+            EXPECT_EQ(child["w"], first["answer_w"]);
+            EXPECT_EQ(child["h"], first["answer_h"]);
         }
-    EXPECT_EQ(out[5]["text"], "2.冷掉的茶");
+    EXPECT_EQ(out[5]["text"], "2." + chapter["section"][1]["sectionName"].get<std::string>());
     EXPECT_EQ(out[6]["VELMORA3SectionId"], 2);
     EXPECT_EQ(out[6]["tili"], 95);
     EXPECT_EQ(out[7]["CurrentSectionId"], 2);
@@ -244,9 +252,9 @@ TEST(VelmoraBinary, OneSectionPlayedEndToEnd) {
     EXPECT_EQ(out[8], nlohmann::json::array());
     // A mission begun on chapter 1, in the data folder's analytics.
     std::ifstream analytics(data.path() / "analytics.jsonl");
-    std::string first;
-    std::getline(analytics, first);
-    EXPECT_EQ(nlohmann::json::parse(first), (nlohmann::json{{"type", "missionBegin"}, {"name", "1"}}));
+    std::string begun;
+    std::getline(analytics, begun);
+    EXPECT_EQ(nlohmann::json::parse(begun), (nlohmann::json{{"type", "missionBegin"}, {"name", "1"}}));
 }
 
 }  // namespace
