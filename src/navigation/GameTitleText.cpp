@@ -34,11 +34,15 @@ void GameTitleText::UpdateTitleText() {
 void GameTitleText::OpenLog() { UIGameManager::Current().OpenPanel(PanelName::LogPanel); }
 
 void GameTitleText::Update() {
-    // It belongs to the game screen of whichever scene is loaded.
+    // It belongs to the game screen of whichever scene is loaded, and gives way to the
+    // chapter intro, which has a title of its own.
     bool shown = false;
     if (const UIGameManager* m = UIGameManager::_instance.get(); m && m->panelList) {
-        auto it = m->panelList->find(PanelName::GamePanel);
-        shown = it != m->panelList->end() && it->second && it->second->IsShow();
+        auto isShown = [m](PanelName name) {
+            auto it = m->panelList->find(name);
+            return it != m->panelList->end() && it->second && it->second->IsShow();
+        };
+        shown = isShown(PanelName::GamePanel) && !isShown(PanelName::StageStrart);
     }
     if (engine::CanvasGroup* group = canvasGroup()) {
         group->alpha = shown ? 1.f : 0.f;

@@ -5,7 +5,8 @@ namespace velmora {
 
 // The title bar of play: chapter, section and the section's name, and the diary button.
 // One instance for the whole run: it survives scene reloads, and the copy a reloaded
-// scene brings removes itself. It shows while the game screen is shown.
+// scene brings removes itself. It shows while the game screen is
+// shown, except under the chapter intro.
 class GameTitleText : public BasePanel {
     ENGINE_COMPONENT(GameTitleText)
 public:
