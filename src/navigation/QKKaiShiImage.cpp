@@ -52,7 +52,8 @@ void QKKaiShiImage::PlayAni() {
 
 void QKKaiShiImage::Update() {
     timer += engine().time().deltaTime;
-    if (timer >= 1.0f) {
+    // Sixty frames of a sixtieth add up to a hair under one in a float; they are a second.
+    if (timer + kTimeSlack >= 1.0f) {
         UIGameManager::Current().OpenPanel(PanelName::StartGamePanel);
         PlayAni();
     }

@@ -12,6 +12,7 @@ public:
     float timer = 0;
     // The fade's length, seconds.
     float fadeDuration = 0.6f;
+    static constexpr float kTimeSlack = 1e-5f;
 
     // Starts the fade of the picture, once.
     void PlayAni();

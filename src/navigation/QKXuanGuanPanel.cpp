@@ -1,5 +1,9 @@
 #include "navigation/QKXuanGuanPanel.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
@@ -40,14 +44,20 @@ void QKXuanGuanPanel::Start() {
 void QKXuanGuanPanel::AllRightNumber() {
     const UIGameManager& m = UIGameManager::Current();
     if (!m.stageconfig) return;
+    // An index may claim as many chapters as an int holds; the count stops at the limit.
+    int64_t total = allRightNum;
     for (const UseStageData& entry : m.stageconfig->stage)
-        if (entry.stageId <= m.stageconfig->stageNum) allRightNum += 4 * entry.sectionNum;
+        if (entry.stageId <= m.stageconfig->stageNum) total += 4 * static_cast<int64_t>(entry.sectionNum);
+    allRightNum = static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max()));
 }
 
 void QKXuanGuanPanel::Init() {
     UIGameManager& m = UIGameManager::Current();
     engine::Node* parent = contentTrans.get();
-    const int files = m.stageconfig ? m.stageconfig->stageNum : 0;
+    // One item per file the index lists, however many its stageNum claims.
+    const int files =
+        m.stageconfig ? std::min(m.stageconfig->stageNum, static_cast<int>(m.stageconfig->stage.size())) : 0;
     for (int i = 1; parent && i <= files; ++i) {
         engine::Node* item = engine().layouts().Instantiate(stageObj, *parent);
         if (!item) {
