@@ -51,7 +51,7 @@ void ScrollView::SetOffset(float value) {
         c.x = c.w / 2 - f.window.x / 2 - value;
 }
 
-void ScrollView::Awake() {
+void ScrollView::Start() {
     // What lies outside the window is neither drawn nor hit.
     if (Node* vp = viewport.get(); vp && !vp->GetComponent<Mask>()) vp->AddComponent<Mask>();
 }

@@ -28,7 +28,8 @@ public:
     // Moves to an offset (kept inside 0 .. maxOffset).
     void SetOffset(float offset);
 
-    void Awake() override;
+    // Gives the viewport its mask when it has none.
+    void Start() override;
     // Keeps the content inside its bounds as it grows or shrinks.
     void Update() override;
     void OnBeginDrag(const PointerEvent& e) override;
