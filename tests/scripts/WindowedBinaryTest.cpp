@@ -108,6 +108,11 @@ bool Near(Rgb a, Rgb b, int tolerance = 10) {
 }
 
 const Rgb kBlack{0, 0, 0}, kBlue{0, 0, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0};
+// The house palette, as drawn.
+const Rgb kPaper{243, 234, 215}, kPaperShade{226, 211, 181}, kLeather{89, 59, 41}, kBrass{192, 138, 62},
+    kRedMark{192, 57, 43}, kNight{47, 72, 88};
+const std::vector<std::string> kThreeFiles = {"--system-language", "en", "--pack",
+                                              std::string(VELMORA_FIXTURES) + "/levels/three"};
 
 // A point of the game's screen (top-left origin, y down) and the colour a person would see there.
 struct Spot {
@@ -255,6 +260,61 @@ const std::vector<ShotCase>& Cases() {
          640,
          1136,
          Colourful(40)},
+        // The navigation screens on the three-file level pack, each as a player reaches it.
+        {"the start menu after the start picture",
+         "game",
+         kThreeFiles,
+         "wait 2\n",
+         640,
+         1136,
+         Spots({{"leather cover", 60, 560, {74, 48, 34}},
+                {"the brass start button", 320, 620, {202, 151, 75}},
+                {"a paper button", 200, 690, kPaper}})},
+        {"the chapter list, open and locked slots",
+         "game",
+         kThreeFiles,
+         "wait 2\ninvoke Canvas/StartGame Hide\ninvoke Canvas/ChoiceLevel Show\nframes 2\n",
+         640,
+         1136,
+         Spots({{"the title picture's empty frame", 320, 200, kPaperShade},
+                {"the lock of chapter 2", 536, 344, kBrass},
+                {"the leather beside the list", 20, 600, {178, 140, 80}}})},
+        {"the file chapter panel over the list",
+         "game",
+         kThreeFiles,
+         "wait 2\ninvoke Canvas/StartGame Hide\ninvoke Canvas/ChoiceLevel Show\nframes 2\n"
+         "click \"Canvas/ChoiceLevel/Stage Scroll View/Viewport/Content/Stage1/ContinueBtn\"\nframes 2\n",
+         640,
+         1136,
+         Spots({{"the card", 200, 430, kPaper},
+                {"the close control", 540, 248, kRedMark},
+                {"the list, dimmed", 320, 160, {133, 123, 106}}})},
+        {"the question list of chapter 1",
+         "game",
+         kThreeFiles,
+         "wait 2\ninvoke Canvas/StartGame Hide\ninvoke Canvas/ChoiceLevel Show\nframes 2\n"
+         "click \"Canvas/ChoiceLevel/Stage Scroll View/Viewport/Content/Stage1/Section1\"\nframes 2\n",
+         640,
+         1136,
+         Spots({{"the card", 100, 350, kPaper},
+                {"the lock of question 2", 520, 496, kBrass},
+                {"the list's scroll view hidden", 320, 1000, {62, 40, 28}}})},
+        {"the chapter intro of a fresh start",
+         "game",
+         kThreeFiles,
+         "wait 2\nclick Canvas/StartGame/bg/StartBtn\nframes 2\n",
+         640,
+         1136,
+         Spots({{"the empty photograph", 320, 400, kNight}, {"leather", 320, 900, {65, 42, 29}}})},
+        {"the diary slid in over play",
+         "game",
+         kThreeFiles,
+         "wait 2\nclick Canvas/StartGame/bg/StartBtn\nclick Canvas/StageStrart\nclick GameTitle/LogBtn\nwait 1\n",
+         640,
+         1136,
+         Spots({{"the sheet", 320, 600, {234, 222, 198}},
+                {"the game screen, dimmed", 10, 600, {137, 128, 114}},
+                {"the title bar", 100, 40, kLeather}})},
         {"a wide window letterboxes the screen",
          "flat",
          {"--window", "1000x1000"},
