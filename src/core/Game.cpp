@@ -3,6 +3,17 @@
 #include "core/GameDataManager.h"
 #include "core/UIGameManager.h"
 #include "engine/Layout.h"
+#include "navigation/BackKeyNavigation.h"
+#include "navigation/GameTitleText.h"
+#include "navigation/QKKaiShiImage.h"
+#include "navigation/QKLogPanel.h"
+#include "navigation/QKQuestion.h"
+#include "navigation/QKSectionPanel.h"
+#include "navigation/QKShowQuestionPanel.h"
+#include "navigation/QKStage.h"
+#include "navigation/QKStartGamePanel.h"
+#include "navigation/QKXuanGuanPanel.h"
+#include "navigation/QKZhangJie.h"
 #include "navigation/QKZhangJieStrart.h"
 #include "play/QKBuZhegnQuePanel.h"
 #include "play/QKCuoPanel.h"
@@ -84,6 +95,17 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<TtadManager>();
     registry.Register<Ad2Panel>();
     registry.Register<QKZhangJieStrart>();
+    registry.Register<QKStartGamePanel>();
+    registry.Register<QKXuanGuanPanel>();
+    registry.Register<QKStage>();
+    registry.Register<QKZhangJie>();
+    registry.Register<QKSectionPanel>();
+    registry.Register<QKShowQuestionPanel>();
+    registry.Register<QKQuestion>();
+    registry.Register<QKKaiShiImage>();
+    registry.Register<GameTitleText>();
+    registry.Register<QKLogPanel>();
+    registry.Register<BackKeyNavigation>();
     registry.Register<LocalizationText>();
     registry.Register<TextHelp>();
 }

@@ -64,6 +64,7 @@ Engine& Engine::Current() {
 Engine* Engine::TryCurrent() { return g_current; }
 
 bool Engine::Launch(std::string_view sceneLayout) {
+    sceneLayout_ = std::string(sceneLayout);
     if (!layouts_.LoadScene(sceneLayout)) return false;
     scene_->RunStarts();
     scene_->RebuildTexts();
@@ -79,6 +80,7 @@ void Engine::RunFrame(float dt) {
     DeliverHostMessages();
     input_.BeginFrame();
     events_.Process(input_.touches());
+    events_.Process(input_.scrolls());
     scene_->RunStarts();
     scene_->RunUpdates();
     resources_.CompletePending();
@@ -86,8 +88,28 @@ void Engine::RunFrame(float dt) {
     tweens_.Tick();
     scene_->RebuildTexts();
     scene_->FlushDestroyed();
+    if (reloadPending_) LoadPendingScene();
     if (prefs_->dirty()) prefs_->Flush();
     host_->FrameDone();
+}
+
+void Engine::ReloadScene() {
+    if (sceneLayout_.empty()) {
+        log_.Error("ReloadScene: no scene has been launched");
+        return;
+    }
+    reloadPending_ = true;
+}
+
+void Engine::LoadPendingScene() {
+    reloadPending_ = false;
+    scene_->DestroyUnkept();
+    scene_->FlushDestroyed();
+    if (!layouts_.LoadScene(sceneLayout_)) log_.Error("ReloadScene: " + sceneLayout_ + " did not load");
+    scene_->RaiseKept();
+    scene_->RunStarts();
+    scene_->RebuildTexts();
+    scene_->FlushDestroyed();
 }
 
 void Engine::DeliverHostMessages() {

@@ -65,6 +65,11 @@ public:
     // Loads the scene layout and runs creation steps, then start steps: the game as it
     // stands when a player's launch is done, before its first frame.
     bool Launch(std::string_view sceneLayout);
+    // Loads the scene layout again at the end of this frame: every node not kept across
+    // loads goes (with its destruction steps), then the layout's nodes are built and
+    // started, below the kept ones.
+    void ReloadScene();
+    bool reloadPending() const { return reloadPending_; }
 
     // One frame of dt seconds: clock, the host's messages, input, clicks, start steps, updates, raw reads,
     // scheduler, end of frame (label rebuilds, destruction, store flush).
@@ -127,6 +132,7 @@ private:
     void ForgetAll();
     void DeliverHostMessages();
     void DeliverHostMessage(const HostMessage& message);
+    void LoadPendingScene();
 
     EngineOptions options_;
     Log& log_;
@@ -148,6 +154,8 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<KeptObject> kept_;
     bool shutDown_ = false;
+    std::string sceneLayout_;
+    bool reloadPending_ = false;
     Engine* previous_ = nullptr;
 };
 

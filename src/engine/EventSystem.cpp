@@ -70,6 +70,13 @@ void EventSystem::Process(const std::vector<Touch>& touches) {
     }
 }
 
+void EventSystem::Process(const std::vector<WheelScroll>& scrolls) {
+    for (const WheelScroll& s : scrolls) {
+        NodeRef target(NearestWith<ScrollHandler>(RayCast(s.position)));
+        Deliver<ScrollHandler>(target, [&](ScrollHandler& h) { h.OnScroll(s); });
+    }
+}
+
 void EventSystem::Begin(const Touch& t) {
     // A press the front end never released is over before the new one starts.
     if (auto old = presses_.find(t.fingerId); old != presses_.end()) {

@@ -59,6 +59,13 @@ public:
     virtual void OnEndDrag(const PointerEvent& e) = 0;
 };
 
+// Wheel turns over the node (scroll views).
+class ScrollHandler {
+public:
+    virtual ~ScrollHandler() = default;
+    virtual void OnScroll(const WheelScroll& e) = 0;
+};
+
 class EventSystem {
 public:
     // Pixels a finger may move from its press and still click; a drag begins at this
@@ -76,6 +83,8 @@ public:
     // Delivers the pointer events of the frame's touch list. A click is a touch that ends
     // over the node where it began without having started a drag.
     void Process(const std::vector<Touch>& touches);
+    // Hands each wheel turn to the nearest scroll handler at or above the node under it.
+    void Process(const std::vector<WheelScroll>& scrolls);
 
 private:
     struct Press {

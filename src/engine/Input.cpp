@@ -93,6 +93,8 @@ void Input::BeginFrame() {
     for (auto& [id, t] : fingers_) touches_.push_back(t);
     keys_ = std::move(stagedKeys_);
     stagedKeys_.clear();
+    scrolls_ = std::move(stagedScrolls_);
+    stagedScrolls_.clear();
 }
 
 }  // namespace engine

@@ -23,6 +23,13 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// A turn of the mouse wheel (or a two-finger scroll of a trackpad) over a screen point:
+// positive amounts scroll up, one unit a notch.
+struct WheelScroll {
+    Vec2 position;
+    float amount = 0;
+};
+
 // clang-format off
 enum class Key {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -48,6 +55,7 @@ public:
     // merge into one.
     void SetTouch(int fingerId, TouchPhase phase, Vec2 screenPosition);
     void PressKey(Key key) { stagedKeys_.insert(key); }
+    void Scroll(Vec2 screenPosition, float amount) { stagedScrolls_.push_back({screenPosition, amount}); }
 
     // Called by the engine at the start of every frame.
     void BeginFrame();
@@ -56,9 +64,12 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
     bool GetKeyDown(Key key) const { return keys_.count(key) > 0; }
+    const std::vector<WheelScroll>& scrolls() const { return scrolls_; }
 
     // No finger down and nothing queued (for a front end deciding whether to sleep).
-    bool idle() const { return fingers_.empty() && staged_.empty() && stagedKeys_.empty(); }
+    bool idle() const {
+        return fingers_.empty() && staged_.empty() && stagedKeys_.empty() && stagedScrolls_.empty();
+    }
 
 private:
     struct Staged {
@@ -69,6 +80,7 @@ private:
     std::map<int, Touch> fingers_;
     std::vector<Touch> touches_;
     std::set<Key> stagedKeys_, keys_;
+    std::vector<WheelScroll> stagedScrolls_, scrolls_;
 };
 
 }  // namespace engine

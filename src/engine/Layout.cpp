@@ -4,6 +4,8 @@
 
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
+#include "engine/LayoutGroup.h"
+#include "engine/ScrollView.h"
 #include "engine/Widgets.h"
 
 namespace engine {
@@ -17,6 +19,8 @@ ComponentRegistry::ComponentRegistry() {
     Register<CanvasGroup>();
     Register<Mask>();
     Register<AudioSource>();
+    Register<ScrollView>();
+    Register<VerticalLayoutGroup>();
 }
 
 void ComponentRegistry::Register(std::string className, Factory factory) {

@@ -116,6 +116,9 @@ public:
     void Destroy();
     bool destroyPending() const { return destroyPending_; }
 
+    // Kept across scene loads (Scene::KeepAcrossLoads).
+    bool keptAcrossLoads() const { return kept_; }
+
 private:
     friend class Scene;
     friend class NodeRef;
@@ -129,6 +132,7 @@ private:
     std::string name_;
     bool active_ = true;
     bool destroyPending_ = false;
+    bool kept_ = false;
     RectTransform rect_;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -41,6 +41,24 @@ Node* Scene::FindByName(std::string_view name) const {
     return nullptr;
 }
 
+void Scene::KeepAcrossLoads(Node& node) {
+    if (node.destroyPending()) return;
+    if (node.parent() != root_.get()) node.SetParent(*root_, /*worldPositionStays=*/true);
+    node.kept_ = true;
+}
+
+void Scene::DestroyUnkept() {
+    for (auto& top : root_->children())
+        if (!top->kept_) top->Destroy();
+}
+
+void Scene::RaiseKept() {
+    std::vector<Node*> kept;
+    for (auto& top : root_->children())
+        if (top->kept_) kept.push_back(top.get());
+    for (Node* n : kept) n->SetSiblingIndex(static_cast<int>(root_->childCount()));
+}
+
 void Scene::CollectPreorder(Node& n, std::vector<Node*>& out) {
     out.push_back(&n);
     for (auto& c : n.children()) CollectPreorder(*c, out);

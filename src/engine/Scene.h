@@ -33,6 +33,15 @@ public:
 
     void ForEachNode(const std::function<void(Node&)>& fn);
 
+    // Marks a node to survive scene loads; a node below another moves to the top level
+    // first, staying where it is on screen. Kept nodes are drawn over the loaded scene.
+    void KeepAcrossLoads(Node& node);
+    // Destroys every top-level node that is not kept (at the end of the frame, as any
+    // destruction); the kept ones stay, in their order.
+    void DestroyUnkept();
+    // Moves the kept top-level nodes behind the others, so that they draw on top.
+    void RaiseKept();
+
     // While a layout is being built, creation steps wait; the loader wakes the new subtree
     // once every node, component and field is in place.
     class DeferAwake {

@@ -82,6 +82,11 @@ Scheduler::Id Scheduler::AddFrameCallback(Owner owner, std::function<void()> fn)
     return id;
 }
 
+bool Scheduler::HasFrameCallback(Id id) const {
+    return std::any_of(frames_.begin(), frames_.end(),
+                       [id](auto& e) { return e.id == id && !e.dead && e.owner.alive(); });
+}
+
 void Scheduler::Remove(Id id) {
     for (auto& e : invokes_)
         if (e.id == id) e.dead = true;

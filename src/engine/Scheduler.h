@@ -48,6 +48,7 @@ public:
 
     // Runs fn once per frame, after the updates, until removed or its owner is gone.
     Id AddFrameCallback(Owner owner, std::function<void()> fn);
+    bool HasFrameCallback(Id id) const;
     void Remove(Id id);
 
     // One pass per frame, after the updates: due delayed calls in deadline order, routines

@@ -72,6 +72,11 @@ Tween Tween::Colour(Graphic& graphic, Color target, float duration) {
                                    });
 }
 
+Tween Tween::Value(Node& owner, float from, float to, float duration, std::function<void(float)> set) {
+    return TweensOf(owner).Start(Owner::Of(owner), {from}, {to}, duration,
+                                 [set = std::move(set)](const Tweens::Value& v) { set(v[0]); });
+}
+
 Tween Tween::Alpha(CanvasGroup& group, float target, float duration) {
     Ref<CanvasGroup> ref(&group);
     return TweensOf(group).Start(Owner::Of(group), {group.alpha}, {target}, duration, [ref](const Tweens::Value& v) {

@@ -38,6 +38,9 @@ public:
     static Tween LocalY(Node& node, float target, float duration);
     static Tween Colour(Graphic& graphic, Color target, float duration);
     static Tween Alpha(CanvasGroup& group, float target, float duration);
+    // Any one number: `set` receives each step from `from` to `to` (it should hold weak
+    // handles only); the tween belongs to `owner`.
+    static Tween Value(Node& owner, float from, float to, float duration, std::function<void(float)> set);
 
     Tween& SetEase(Ease ease);
     // Runs once, inside the engine's guard, in the frame the target is reached.

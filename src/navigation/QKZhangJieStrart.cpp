@@ -1,14 +1,39 @@
 #include "navigation/QKZhangJieStrart.h"
 
+#include "core/UIGameManager.h"
+#include "navigation/Controls.h"
+
 namespace velmora {
+
+void QKZhangJieStrart::Describe(engine::Bindings& b) {
+    BasePanel::Describe(b);
+    b.Method("ChangeStageStartImage", &QKZhangJieStrart::ChangeStageStartImage);
+    b.Method("ChangeAllText", &QKZhangJieStrart::ChangeAllText);
+}
 
 void QKZhangJieStrart::Start() {
     StartAs(PanelName::StageStrart);
+    titleText = ControlAt<engine::Text>(*this, "ShowText/Title");
+    contentText = ControlAt<engine::Text>(*this, "ShowText/Content");
+    startStageImage = ControlAt<engine::Image>(*this, "bg");
     Hide();
 }
 
-void QKZhangJieStrart::ChangeAllText() {}
+void QKZhangJieStrart::ChangeStageStartImage() {
+    if (auto* image = startStageImage.get())
+        ShowPicture(*image, "Texture/case/" + std::to_string(UIGameManager::Current().CurrentJsonId() - 1));
+}
 
-void QKZhangJieStrart::ChangeStageStartImage() {}
+void QKZhangJieStrart::ChangeAllText() {
+    const UIGameManager& m = UIGameManager::Current();
+    str = m.language == "Cn" ? "日记." : "Diary.";
+    const int n = m.CurrentStageId();
+    SetText(titleText, str + (n < 10 ? "0" : "") + std::to_string(n));
+    ChangeContext();
+}
+
+void QKZhangJieStrart::ChangeContext() { SetText(contentText, UIGameManager::Current().currentStage->stageName); }
+
+void QKZhangJieStrart::OnPointerClick(const engine::PointerEvent&) { Hide(); }
 
 }  // namespace velmora

@@ -1,14 +1,27 @@
 #pragma once
+#include <string>
+
 #include "core/BasePanel.h"
+#include "engine/EventSystem.h"
 
 namespace velmora {
 
 // The chapter intro: the current file's picture, the diary title and the chapter's name.
-class QKZhangJieStrart : public BasePanel {
+// A tap anywhere on it dismisses it.
+class QKZhangJieStrart : public BasePanel, public engine::PointerClickHandler {
     ENGINE_COMPONENT(QKZhangJieStrart)
 public:
-    void ChangeAllText();
+    engine::Ref<engine::Text> contentText;
+    engine::Ref<engine::Text> titleText;
+    engine::Ref<engine::Image> startStageImage;
+    std::string str;
+
     void ChangeStageStartImage();
+    void ChangeAllText();
+    void ChangeContext();
+    void OnPointerClick(const engine::PointerEvent& e) override;
+
+    static void Describe(engine::Bindings& b);
 
 protected:
     void Start() override;

@@ -62,10 +62,17 @@ TEST(ContentCheck, TheExamplePackIsSound) {
     EXPECT_NE(r.output.find("1 level-data files, 1 chapters, 4 sections"), std::string::npos) << r.output;
 }
 
+int LineCount(const fs::path& file) {
+    std::ifstream in(file);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    return lines;
+}
+
 struct BrokenCase {
     const char* name;
     std::function<void(const fs::path& assets)> breakIt;
-    const char* expected;  // a line of the report, or the part of one that names file, place and fault
+    std::string expected;  // a line of the report, or the part of one that names file, place and fault
     int problems = 1;
 };
 void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
@@ -117,11 +124,16 @@ INSTANTIATE_TEST_SUITE_P(
                        WriteText(a / "Russian.txt", text.str() + "\n");
                        WriteText(a / "raw/Russian.txt", text.str() + "\n");
                    },
-                   "Russian.txt: line 4: the file ends with a line break"},
+                   // The empty entry after the added break is one line past the shipped file's last.
+                   "Russian.txt: line " + std::to_string(LineCount(fs::path(VELMORA_ASSETS) / "Russian.txt") + 1) +
+                       ": the file ends with a line break"},
         BrokenCase{"LayoutKeyMissingFromOneLanguage",
                    [](const fs::path& a) {
                        // Japanese without its question title, in both of its places.
-                       const std::string text = "tap_continue=画面をタップして続ける\ngame_title=ヴェルモラ探偵日記";
+                       std::ifstream in(a / "Japanese.txt");
+                       std::string text, line;
+                       while (std::getline(in, line))
+                           if (line.rfind("question_title=", 0) != 0) text += (text.empty() ? "" : "\n") + line;
                        WriteText(a / "Japanese.txt", text);
                        WriteText(a / "raw/Japanese.txt", text);
                    },

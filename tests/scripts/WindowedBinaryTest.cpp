@@ -110,6 +110,9 @@ bool Near(Rgb a, Rgb b, int tolerance = 10) {
 }
 
 const Rgb kBlack{0, 0, 0}, kBlue{0, 0, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0};
+// The house palette, as drawn.
+const Rgb kPaper{243, 234, 215}, kPaperShade{226, 211, 181}, kLeather{89, 59, 41}, kBrass{192, 138, 62},
+    kRedMark{192, 57, 43}, kNight{47, 72, 88};
 
 // A point of the game's screen (top-left origin, y down) and the colour a person would see there.
 struct Spot {
@@ -181,20 +184,23 @@ Check InkInside(float left, float top, float right, float bottom, float margin) 
     };
 }
 
-// The puzzle screens on the built-in content, with placeholder pictures where the content has
-// none yet: the game screen opened past its tutorial, three seconds in (the stamina shown).
-// Long frames keep the drawing down: the game's timers only count game time.
-std::vector<std::string> PlayArgs() {
-    return {"--system-language", "en", "--seed", "1", "--pack",
-            (std::filesystem::path(VELMORA_FIXTURES) / "placeholders").string()};
-}
+// The puzzle screens on the built-in content: the game screen opened past its tutorial,
+// three seconds in (the stamina shown). Long frames keep the drawing down: the game's
+// timers only count game time.
+std::vector<std::string> PlayArgs() { return {"--system-language", "en", "--seed", "1"}; }
 const std::string kPlaying =
     "invoke Canvas/GamePanel Show\nclick Canvas/GamePanel/Tutorial/Card/OkBtn\nframes 3 1\n";
-const std::string kMarkTheAnswer = "tapat Canvas/GamePanel/UI/GameImageMask/GameImage -170 200\n";
+// The first section's answer point, from the level data.
+std::string MarkTheAnswer() {
+    std::ifstream levels(std::filesystem::path(VELMORA_ASSETS) / "Json" / "Stage" / "Stage1.json");
+    const nlohmann::json first = nlohmann::json::parse(levels)["stage"][0]["section"][0];
+    return "tapat Canvas/GamePanel/UI/GameImageMask/GameImage " + std::to_string(first["answer_x"].get<int>()) +
+           " " + std::to_string(first["answer_y"].get<int>()) + "\n";
+}
+const std::string kMarkTheAnswer = MarkTheAnswer();
 const std::string kMarkBeside = "tapat Canvas/GamePanel/UI/GameImageMask/GameImage 100 100\n";
 const std::string kAnswer = "click Canvas/GamePanel/UI/AnswerBtn\nframes 1 1\n";
-const Rgb kPaper{243, 234, 215}, kShade{226, 211, 181}, kLeather{90, 58, 41}, kLeatherDark{59, 38, 27},
-    kPointRed{192, 57, 43}, kSage{94, 125, 90}, kNight{47, 72, 88};
+const Rgb kShade{226, 211, 181}, kLeatherDark{59, 38, 27}, kPointRed{192, 57, 43}, kSage{94, 125, 90};
 
 // Twenty wrong answers take the 100 stamina of a new game.
 std::string SpendAllStamina() {
@@ -203,6 +209,17 @@ std::string SpendAllStamina() {
         script += kMarkBeside + kAnswer + "click Canvas/NotPanel/CloseBtn\nclick Canvas/WrongPanel/AgainBtn\n" +
                   "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n";
     return script;
+}
+
+// At least `count` pixels near the colour in a rect of screen points at scale 1.
+Check ColourIn(const char* what, float left, float top, float right, float bottom, Rgb colour, int count) {
+    return [=](const Picture& p) -> std::string {
+        int found = 0;
+        for (int y = static_cast<int>(top); y < bottom; ++y)
+            for (int x = static_cast<int>(left); x < right; ++x)
+                if (Near(p.At(x, y), colour, 12)) ++found;
+        return found >= count ? "" : std::string(what) + ": only " + std::to_string(found) + " pixels; ";
+    };
 }
 
 // None of the colours at the screen point (a picture that should be clipped away there).
@@ -297,7 +314,8 @@ const std::vector<ShotCase>& Cases() {
          kPlaying + kMarkTheAnswer + "frames 1 0.6\n",
          640,
          1136,
-         Spots({{"the red point's ring", 150, 322, kPointRed}, {"the door in the illustration", 140, 460, kLeather}})},
+         // The first answer point is (216, -200) on a picture centred 30 below the screen's.
+         Spots({{"the red point's ring", 536, 770, kPointRed}, {"the rainy window in the illustration", 90, 380, kNight}})},
         {"the zoomed picture stays inside its mask",
          "game",
          PlayArgs(),
@@ -314,7 +332,7 @@ const std::vector<ShotCase>& Cases() {
          Spots({{"the solved badge", 320, 382, kSage}, {"the card", 320, 640, kPaper}})},
         {"solved, with the answer picture", "game", PlayArgs(),
          kPlaying + kMarkTheAnswer + kAnswer + "click Canvas/RigthtPanel/CloseBtn\n", 640, 1136,
-         Spots({{"the umbrella in the answer picture", 320, 366, kNight}})},
+         ColourIn("the answer picture's ring", 80, 156, 560, 516, kPointRed, 400)},
         {"the hint", "game", PlayArgs(), kPlaying + "click Canvas/GamePanel/UI/HintBtn\n", 640, 1136,
          Spots({{"the card", 320, 700, kPaper}})},
         {"the question", "game", PlayArgs(), kPlaying + "click Canvas/GamePanel/UI/QuestionBtn\n", 640, 1136,
@@ -322,6 +340,61 @@ const std::vector<ShotCase>& Cases() {
         {"the stamina prompt", "game", PlayArgs(),
          kPlaying + SpendAllStamina() + kMarkBeside + "click Canvas/GamePanel/UI/AnswerBtn\n",
          640, 1136, Spots({{"the card", 320, 640, kPaper}})},
+        // The navigation screens on the built-in content, each as a player reaches it.
+        {"the start menu after the start picture",
+         "game",
+         {"--system-language", "en"},
+         "wait 2\n",
+         640,
+         1136,
+         Spots({{"leather cover", 60, 560, {74, 48, 34}},
+                {"the brass start button", 320, 620, {202, 151, 75}},
+                {"a paper button", 200, 690, kPaper}})},
+        {"the chapter list, open and locked slots",
+         "game",
+         {"--system-language", "en"},
+         "wait 2\ninvoke Canvas/StartGame Hide\ninvoke Canvas/ChoiceLevel Show\nframes 2\n",
+         640,
+         1136,
+         Spots({{"the title picture's emblem", 130, 190, kPaper},
+                {"the lock of chapter 2", 536, 344, kBrass},
+                {"the leather beside the list", 20, 600, {178, 140, 80}}})},
+        {"the file chapter panel over the list",
+         "game",
+         {"--system-language", "en"},
+         "wait 2\ninvoke Canvas/StartGame Hide\ninvoke Canvas/ChoiceLevel Show\nframes 2\n"
+         "click \"Canvas/ChoiceLevel/Stage Scroll View/Viewport/Content/Stage1/ContinueBtn\"\nframes 2\n",
+         640,
+         1136,
+         Spots({{"the card", 320, 280, kPaper},
+                {"the close control", 540, 248, kRedMark},
+                {"the list's leather, dimmed", 20, 600, {109, 87, 55}}})},
+        {"the question list of chapter 1",
+         "game",
+         {"--system-language", "en"},
+         "wait 2\ninvoke Canvas/StartGame Hide\ninvoke Canvas/ChoiceLevel Show\nframes 2\n"
+         "click \"Canvas/ChoiceLevel/Stage Scroll View/Viewport/Content/Stage1/Section1\"\nframes 2\n",
+         640,
+         1136,
+         Spots({{"the card", 100, 350, kPaper},
+                {"the lock of question 2", 520, 496, kBrass},
+                {"the list's scroll view hidden", 320, 1000, {62, 40, 28}}})},
+        {"the chapter intro of a fresh start",
+         "game",
+         {"--system-language", "en"},
+         "wait 2\nclick Canvas/StartGame/bg/StartBtn\nframes 2\n",
+         640,
+         1136,
+         Spots({{"the case picture in the photograph", 250, 330, kNight}, {"leather", 320, 900, {65, 42, 29}}})},
+        {"the diary slid in over play",
+         "game",
+         {"--system-language", "en"},
+         "wait 2\nclick Canvas/StartGame/bg/StartBtn\nclick Canvas/StageStrart\nclick GameTitle/LogBtn\nwait 1\n",
+         640,
+         1136,
+         Spots({{"the sheet", 320, 600, {234, 222, 198}},
+                {"the game screen, dimmed", 10, 600, {56, 49, 44}},
+                {"the title bar", 100, 40, kLeather}})},
         {"a wide window letterboxes the screen",
          "flat",
          {"--window", "1000x1000"},

@@ -132,6 +132,9 @@ bool SdlInput::Handle(const SDL_Event& event, double now) {
             float notches = w.preciseY;
             if (w.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             if (notches == 0) return false;
+            // A list under the pointer scrolls; the pinch below zooms what zooms.
+            if (auto at = ToScreen({static_cast<float>(w.mouseX), static_cast<float>(w.mouseY)}))
+                input_.Scroll(*at, notches);
             if (pinch_ && !pinch_->fromWheel) return false;  // a Ctrl + drag pinch is under way
             if (!pinch_) {
                 auto screen = ToScreen({static_cast<float>(w.mouseX), static_cast<float>(w.mouseY)});

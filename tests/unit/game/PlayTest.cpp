@@ -9,19 +9,11 @@
 
 #include "core/UIGameManager.h"
 #include "engine/FieldValue.h"
+#include "navigation/QKXuanGuanPanel.h"
 #include "play/QKYouXiImage.h"
 #include "unit/game/GameHarness.h"
 
 namespace velmora::testing {
-
-// Stands in for the chapter list, which the solved screen counts its sections on.
-class QKXuanGuanPanel : public BasePanel {
-    ENGINE_COMPONENT(QKXuanGuanPanel)
-public:
-    int rightNum = 0;
-    void AddRigthNum() { ++rightNum; }
-    static void Describe(engine::Bindings& b) { b.Method("AddRigthNum", &QKXuanGuanPanel::AddRigthNum); }
-};
 
 namespace {
 
@@ -394,26 +386,22 @@ TEST_F(PlayTest, TheScreensButtonsOpenTheirScreens) {
     EXPECT_FALSE(Shown(PanelName::QuestionPanel));
     EXPECT_EQ(Count("BannerloadExpressAd_600_90"), 1);
 
-    // The chapter list and the settings are other screens' work: until they exist the
-    // registry says so and the game screen stays.
-    TapPicture({0, 0});
-    Click("Canvas/GamePanel/UI/BackBtn");
-    EXPECT_EQ(game->errors().back(), "面板ChoiceLevelPanel不存在");
-    EXPECT_TRUE(Shown(PanelName::GamePanel));
+    // The settings are another screen's work: until it exists the registry says so and the
+    // game screen stays.
     Click("Canvas/GamePanel/UI/ConfigBtn");
     EXPECT_EQ(game->errors().back(), "面板ConfigPanel不存在");
 }
 
 TEST_F(PlayTest, TheBackButtonHidesThePointButKeepsTheMark) {
     Launch();
-    engine::Node& list = game->engine().scene().CreateNode("ChoiceLevel");
-    auto& probe = list.AddComponent<QKXuanGuanPanel>();
-    manager().AddPanel(PanelName::ChoiceLevelPanel, &probe);
+    auto& list = manager().GetPanel<QKXuanGuanPanel>(PanelName::ChoiceLevelPanel);
     TapPicture(AnswerPoint(1, 1));
     Click("Canvas/GamePanel/UI/BackBtn");
     EXPECT_FALSE(Shown(PanelName::GamePanel));
-    EXPECT_TRUE(probe.IsShow());
+    EXPECT_TRUE(list.IsShow());
     EXPECT_FALSE(RedPoint().activeSelf());
+    // Back on the game screen (the list over it closed): the mark is still there to answer.
+    manager().ClosePanel(PanelName::ChoiceLevelPanel);
     manager().OpenPanel(PanelName::GamePanel);
     Answer();
     game->Frames(60);
@@ -470,15 +458,14 @@ TEST_F(PlayTest, NextMovesOnSavesAndReportsTheMission) {
 
 TEST_F(PlayTest, ASectionSolvedTwiceCountsOnceOnTheChapterList) {
     Launch(Store(100, At(1, 1, 1)));
-    engine::Node& list = game->engine().scene().CreateNode("ChoiceLevel");
-    auto& probe = list.AddComponent<QKXuanGuanPanel>();
-    manager().AddPanel(PanelName::ChoiceLevelPanel, &probe);
+    auto& list = manager().GetPanel<QKXuanGuanPanel>(PanelName::ChoiceLevelPanel);
+    const int before = list.rightNum;
     for (int round = 0; round < 2; ++round) {
         manager().SetCurrentSectionId(1);
         manager().OpenPanel(PanelName::SolvePanel);
         Click("Canvas/SolvePanel/NextBtn");
     }
-    EXPECT_EQ(probe.rightNum, 1);
+    EXPECT_EQ(list.rightNum, before + 1);
     EXPECT_TRUE(manager().GetSection(1, 1, 1)->isPrefect);
 }
 

@@ -231,6 +231,21 @@ TEST(SdlInput, TheWheelPinchesAroundThePointerAStepANotchAndEndsWhenQuiet) {
     EXPECT_TRUE(f.engineInput.idle());
 }
 
+TEST(SdlInput, TheWheelAlsoScrollsWhatLiesUnderThePointer) {
+    for (auto [direction, amount] : {std::pair{SDL_MOUSEWHEEL_NORMAL, 2.f}, std::pair{SDL_MOUSEWHEEL_FLIPPED, -2.f}}) {
+        Letterboxed f;
+        f.Send(Wheel(2, 500, 300, direction), 10.0);
+        f.engineInput.BeginFrame();
+        ASSERT_EQ(f.engineInput.scrolls().size(), 1u);
+        EXPECT_EQ(f.engineInput.scrolls()[0].amount, amount);
+        // 200 window pixels above the centre are 227.2 screen points above it, y up.
+        EXPECT_NEAR(f.engineInput.scrolls()[0].position.x, 320, 1);
+        EXPECT_NEAR(f.engineInput.scrolls()[0].position.y, 568 + 227.2, 1);
+        f.engineInput.BeginFrame();
+        EXPECT_TRUE(f.engineInput.scrolls().empty());
+    }
+}
+
 TEST(SdlInput, CtrlDragPinchesAroundThePress) {
     Letterboxed f;
     SDL_SetModState(KMOD_LCTRL);

@@ -1,0 +1,25 @@
+#pragma once
+#include "core/BasePanel.h"
+
+namespace velmora {
+
+// The title bar of play: chapter, section and the section's name, and the diary button.
+// One instance for the whole run: it survives scene reloads, and the copy a reloaded
+// scene brings removes itself. It shows while the game screen is
+// shown, except under the chapter intro.
+class GameTitleText : public BasePanel {
+    ENGINE_COMPONENT(GameTitleText)
+public:
+    engine::Ref<engine::Text> TitleText;
+    static engine::Ref<GameTitleText> instance;
+
+    void UpdateTitleText();
+    // The diary button's: opens the diary of the current scene.
+    void OpenLog();
+
+    void Awake() override;
+    void Update() override;
+    static void Describe(engine::Bindings& b);
+};
+
+}  // namespace velmora

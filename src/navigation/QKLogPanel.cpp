@@ -1,0 +1,103 @@
+#include "navigation/QKLogPanel.h"
+
+#include "core/UIGameManager.h"
+#include "engine/Engine.h"
+#include "engine/FieldValue.h"
+#include "navigation/Controls.h"
+
+namespace velmora {
+
+namespace {
+std::string CompleteEntry(int number, const SectionData& s) {
+    return std::to_string(number) + ":" + s.sectionName + " " + s.question + "\n（" + s.answer + "）\n";
+}
+
+std::string CurrentEntry(int number, const SectionData& s) {
+    return std::to_string(number) + ":" + s.sectionName + " " + s.question;
+}
+
+engine::Text* LabelOf(const engine::NodeRef& entry) {
+    engine::Node* n = entry.get();
+    if (!n) return nullptr;
+    if (auto* t = n->GetComponent<engine::Text>()) return t;
+    for (const auto& child : n->children())
+        if (auto* t = child->GetComponent<engine::Text>()) return t;
+    return nullptr;
+}
+}  // namespace
+
+void QKLogPanel::Describe(engine::Bindings& b) {
+    BasePanel::Describe(b);
+    b.Field("textPrefab", &QKLogPanel::textPrefab);
+    b.Field("content", &QKLogPanel::content);
+    b.Field("LogPanel", &QKLogPanel::LogPanel);
+    b.Field("dd", &QKLogPanel::dd);
+    b.Method("OnCloseBtn", &QKLogPanel::OnCloseBtn);
+}
+
+void QKLogPanel::Start() {
+    StartAs(PanelName::LogPanel);
+    closeBtn = ControlAt<engine::Button>(*this, "bg/ShowTextBG/CloseBtn");
+    if (auto* b = closeBtn.get()) b->AddListener([this] { OnCloseBtn(); });
+    Hide();
+}
+
+void QKLogPanel::Slide(float to, std::function<void()> done) {
+    // A new move replaces one still under way, so a close never hides a diary opened again.
+    slide_.Kill();
+    if (engine::Node* sheet = LogPanel.get())
+        slide_ = engine::Tween::LocalX(*sheet, to, kSlideSeconds).SetEase(engine::Ease::Linear).OnComplete(std::move(done));
+    else
+        done();
+}
+
+void QKLogPanel::Show() {
+    BasePanel::Show();
+    if (UIGameManager::_instance.get()) Init();
+    Slide(kInX, [this] { SetActive(dd, true); });
+}
+
+void QKLogPanel::OnCloseBtn() {
+    SetActive(dd, false);
+    Slide(kOutX, [this] { Hide(); });
+}
+
+void QKLogPanel::Init() {
+    if (gameObjects[0].get())
+        for (auto& entry : gameObjects)
+            if (engine::Node* n = entry.get()) n->Destroy();
+    const UIGameManager& m = UIGameManager::Current();
+    const std::vector<SectionData>& sections = m.currentStage->section;
+    engine::Node* parent = content.get();
+    for (size_t i = 0; i < gameObjects.size(); ++i) {
+        gameObjects[i] = {};
+        engine::Node* entry = parent ? engine().layouts().Instantiate(textPrefab, *parent) : nullptr;
+        if (!entry) {
+            engine().log().Error("QKLogPanel: no entry template " + textPrefab + " or no content to put it in");
+            return;
+        }
+        gameObjects[i] = entry->ref();
+        const int number = static_cast<int>(i) + 1;
+        if (engine::Text* label = LabelOf(gameObjects[i]))
+            label->SetText(i < sections.size() ? CompleteEntry(number, sections[i]) : std::string());
+    }
+    Hide2();
+}
+
+void QKLogPanel::Hide2() {
+    const UIGameManager& m = UIGameManager::Current();
+    const std::vector<SectionData>& sections = m.currentStage->section;
+    const int current = m.CurrentSectionId();
+    for (auto& entry : gameObjects) SetActive(entry, true);
+    for (size_t i = 0; i < gameObjects.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        // A chapter with fewer than four sections lists only those it has.
+        if (number > current || i >= sections.size()) {
+            SetActive(gameObjects[i], false);
+        } else if (number == current) {
+            if (engine::Text* label = LabelOf(gameObjects[i])) label->SetText(CurrentEntry(number, sections[i]));
+        }
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,70 @@
+#include "navigation/QKQuestion.h"
+
+#include "core/UIGameManager.h"
+#include "navigation/Controls.h"
+#include "navigation/QKZhangJieStrart.h"
+
+namespace velmora {
+
+namespace {
+std::shared_ptr<SectionData> SectionOf(int questionId) {
+    const UIGameManager& m = UIGameManager::Current();
+    return m.GetSection(questionId, m.CurrentStageId(), m.CurrentJsonId());
+}
+
+void ShowImage(const engine::Ref<engine::Image>& image, bool shown) {
+    if (auto* i = image.get()) i->node().SetActive(shown);
+}
+}  // namespace
+
+void QKQuestion::Describe(engine::Bindings& b) { b.Method("OnQuestionBtn", &QKQuestion::OnQuestionBtn); }
+
+void QKQuestion::Init() {
+    titleText = ControlAt<engine::Text>(*this, "TitleText");
+    SetText(titleText, "QUESTION." + std::to_string(questionId));
+    content = ControlAt<engine::Text>(*this, "Conent");
+    lockImage = ControlAt<engine::Image>(*this, "LockImage");
+    prefectImage = ControlAt<engine::Image>(*this, "PrefectImage");
+    questionBtn = ControlAt<engine::Button>(*this, "");
+    if (auto* b = questionBtn.get()) b->AddListener([this] { OnQuestionBtn(); });
+    SetInteractable(questionBtn, false);
+}
+
+void QKQuestion::OpenLock() {
+    SetInteractable(questionBtn, true);
+    ShowImage(lockImage, false);
+}
+
+void QKQuestion::OpenPrefectImage() { ShowImage(prefectImage, true); }
+
+void QKQuestion::ChangeQuestionImage() {
+    std::shared_ptr<SectionData> s = SectionOf(questionId);
+    if (s->isSectionOpen) {
+        OpenLock();
+    } else {
+        ShowImage(lockImage, true);
+        ShowImage(prefectImage, false);
+        SetInteractable(questionBtn, false);
+    }
+    if (s->isPrefect)
+        OpenPrefectImage();
+    else
+        ShowImage(prefectImage, false);
+}
+
+void QKQuestion::ChangeContentText() { SetText(content, SectionOf(questionId)->sectionName); }
+
+void QKQuestion::OnQuestionBtn() {
+    UIGameManager& m = UIGameManager::Current();
+    m.SetCurrentSectionId(questionId);
+    m.OpenPanel(PanelName::GamePanel);
+    m.OpenPanel(PanelName::QuestionPanel);
+    if (questionId == 1) {
+        if (auto* intro = m.GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>()) intro->ChangeAllText();
+        m.OpenPanel(PanelName::StageStrart);
+    }
+    m.ClosePanel(PanelName::ShowSectionQuestionPanel);
+    m.ClosePanel(PanelName::ChoiceLevelPanel);
+}
+
+}  // namespace velmora

@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Widgets.h"
+
+namespace velmora {
+
+// One section of the question list: its label, name, lock and solved marks; choosing it
+// starts play on that section.
+class QKQuestion : public engine::Component {
+    ENGINE_COMPONENT(QKQuestion)
+public:
+    engine::Ref<engine::Text> titleText;
+    engine::Ref<engine::Text> content;
+    engine::Ref<engine::Image> lockImage;
+    engine::Ref<engine::Image> prefectImage;
+    engine::Ref<engine::Button> questionBtn;
+    int questionId = 0;
+
+    void Init();
+    void OpenLock();
+    void OpenPrefectImage();
+    void ChangeQuestionImage();
+    void ChangeContentText();
+    void OnQuestionBtn();
+
+    static void Describe(engine::Bindings& b);
+};
+
+}  // namespace velmora

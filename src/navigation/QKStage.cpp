@@ -1,0 +1,57 @@
+#include "navigation/QKStage.h"
+
+#include "core/UIGameManager.h"
+#include "navigation/Controls.h"
+#include "navigation/QKSectionPanel.h"
+
+namespace velmora {
+
+void QKStage::Describe(engine::Bindings& b) { b.Method("OnContinueBtn", &QKStage::OnContinueBtn); }
+
+void QKStage::Init() {
+    stageTitle = ControlAt<engine::Button>(*this, "StageTitle");
+    continueBtn = ControlAt<engine::Button>(*this, "ContinueBtn");
+    section1 = ControlAt<QKZhangJie>(*this, "Section1");
+    section2 = ControlAt<QKZhangJie>(*this, "Section2");
+    section3 = ControlAt<QKZhangJie>(*this, "Section3");
+    section4 = ControlAt<QKZhangJie>(*this, "Section4");
+    if (engine::Node* cover = ChildAt(*this, "StageTitle/bg")) bg = cover->ref();
+    if (auto* b = continueBtn.get()) b->AddListener([this] { OnContinueBtn(); });
+    if (auto* b = stageTitle.get()) b->AddListener([this] { OnContinueBtn(); });
+    stageId = NumberAfter(node().name(), "Stage");
+}
+
+std::vector<QKZhangJie*> QKStage::Slots() const {
+    std::vector<QKZhangJie*> out;
+    for (const auto* slot : {&section1, &section2, &section3, &section4})
+        if (QKZhangJie* s = slot->get()) out.push_back(s);
+    return out;
+}
+
+void QKStage::UpdateAllInfo() {
+    for (QKZhangJie* s : Slots()) s->stageId = stageId;
+    if (auto* title = stageTitle.get())
+        if (auto* image = title->node().GetComponent<engine::Image>())
+            ShowPicture(*image, "Texture/stage/title_" + std::to_string(stageId - 1));
+    for (QKZhangJie* s : Slots()) s->Init();
+    for (QKZhangJie* s : Slots()) s->ChangeSectionInfo();
+    OpenTitle();
+}
+
+void QKStage::OpenTitle() {
+    const bool open = (UIGameManager::Current().maxJsonId >= stageId && stageId == 1) || stageId == 2 || stageId == 3;
+    SetActive(bg, !open);
+    SetInteractable(stageTitle, open);
+    SetInteractable(continueBtn, open);
+}
+
+void QKStage::OnContinueBtn() {
+    UIGameManager& m = UIGameManager::Current();
+    auto* panel = m.GetObj(PanelName::SectionPanel).GetComponent<QKSectionPanel>();
+    if (!panel) throw std::logic_error("the SectionPanel panel's node has no QKSectionPanel");
+    panel->stageId = stageId;
+    m.OpenPanel(PanelName::SectionPanel);
+    panel->UpdateInfo(m.GetSectionNum(stageId));
+}
+
+}  // namespace velmora

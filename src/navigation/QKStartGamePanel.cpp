@@ -1,0 +1,88 @@
+#include "navigation/QKStartGamePanel.h"
+
+#include "core/UIGameManager.h"
+#include "engine/Engine.h"
+#include "engine/FieldValue.h"
+#include "navigation/Controls.h"
+
+namespace velmora {
+
+void QKStartGamePanel::Describe(engine::Bindings& b) {
+    BasePanel::Describe(b);
+    b.Field("music", &QKStartGamePanel::music);
+    b.Method("OnStartBtn", &QKStartGamePanel::OnStartBtn);
+    b.Method("OnOpenBtn", &QKStartGamePanel::OnOpenBtn);
+    b.Method("OnReviewBtn", &QKStartGamePanel::OnReviewBtn);
+    b.Method("OnMusicBtn", &QKStartGamePanel::OnMusicBtn);
+    b.Method("MusicOn", &QKStartGamePanel::MusicOn);
+    b.Method("MusicOff", &QKStartGamePanel::MusicOff);
+    b.Method("OnUtextBtn", &QKStartGamePanel::OnUtextBtn);
+    b.Method("OnPtextBtn", &QKStartGamePanel::OnPtextBtn);
+}
+
+void QKStartGamePanel::Start() {
+    StartAs(PanelName::StartGamePanel);
+    startBtn = ControlAt<engine::Button>(*this, "bg/StartBtn");
+    reviewBtn = ControlAt<engine::Button>(*this, "bg/ReviewBtn");
+    musicBtn = ControlAt<engine::Button>(*this, "bg/MusicBtn");
+    openBtn = ControlAt<engine::Button>(*this, "bg/OpenBtn");
+    // The start button is bound by the layout.
+    if (auto* b = reviewBtn.get()) b->AddListener([this] { OnReviewBtn(); });
+    if (auto* b = musicBtn.get()) b->AddListener([this] { OnMusicBtn(); });
+    if (auto* b = openBtn.get()) b->AddListener([this] { OnOpenBtn(); });
+    Hide();
+}
+
+void QKStartGamePanel::OnStartBtn() {
+    UIGameManager& m = UIGameManager::Current();
+    m.OpenPanel(PanelName::GamePanel);
+    m.OpenPanel(PanelName::QuestionPanel);
+    if (m.CurrentSectionId() == 1) m.OpenPanel(PanelName::StageStrart);
+    Hide();
+}
+
+void QKStartGamePanel::OnOpenBtn() {
+    UIGameManager& m = UIGameManager::Current();
+    if (m.jsonDataList)
+        for (JsonData& file : *m.jsonDataList)
+            for (StageData& stage : file.stage) {
+                stage.isStageOpen = true;
+                for (SectionData& s : stage.section) s.isSectionOpen = true;
+            }
+    m.maxJsonId = 2;
+}
+
+void QKStartGamePanel::OnReviewBtn() { engine().platform().OpenURL(UIGameManager::Current().storePage); }
+
+void QKStartGamePanel::OnUtextBtn() { engine().platform().OpenURL(UIGameManager::Current().userAgreement); }
+
+void QKStartGamePanel::OnPtextBtn() { engine().platform().OpenURL(UIGameManager::Current().privacyPolicy); }
+
+void QKStartGamePanel::OnMusicBtn() {
+    UIGameManager& m = UIGameManager::Current();
+    engine::AudioSource* musicPlayer = m.audioSource.get();
+    engine::AudioSource* buttons = m.btnAudio.get();
+    const bool silent = (!musicPlayer || musicPlayer->volume <= 0) && (!buttons || buttons->volume <= 0);
+    const float volume = silent ? 1.f : 0.f;
+    if (musicPlayer) musicPlayer->volume = volume;
+    if (buttons) buttons->volume = volume;
+    const char* icon = silent ? "MusicOn" : "MusicOff";
+    if (silent)
+        MusicOn();
+    else
+        MusicOff();
+    // The settings screen keeps an icon of its own in step.
+    engine::Node& settings = m.GetObj(PanelName::ConfigPanel);
+    if (!CallMethod(settings, icon))
+        engine().log().Error(std::string("the settings screen has no ") + icon + " at " + settings.Path());
+}
+
+void QKStartGamePanel::MusicOn() {
+    if (auto* image = music.get()) image->SetSprite(kMusicOnPicture);
+}
+
+void QKStartGamePanel::MusicOff() {
+    if (auto* image = music.get()) image->SetSprite(kMusicOffPicture);
+}
+
+}  // namespace velmora

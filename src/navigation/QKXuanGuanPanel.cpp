@@ -1,0 +1,124 @@
+#include "navigation/QKXuanGuanPanel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "core/UIGameManager.h"
+#include "engine/Engine.h"
+#include "engine/FieldValue.h"
+#include "navigation/Controls.h"
+#include "navigation/QKSectionPanel.h"
+#include "navigation/QKShowQuestionPanel.h"
+
+namespace velmora {
+
+void QKXuanGuanPanel::Describe(engine::Bindings& b) {
+    BasePanel::Describe(b);
+    b.Field("stageScrollView", &QKXuanGuanPanel::stageScrollView);
+    b.Method("AllRightNumber", &QKXuanGuanPanel::AllRightNumber);
+    b.Method("ChangeRightNum", &QKXuanGuanPanel::ChangeRightNum);
+    b.Method("AddRigthNum", &QKXuanGuanPanel::AddRigthNum);
+    b.Method("OnBackBtn", &QKXuanGuanPanel::OnBackBtn);
+}
+
+void QKXuanGuanPanel::DumpFields(nlohmann::json& out) const {
+    BasePanel::DumpFields(out);
+    out["rightNum"] = rightNum;
+    out["allRightNum"] = allRightNum;
+}
+
+void QKXuanGuanPanel::Start() {
+    StartAs(PanelName::ChoiceLevelPanel);
+    backBtn = ControlAt<engine::Button>(*this, "BackBtn");
+    if (auto* b = backBtn.get()) b->AddListener([this] { OnBackBtn(); });
+    if (engine::Node* n = ChildAt(*this, "Stage Scroll View/Viewport/Content")) contentTrans = n->ref();
+    showRightNumText = ControlAt<engine::Text>(*this, "RigthtNum/RightNumText");
+    stageObj = kStageTemplate;
+    stageList.clear();
+    AllRightNumber();
+    Init();
+    Hide();
+}
+
+void QKXuanGuanPanel::AllRightNumber() {
+    const UIGameManager& m = UIGameManager::Current();
+    if (!m.stageconfig) return;
+    // An index may claim as many chapters as an int holds; the count stops at the limit.
+    int64_t total = allRightNum;
+    for (const UseStageData& entry : m.stageconfig->stage)
+        if (entry.stageId <= m.stageconfig->stageNum) total += 4 * static_cast<int64_t>(entry.sectionNum);
+    allRightNum = static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max()));
+}
+
+void QKXuanGuanPanel::Init() {
+    UIGameManager& m = UIGameManager::Current();
+    engine::Node* parent = contentTrans.get();
+    // One item per file the index lists, however many its stageNum claims.
+    const int files =
+        m.stageconfig ? std::min(m.stageconfig->stageNum, static_cast<int>(m.stageconfig->stage.size())) : 0;
+    for (int i = 1; parent && i <= files; ++i) {
+        engine::Node* item = engine().layouts().Instantiate(stageObj, *parent);
+        if (!item) {
+            engine().log().Error("QKXuanGuanPanel: the template " + stageObj + " did not load");
+            break;
+        }
+        item->SetName("Stage" + std::to_string(i));
+        auto* stage = item->GetComponent<QKStage>();
+        if (!stage) {
+            engine().log().Error("QKXuanGuanPanel: " + stageObj + " has no QKStage");
+            break;
+        }
+        stage->Init();
+        stage->UpdateAllInfo();
+        stageList.emplace_back(stage);
+    }
+    if (m.jsonDataList) {
+        const int entries = m.stageconfig ? static_cast<int>(m.stageconfig->stage.size()) : 0;
+        for (int f = 0; f < static_cast<int>(m.jsonDataList->size()) && f < entries; ++f) {
+            const int chapters = m.GetSectionNum(f + 1);
+            for (const StageData& stage : (*m.jsonDataList)[static_cast<size_t>(f)].stage)
+                for (const SectionData& s : stage.section)
+                    if (stage.stageId <= chapters && s.isPrefect) ++rightNum;
+        }
+    }
+    ChangeRightNum();
+}
+
+void QKXuanGuanPanel::ChangeRightNum() {
+    SetText(showRightNumText, std::to_string(rightNum) + "/" + std::to_string(allRightNum));
+}
+
+void QKXuanGuanPanel::AddRigthNum() {
+    ++rightNum;
+    ChangeRightNum();
+}
+
+const engine::NodeRef& QKXuanGuanPanel::StageScrollView() {
+    if (!stageScrollView)
+        if (engine::Node* n = ChildAt(*this, "Stage Scroll View")) stageScrollView = n->ref();
+    return stageScrollView;
+}
+
+void QKXuanGuanPanel::Show() {
+    BasePanel::Show();
+    SetActive(StageScrollView(), true);
+    for (auto& item : stageList)
+        if (QKStage* s = item.get()) s->UpdateAllInfo();
+}
+
+void QKXuanGuanPanel::OnBackBtn() {
+    UIGameManager& m = UIGameManager::Current();
+    if (!m.GetPanel<QKSectionPanel>(PanelName::SectionPanel).IsShow() &&
+        m.GetPanel<QKShowQuestionPanel>(PanelName::ShowSectionQuestionPanel).IsShow()) {
+        SetActive(StageScrollView(), true);
+        m.ClosePanel(PanelName::ShowSectionQuestionPanel);
+        return;
+    }
+    m.ClosePanel(PanelName::SectionPanel);
+    m.OpenPanel(PanelName::StartGamePanel);
+    Hide();
+}
+
+}  // namespace velmora

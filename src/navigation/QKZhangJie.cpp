@@ -1,0 +1,68 @@
+#include "navigation/QKZhangJie.h"
+
+#include <charconv>
+
+#include "core/UIGameManager.h"
+#include "engine/Engine.h"
+#include "navigation/Controls.h"
+#include "navigation/QKShowQuestionPanel.h"
+#include "navigation/QKXuanGuanPanel.h"
+#include "navigation/QKZhangJieStrart.h"
+
+namespace velmora {
+
+int NumberAfter(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return 0;
+    name.remove_prefix(prefix.size());
+    int value = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), value);
+    return ec == std::errc() && end == name.data() + name.size() ? value : 0;
+}
+
+void QKZhangJie::Describe(engine::Bindings& b) { b.Method("OnSectionBtn", &QKZhangJie::OnSectionBtn); }
+
+void QKZhangJie::Init() {
+    content = ControlAt<engine::Text>(*this, "Conent");
+    titleText = ControlAt<engine::Text>(*this, "TitleText");
+    lockImage = ControlAt<engine::Image>(*this, "LockImage");
+    sectionBtn = ControlAt<engine::Button>(*this, "");
+    if (!bound_) {
+        if (auto* b = sectionBtn.get()) {
+            b->AddListener([this] { OnSectionBtn(); });
+            bound_ = true;
+        }
+    }
+    sectionId = NumberAfter(node().name(), "Section");
+}
+
+void QKZhangJie::ChangeSectionInfo() {
+    SetText(titleText, "Stage." + std::to_string(sectionId));
+    SetText(content, UIGameManager::Current().GetStage(sectionId, stageId)->stageName);
+    ChangeSectionImage();
+}
+
+void QKZhangJie::ChangeSectionImage() {
+    if (UIGameManager::Current().GetStage(sectionId, stageId)->isStageOpen) {
+        if (auto* lock = lockImage.get()) lock->node().SetActive(false);
+        SetInteractable(sectionBtn, true);
+    } else {
+        SetInteractable(sectionBtn, false);
+    }
+}
+
+void QKZhangJie::OnSectionBtn() {
+    UIGameManager& m = UIGameManager::Current();
+    m.SetCurrentJsonId(stageId);
+    auto* intro = m.GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>();
+    if (intro) intro->ChangeStageStartImage();
+    m.SetCurrentStageId(sectionId);
+    if (intro) intro->ChangeAllText();
+    if (auto* list = m.GetObj(PanelName::ShowSectionQuestionPanel).GetComponent<QKShowQuestionPanel>())
+        list->UpdateQuestion();
+    if (auto* chapters = m.GetObj(PanelName::ChoiceLevelPanel).GetComponent<QKXuanGuanPanel>())
+        SetActive(chapters->StageScrollView(), false);
+    m.OpenPanel(PanelName::ShowSectionQuestionPanel);
+    m.ClosePanel(PanelName::SectionPanel);
+}
+
+}  // namespace velmora

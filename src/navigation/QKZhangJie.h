@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Widgets.h"
+
+namespace velmora {
+
+// A chapter slot: on a file item of the chapter list, and each entry of the file chapter
+// panel. Its node is named "Section" and the chapter number; the owner sets the file.
+class QKZhangJie : public engine::Component {
+    ENGINE_COMPONENT(QKZhangJie)
+public:
+    engine::Ref<engine::Text> content;
+    engine::Ref<engine::Text> titleText;
+    engine::Ref<engine::Button> sectionBtn;
+    int sectionId = 0;
+    engine::Ref<engine::Image> lockImage;
+    int stageId = 0;
+
+    void Init();
+    void ChangeSectionInfo();
+    void ChangeSectionImage();
+    void OnSectionBtn();
+
+    static void Describe(engine::Bindings& b);
+
+private:
+    bool bound_ = false;
+};
+
+// The number after a prefix in a node's name ("Stage3" -> 3); 0 when the rest is not a
+// decimal number.
+int NumberAfter(std::string_view name, std::string_view prefix);
+
+}  // namespace velmora

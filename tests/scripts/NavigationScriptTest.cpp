@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "scripts/RunnerHarness.h"
+
+namespace velmora::testing {
+namespace {
+
+using nlohmann::json;
+
+// Every chapter of every indexed file, four sections each, as the chapter list counts them.
+int SectionsOfTheShippedIndex() {
+    std::ifstream in(GameAssets() / "Json" / "StageNum" / "StageConfig.json");
+    json index = json::parse(in);
+    int total = 0;
+    for (const json& entry : index["stage"])
+        if (entry["stageId"].get<int>() <= index["stageNum"].get<int>()) total += 4 * entry["sectionNum"].get<int>();
+    return total;
+}
+
+TEST(NavigationScript, AFreshStartThroughTheMenuTheIntroAndTheListIntoPlay) {
+    const std::string list = "\"Canvas/ChoiceLevel/Stage Scroll View/Viewport/Content/Stage1/Section1\"";
+    const std::string question = "\"Canvas/ShowSectionQuestion/Question Scroll View/Viewport/Content/Question1\"";
+    ScriptResult r = RunScript(GameAssets(),
+                               "wait 0.98\n"
+                               "dump Canvas/StartGame\n"
+                               "frames 1\n"
+                               "dump Canvas/StartGame\n"
+                               "wait 1\n"
+                               "click Canvas/StartGame/bg/StartBtn\n"
+                               "dump Canvas/GamePanel\n"
+                               "dump Canvas/QuestionPanel\n"
+                               "dump Canvas/StageStrart\n"
+                               "state\n"
+                               "click Canvas/StageStrart\n"
+                               // What the game screen's back button does.
+                               "invoke Canvas/ChoiceLevel Show\n"
+                               "invoke Canvas/GamePanel Hide\n"
+                               "frames 1\n"
+                               "dump Canvas/ChoiceLevel/RigthtNum/RightNumText\n"
+                               "click " + list + "\n"
+                               "dump Canvas/ShowSectionQuestion\n"
+                               "click " + question + "\n"
+                               "dump Canvas/GamePanel\n"
+                               "dump Canvas/ChoiceLevel\n"
+                               "state\n"
+                               "errors\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 12u) << r.errors;
+    auto line = [&](size_t i) { return json::parse(r.lines[i]); };
+    EXPECT_FALSE(line(0)["shown"]);  // 59 frames: not yet a second
+    EXPECT_TRUE(line(1)["shown"]);
+    EXPECT_TRUE(line(2)["shown"]);
+    EXPECT_TRUE(line(3)["shown"]);
+    const json intro = line(4);
+    EXPECT_TRUE(intro["shown"]);
+    const std::string prefix = line(5)["language"] == "Cn" ? "日记." : "Diary.";
+    std::string title;
+    for (const json& child : intro["children"])
+        if (child["name"] == "ShowText")
+            for (const json& t : child["children"])
+                if (t["name"] == "Title") title = t["text"];
+    EXPECT_EQ(title, prefix + "01");
+    EXPECT_EQ(line(6)["text"], "0/" + std::to_string(SectionsOfTheShippedIndex()));
+    EXPECT_TRUE(line(7)["shown"]);
+    EXPECT_TRUE(line(8)["shown"]);
+    EXPECT_FALSE(line(9)["shown"]);
+    EXPECT_EQ(line(10)["CurrentSectionId"], 1);
+    EXPECT_EQ(line(11), json::array());
+}
+
+}  // namespace
+}  // namespace velmora::testing

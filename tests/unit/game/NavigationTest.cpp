@@ -1,0 +1,557 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/PanelNotFoundError.h"
+#include "core/PersonData.h"
+#include "navigation/GameTitleText.h"
+#include "navigation/QKKaiShiImage.h"
+#include "navigation/QKLogPanel.h"
+#include "navigation/QKSectionPanel.h"
+#include "navigation/QKShowQuestionPanel.h"
+#include "navigation/QKStartGamePanel.h"
+#include "navigation/QKXuanGuanPanel.h"
+#include "navigation/QKZhangJieStrart.h"
+#include "unit/game/GameHarness.h"
+
+namespace velmora::testing {
+namespace {
+
+using nlohmann::json;
+
+// A level pack of files with the given chapter counts; every section has a name, a
+// question and an answer ("F2C3S1", "Q2.3.1", "A2.3.1"). Extra index entries name no file.
+struct PackSpec {
+    std::vector<int> chapters;
+    std::vector<json> extraEntries = {};
+    std::map<std::string, std::string> files = {};  // more files of the pack (pictures)
+};
+
+std::filesystem::path MakePack(const TempDir& dir, const PackSpec& spec) {
+    json index = {{"stageNum", spec.chapters.size()}, {"stage", json::array()}};
+    std::map<std::string, std::string> files = spec.files;
+    for (size_t f = 1; f <= spec.chapters.size(); ++f) {
+        const std::string path = "Json/Stage/P" + std::to_string(f);
+        index["stage"].push_back({{"stageId", f}, {"CnStagePath", path}, {"sectionNum", spec.chapters[f - 1]}});
+        json stages = json::array();
+        for (int c = 1; c <= spec.chapters[f - 1]; ++c) {
+            json sections = json::array();
+            for (int s = 1; s <= 4; ++s) {
+                const std::string at = std::to_string(f) + "." + std::to_string(c) + "." + std::to_string(s);
+                sections.push_back({{"sectionId", s},
+                                    {"sectionName", "F" + std::to_string(f) + "C" + std::to_string(c) + "S" +
+                                                        std::to_string(s)},
+                                    {"question", "Q" + at},
+                                    {"answer", "A" + at}});
+            }
+            stages.push_back({{"stageId", c},
+                              {"stageName", "F" + std::to_string(f) + "C" + std::to_string(c)},
+                              {"section", sections}});
+        }
+        files[path + ".json"] = json{{"stage", stages}}.dump();
+    }
+    for (const json& e : spec.extraEntries) index["stage"].push_back(e);
+    files["Json/StageNum/StageConfig.json"] = index.dump();
+    WriteFiles(dir.path(), files);
+    return dir.path();
+}
+
+json Store(int maxJson, int maxStage, int maxSection, int json = 1, int stage = 1, int section = 1) {
+    return {{"pd", 1},
+            {"tili", 100},
+            {"naozi", 100},
+            {PersonData::CurrentJsonId, json},
+            {PersonData::CurrentStageId, stage},
+            {PersonData::CurrentSectionId, section},
+            {PersonData::maxJsonId, maxJson},
+            {PersonData::maxStageId, maxStage},
+            {PersonData::maxSectionId, maxSection}};
+}
+
+engine::Node& At(Game& game, const std::string& path) {
+    engine::Node* n = game.engine().scene().Find(path);
+    if (!n) throw std::runtime_error("no node " + path);
+    return *n;
+}
+
+template <class T>
+T& Panel(Game& game, PanelName name) {
+    return game.manager().GetPanel<T>(name);
+}
+
+// A tap at the centre of a node, through the normal hit test.
+void Click(Game& game, const std::string& path) {
+    engine::Vec2 world = At(game, path).worldPosition();
+    engine::Vec2 screen = game.engine().camera().WorldToScreen(world);
+    game.engine().input().SetTouch(0, engine::TouchPhase::Began, screen);
+    game.Frames(1);
+    game.engine().input().SetTouch(0, engine::TouchPhase::Ended, screen);
+    game.Frames(1);
+}
+
+std::string TextAt(Game& game, const std::string& path) {
+    auto* t = At(game, path).GetComponent<engine::Text>();
+    return t ? t->text() : "(no label)";
+}
+
+// The start picture covers everything until it has faded, 1.6 s after launch.
+void PastTheStartPicture(Game& game) { game.Frames(100); }
+
+bool Interactable(Game& game, const std::string& path) { return At(game, path).GetComponent<engine::Button>()->interactable; }
+
+const std::string kList = "Canvas/ChoiceLevel/Stage Scroll View/Viewport/Content/";
+const std::string kQuestions = "Canvas/ShowSectionQuestion/Question Scroll View/Viewport/Content/";
+const std::string kFiles = "Canvas/SectionPanel/bg/Section Scroll View/Viewport/Content/";
+
+// ---- chapter list ----
+
+TEST(ChapterList, OneItemPerIndexedFileAndTheCounterOverEveryChapterOfTheIndex) {
+    TempDir pack;
+    // An index entry numbered above stageNum counts for nothing.
+    Game game({.packs = {MakePack(pack, {.chapters = {5, 6, 4},
+                                          .extraEntries = {{{"stageId", 4}, {"CnStagePath", "x"}, {"sectionNum", 9}}}})}});
+    auto& list = Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel);
+    EXPECT_EQ(list.allRightNum, 60);
+    EXPECT_EQ(TextAt(game, "Canvas/ChoiceLevel/RigthtNum/RightNumText"), "0/60");
+    std::vector<std::string> items;
+    for (const auto& child : At(game, kList).children()) items.push_back(child->name());
+    EXPECT_EQ(items, (std::vector<std::string>{"Stage1", "Stage2", "Stage3"}));
+    EXPECT_EQ(TextAt(game, kList + "Stage2/Section3/TitleText"), "Stage.3");
+    EXPECT_EQ(TextAt(game, kList + "Stage2/Section3/Conent"), "F2C3");
+    EXPECT_TRUE(game.errors().empty()) << game.errors().front();
+}
+
+TEST(ChapterList, AfterARestartTheCounterHoldsTheProgressRestoredFromTheStore) {
+    // Furthest at file 1, chapter 3, section 3: chapters 1 and 2 and two sections of
+    // chapter 3 are solved.
+    Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 3, 3)});
+    EXPECT_EQ(TextAt(game, "Canvas/ChoiceLevel/RigthtNum/RightNumText"), "10/60");
+    ASSERT_TRUE(game.Restart());
+    EXPECT_EQ(TextAt(game, "Canvas/ChoiceLevel/RigthtNum/RightNumText"), "10/60");
+}
+
+TEST(ChapterList, FileItemsTwoAndThreeAreOpenOnAFreshStoreAndFourStaysLockedWhenReached) {
+    struct Case {
+        json store;
+        std::vector<bool> open;  // items 1 to 4
+    };
+    for (const Case& c : {Case{nullptr, {true, true, true, false}}, Case{Store(4, 1, 1, 4), {true, true, true, false}}}) {
+        SCOPED_TRACE(c.store.dump());
+        TempDir pack;
+        Game game({.packs = {MakePack(pack, {.chapters = {1, 1, 1, 1}})}, .prefs = c.store});
+        for (int i = 1; i <= 4; ++i) {
+            const std::string item = kList + "Stage" + std::to_string(i) + "/";
+            EXPECT_EQ(At(game, item + "StageTitle/bg").activeSelf(), !c.open[i - 1]) << i;
+            EXPECT_EQ(Interactable(game, item + "StageTitle"), c.open[i - 1]) << i;
+            EXPECT_EQ(Interactable(game, item + "ContinueBtn"), c.open[i - 1]) << i;
+        }
+        // The slots follow their own chapters: chapter 1 of file 1 is open, file 2's is not.
+        EXPECT_TRUE(Interactable(game, kList + "Stage1/Section1"));
+        EXPECT_FALSE(At(game, kList + "Stage1/Section1/LockImage").activeSelf());
+        EXPECT_EQ(Interactable(game, kList + "Stage2/Section1"), !c.store.is_null());
+    }
+}
+
+TEST(ChapterList, SlotThreeOfItemTwoChoosesThatChapterForTheIntroAndTheQuestionList) {
+    TempDir pack;
+    Game game({.packs = {MakePack(pack, {.chapters = {5, 6, 4}, .files = {{"Texture/case/1.svg", "<svg/>"}}})}});
+    UIGameManager& m = game.manager();
+    m.OpenPanel(PanelName::ChoiceLevelPanel);
+    Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).OnOpenBtn();
+    m.OpenPanel(PanelName::ChoiceLevelPanel);  // refreshes the slots
+    game.Frames(1);
+    Click(game, kList + "Stage2/Section3");
+    EXPECT_EQ(m.CurrentJsonId(), 2);
+    EXPECT_EQ(m.CurrentStageId(), 3);
+    EXPECT_EQ(m.CurrentSectionId(), 1);
+    auto& intro = Panel<QKZhangJieStrart>(game, PanelName::StageStrart);
+    EXPECT_EQ(intro.startStageImage->sprite(), std::optional<std::string>("Texture/case/1"));
+    EXPECT_EQ(intro.titleText->text(), "Diary.03");
+    EXPECT_EQ(intro.contentText->text(), "F2C3");
+    EXPECT_FALSE(intro.IsShow());
+    EXPECT_TRUE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
+    EXPECT_FALSE(At(game, "Canvas/ChoiceLevel/Stage Scroll View").activeSelf());
+    for (int q = 1; q <= 4; ++q)
+        EXPECT_EQ(TextAt(game, kQuestions + "Question" + std::to_string(q) + "/Conent"),
+                  "F2C3S" + std::to_string(q));
+}
+
+TEST(ChapterList, TheBackButtonLeavesTheQuestionListFirstThenTheList) {
+    Game game({.packs = {ThreeFilePack()}});
+    UIGameManager& m = game.manager();
+    m.OpenPanel(PanelName::ChoiceLevelPanel);
+    game.Frames(1);
+    Click(game, kList + "Stage1/Section1");
+    ASSERT_TRUE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
+
+    Click(game, "Canvas/ChoiceLevel/BackBtn");
+    EXPECT_FALSE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
+    EXPECT_TRUE(At(game, "Canvas/ChoiceLevel/Stage Scroll View").activeSelf());
+    EXPECT_TRUE(Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel).IsShow());
+    EXPECT_FALSE(Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).IsShow());
+
+    Click(game, "Canvas/ChoiceLevel/BackBtn");
+    EXPECT_FALSE(Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel).IsShow());
+    EXPECT_TRUE(Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).IsShow());
+}
+
+TEST(ChapterList, EscapeTakesTheSameStepsAsTheBackAndCloseButtons) {
+    Game game({.packs = {ThreeFilePack()}});
+    UIGameManager& m = game.manager();
+    m.OpenPanel(PanelName::ChoiceLevelPanel);
+    game.Frames(1);
+    Click(game, kList + "Stage1/ContinueBtn");
+    ASSERT_TRUE(Panel<QKSectionPanel>(game, PanelName::SectionPanel).IsShow());
+    auto escape = [&] {
+        game.engine().input().PressKey(engine::Key::Escape);
+        game.Frames(1);
+    };
+    escape();  // closes the file chapter panel only
+    EXPECT_FALSE(Panel<QKSectionPanel>(game, PanelName::SectionPanel).IsShow());
+    EXPECT_TRUE(Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel).IsShow());
+    Click(game, kList + "Stage1/Section1");
+    escape();  // back from the question list
+    EXPECT_FALSE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
+    EXPECT_TRUE(Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel).IsShow());
+    escape();  // back to the start menu
+    EXPECT_FALSE(Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel).IsShow());
+    EXPECT_TRUE(Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).IsShow());
+}
+
+// ---- file chapter panel ----
+
+TEST(FileChapterPanel, ListsEveryChapterOfTheFileAndRebuildsWithoutTheOldEntries) {
+    // File 2 reached at chapter 3: its chapters 1 to 3 are open.
+    Game game({.packs = {ThreeFilePack()}, .prefs = Store(2, 3, 1, 2, 3, 1)});
+    UIGameManager& m = game.manager();
+    m.OpenPanel(PanelName::ChoiceLevelPanel);
+    game.Frames(1);
+    Click(game, kList + "Stage2/StageTitle");
+    auto& panel = Panel<QKSectionPanel>(game, PanelName::SectionPanel);
+    ASSERT_TRUE(panel.IsShow());
+    ASSERT_EQ(At(game, kFiles).childCount(), 6u);
+    for (int i = 1; i <= 6; ++i) {
+        const std::string entry = kFiles + "Section" + std::to_string(i);
+        EXPECT_EQ(At(game, kFiles).child(static_cast<size_t>(i - 1))->name(), "Section" + std::to_string(i));
+        EXPECT_EQ(TextAt(game, entry + "/TitleText"), "Stage." + std::to_string(i));
+        EXPECT_EQ(Interactable(game, entry), i <= 3) << i;
+        EXPECT_EQ(At(game, entry + "/LockImage").activeSelf(), i > 3) << i;
+    }
+    Click(game, kFiles + "Section5");  // locked: nothing happens
+    EXPECT_TRUE(panel.IsShow());
+    EXPECT_EQ(m.CurrentStageId(), 3);
+
+    Click(game, "Canvas/SectionPanel/bg/Section Scroll View/CloseBtn");
+    EXPECT_FALSE(panel.IsShow());
+    EXPECT_TRUE(Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel).IsShow());
+    EXPECT_TRUE(At(game, "Canvas/ChoiceLevel/Stage Scroll View").activeSelf());
+
+    Click(game, kList + "Stage1/ContinueBtn");
+    std::vector<std::string> names;
+    for (const auto& child : At(game, kFiles).children()) names.push_back(TextAt(game, child->Path() + "/Conent"));
+    EXPECT_EQ(names, (std::vector<std::string>{"F1C1", "F1C2", "F1C3", "F1C4", "F1C5"}));
+
+    Click(game, kFiles + "Section2");  // an open entry chooses like a slot of the list
+    EXPECT_FALSE(panel.IsShow());
+    EXPECT_EQ(m.CurrentJsonId(), 1);
+    EXPECT_EQ(m.CurrentStageId(), 2);
+    EXPECT_TRUE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
+}
+
+// ---- question list ----
+
+TEST(QuestionList, LockAndSolvedMarksFollowTheSections) {
+    // Furthest at section 2 of chapter 1: section 1 open and solved, section 2 open.
+    Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 1, 2)});
+    game.manager().OpenPanel(PanelName::ChoiceLevelPanel);
+    game.Frames(1);
+    Click(game, kList + "Stage1/Section1");
+    struct Row {
+        bool enabled, lock, solved;
+    };
+    const Row rows[] = {{true, false, true}, {true, false, false}, {false, true, false}, {false, true, false}};
+    for (int q = 1; q <= 4; ++q) {
+        const std::string entry = kQuestions + "Question" + std::to_string(q);
+        EXPECT_EQ(TextAt(game, entry + "/TitleText"), "QUESTION." + std::to_string(q));
+        EXPECT_EQ(Interactable(game, entry), rows[q - 1].enabled) << q;
+        EXPECT_EQ(At(game, entry + "/LockImage").activeSelf(), rows[q - 1].lock) << q;
+        EXPECT_EQ(At(game, entry + "/PrefectImage").activeSelf(), rows[q - 1].solved) << q;
+    }
+}
+
+TEST(QuestionList, AnEntryStartsPlayOnItsSectionAndOnlyTheFirstOpensTheIntro) {
+    for (int q = 1; q <= 4; ++q) {
+        SCOPED_TRACE(q);
+        Game game({.packs = {ThreeFilePack()}});
+        UIGameManager& m = game.manager();
+        Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).OnOpenBtn();
+        m.OpenPanel(PanelName::ChoiceLevelPanel);
+        game.Frames(1);
+        Click(game, kList + "Stage1/Section2");
+        Click(game, kQuestions + "Question" + std::to_string(q));
+        EXPECT_EQ(m.CurrentStageId(), 2);
+        EXPECT_EQ(m.CurrentSectionId(), q);
+        EXPECT_TRUE(Panel<BasePanel>(game, PanelName::GamePanel).IsShow());
+        EXPECT_TRUE(Panel<BasePanel>(game, PanelName::QuestionPanel).IsShow());
+        EXPECT_FALSE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
+        EXPECT_FALSE(Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel).IsShow());
+        auto& intro = Panel<QKZhangJieStrart>(game, PanelName::StageStrart);
+        EXPECT_EQ(intro.IsShow(), q == 1);
+        EXPECT_EQ(intro.titleText->text(), "Diary.02");
+    }
+}
+
+// ---- start menu ----
+
+TEST(StartMenu, StartResumesAtTheSavedSectionWithTheIntroOnlyOnAChaptersFirst) {
+    for (int section : {1, 2}) {
+        SCOPED_TRACE(section);
+        Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 2, section, 1, 2, section)});
+        auto& menu = Panel<QKStartGamePanel>(game, PanelName::StartGamePanel);
+        game.manager().OpenPanel(PanelName::StartGamePanel);
+        PastTheStartPicture(game);
+        Click(game, "Canvas/StartGame/bg/StartBtn");
+        EXPECT_FALSE(menu.IsShow());
+        EXPECT_TRUE(Panel<BasePanel>(game, PanelName::GamePanel).IsShow());
+        EXPECT_TRUE(Panel<BasePanel>(game, PanelName::QuestionPanel).IsShow());
+        EXPECT_EQ(Panel<QKZhangJieStrart>(game, PanelName::StageStrart).IsShow(), section == 1);
+    }
+}
+
+TEST(StartMenu, UnlockAllOpensEverythingInMemoryOnlyAndSetsTheFurthestFileToTwo) {
+    Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 1, 1)});
+    const json before = game.PrefsFile();
+    Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).OnOpenBtn();
+    game.Frames(1);
+    Flags flags = CollectFlags(game.manager());
+    EXPECT_EQ(flags.openStages.size(), 15u);
+    EXPECT_EQ(flags.openSections.size(), 60u);
+    EXPECT_TRUE(flags.solvedSections.empty());
+    EXPECT_EQ(game.manager().maxJsonId, 2);
+    EXPECT_EQ(game.PrefsFile(), before);
+}
+
+TEST(StartMenu, TheSoundToggleSwitchesBothPlayersAndItsIcon) {
+    Game game({.packs = {ThreeFilePack()}});
+    UIGameManager& m = game.manager();
+    auto& menu = Panel<QKStartGamePanel>(game, PanelName::StartGamePanel);
+    struct Step {
+        float music, buttons;  // before the press
+        float after;
+        const char* icon;
+    };
+    // Only both players silent counts as off.
+    for (const Step& s : {Step{0.6f, 0.8f, 0, QKStartGamePanel::kMusicOffPicture},
+                          Step{0, 0, 1, QKStartGamePanel::kMusicOnPicture},
+                          Step{0, 0.5f, 0, QKStartGamePanel::kMusicOffPicture}}) {
+        m.audioSource->volume = s.music;
+        m.btnAudio->volume = s.buttons;
+        // The settings screen is not in this scene yet: its icon's update fails last.
+        EXPECT_THROW(menu.OnMusicBtn(), PanelNotFoundError);
+        EXPECT_EQ(m.audioSource->volume, s.after);
+        EXPECT_EQ(m.btnAudio->volume, s.after);
+        EXPECT_EQ(menu.music->sprite(), std::optional<std::string>(s.icon));
+    }
+}
+
+TEST(StartMenu, TheAddressControlsOpenTheConfiguredPages) {
+    Game game({.packs = {ThreeFilePack()}});
+    game.manager().OpenPanel(PanelName::StartGamePanel);
+    PastTheStartPicture(game);
+    for (const char* control : {"ReviewBtn", "UtextBtn", "PtextBtn"}) Click(game, std::string("Canvas/StartGame/bg/") + control);
+    const UIGameManager& m = game.manager();
+    EXPECT_EQ(game.platform().opened(), (std::vector<std::string>{m.storePage, m.userAgreement, m.privacyPolicy}));
+}
+
+// ---- start picture, intro, title ----
+
+TEST(StartPicture, OpensTheMenuOnTheFrameThatReachesOneSecondThenFadesAndGoes) {
+    struct Case {
+        std::vector<float> frames;
+        std::vector<bool> menuShown;  // after each frame
+    };
+    for (const Case& c : {Case{{0.5f, 0.49f, 0.02f}, {false, false, true}}, Case{{1.5f}, {true}}}) {
+        Game game({.packs = {ThreeFilePack()}});
+        auto& menu = Panel<QKStartGamePanel>(game, PanelName::StartGamePanel);
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            game.engine().RunFrame(c.frames[i]);
+            EXPECT_EQ(menu.IsShow(), c.menuShown[i]) << i;
+        }
+    }
+    Game game({.packs = {ThreeFilePack()}});
+    engine::Node& picture = At(game, "Canvas/StartImage");
+    game.engine().RunFrame(1.f);
+    EXPECT_TRUE(picture.activeSelf());
+    game.Frames(60);
+    EXPECT_FALSE(picture.activeSelf());
+    EXPECT_EQ(picture.GetComponent<engine::Image>()->color.a, 0.f);
+    EXPECT_TRUE(Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).IsShow());
+}
+
+TEST(StartPicture, GoesOnTheFirstFrameItsAlphaIsZeroEvenBeforeOneSecond) {
+    Game game({.packs = {ThreeFilePack()}});
+    engine::Node& picture = At(game, "Canvas/StartImage");
+    picture.GetComponent<engine::Image>()->color.a = 0;
+    game.Frames(1);
+    EXPECT_FALSE(picture.activeSelf());
+    EXPECT_FALSE(Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).IsShow());
+}
+
+TEST(ChapterIntro, TitleByLanguageAndChapterNumber) {
+    struct Case {
+        const char* language;
+        int chapter;
+        const char* title;
+    };
+    TempDir pack;
+    const auto dir = MakePack(pack, {.chapters = {12}});
+    for (const Case& c : {Case{"Cn", 3, "日记.03"}, Case{"En", 12, "Diary.12"}, Case{"Fr", 10, "Diary.10"}}) {
+        SCOPED_TRACE(c.language);
+        json store = Store(1, c.chapter, 1, 1, c.chapter, 1);
+        store["language"] = c.language;
+        Game game({.packs = {dir}, .prefs = store});
+        auto& intro = Panel<QKZhangJieStrart>(game, PanelName::StageStrart);
+        EXPECT_EQ(intro.titleText->text(), c.title);
+        EXPECT_EQ(intro.contentText->text(), "F1C" + std::to_string(c.chapter));
+    }
+}
+
+TEST(ChapterIntro, ATapAnywhereHidesIt) {
+    Game game({.packs = {ThreeFilePack()}});
+    auto& intro = Panel<QKZhangJieStrart>(game, PanelName::StageStrart);
+    game.manager().OpenPanel(PanelName::StageStrart);
+    PastTheStartPicture(game);
+    Click(game, "Canvas/StageStrart/ShowText/Content");
+    EXPECT_FALSE(intro.IsShow());
+}
+
+TEST(TitleBar, ShowsChapterSectionAndNameAndStaysOneAcrossSceneReloads) {
+    Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 2, 4, 1, 2, 4)});
+    GameTitleText* title = GameTitleText::instance.get();
+    ASSERT_NE(title, nullptr);
+    title->UpdateTitleText();
+    EXPECT_EQ(title->TitleText->text(), "2.4[F1C2S4]");
+    for (int reload = 0; reload < 2; ++reload) {
+        game.engine().ReloadScene();
+        game.Frames(1);
+    }
+    int titles = 0;
+    for (const auto& top : game.engine().scene().root().children()) titles += top->name() == "GameTitle";
+    EXPECT_EQ(titles, 1);
+    EXPECT_EQ(GameTitleText::instance.get(), title);
+    EXPECT_EQ(game.engine().scene().root().children().back()->name(), "GameTitle");  // drawn on top
+    game.manager().SetCurrentSectionId(3);
+    title->UpdateTitleText();
+    EXPECT_EQ(title->TitleText->text(), "2.3[F1C2S3]");
+}
+
+// ---- diary ----
+
+std::vector<std::string> DiaryEntries(Game& game, bool activeOnly) {
+    std::vector<std::string> out;
+    for (const auto& entry : At(game, "Canvas/LogPanel/bg/ShowTextBG/Content").children())
+        if (!activeOnly || entry->activeSelf())
+            out.push_back(entry->child(0)->GetComponent<engine::Text>()->text());
+    return out;
+}
+
+TEST(Diary, ListsTheSectionsPlayedSoFar) {
+    TempDir pack;
+    const auto dir = MakePack(pack, {.chapters = {2}});
+    struct Case {
+        int section;
+        std::vector<std::string> shown;
+    };
+    for (const Case& c : {Case{1, {"1:F1C2S1 Q1.2.1"}},
+                          Case{3, {"1:F1C2S1 Q1.2.1\n（A1.2.1）\n", "2:F1C2S2 Q1.2.2\n（A1.2.2）\n", "3:F1C2S3 Q1.2.3"}}}) {
+        SCOPED_TRACE(c.section);
+        Game game({.packs = {dir}, .prefs = Store(1, 2, c.section, 1, 2, c.section)});
+        game.manager().OpenPanel(PanelName::LogPanel);
+        game.Frames(1);
+        EXPECT_EQ(DiaryEntries(game, true), c.shown);
+        EXPECT_EQ(DiaryEntries(game, false).size(), 4u);
+    }
+}
+
+TEST(Diary, SlidesInAndOutAndOpeningTwiceLeavesFourEntries) {
+    Game game({.packs = {ThreeFilePack()}});
+    UIGameManager& m = game.manager();
+    auto& diary = Panel<QKLogPanel>(game, PanelName::LogPanel);
+    engine::Node& sheet = At(game, "Canvas/LogPanel/bg");
+    engine::Node& dd = At(game, "Canvas/LogPanel/bg/dd");
+    m.OpenPanel(PanelName::LogPanel);
+    game.Frames(41);
+    EXPECT_FALSE(dd.activeSelf());
+    EXPECT_NE(sheet.rect().x, QKLogPanel::kInX);
+    game.Frames(1);  // 0.7 s
+    EXPECT_EQ(sheet.rect().x, QKLogPanel::kInX);
+    EXPECT_TRUE(dd.activeSelf());
+
+    m.OpenPanel(PanelName::LogPanel);
+    game.Frames(1);
+    EXPECT_EQ(DiaryEntries(game, false).size(), 4u);
+
+    diary.OnCloseBtn();
+    EXPECT_FALSE(dd.activeSelf());
+    game.Frames(41);
+    EXPECT_TRUE(diary.IsShow());
+    game.Frames(1);
+    EXPECT_FALSE(diary.IsShow());
+    EXPECT_EQ(sheet.rect().x, QKLogPanel::kOutX);
+}
+
+TEST(Diary, OpenedAgainWhileSlidingOutItStaysOpen) {
+    Game game({.packs = {ThreeFilePack()}});
+    UIGameManager& m = game.manager();
+    auto& diary = Panel<QKLogPanel>(game, PanelName::LogPanel);
+    m.OpenPanel(PanelName::LogPanel);
+    game.Frames(42);
+    diary.OnCloseBtn();
+    game.Frames(20);
+    m.OpenPanel(PanelName::LogPanel);
+    game.Frames(60);
+    EXPECT_TRUE(diary.IsShow());
+    EXPECT_EQ(At(game, "Canvas/LogPanel/bg").rect().x, QKLogPanel::kInX);
+}
+
+TEST(Diary, TheTitleBarsButtonOpensItDuringPlay) {
+    Game game({.packs = {ThreeFilePack()}});
+    UIGameManager& m = game.manager();
+    PastTheStartPicture(game);
+    m.OpenPanel(PanelName::GamePanel);
+    game.Frames(1);
+    Click(game, "GameTitle/LogBtn");
+    EXPECT_TRUE(Panel<QKLogPanel>(game, PanelName::LogPanel).IsShow());
+}
+
+// ---- the whole road ----
+
+TEST(Navigation, FromAFreshStartThroughTheListIntoPlay) {
+    Game game({.packs = {ThreeFilePack()}});
+    UIGameManager& m = game.manager();
+    auto& menu = Panel<QKStartGamePanel>(game, PanelName::StartGamePanel);
+    game.Frames(59);
+    EXPECT_FALSE(menu.IsShow());
+    game.Frames(1);
+    EXPECT_TRUE(menu.IsShow());
+    game.Frames(60);
+    Click(game, "Canvas/StartGame/bg/StartBtn");
+    auto& intro = Panel<QKZhangJieStrart>(game, PanelName::StageStrart);
+    EXPECT_TRUE(intro.IsShow());
+    EXPECT_EQ(intro.titleText->text(), "Diary.01");
+    Click(game, "Canvas/StageStrart");
+    // The game screen's back button opens the list and hides the game screen.
+    m.OpenPanel(PanelName::ChoiceLevelPanel);
+    m.ClosePanel(PanelName::GamePanel);
+    game.Frames(1);
+    EXPECT_EQ(TextAt(game, "Canvas/ChoiceLevel/RigthtNum/RightNumText"), "0/60");
+    Click(game, kList + "Stage1/Section1");
+    Click(game, kQuestions + "Question1");
+    EXPECT_TRUE(Panel<BasePanel>(game, PanelName::GamePanel).IsShow());
+    EXPECT_EQ(m.CurrentSectionId(), 1);
+    EXPECT_TRUE(game.errors().empty()) << game.errors().front();
+}
+
+}  // namespace
+}  // namespace velmora::testing
