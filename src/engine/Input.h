@@ -64,6 +64,9 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
     bool GetKeyDown(Key key) const { return keys_.count(key) > 0; }
+    // A press one component has acted on: the components updated after it this frame do
+    // not see it (a back key that closed a screen must not also count toward quitting).
+    void UseKeyDown(Key key) { keys_.erase(key); }
     const std::vector<WheelScroll>& scrolls() const { return scrolls_; }
 
     // No finger down and nothing queued (for a front end deciding whether to sleep).

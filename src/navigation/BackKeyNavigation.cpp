@@ -29,6 +29,10 @@ void BackKeyNavigation::Update() {
         files->OnCloseBtn();
     else if (auto* list = Shown<QKXuanGuanPanel>(*m, PanelName::ChoiceLevelPanel))
         list->OnBackBtn();
+    else
+        return;
+    // A step back is not a press toward quitting (the bridge's double press, updated later).
+    engine().input().UseKeyDown(engine::Key::Escape);
 }
 
 }  // namespace velmora

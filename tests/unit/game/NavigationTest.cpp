@@ -217,6 +217,13 @@ TEST(ChapterList, EscapeTakesTheSameStepsAsTheBackAndCloseButtons) {
     escape();  // back to the start menu
     EXPECT_FALSE(Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel).IsShow());
     EXPECT_TRUE(Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).IsShow());
+    // Those steps, a frame apart, were not presses toward quitting; with nothing left to
+    // close, two presses within the window quit.
+    EXPECT_FALSE(game.platform().quitRequested());
+    escape();
+    EXPECT_FALSE(game.platform().quitRequested());
+    escape();
+    EXPECT_TRUE(game.platform().quitRequested());
 }
 
 // ---- file chapter panel ----
