@@ -257,5 +257,52 @@ TEST(VelmoraBinary, OneSectionPlayedEndToEnd) {
     EXPECT_EQ(nlohmann::json::parse(begun), (nlohmann::json{{"type", "missionBegin"}, {"name", "1"}}));
 }
 
+
+// The whole built-in game from a fresh store to its end, each section answered at its own
+// answer point: the level data is the table. Every chapter opens with its intro, every
+// section is solved once, and the last Next stores "Over".
+TEST(VelmoraBinary, TheBuiltInGamePlaysThroughToItsEnd) {
+    TempDir data;
+    const std::filesystem::path assets = GameAssets();
+    const nlohmann::json index = nlohmann::json::parse(std::ifstream(assets / "Json" / "StageNum" / "StageConfig.json"));
+    std::string script = "wait 2\nclick Canvas/StartGame/bg/StartBtn\nframes 2\n";
+    bool first = true;
+    int sections = 0;
+    for (int f = 0; f < index["stageNum"].get<int>(); ++f) {
+        const std::string path = index["stage"][f]["CnStagePath"];
+        const nlohmann::json file = nlohmann::json::parse(std::ifstream(assets / (path + ".json")));
+        for (const auto& chapter : file["stage"])
+            for (const auto& s : chapter["section"]) {
+                if (s["sectionId"] == 1) script += "click Canvas/StageStrart\nframes 2\n";
+                script += "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n";
+                if (first) script += "click Canvas/GamePanel/Tutorial/Card/OkBtn\n";
+                first = false;
+                script += "tapat Canvas/GamePanel/UI/GameImageMask/GameImage " +
+                          std::to_string(s["answer_x"].get<int>()) + " " + std::to_string(s["answer_y"].get<int>()) +
+                          "\nclick Canvas/GamePanel/UI/AnswerBtn\nwait 1\nclick Canvas/RigthtPanel/CloseBtn\n"
+                          "click Canvas/SolvePanel/NextBtn\nframes 2\n";
+                ++sections;
+            }
+    }
+    script += "prefs\nstate\nerrors\n";
+    ASSERT_GE(sections, 36);
+    Outcome r = RunVelmora("--headless --script - --system-language en --seed 1 --data-dir " +
+                               ShellQuote(data.path().string()),
+                           script);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<nlohmann::json> out;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) out.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(out.size(), 3u) << r.out;
+    EXPECT_EQ(out[0]["Over"], 1);
+    EXPECT_EQ(out[0]["tili"], 100) << "a right answer costs nothing";
+    int solved = 0;
+    for (const auto& file : out[1]["files"])
+        for (const auto& chapter : file["stages"])
+            for (const auto& s : chapter["sections"]) solved += s["isPrefect"].get<bool>();
+    EXPECT_EQ(solved, sections);
+    EXPECT_EQ(out[2], nlohmann::json::array());
+}
+
 }  // namespace
 }  // namespace velmora::testing
