@@ -1,25 +1,19 @@
 #pragma once
-#include "core/BasePanel.h"
-#include "engine/Node.h"
-#include "engine/Widgets.h"
+#include "play/AdvertPanel.h"
 
 namespace velmora {
 
 // The not-right screen: leads on to the wrong-answer screen.
-class QKBuZhegnQuePanel : public BasePanel {
+class QKBuZhegnQuePanel : public AdvertPanel {
     ENGINE_COMPONENT(QKBuZhegnQuePanel)
 public:
-    engine::Ref<engine::Button> closeBtn;
-    engine::NodeRef ad;  // the advert area
     void Show() override;
+    void OnCloseBtn() override;
 
-    void OnCloseBtn();
-    void CloseADS();
-
-    static void Describe(engine::Bindings& b);
+    static void Describe(engine::Bindings& b) { AdvertPanel::Describe(b); }
 
 protected:
-    void Start() override;
+    void Start() override { StartAdvertPanel(PanelName::NotPanel, "Ad"); }
 };
 
 }  // namespace velmora

@@ -1,24 +1,18 @@
 #pragma once
-#include "core/BasePanel.h"
-#include "engine/Node.h"
-#include "engine/Widgets.h"
+#include "play/AdvertPanel.h"
 
 namespace velmora {
 
 // The wait screen, after the very last section: more cases are on their way.
-class QKDengPanel : public BasePanel {
+class QKDengPanel : public AdvertPanel {
     ENGINE_COMPONENT(QKDengPanel)
 public:
-    engine::Ref<engine::Button> closeBtn;
-    engine::NodeRef ad;  // the advert area
+    void OnCloseBtn() override;
 
-    void OnCloseBtn();
-    void CloseADS();
-
-    static void Describe(engine::Bindings& b);
+    static void Describe(engine::Bindings& b) { AdvertPanel::Describe(b); }
 
 protected:
-    void Start() override;
+    void Start() override { StartAdvertPanel(PanelName::WaitPanel, "Ad"); }
 };
 
 }  // namespace velmora

@@ -1,25 +1,19 @@
 #pragma once
-#include "core/BasePanel.h"
-#include "engine/Node.h"
-#include "engine/Widgets.h"
+#include "play/AdvertPanel.h"
 
 namespace velmora {
 
 // The right-answer screen: leads on to the solved screen.
-class QKZhengQuePanel : public BasePanel {
+class QKZhengQuePanel : public AdvertPanel {
     ENGINE_COMPONENT(QKZhengQuePanel)
 public:
-    engine::Ref<engine::Button> closeBtn;
-    engine::NodeRef ad;  // the advert area
     void Show() override;
+    void OnCloseBtn() override;
 
-    void OnCloseBtn();
-    void CloseADS();
-
-    static void Describe(engine::Bindings& b);
+    static void Describe(engine::Bindings& b) { AdvertPanel::Describe(b); }
 
 protected:
-    void Start() override;
+    void Start() override { StartAdvertPanel(PanelName::RigthtPanel, "AdBG"); }
 };
 
 }  // namespace velmora

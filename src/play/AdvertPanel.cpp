@@ -1,0 +1,26 @@
+#include "play/AdvertPanel.h"
+
+#include "engine/FieldValue.h"
+#include "play/PanelParts.h"
+
+namespace velmora {
+
+void AdvertPanel::Describe(engine::Bindings& b) {
+    BasePanel::Describe(b);
+    b.Method("OnCloseBtn", &AdvertPanel::OnCloseBtn);
+    b.Method("CloseADS", &AdvertPanel::CloseADS);
+}
+
+void AdvertPanel::StartAdvertPanel(PanelName name, std::string_view adPath) {
+    StartAs(name);
+    closeBtn = ChildComponent<engine::Button>(*this, "CloseBtn");
+    ad = engine::NodeRef(node().Find(adPath));
+    OnClick<AdvertPanel>(closeBtn.get(), *this, &AdvertPanel::OnCloseBtn);
+    Hide();
+}
+
+void AdvertPanel::CloseADS() {
+    if (engine::Node* area = ad.get()) area->SetActive(false);
+}
+
+}  // namespace velmora
