@@ -49,6 +49,14 @@ Outcome RunVelmora(const std::string& args, const std::string& input = "", const
     return r;
 }
 
+// The runner's output, a JSON value a line.
+std::vector<nlohmann::json> JsonLines(const std::string& out) {
+    std::vector<nlohmann::json> values;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) values.push_back(nlohmann::json::parse(line));
+    return values;
+}
+
 // Runs the built program with its standard output on a pipe whose reading end is already
 // closed, so that its first write meets a closed pipe for certain.
 Outcome RunIntoClosedPipe(const std::vector<std::string>& args, const std::string& input) {
@@ -229,9 +237,7 @@ TEST(VelmoraBinary, OneSectionPlayedEndToEnd) {
                                ShellQuote(data.path().string()),
                            script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::vector<nlohmann::json> out;
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) out.push_back(nlohmann::json::parse(line));
+    std::vector<nlohmann::json> out = JsonLines(r.out);
     ASSERT_EQ(out.size(), 9u) << r.out;
     EXPECT_EQ(out[0]["tili"], 95);
     EXPECT_EQ(out[1]["shown"], true);
@@ -290,9 +296,7 @@ TEST(VelmoraBinary, TheBuiltInGamePlaysThroughToItsEnd) {
                                ShellQuote(data.path().string()),
                            script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::vector<nlohmann::json> out;
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) out.push_back(nlohmann::json::parse(line));
+    std::vector<nlohmann::json> out = JsonLines(r.out);
     ASSERT_EQ(out.size(), 3u) << r.out;
     EXPECT_EQ(out[0]["Over"], 1);
     EXPECT_EQ(out[0]["tili"], 100) << "a right answer costs nothing";
