@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pairs=${1:-30}
-cmake -S . -B build -DVELMORA_TESTS=OFF >/dev/null
+cmake -S . -B build >/dev/null
 cmake --build build -j "${VELMORA_JOBS:-$(nproc)}" --target velmora bench_bare_window bench_first_frame velmora-bench
 echo "== machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | xargs), $(date -I)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
