@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     // A reader that went away must show as a failed write the runner reports, not kill us.
     std::signal(SIGPIPE, SIG_IGN);
+    // Likewise a file-size limit (ulimit -f): a save beyond it fails and is retried.
+    std::signal(SIGXFSZ, SIG_IGN);
     using velmora::app::ParsedCommandLine;
     std::vector<std::string> args(argv + 1, argv + argc);
     ParsedCommandLine parsed = velmora::app::ParseCommandLine(args);

@@ -115,8 +115,13 @@ void UIGameManager::Update() {
 void UIGameManager::Init() {
     GameDataManager& data = GameDataManager::Instance();
     engine::Resources& resources = engine().resources();
+    // Without a playable file the start menu still shows, with no chapters; say why once.
+    auto nothingToPlay = [this](const std::string& why) {
+        engine().log().Error("no level data to play (" + why + "); the start menu shows no chapters");
+    };
     if (data.UpdateStageNum(resources.LoadText(kIndexPath, engine::ResourceKind::LevelData), kIndexPath) == 0) {
         engine().log().Error("文件不存在");
+        nothingToPlay(std::string(kIndexPath) + " is missing, empty or unreadable");
         return;
     }
     stageconfig = data.stageConfig;
@@ -128,9 +133,21 @@ void UIGameManager::Init() {
     const int count = std::min(stageconfig->stageNum, entries);
     for (int i = 0; i < count; ++i) {
         const std::string& path = stageconfig->stage[static_cast<size_t>(i)].CnStagePath;
-        data.UpdateData(resources.LoadText(path, engine::ResourceKind::LevelData), path);
+        auto text = resources.LoadText(path, engine::ResourceKind::LevelData);
+        if (!text) engine().log().Warning(std::string(kIndexPath) + ": file " + std::to_string(i + 1) + " (" + path +
+                                          ") not found; skipped");
+        if (data.UpdateData(text, path) == 0) continue;
+        const JsonData& loaded = data.jsonDataList->back();
+        if (loaded.stage.empty()) engine().log().Warning(path + ": no chapters; the file has nothing to play");
+        for (const StageData& chapter : loaded.stage)
+            if (chapter.section.empty())
+                engine().log().Warning(path + ": chapter " + std::to_string(chapter.stageId) +
+                                       " has no sections; it has nothing to play");
     }
     jsonDataList = data.jsonDataList;
+    if (jsonDataList->empty())
+        nothingToPlay(std::string(kIndexPath) + " lists " + std::to_string(count < 0 ? 0 : count) +
+                      " files to play and none of them loaded");
 }
 
 // ---- progress ----

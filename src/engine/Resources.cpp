@@ -47,6 +47,42 @@ std::span<const std::string_view> Extensions(ResourceKind kind) {
     return text;
 }
 
+// Far beyond any real file of the kind; a larger one is refused before it is read.
+std::uintmax_t MaxBytes(ResourceKind kind) {
+    return kind == ResourceKind::Language ? std::uintmax_t{4} << 20 : std::uintmax_t{256} << 20;
+}
+
+const char* KindName(ResourceKind kind) {
+    switch (kind) {
+        case ResourceKind::LevelData:
+            return "level-data file";
+        case ResourceKind::Language:
+            return "language file";
+        case ResourceKind::Layout:
+            return "layout";
+        case ResourceKind::Config:
+            return "configuration file";
+        case ResourceKind::Picture:
+            return "picture";
+        case ResourceKind::Audio:
+            return "sound";
+    }
+    return "file";
+}
+
+// Whether text is UTF-8 without NUL bytes: a language file is read line by line as text.
+bool IsText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (c == 0 || n == 0 || i + n > text.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
 bool PackMayServe(ResourceKind kind) {
     return kind == ResourceKind::LevelData || kind == ResourceKind::Picture || kind == ResourceKind::Language;
 }
@@ -72,7 +108,8 @@ std::optional<std::filesystem::path> Resources::Confine(const std::filesystem::p
 }
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view resourcePath, ResourceKind kind) const {
-    if (!IsSafeRelative(resourcePath)) {
+    // "//" is where content glued an absolute name to a folder ("illust/" + "/etc/x").
+    if (!IsSafeRelative(resourcePath) || resourcePath.find("//") != std::string_view::npos) {
         if (!resourcePath.empty()) log_.Warning("resource path refused: " + std::string(resourcePath));
         return std::nullopt;
     }
@@ -80,8 +117,15 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view resourc
     for (std::string_view ext : Extensions(kind)) candidates.push_back(std::string(resourcePath) + std::string(ext));
 
     auto search = [&](const fs::path& root) -> std::optional<fs::path> {
-        for (const std::string& name : candidates)
+        for (const std::string& name : candidates) {
             if (auto found = Confine(root, name)) return found;
+            std::error_code ec;
+            // There, but a link out of its root: as missing, and said once per lookup.
+            if (fs::is_regular_file(root / name, ec)) {
+                log_.Warning("resource path refused: " + name + " leads outside " + root.string());
+                return std::nullopt;
+            }
+        }
         return std::nullopt;
     };
     if (PackMayServe(kind))
@@ -93,8 +137,22 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view resourc
 std::optional<std::string> Resources::LoadText(std::string_view resourcePath, ResourceKind kind) const {
     auto file = Resolve(resourcePath, kind);
     if (!file) return std::nullopt;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(*file, ec);
+    if (!ec && size > MaxBytes(kind)) {
+        log_.Error(std::string(KindName(kind)) + " " + file->string() + " is " + std::to_string(size >> 20) +
+                   " MB, more than the " + std::to_string(MaxBytes(kind) >> 20) + " MB it may have; not loaded");
+        return std::nullopt;
+    }
     auto text = ReadWholeFile(*file);
-    if (!text) log_.Error("cannot read " + file->string());
+    if (!text) {
+        log_.Error("cannot read " + file->string());
+        return text;
+    }
+    if (kind == ResourceKind::Language && !IsText(*text)) {
+        log_.Error(std::string(KindName(kind)) + " " + file->string() + " is not UTF-8 text; not loaded");
+        return std::nullopt;
+    }
     return text;
 }
 

@@ -31,8 +31,17 @@ void QKReSultPanel::ChangeRightImageAndText() {
     const SectionData& section = *UIGameManager::Current().currentSection;
     if (engine::Image* picture = rightImage.get()) {
         picture->SetSprite(PicturePath("Texture/Image/answer/", section.answer_image));
-        picture->node().rect().w = static_cast<float>(section.answer_w);
-        picture->node().rect().h = static_cast<float>(section.answer_h);
+        // A pack's sizes are anyone's: nothing below zero, nothing far beyond the screen.
+        constexpr int kMaxSide = 2048;
+        auto side = [&](int v, const char* name) {
+            if (v >= 0 && v <= kMaxSide) return static_cast<float>(v);
+            engine().log().Warning("section " + std::to_string(section.sectionId) + ": " + name + " " +
+                                   std::to_string(v) + " is outside 0.." + std::to_string(kMaxSide) + "; using " +
+                                   (v < 0 ? "0" : std::to_string(kMaxSide)));
+            return static_cast<float>(v < 0 ? 0 : kMaxSide);
+        };
+        picture->node().rect().w = side(section.answer_w, "answer_w");
+        picture->node().rect().h = side(section.answer_h, "answer_h");
     }
     if (engine::Text* text = rightTxt.get()) text->SetText(section.answer);
 }
