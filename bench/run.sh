@@ -10,9 +10,16 @@ cmake -S . -B build >/dev/null
 cmake --build build -j "${VELMORA_JOBS:-$(nproc)}" --target velmora bench_bare_window bench_first_frame velmora-bench
 echo "== machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | xargs), $(date -I)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-echo "== first frame, warm and empty picture cache, against the bare window"
-cache=$(mktemp -d)
-trap 'rm -rf "$cache"' EXIT
-taskset -c 0 build/bench_first_frame "$pairs" "build/velmora --cache-dir $cache" build/bench_bare_window
+echo "== first frame against the bare window: pictures kept from an earlier run, then nothing kept"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf 'frames 1\n' > "$work/one.txt"
+# One run that rasterises everything and keeps it (a screenshot waits for every raster).
+build/velmora --data-dir "$work/data" --cache-dir "$work/cache" --script "$work/one.txt" --screenshot "$work/one.png"
+taskset -c 0 build/bench_first_frame "$pairs" "build/velmora --data-dir $work/data --cache-dir $work/cache" \
+    build/bench_bare_window
+# A cache folder that cannot be made: every start rasterises afresh.
+taskset -c 0 build/bench_first_frame "$pairs" "build/velmora --data-dir $work/data --cache-dir /proc/velmora-none" \
+    build/bench_bare_window
 echo "== loading, frames, drawing"
 taskset -c 0 build/velmora-bench --benchmark_filter='Load|JsonParse|Frame|Launch'

@@ -8,23 +8,40 @@ namespace {
 
 using nlohmann::json;
 
-struct TooDeep {};
+// Whether lists and objects nest deeper than the bound anywhere outside strings. A pass of
+// its own: the parser's callback form costs time quadratic in a list's length (each value
+// it ends looks through its parent for discarded ones).
+bool NestsTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kJsonMaxDepth) return true;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
 JsonReadResult ReadJson(std::string_view text) {
     JsonReadResult out;
-    // The depth handed to the callback counts the containers around the one starting.
-    const json::parser_callback_t bound = [](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= kJsonMaxDepth)
-            throw TooDeep{};
-        return true;
-    };
-    try {
-        out.value = json::parse(text, bound);
-    } catch (const TooDeep&) {
+    if (NestsTooDeep(text)) {
         out.error = "lists and objects nested deeper than " + std::to_string(kJsonMaxDepth) + " levels";
+        return out;
+    }
+    try {
+        out.value = json::parse(text);
     } catch (const json::parse_error& e) {
         // The parser's message ends with the bytes it last read; the position is enough.
         std::string what = e.what();
