@@ -31,6 +31,10 @@ void ADRet::Describe(engine::Bindings& b) {
     b.Method("tiliOnClick", &ADRet::tiliOnClick);
 }
 
+void ADRet::Start() {
+    if (const UIGameManager* m = UIGameManager::_instance.get()) SetText(naotxt, std::to_string(m->naozi));
+}
+
 void ADRet::naoOpen() { SetActive(nao, true); }
 void ADRet::naoOver() { SetActive(nao, false); }
 void ADRet::tiOpen() { SetActive(ti, true); }

@@ -35,6 +35,9 @@ public:
     void naoziOnClick();
     void tiliOnClick();
 
+    // Shows the brain points as the game manager restored them (the stamina label is the
+    // puzzle picture's, which fills it itself).
+    void Start() override;
     static void Describe(engine::Bindings& b);
 
 private:
