@@ -24,11 +24,18 @@
 #include "play/QKTipPanel.h"
 #include "play/QKYouXiImage.h"
 #include "play/QKZhengQuePanel.h"
+#include "services/ADRet.h"
 #include "services/Ad2Panel.h"
 #include "services/AdmobInterface.h"
 #include "services/LocalizationManager.h"
+#include "services/Inter.h"
 #include "services/LocalizationText.h"
+#include "services/NetConnect.h"
+#include "services/QKSheZhiPanel.h"
+#include "services/RcommendPanel.h"
+#include "services/ReviewPanel.h"
 #include "services/TextHelp.h"
+#include "services/UICamera.h"
 
 namespace velmora {
 
@@ -108,6 +115,13 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<BackKeyNavigation>();
     registry.Register<LocalizationText>();
     registry.Register<TextHelp>();
+    registry.Register<QKSheZhiPanel>();
+    registry.Register<UICamera>();
+    registry.Register<ADRet>();
+    registry.Register<Inter>();
+    registry.Register<NetConnect>();
+    registry.Register<ReviewPanel>();
+    registry.Register<RcommendPanel>();
 }
 
 json StateJson() {

@@ -23,6 +23,9 @@ public:
 
     // Never null. The game manager holds the same list object.
     std::shared_ptr<std::vector<JsonData>> jsonDataList = std::make_shared<std::vector<JsonData>>();
+    // Starts an empty list for the next load. Whoever still holds the old list, or a record
+    // of it, keeps it as it was: it is let go, never cleared under them.
+    void ClearJsonData() { jsonDataList = std::make_shared<std::vector<JsonData>>(); }
     // Null until an index has been parsed; replaced by every later one.
     std::shared_ptr<StageConfigData> stageConfig;
     JsonData jsonData;

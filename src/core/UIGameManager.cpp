@@ -119,6 +119,11 @@ void UIGameManager::Init() {
     auto nothingToPlay = [this](const std::string& why) {
         engine().log().Error("no level data to play (" + why + "); the start menu shows no chapters");
     };
+    // Records handed out point into the list; appending could move them. A list someone
+    // still holds (a previous scene's manager, a record kept from it) is copied first and
+    // left to its holders.
+    if (data.jsonDataList.use_count() > 1)
+        data.jsonDataList = std::make_shared<std::vector<JsonData>>(*data.jsonDataList);
     if (data.UpdateStageNum(resources.LoadText(kIndexPath, engine::ResourceKind::LevelData), kIndexPath) == 0) {
         engine().log().Error("文件不存在");
         nothingToPlay(std::string(kIndexPath) + " is missing, empty or unreadable");

@@ -27,6 +27,11 @@ class QKZhangJieStrart;
 // Records handed out by the lookups and the current records are shared with the loaded
 // level data, so raising a flag on them raises it in the data. A lookup that finds nothing
 // gives a new empty record of its own, which is never added to the data.
+//
+// Each record handed out keeps the whole list it came from alive. The list is never
+// cleared or appended to while anyone holds it (GameDataManager::ClearJsonData lets it go,
+// Init copies a held list before loading), so a record stays valid across a language
+// switch's reload for as long as it is held; it is then the old scene's, not the new one's.
 class UIGameManager : public engine::Component {
     ENGINE_COMPONENT(UIGameManager)
 public:

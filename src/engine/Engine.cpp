@@ -101,6 +101,15 @@ void Engine::ReloadScene() {
     reloadPending_ = true;
 }
 
+void Engine::LoadScene(std::string_view sceneLayout) {
+    if (sceneLayout.empty()) {
+        log_.Error("LoadScene: no scene named");
+        return;
+    }
+    sceneLayout_ = std::string(sceneLayout);
+    reloadPending_ = true;
+}
+
 void Engine::LoadPendingScene() {
     reloadPending_ = false;
     scene_->DestroyUnkept();

@@ -69,6 +69,10 @@ public:
     // loads goes (with its destruction steps), then the layout's nodes are built and
     // started, below the kept ones.
     void ReloadScene();
+    // The same for the scene layout of that name ("Layout/Main"), which becomes the active one.
+    void LoadScene(std::string_view sceneLayout);
+    // The active scene's layout, empty before the launch.
+    const std::string& sceneName() const { return sceneLayout_; }
     bool reloadPending() const { return reloadPending_; }
 
     // One frame of dt seconds: clock, the host's messages, input, clicks, start steps, updates, raw reads,

@@ -6,6 +6,7 @@
 #include "engine/FieldValue.h"
 #include "engine/LayoutGroup.h"
 #include "engine/ScrollView.h"
+#include "engine/Slider.h"
 #include "engine/Widgets.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ ComponentRegistry::ComponentRegistry() {
     Register<Mask>();
     Register<AudioSource>();
     Register<ScrollView>();
+    Register<Slider>();
     Register<VerticalLayoutGroup>();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
+#include "engine/Slider.h"
 #include "engine/Widgets.h"
 
 namespace engine {
@@ -29,8 +30,9 @@ Bindings::FieldFn NamedField(E Widget::*member, const std::array<std::pair<std::
     };
 }
 
-// Runs Method on the first component of the target node that has it.
-void Fire(Button& button, const NodeRef& target, const std::string& method, const std::string& path) {
+// Runs Method on the first component of the target node that has it; `source` is the
+// control whose binding it is, for the log.
+void Fire(Component& source, const NodeRef& target, const std::string& method, const std::string& path) {
     if (Node* n = target.get()) {
         for (const auto& c : n->components()) {
             if (c->destroyPending()) continue;
@@ -39,17 +41,20 @@ void Fire(Button& button, const NodeRef& target, const std::string& method, cons
                 return;
             }
         }
-        button.engine().log().Error("no method " + method + " on " + n->Path());
+        source.engine().log().Error("no method " + method + " on " + n->Path());
         return;
     }
-    button.engine().log().Error("no method " + method + " on " + path + " (the node is gone)");
+    source.engine().log().Error("no method " + method + " on " + path + " (the node is gone)");
 }
 
 // "Path/To/Node:Method" strings; a binding that names no node is reported and skipped.
-bool SetClickBindings(Component& c, const json& v, const FieldContext& ctx) {
-    auto* button = dynamic_cast<Button*>(&c);
-    if (!button || !v.is_array()) return false;
-    const std::string at = " at " + button->node().Path();
+// `add` gets the control and a call of the bound method, to keep as the control's listener.
+template <class Control>
+bool SetMethodBindings(Component& c, const json& v, const FieldContext& ctx,
+                       const std::function<void(Control&, std::function<void()>)>& add) {
+    auto* control = dynamic_cast<Control*>(&c);
+    if (!control || !v.is_array()) return false;
+    const std::string at = " at " + control->node().Path();
     for (const auto& item : v) {
         if (!item.is_string()) {
             ctx.Error("click binding " + item.dump() + " is not a \"Path:Method\" string" + at);
@@ -67,11 +72,23 @@ bool SetClickBindings(Component& c, const json& v, const FieldContext& ctx) {
             ctx.Error("click binding \"" + text + "\" names no node" + at);
             continue;
         }
-        // The listener lives in the button, so the button outlives it; the target may not.
-        button->AddListener(
-            [button, ref = target->ref(), method, path = target->Path()] { Fire(*button, ref, method, path); });
+        // The listener lives in the control, so the control outlives it; the target may not.
+        add(*control, [control, ref = target->ref(), method, path = target->Path()] {
+            Fire(*control, ref, method, path);
+        });
     }
     return true;
+}
+
+bool SetClickBindings(Component& c, const json& v, const FieldContext& ctx) {
+    return SetMethodBindings<Button>(c, v, ctx, [](Button& b, std::function<void()> fn) { b.AddListener(fn); });
+}
+
+// The bound methods take no argument: they read the slider's value themselves.
+bool SetValueChangedBindings(Component& c, const json& v, const FieldContext& ctx) {
+    return SetMethodBindings<Slider>(c, v, ctx, [](Slider& s, std::function<void()> fn) {
+        s.AddListener([fn](float) { fn(); });
+    });
 }
 
 }  // namespace
@@ -116,6 +133,17 @@ void Text::Describe(Bindings& b) {
 void Button::Describe(Bindings& b) {
     b.Field("interactable", &Button::interactable);
     b.CustomField("onClick", SetClickBindings);
+}
+
+void Slider::Describe(Bindings& b) {
+    b.Field("minValue", &Slider::minValue);
+    b.Field("maxValue", &Slider::maxValue);
+    b.Field("interactable", &Slider::interactable);
+    b.Field("fill", &Slider::fill);
+    b.Field("handle", &Slider::handle);
+    // The authored value, set before the game's listeners are there.
+    b.Property("value", &Slider::SetValueWithoutNotify);
+    b.CustomField("onValueChanged", SetValueChangedBindings);
 }
 
 void CanvasGroup::Describe(Bindings& b) {

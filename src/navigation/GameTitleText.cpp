@@ -1,5 +1,7 @@
 #include "navigation/GameTitleText.h"
 
+#include <cmath>
+
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
@@ -19,6 +21,7 @@ void GameTitleText::Describe(engine::Bindings& b) {
 void GameTitleText::Awake() {
     if (!instance.get()) {
         instance = this;
+        authored_ = node().rect();
         node().scene().KeepAcrossLoads(node());
     } else if (instance.get() != this) {
         node().Destroy();
@@ -43,11 +46,25 @@ void GameTitleText::Update() {
             return it != m->panelList->end() && it->second && it->second->IsShow();
         };
         shown = isShown(PanelName::GamePanel) && !isShown(PanelName::StageStrart);
+        auto game = m->panelList->find(PanelName::GamePanel);
+        if (game != m->panelList->end() && game->second) FollowGameScreen(game->second->node());
     }
     if (engine::CanvasGroup* group = canvasGroup()) {
         group->alpha = shown ? 1.f : 0.f;
         group->blocksRaycasts = shown;
     }
+}
+
+void GameTitleText::FollowGameScreen(const engine::Node& gameScreen) {
+    // A top-level node: its local frame is the world's.
+    const engine::Affine m = gameScreen.LocalToWorldMatrix() * authored_.Local();
+    engine::RectTransform& r = node().rect();
+    r.x = m.tx;
+    r.y = m.ty;
+    r.rotation = std::atan2(m.b, m.a) * 180.f / 3.14159265358979323846f;
+    const float sx = std::sqrt(m.a * m.a + m.b * m.b);
+    r.scaleX = sx;
+    r.scaleY = sx != 0 ? (m.a * m.d - m.b * m.c) / sx : 0;
 }
 
 }  // namespace velmora

@@ -20,6 +20,12 @@ public:
     void Awake() override;
     void Update() override;
     static void Describe(engine::Bindings& b);
+
+private:
+    // Where the layout put it, in the game screen's units: it lies over the game screen as
+    // if it were part of it, scaled and turned with it by the screen adaptation.
+    engine::RectTransform authored_;
+    void FollowGameScreen(const engine::Node& gameScreen);
 };
 
 }  // namespace velmora

@@ -232,6 +232,27 @@ Check NotThere(const char* what, float x, float y, std::vector<Rgb> colours) {
     };
 }
 
+// Points of the 640 x 1136 interface on a screen of another size, which the screen
+// adaptation scales uniformly and centres (the window is the screen's size).
+Check ScaledSpots(std::vector<Spot> spots, float screenW, float screenH) {
+    return [=](const Picture& p) {
+        float s = std::min(screenW / 640, screenH / 1136);
+        std::vector<Spot> onScreen;
+        for (Spot spot : spots) {
+            spot.x = screenW / 2 + (spot.x - 320) * s;
+            spot.y = screenH / 2 + (spot.y - 568) * s;
+            onScreen.push_back(spot);
+        }
+        return Spots(onScreen, screenW, screenH)(p);
+    };
+}
+
+const std::string kSettingsOpen = "click Canvas/GamePanel/UI/ConfigBtn\n";
+// The same places on every screen size: the title bar, the illustration, the answer button.
+const std::vector<Spot> kGameScreenSpots = {{"the title bar", 100, 40, kLeather},
+                                            {"the rainy window in the illustration", 90, 380, kNight},
+                                            {"the answer button", 200, 1050, kPaper}};
+
 struct ShotCase {
     const char* name;
     const char* fixture;            // a folder of tests/fixtures/window
@@ -395,6 +416,35 @@ const std::vector<ShotCase>& Cases() {
          Spots({{"the sheet", 320, 600, {234, 222, 198}},
                 {"the game screen, dimmed", 10, 600, {56, 49, 44}},
                 {"the title bar", 100, 40, kLeather}})},
+        // Settings, offers and prompts over the game screen.
+        {"the settings screen", "game", PlayArgs(), kPlaying + kSettingsOpen, 640, 1136,
+         Spots({{"the page", 320, 850, kPaperShade}, {"the volume slider's knob", 435, 328, kBrass},
+                {"the close control", 562, 144, kRedMark}})},
+        {"the stamina offer", "game", PlayArgs(), kPlaying + "click Canvas/GamePanel/UI/TiliAddBtn\n", 640, 1136,
+         Spots({{"the card", 320, 560, kPaper}, {"the watch button", 320, 790, kBrass}})},
+        {"the brain-point offer", "game", PlayArgs(), kPlaying + "click Canvas/GamePanel/UI/NaoAddBtn\n", 640, 1136,
+         Spots({{"the card", 320, 560, kPaper}, {"the close control", 490, 320, kRedMark}})},
+        {"the rising label of a stamina top-up", "game", PlayArgs(),
+         kPlaying + "click Canvas/GamePanel/UI/TiliAddBtn\nclick Canvas/Offers/TiWindow/Card/WatchBtn\nwait 5.2\nframes 2\n",
+         640, 1136, ColourIn("the dark red +30", 300, 120, 372, 170, {60, 18, 19}, 30)},
+        {"the review prompt", "game", PlayArgs(),
+         kPlaying + kSettingsOpen + "click Canvas/ConfigPanel/bg/IsConfigBG/ReviewBtn\n", 640, 1136,
+         Spots({{"the card", 320, 560, kPaper}, {"the review button", 190, 710, kBrass}})},
+        {"the recommendation", "game", PlayArgs(),
+         kPlaying + kSettingsOpen + "click Canvas/ConfigPanel/bg/IsConfigBG/MoreBtn\n", 640, 1136,
+         [](const Picture& p) {
+             return Spots({{"the leather band", 20, 1100, kLeather}})(p) +
+                    ColourIn("the illustration's night window", 60, 250, 240, 500, kNight, 2000)(p);
+         }},
+        {"the no-network notice", "game", PlayArgs(), kPlaying + "invoke Canvas/NetAnchor/NetNotice Show\n", 640, 1136,
+         Spots({{"the leather strip", 540, 948, kLeather}, {"the illustration above it", 90, 380, kNight}})},
+        // The same game screen scaled to other screens, nothing cut off.
+        {"the game screen at 480 x 800", "game", {"--system-language", "en", "--seed", "1", "--screen", "480x800"},
+         kPlaying, 480, 800, ScaledSpots(kGameScreenSpots, 480, 800)},
+        {"the game screen at 1080 x 1920", "game", {"--system-language", "en", "--seed", "1", "--screen", "1080x1920"},
+         kPlaying, 1080, 1920, ScaledSpots(kGameScreenSpots, 1080, 1920)},
+        {"the game screen at 1536 x 2048", "game", {"--system-language", "en", "--seed", "1", "--screen", "1536x2048"},
+         kPlaying, 1536, 2048, ScaledSpots(kGameScreenSpots, 1536, 2048)},
         {"a wide window letterboxes the screen",
          "flat",
          {"--window", "1000x1000"},

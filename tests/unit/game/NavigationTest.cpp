@@ -11,6 +11,7 @@
 #include "navigation/QKSectionPanel.h"
 #include "navigation/QKShowQuestionPanel.h"
 #include "navigation/QKStartGamePanel.h"
+#include "services/QKSheZhiPanel.h"
 #include "navigation/QKXuanGuanPanel.h"
 #include "navigation/QKZhangJieStrart.h"
 #include "unit/game/GameHarness.h"
@@ -354,11 +355,14 @@ TEST(StartMenu, TheSoundToggleSwitchesBothPlayersAndItsIcon) {
                           Step{0, 0.5f, 0, QKStartGamePanel::kMusicOffPicture}}) {
         m.audioSource->volume = s.music;
         m.btnAudio->volume = s.buttons;
-        // The settings screen is not in this scene yet: its icon's update fails last.
-        EXPECT_THROW(menu.OnMusicBtn(), PanelNotFoundError);
+        menu.OnMusicBtn();
         EXPECT_EQ(m.audioSource->volume, s.after);
         EXPECT_EQ(m.btnAudio->volume, s.after);
         EXPECT_EQ(menu.music->sprite(), std::optional<std::string>(s.icon));
+        // The settings screen's icon follows.
+        const bool on = std::string(s.icon) == QKStartGamePanel::kMusicOnPicture;
+        EXPECT_EQ(m.GetPanel<QKSheZhiPanel>(PanelName::ConfigPanel).music->sprite(),
+                  std::optional<std::string>(on ? QKSheZhiPanel::kMusicOnPicture : QKSheZhiPanel::kMusicOffPicture));
     }
 }
 

@@ -386,10 +386,9 @@ TEST_F(PlayTest, TheScreensButtonsOpenTheirScreens) {
     EXPECT_FALSE(Shown(PanelName::QuestionPanel));
     EXPECT_EQ(Count("BannerloadExpressAd_600_90"), 1);
 
-    // The settings are another screen's work: until it exists the registry says so and the
-    // game screen stays.
     Click("Canvas/GamePanel/UI/ConfigBtn");
-    EXPECT_EQ(game->errors().back(), "面板ConfigPanel不存在");
+    EXPECT_TRUE(Shown(PanelName::ConfigPanel));
+    EXPECT_TRUE(Shown(PanelName::GamePanel));
 }
 
 TEST_F(PlayTest, TheBackButtonHidesThePointButKeepsTheMark) {

@@ -1,0 +1,104 @@
+#include "services/ADRet.h"
+
+#include <limits>
+#include <string>
+
+#include "core/UIGameManager.h"
+#include "engine/Engine.h"
+#include "engine/FieldValue.h"
+#include "navigation/Controls.h"
+#include "services/AdmobInterface.h"
+
+namespace velmora {
+
+namespace {
+// A counter read from the store may sit anywhere; a top-up stops at the largest int.
+int AddReward(int count) { return count > std::numeric_limits<int>::max() - ADRet::kReward ? std::numeric_limits<int>::max() : count + ADRet::kReward; }
+}  // namespace
+
+void ADRet::Describe(engine::Bindings& b) {
+    b.Field("nao", &ADRet::nao);
+    b.Field("ti", &ADRet::ti);
+    b.Field("naotxt", &ADRet::naotxt);
+    b.Field("titxt", &ADRet::titxt);
+    b.Field("titxtcon", &ADRet::titxtcon);
+    b.Field("Jia", &ADRet::Jia);
+    b.Method("naoOpen", &ADRet::naoOpen);
+    b.Method("naoOver", &ADRet::naoOver);
+    b.Method("tiOpen", &ADRet::tiOpen);
+    b.Method("tiOver", &ADRet::tiOver);
+    b.Method("naoziOnClick", &ADRet::naoziOnClick);
+    b.Method("tiliOnClick", &ADRet::tiliOnClick);
+}
+
+void ADRet::Start() {
+    if (const UIGameManager* m = UIGameManager::_instance.get()) SetText(naotxt, std::to_string(m->naozi));
+}
+
+void ADRet::naoOpen() { SetActive(nao, true); }
+void ADRet::naoOver() { SetActive(nao, false); }
+void ADRet::tiOpen() { SetActive(ti, true); }
+void ADRet::tiOver() { SetActive(ti, false); }
+
+void ADRet::naoziOnClick() {
+    SetActive(nao, false);
+    engine::Ref<ADRet> self(this);
+    AdmobInterface::Current().ShowRewardVideo([self] {
+        ADRet* offer = self.get();
+        if (!offer) return;
+        UIGameManager& m = UIGameManager::Current();
+        m.naozi = AddReward(m.naozi);
+        offer->engine().prefs().SetInt("naozi", m.naozi);
+        SetText(offer->naotxt, std::to_string(m.naozi));
+    });
+}
+
+void ADRet::tiliOnClick() {
+    if (UIGameManager::Current().tili >= kStaminaLimit) {
+        SetText(titxtcon, kStaminaFull);
+        return;
+    }
+    SetActive(ti, false);
+    engine::Ref<ADRet> self(this);
+    AdmobInterface::Current().ShowRewardVideo([self] {
+        if (ADRet* offer = self.get()) offer->RiseThenCredit();
+    });
+}
+
+engine::Text* ADRet::JiaText() const {
+    engine::Node* label = Jia.get();
+    return label ? label->GetComponent<engine::Text>() : nullptr;
+}
+
+void ADRet::RiseThenCredit() {
+    engine::Node* label = Jia.get();
+    if (!label) {
+        // Without the label there is nothing to watch; the reward is still the player's.
+        engine().log().Error(node().Path() + ": ADRet has no rising label; the stamina is credited at once");
+        Credit();
+        return;
+    }
+    label->SetActive(true);
+    if (engine::Text* text = JiaText())
+        engine::Tween::Colour(*text, {kLabelColour.r, kLabelColour.g, kLabelColour.b, 0}, kSeconds)
+            .SetEase(engine::Ease::Linear);
+    engine::Ref<ADRet> self(this);
+    engine::Tween::LocalY(*label, kRiseTo, kSeconds).SetEase(engine::Ease::Linear).OnComplete([self] {
+        if (ADRet* offer = self.get()) offer->Credit();
+    });
+}
+
+void ADRet::Credit() {
+    UIGameManager& m = UIGameManager::Current();
+    m.tili = AddReward(m.tili);
+    engine().prefs().SetInt("tili", m.tili);
+    SetText(titxt, std::to_string(m.tili));
+    engine::Node* label = Jia.get();
+    if (!label) return;
+    label->SetActive(false);
+    // Back to rest while hidden, ready for the next top-up.
+    engine::Tween::LocalY(*label, kRestAt, kSeconds);
+    if (engine::Text* text = JiaText()) engine::Tween::Colour(*text, kLabelColour, kSeconds);
+}
+
+}  // namespace velmora

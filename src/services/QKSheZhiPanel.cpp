@@ -1,0 +1,105 @@
+#include "services/QKSheZhiPanel.h"
+
+#include "core/GameDataManager.h"
+#include "core/UIGameManager.h"
+#include "engine/Engine.h"
+#include "engine/FieldValue.h"
+#include "navigation/Controls.h"
+#include "play/PanelParts.h"
+
+namespace velmora {
+
+void QKSheZhiPanel::Describe(engine::Bindings& b) {
+    BasePanel::Describe(b);
+    b.Field("music", &QKSheZhiPanel::music);
+    b.Field("_GameIamge", &QKSheZhiPanel::_GameIamge);
+    b.Field("asound", &QKSheZhiPanel::asound);
+    b.Field("sd", &QKSheZhiPanel::sd);
+    b.Method("OnShareBtn", &QKSheZhiPanel::OnShareBtn);
+    b.Method("OnCloseBtn", &QKSheZhiPanel::OnCloseBtn);
+    b.Method("ClosePanel", &QKSheZhiPanel::ClosePanel);
+    b.Method("OnMusicBtn", &QKSheZhiPanel::OnMusicBtn);
+    b.Method("MusicOn", &QKSheZhiPanel::MusicOn);
+    b.Method("MusicOff", &QKSheZhiPanel::MusicOff);
+    b.Method("Con_sound", &QKSheZhiPanel::Con_sound);
+    b.Method("CloseAds", &QKSheZhiPanel::CloseAds);
+    b.Method("ChangeCn", &QKSheZhiPanel::ChangeCn);
+    b.Method("ChangeEn", &QKSheZhiPanel::ChangeEn);
+    b.Method("OnChangeClickWay", &QKSheZhiPanel::OnChangeClickWay);
+}
+
+void QKSheZhiPanel::Start() {
+    StartAs(PanelName::ConfigPanel);
+    shareBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/ShareBtn");
+    musicBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/MusicBtn");
+    closeBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/CloseBtn");
+    if (engine::Node* area = ChildAt(*this, "AdBG")) ads = area->ref();
+    OnClick(shareBtn.get(), *this, &QKSheZhiPanel::OnShareBtn);
+    OnClick(musicBtn.get(), *this, &QKSheZhiPanel::OnMusicBtn);
+    OnClick(closeBtn.get(), *this, &QKSheZhiPanel::OnCloseBtn);
+    Hide();
+}
+
+void QKSheZhiPanel::OnShareBtn() { Hide(); }
+
+void QKSheZhiPanel::OnCloseBtn() { Hide(); }
+
+void QKSheZhiPanel::ClosePanel() { Hide(); }
+
+void QKSheZhiPanel::OnMusicBtn() {
+    UIGameManager& m = UIGameManager::Current();
+    engine::AudioSource* musicPlayer = m.audioSource.get();
+    engine::AudioSource* buttons = m.btnAudio.get();
+    const bool silent = (!musicPlayer || musicPlayer->volume <= 0) && (!buttons || buttons->volume <= 0);
+    const float volume = silent ? 1.f : 0.f;
+    if (musicPlayer) musicPlayer->volume = volume;
+    if (buttons) buttons->volume = volume;
+    const char* icon = silent ? "MusicOn" : "MusicOff";
+    if (silent)
+        MusicOn();
+    else
+        MusicOff();
+    // The start menu keeps an icon of its own in step.
+    engine::Node& menu = m.GetObj(PanelName::StartGamePanel);
+    if (!CallMethod(menu, icon)) engine().log().Error(std::string("the start menu has no ") + icon + " at " + menu.Path());
+}
+
+// The slider shows the loudness without echoing it back through Con_sound.
+void QKSheZhiPanel::MusicOn() {
+    if (engine::Slider* slider = sd.get())
+        if (engine::AudioSource* source = asound.get()) slider->SetValueWithoutNotify(source->volume);
+    if (engine::Image* icon = music.get()) icon->SetSprite(kMusicOnPicture);
+}
+
+void QKSheZhiPanel::MusicOff() {
+    if (engine::Slider* slider = sd.get()) slider->SetValueWithoutNotify(0);
+    if (engine::Image* icon = music.get()) icon->SetSprite(kMusicOffPicture);
+}
+
+void QKSheZhiPanel::Con_sound() {
+    engine::Slider* slider = sd.get();
+    engine::AudioSource* source = asound.get();
+    if (slider && source) source->volume = slider->value();
+}
+
+void QKSheZhiPanel::CloseAds() { SetActive(ads, false); }
+
+void QKSheZhiPanel::ChangeCn() { ChangeLanguage("Chinese", "Cn"); }
+
+void QKSheZhiPanel::ChangeEn() { ChangeLanguage("English", "En"); }
+
+void QKSheZhiPanel::ChangeLanguage(const char* interfaceLanguage, const char* code) {
+    // The reloaded game manager loads every level-data file again.
+    GameDataManager::Instance().ClearJsonData();
+    engine::Prefs& prefs = engine().prefs();
+    prefs.SetString("Language", interfaceLanguage);
+    prefs.SetString("language", code);
+    engine().LoadScene(engine().sceneName());
+}
+
+void QKSheZhiPanel::OnChangeClickWay() {
+    if (QKYouXiImage* picture = _GameIamge.get()) picture->ChangeClickWay();
+    Hide();
+}
+
+}  // namespace velmora

@@ -1,0 +1,49 @@
+#pragma once
+#include "core/BasePanel.h"
+#include "engine/Slider.h"
+#include "engine/Widgets.h"
+#include "play/QKYouXiImage.h"
+
+namespace velmora {
+
+// The settings screen: music on and off (in step with the start menu's icon), the volume
+// slider, Chinese or English (a reload of the whole scene), hiding the answer controls
+// of the puzzle picture, and the screen's advertising area.
+class QKSheZhiPanel : public BasePanel {
+    ENGINE_COMPONENT(QKSheZhiPanel)
+public:
+    engine::Ref<engine::Button> shareBtn;
+    engine::Ref<engine::Button> musicBtn;
+    engine::Ref<engine::Button> closeBtn;
+    engine::NodeRef ads;
+    // Set by the layout.
+    engine::Ref<engine::Image> music;
+    engine::Ref<QKYouXiImage> _GameIamge;
+    engine::Ref<engine::AudioSource> asound;
+    engine::Ref<engine::Slider> sd;
+
+    static constexpr const char* kMusicOnPicture = "Texture/play/btn_music_on";
+    static constexpr const char* kMusicOffPicture = "Texture/play/btn_music_off";
+
+    void OnShareBtn();
+    void OnCloseBtn();
+    void ClosePanel();
+    void OnMusicBtn();
+    void MusicOn();
+    void MusicOff();
+    void Con_sound();
+    void CloseAds();
+    void ChangeCn();
+    void ChangeEn();
+    void OnChangeClickWay();
+
+    static void Describe(engine::Bindings& b);
+
+protected:
+    void Start() override;
+
+private:
+    void ChangeLanguage(const char* interfaceLanguage, const char* code);
+};
+
+}  // namespace velmora

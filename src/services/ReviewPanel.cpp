@@ -1,0 +1,39 @@
+#include "services/ReviewPanel.h"
+
+#include "core/PersonData.h"
+#include "core/UIGameManager.h"
+#include "engine/Engine.h"
+#include "navigation/Controls.h"
+#include "play/PanelParts.h"
+
+namespace velmora {
+
+void ReviewPanel::Describe(engine::Bindings& b) {
+    b.Method("OnNoThanksBtn", &ReviewPanel::OnNoThanksBtn);
+    b.Method("OnReviewBtn", &ReviewPanel::OnReviewBtn);
+    b.Method("Open", &ReviewPanel::Open);
+}
+
+void ReviewPanel::Start() {
+    noThanksBtn = ControlAt<engine::Button>(*this, "bg/NoThanksBtn");
+    reviewBtn = ControlAt<engine::Button>(*this, "bg/ReviewBtn");
+    OnClick(noThanksBtn.get(), *this, &ReviewPanel::OnNoThanksBtn);
+    OnClick(reviewBtn.get(), *this, &ReviewPanel::OnReviewBtn);
+    node().SetActive(false);
+}
+
+void ReviewPanel::OnNoThanksBtn() { node().SetActive(false); }
+
+void ReviewPanel::OnReviewBtn() {
+    UIGameManager& m = UIGameManager::Current();
+    if (m.isShow == 0) {
+        m.Comment();
+        m.isShow = 1;
+        engine().prefs().SetInt(PersonData::isShow, 1);
+    }
+    node().SetActive(false);
+}
+
+void ReviewPanel::Open() { node().SetActive(true); }
+
+}  // namespace velmora

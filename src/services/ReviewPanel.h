@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Widgets.h"
+
+namespace velmora {
+
+// Asks the player for a review. The store page opens at most once, ever: the game
+// manager's isShow, kept under "VELMORA3isShow", remembers it. Either button closes it.
+class ReviewPanel : public engine::Component {
+    ENGINE_COMPONENT(ReviewPanel)
+public:
+    engine::Ref<engine::Button> noThanksBtn;
+    engine::Ref<engine::Button> reviewBtn;
+
+    void OnNoThanksBtn();
+    void OnReviewBtn();
+    // Puts the prompt up; the layout's controls call it, the game itself never does.
+    void Open();
+
+    void Start() override;
+    static void Describe(engine::Bindings& b);
+};
+
+}  // namespace velmora

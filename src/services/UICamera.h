@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Node.h"
+
+namespace velmora {
+
+// Fits the interface, authored for a 640 x 1136 portrait screen, to the device's screen
+// once at start: the interface root "Canvas" is scaled uniformly so the whole reference
+// area fits, and on a landscape screen every registered panel is turned a quarter turn.
+// Then it hands the audio source of its own node to the game manager as the music player
+// and opens the start picture.
+class UICamera : public engine::Component {
+    ENGINE_COMPONENT(UICamera)
+public:
+    engine::NodeRef canvas;
+    float screenHeight = 0;
+    float screenWidht = 0;
+
+    // The factor for a reference size: the smaller of the two ratios, the height's on a tie.
+    static float ScaleFactor(float screenWidth, float screenHeight, int width, int height);
+
+    void ChangeDirection();
+    void ChangeScaleFactor(int width, int height);
+
+    void Start() override;
+    static void Describe(engine::Bindings& b);
+    void DumpFields(nlohmann::json& out) const override;
+};
+
+}  // namespace velmora

@@ -1,0 +1,430 @@
+// The settings screen, the screen adaptation, the reward offers, the network watch and
+// the review and recommendation prompts, on the real scene layout.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/GameDataManager.h"
+#include "core/PersonData.h"
+#include "engine/HostActivity.h"
+#include "engine/Slider.h"
+#include "navigation/GameTitleText.h"
+#include "navigation/QKStartGamePanel.h"
+#include "services/ADRet.h"
+#include "services/QKSheZhiPanel.h"
+#include "services/NetConnect.h"
+#include "services/RcommendPanel.h"
+#include "services/ReviewPanel.h"
+#include "services/UICamera.h"
+#include "unit/game/GameHarness.h"
+
+namespace velmora::testing {
+namespace {
+
+using nlohmann::json;
+
+engine::Node& At(Game& game, const std::string& path) {
+    engine::Node* n = game.engine().scene().Find(path);
+    if (!n) throw std::runtime_error("no node " + path);
+    return *n;
+}
+
+void TapAt(Game& game, const std::string& path, engine::Vec2 local = {0, 0}) {
+    engine::Vec2 screen = game.engine().camera().WorldToScreen(At(game, path).LocalToWorld(local));
+    game.engine().input().SetTouch(0, engine::TouchPhase::Began, screen);
+    game.Frames(1);
+    game.engine().input().SetTouch(0, engine::TouchPhase::Ended, screen);
+    game.Frames(1);
+}
+
+std::string TextAt(Game& game, const std::string& path) {
+    auto* t = At(game, path).GetComponent<engine::Text>();
+    return t ? t->text() : "(no label)";
+}
+
+template <class T>
+T& On(Game& game, const std::string& path) {
+    T* t = At(game, path).GetComponent<T>();
+    if (!t) throw std::runtime_error("no " + std::string(T::kClassName) + " at " + path);
+    return *t;
+}
+
+const std::string kSettings = "Canvas/ConfigPanel";
+const std::string kSlider = "Canvas/ConfigPanel/bg/IsConfigBG/Volume/Slider";
+
+// ---- screen adaptation ----
+
+TEST(ScreenAdaptation, TheFactorIsTheSmallerRatioInFloats) {
+    struct Case {
+        float w, h;
+        int refW, refH;
+        float factor;
+    };
+    const Case cases[] = {
+        {720, 1280, 640, 1136, 1.125f},
+        {1080, 1920, 640, 1136, 1080.f / 640.f},
+        {1536, 2048, 640, 1136, 2048.f / 1136.f},
+        {1920, 1080, 1136, 640, 1080.f / 640.f},
+        {640, 1136, 640, 1136, 1.f},
+        // Both ratios equal: the height's.
+        {1280, 2272, 640, 1136, 2.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(UICamera::ScaleFactor(c.w, c.h, c.refW, c.refH), c.factor);
+    }
+}
+
+TEST(ScreenAdaptation, TheCanvasIsScaledAndOnlyALandscapeScreenTurnsTheRegisteredPanels) {
+    struct Case {
+        engine::Vec2 screen;
+        float scale;
+        float rotation;
+    };
+    const Case cases[] = {
+        {{720, 1280}, 1.125f, 0},
+        {{1000, 1000}, 1000.f / 1136.f, 0},  // square counts as portrait
+        {{1920, 1080}, 1080.f / 640.f, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen.x);
+        Game game({.screen = c.screen});
+        const engine::RectTransform& canvas = At(game, "Canvas").rect();
+        EXPECT_EQ(canvas.scaleX, c.scale);
+        EXPECT_EQ(canvas.scaleY, c.scale);
+        for (const char* panel : {"Canvas/GamePanel", "Canvas/ConfigPanel", "Canvas/RcommendPanel", "Canvas/SectionPanel"})
+            EXPECT_EQ(At(game, panel).rect().rotation, c.rotation) << panel;
+        // Not a panel: stays as laid out.
+        EXPECT_EQ(At(game, "Canvas/Offers").rect().rotation, 0);
+        EXPECT_EQ(game.errors(), std::vector<std::string>{});
+    }
+}
+
+TEST(ScreenAdaptation, TheMusicPlayerIsHandedOverAndTheStartPictureOpened) {
+    Game game;
+    UIGameManager& m = game.manager();
+    EXPECT_EQ(m.audioSource.get(), At(game, "Canvas/MusicAudio").GetComponent<engine::AudioSource>());
+    EXPECT_TRUE(m.GetPanel<BasePanel>(PanelName::StartImage).IsShow());
+}
+
+TEST(ScreenAdaptation, TheTitleBarLiesOverTheScaledGameScreen) {
+    Game game({.screen = {1080, 1920}});
+    game.manager().OpenPanel(PanelName::GamePanel);
+    game.Frames(1);
+    const engine::RectTransform& bar = At(game, "GameTitle").rect();
+    const float s = 1080.f / 640.f;
+    EXPECT_FLOAT_EQ(bar.scaleX, s);
+    // Its top edge on the scaled interface's, inside the screen.
+    EXPECT_FLOAT_EQ(bar.y, 528 * s);
+    EXPECT_LE(bar.y + 40 * s, 1920 / 2.f);
+}
+
+// ---- settings: music and volume ----
+
+TEST(Settings, TheMusicSwitchSilencesUnlessBothAreSilentAndKeepsTheStartMenuInStep) {
+    Game game;
+    UIGameManager& m = game.manager();
+    auto& settings = On<QKSheZhiPanel>(game, kSettings);
+    auto& menu = m.GetPanel<QKStartGamePanel>(PanelName::StartGamePanel);
+    engine::AudioSource& music = *m.audioSource.get();
+    m.OpenPanel(PanelName::ConfigPanel);
+    struct Step {
+        float music, buttons;  // before the press
+        float after;
+        float slider;
+        const char* icon;
+        const char* menuIcon;
+    };
+    for (const Step& s : {Step{0, 0.5f, 0, 0, QKSheZhiPanel::kMusicOffPicture, QKStartGamePanel::kMusicOffPicture},
+                          Step{0, 0, 1, 1, QKSheZhiPanel::kMusicOnPicture, QKStartGamePanel::kMusicOnPicture},
+                          Step{0.6f, 0, 0, 0, QKSheZhiPanel::kMusicOffPicture, QKStartGamePanel::kMusicOffPicture}}) {
+        SCOPED_TRACE(s.icon);
+        music.volume = s.music;
+        m.btnAudio->volume = s.buttons;
+        TapAt(game, kSettings + "/bg/IsConfigBG/MusicBtn");
+        EXPECT_EQ(music.volume, s.after);
+        EXPECT_EQ(m.btnAudio->volume, s.after);
+        EXPECT_EQ(settings.sd->value(), s.slider);
+        EXPECT_EQ(settings.music->sprite(), std::optional<std::string>(s.icon));
+        EXPECT_EQ(menu.music->sprite(), std::optional<std::string>(s.menuIcon));
+    }
+    EXPECT_EQ(game.errors(), std::vector<std::string>{});
+}
+
+TEST(Settings, SwitchingOnShowsTheSourcesVolumeWithoutChangingIt) {
+    Game game;
+    auto& settings = On<QKSheZhiPanel>(game, kSettings);
+    settings.asound->volume = 0.3f;
+    settings.MusicOff();
+    EXPECT_EQ(settings.sd->value(), 0);
+    EXPECT_EQ(settings.asound->volume, 0.3f) << "showing 0 does not echo into the volume";
+    settings.MusicOn();
+    EXPECT_EQ(settings.sd->value(), 0.3f);
+    EXPECT_EQ(settings.asound->volume, 0.3f);
+}
+
+TEST(Settings, TheSliderDrivesTheMusicVolume) {
+    Game game;
+    game.manager().OpenPanel(PanelName::ConfigPanel);
+    engine::AudioSource& music = On<engine::AudioSource>(game, "Canvas/MusicAudio");
+    // A quarter of the way from the right end of the 352-unit track.
+    TapAt(game, kSlider, {88, 0});
+    EXPECT_FLOAT_EQ(On<engine::Slider>(game, kSlider).value(), 0.75f);
+    EXPECT_FLOAT_EQ(music.volume, 0.75f);
+    // A drag to beyond the left end: silent.
+    engine::Input& input = game.engine().input();
+    auto screen = [&](float x) { return game.engine().camera().WorldToScreen(At(game, kSlider).LocalToWorld({x, 0})); };
+    input.SetTouch(0, engine::TouchPhase::Began, screen(0));
+    game.Frames(1);
+    input.SetTouch(0, engine::TouchPhase::Moved, screen(-400));
+    game.Frames(1);
+    input.SetTouch(0, engine::TouchPhase::Ended, screen(-400));
+    game.Frames(1);
+    EXPECT_EQ(music.volume, 0);
+    EXPECT_EQ(At(game, kSlider + "/Fill").GetComponent<engine::Image>()->fillAmount, 0);
+}
+
+TEST(Settings, TheClosingControlsAndTheAdvertAreaAndTheClickWay) {
+    Game game({.prefs = json{{"First", 1}}});  // past the tutorial
+    UIGameManager& m = game.manager();
+    m.OpenPanel(PanelName::GamePanel);
+    auto& settings = On<QKSheZhiPanel>(game, kSettings);
+    for (const char* control : {"bg/IsConfigBG/CloseBtn", "bg/IsConfigBG/ShareBtn", "bg/IsConfigBG/BackBtn"}) {
+        TapAt(game, "Canvas/GamePanel/UI/ConfigBtn");
+        ASSERT_TRUE(settings.IsShow()) << control;
+        TapAt(game, kSettings + "/" + control);
+        EXPECT_FALSE(settings.IsShow()) << control;
+    }
+    TapAt(game, "Canvas/GamePanel/UI/ConfigBtn");
+    TapAt(game, kSettings + "/AdBG/CloseBtn");
+    EXPECT_FALSE(At(game, kSettings + "/AdBG").activeSelf());
+    TapAt(game, kSettings + "/bg/IsConfigBG/ClickWayBtn");
+    EXPECT_FALSE(settings.IsShow());
+    EXPECT_FALSE(At(game, "Canvas/GamePanel/UI/AnswerBtn").activeSelf());
+}
+
+// ---- settings: the language switch ----
+
+struct LanguageCase {
+    const char* button;
+    const char* stored;  // "language" before the switch
+    const char* interface;
+    const char* code;
+    const char* prefix;
+};
+
+TEST(Settings, ALanguageSwitchWritesThePairAndReloadsTheWholeGame) {
+    const LanguageCase cases[] = {
+        {"EnglishBtn", "En", "English", "En", "Diary."},  // already in force: reloads all the same
+        {"ChineseBtn", "En", "Chinese", "Cn", "日记."},
+        {"EnglishBtn", "Cn", "English", "En", "Diary."},
+    };
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " from " + c.stored);
+        Game game({.packs = {ThreeFilePack()}, .prefs = json{{"language", c.stored}}});
+        engine::NodeRef before = At(game, "Canvas").ref();
+        game.manager().OpenPanel(PanelName::ConfigPanel);
+        TapAt(game, kSettings + "/bg/IsConfigBG/" + c.button);
+        EXPECT_EQ(game.prefs().GetString("Language"), c.interface);
+        EXPECT_EQ(game.prefs().GetString("language"), c.code);
+        UIGameManager& after = game.manager();
+        EXPECT_FALSE(before.get()) << "the scene was reloaded";
+        EXPECT_EQ(after.language, c.code);
+        EXPECT_EQ(after.jsonDataList->size(), 3u) << "each file loaded once";
+        EXPECT_EQ(after.jsonDataList, GameDataManager::Instance().jsonDataList);
+        int titles = 0;
+        for (const auto& top : game.engine().scene().root().children()) titles += top->name() == "GameTitle";
+        EXPECT_EQ(titles, 1);
+        EXPECT_EQ(TextAt(game, "Canvas/StageStrart/ShowText/Title").rfind(c.prefix, 0), 0u)
+            << TextAt(game, "Canvas/StageStrart/ShowText/Title");
+        // The reloaded labels look their keys up in the new language.
+        EXPECT_EQ(TextAt(game, "Canvas/ConfigPanel/bg/IsConfigBG/Title"),
+                  std::string(c.interface) == "English" ? "Settings" : "设置");
+        EXPECT_EQ(game.errors(), std::vector<std::string>{});
+    }
+}
+
+// Records held from the old list outlive the switch's clear and reload; the new scene has
+// a list of its own. Run under the sanitizer build, a record freed under its holder fails.
+TEST(Settings, ALanguageSwitchInTheMiddleOfPlayLeavesHeldRecordsValid) {
+    Game game({.packs = {ThreeFilePack()}});
+    UIGameManager& m = game.manager();
+    m.OpenPanel(PanelName::GamePanel);
+    std::shared_ptr<SectionData> section = m.currentSection;
+    std::shared_ptr<StageData> stage = m.GetStage(2, 1);
+    std::shared_ptr<JsonData> file = m.GetJsonInfo(3);
+    const std::string name = section->sectionName;
+    // An answer is being judged (its second runs on) when the language changes.
+    TapAt(game, "Canvas/GamePanel/UI/GameImageMask/GameImage", {10, 10});
+    TapAt(game, "Canvas/GamePanel/UI/AnswerBtn");
+    On<QKSheZhiPanel>(game, kSettings).ChangeEn();
+    // The rest of this frame still runs on the old scene's records.
+    EXPECT_EQ(m.currentSection->sectionName, name);
+    game.Frames(120);
+    EXPECT_EQ(section->sectionName, name);
+    EXPECT_EQ(stage->stageId, 2);
+    EXPECT_EQ(stage->section.size(), 4u);
+    EXPECT_EQ(file->stage.size(), 4u);
+    section->isPrefect = true;  // writes into the old list only
+    UIGameManager& fresh = game.manager();
+    EXPECT_NE(fresh.currentSection.get(), section.get());
+    EXPECT_FALSE(fresh.currentSection->isPrefect);
+    EXPECT_EQ(fresh.jsonDataList->size(), 3u);
+    EXPECT_EQ(game.errors(), std::vector<std::string>{});
+}
+
+// ---- reward offers ----
+
+struct OfferTest : ::testing::Test {
+    engine::RecordingHost host;
+    std::unique_ptr<Game> game;
+
+    void Launch(json prefs) {
+        game = std::make_unique<Game>(GameSetup{.packs = {ThreeFilePack()}, .prefs = std::move(prefs), .host = &host});
+        game->manager().OpenPanel(PanelName::GamePanel);
+        game->Frames(200);  // past the start picture and the stamina label's first fill
+    }
+    int Videos() const {
+        int n = 0;
+        for (const auto& c : host.calls()) n += c.method == "VRewardVideo";
+        return n;
+    }
+    void Reward() {
+        game->engine().host().SendMessage("TtadManager", "TestBackCall");
+        game->Frames(1);
+    }
+    ADRet& offers() { return On<ADRet>(*game, "Canvas/Offers"); }
+};
+
+TEST_F(OfferTest, StaminaAt990IsRefusedWithTheMessageAndNoVideo) {
+    Launch({{"pd", 1}, {"tili", 990}, {"naozi", 100}, {"First", 1}});
+    TapAt(*game, "Canvas/GamePanel/UI/TiliAddBtn");
+    EXPECT_TRUE(At(*game, "Canvas/Offers/TiWindow").activeSelf());
+    TapAt(*game, "Canvas/Offers/TiWindow/Card/WatchBtn");
+    EXPECT_EQ(Videos(), 0);
+    EXPECT_TRUE(At(*game, "Canvas/Offers/TiWindow").activeSelf());
+    EXPECT_EQ(TextAt(*game, "Canvas/Offers/TiWindow/Card/Text"), ADRet::kStaminaFull);
+    TapAt(*game, "Canvas/Offers/TiWindow/Card/CloseBtn");
+    EXPECT_FALSE(At(*game, "Canvas/Offers/TiWindow").activeSelf());
+}
+
+TEST_F(OfferTest, StaminaIsCreditedOnlyAtTheEndOfTheRise) {
+    Launch({{"pd", 1}, {"tili", 989}, {"naozi", 100}, {"First", 1}});
+    TapAt(*game, "Canvas/GamePanel/UI/TiliAddBtn");
+    TapAt(*game, "Canvas/Offers/TiWindow/Card/WatchBtn");
+    EXPECT_FALSE(At(*game, "Canvas/Offers/TiWindow").activeSelf());
+    EXPECT_EQ(Videos(), 1);
+    Reward();
+    engine::Node& jia = At(*game, "Canvas/Offers/JiaAnchor/Jia");
+    EXPECT_TRUE(jia.activeSelf());
+    game->Frames(50);  // most of the second
+    EXPECT_EQ(game->manager().tili, 989);
+    EXPECT_EQ(game->prefs().GetInt("tili"), 989);
+    EXPECT_GT(jia.rect().y, ADRet::kRestAt);
+    EXPECT_LT(jia.GetComponent<engine::Text>()->color.a, 1);
+    game->Frames(10);
+    EXPECT_EQ(game->manager().tili, 1019);
+    EXPECT_EQ(game->prefs().GetInt("tili"), 1019);
+    EXPECT_EQ(TextAt(*game, "Canvas/GamePanel/UI/TiliText"), "1019");
+    EXPECT_FALSE(jia.activeSelf());
+    // Back at rest, opaque again, a second later.
+    game->Frames(61);
+    EXPECT_FLOAT_EQ(jia.rect().y, ADRet::kRestAt);
+    EXPECT_FLOAT_EQ(jia.GetComponent<engine::Text>()->color.a, 1);
+    EXPECT_EQ(jia.GetComponent<engine::Text>()->color.r, ADRet::kLabelColour.r);
+}
+
+TEST_F(OfferTest, BrainPointsHaveNoLimitAndAnUnwatchedVideoGivesNothing) {
+    Launch({{"pd", 1}, {"tili", 100}, {"naozi", 1000}, {"First", 1}});
+    EXPECT_EQ(TextAt(*game, "Canvas/GamePanel/UI/NaoText"), "1000");
+    TapAt(*game, "Canvas/GamePanel/UI/NaoAddBtn");
+    TapAt(*game, "Canvas/Offers/NaoWindow/Card/WatchBtn");
+    EXPECT_FALSE(At(*game, "Canvas/Offers/NaoWindow").activeSelf());
+    game->Frames(600);  // no reward arrives
+    EXPECT_EQ(game->manager().naozi, 1000);
+    Reward();
+    EXPECT_EQ(game->manager().naozi, 1030);
+    EXPECT_EQ(game->prefs().GetInt("naozi"), 1030);
+    EXPECT_EQ(TextAt(*game, "Canvas/GamePanel/UI/NaoText"), "1030");
+}
+
+TEST_F(OfferTest, ATopUpStopsAtTheLargestCount) {
+    Launch({{"pd", 1}, {"tili", 100}, {"naozi", 2147483640}, {"First", 1}});
+    offers().naoziOnClick();
+    Reward();
+    EXPECT_EQ(game->manager().naozi, 2147483647);
+}
+
+// ---- network watch, review, recommendation ----
+
+TEST(NetworkWatch, TheNoticeRestsUnderItsAnchorAndGoesAtTheNextTenSecondCheck) {
+    Game game;
+    engine::Node* notice = game.engine().scene().Find("Canvas/NetAnchor/NetNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_EQ(notice->rect().x, 0);
+    EXPECT_EQ(notice->rect().y, 0);
+    game.Frames(300);  // 5 s
+    On<NetConnect>(game, "Canvas/NetAnchor/NetNotice").Show();
+    game.Frames(290);  // 9.83 s
+    EXPECT_TRUE(notice->activeSelf());
+    game.Frames(12);  // past 10 s
+    EXPECT_FALSE(notice->activeSelf());
+    On<NetConnect>(game, "Canvas/NetAnchor/NetNotice").Show();
+    game.Frames(590);
+    EXPECT_TRUE(notice->activeSelf());
+    game.Frames(12);
+    EXPECT_FALSE(notice->activeSelf());
+}
+
+TEST(Review, TheStorePageOpensOnceEverAndDecliningChangesNothing) {
+    Game game;
+    const std::string prompt = "Canvas/ReviewPanel";
+    EXPECT_FALSE(At(game, prompt).activeSelf());
+    auto& review = On<ReviewPanel>(game, prompt);
+    review.Open();
+    TapAt(game, prompt + "/bg/NoThanksBtn");
+    EXPECT_FALSE(At(game, prompt).activeSelf());
+    EXPECT_EQ(game.manager().isShow, 0);
+    for (int press = 0; press < 2; ++press) {
+        review.Open();
+        TapAt(game, prompt + "/bg/ReviewBtn");
+        EXPECT_FALSE(At(game, prompt).activeSelf());
+    }
+    EXPECT_EQ(game.platform().opened(), std::vector<std::string>{game.manager().storePage});
+    EXPECT_EQ(game.manager().isShow, 1);
+    EXPECT_EQ(game.PrefsFile()[PersonData::isShow], 1);
+
+    ASSERT_TRUE(game.Restart());
+    EXPECT_EQ(game.manager().isShow, 1);
+    On<ReviewPanel>(game, prompt).Open();
+    TapAt(game, prompt + "/bg/ReviewBtn");
+    EXPECT_FALSE(At(game, prompt).activeSelf());
+    EXPECT_EQ(game.platform().opened().size(), 1u);
+}
+
+TEST(Review, TheSettingsScreenBringsThePromptUp) {
+    Game game;
+    game.manager().OpenPanel(PanelName::ConfigPanel);
+    TapAt(game, kSettings + "/bg/IsConfigBG/ReviewBtn");
+    EXPECT_TRUE(At(game, "Canvas/ReviewPanel").activeInHierarchy());
+}
+
+TEST(Recommend, RegisteredHiddenWithItsPictureAndClosedByItsControl) {
+    Game game;
+    UIGameManager& m = game.manager();
+    auto& panel = m.GetPanel<RcommendPanel>(PanelName::RcommendPanel);
+    EXPECT_FALSE(panel.IsShow());
+    EXPECT_EQ(At(game, "Canvas/RcommendPanel").GetComponent<engine::Image>()->sprite(),
+              std::optional<std::string>(RcommendPanel::kPicture));
+    m.OpenPanel(PanelName::ConfigPanel);
+    TapAt(game, kSettings + "/bg/IsConfigBG/MoreBtn");
+    EXPECT_TRUE(panel.IsShow());
+    TapAt(game, "Canvas/RcommendPanel/BottomBand/CloseBtn");
+    EXPECT_FALSE(panel.IsShow());
+}
+
+}  // namespace
+}  // namespace velmora::testing
