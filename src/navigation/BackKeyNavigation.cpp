@@ -5,6 +5,9 @@
 #include "navigation/QKLogPanel.h"
 #include "navigation/QKSectionPanel.h"
 #include "navigation/QKXuanGuanPanel.h"
+#include "services/QKSheZhiPanel.h"
+#include "services/RcommendPanel.h"
+#include "services/ReviewPanel.h"
 
 namespace velmora {
 
@@ -23,7 +26,19 @@ void BackKeyNavigation::Update() {
     if (!engine().input().GetKeyDown(engine::Key::Escape)) return;
     const UIGameManager* m = UIGameManager::_instance.get();
     if (!m) return;
-    if (auto* diary = Shown<QKLogPanel>(*m, PanelName::LogPanel))
+    // The topmost first: the recommendation page and the review prompt open over the
+    // settings screen, which opens over play.
+    ReviewPanel* review = nullptr;
+    engine().scene().ForEachNode([&](engine::Node& n) {
+        if (!review && n.activeInHierarchy()) review = n.GetComponent<ReviewPanel>();
+    });
+    if (auto* recommend = Shown<RcommendPanel>(*m, PanelName::RcommendPanel))
+        recommend->Close();
+    else if (review)
+        review->OnNoThanksBtn();
+    else if (auto* settings = Shown<QKSheZhiPanel>(*m, PanelName::ConfigPanel))
+        settings->OnCloseBtn();
+    else if (auto* diary = Shown<QKLogPanel>(*m, PanelName::LogPanel))
         diary->OnCloseBtn();
     else if (auto* files = Shown<QKSectionPanel>(*m, PanelName::SectionPanel))
         files->OnCloseBtn();

@@ -426,5 +426,33 @@ TEST(Recommend, RegisteredHiddenWithItsPictureAndClosedByItsControl) {
     EXPECT_FALSE(panel.IsShow());
 }
 
+// The back key closes the page on top first, and closing is no press toward quitting.
+TEST(Settings, TheBackKeyClosesTheRecommendationTheReviewAndThenTheSettings) {
+    Game game({.prefs = json{{"First", 1}}});
+    UIGameManager& m = game.manager();
+    m.OpenPanel(PanelName::GamePanel);
+    auto& settings = On<QKSheZhiPanel>(game, kSettings);
+    auto& recommend = m.GetPanel<RcommendPanel>(PanelName::RcommendPanel);
+    auto back = [&] {
+        game.engine().input().PressKey(engine::Key::Escape);
+        game.Frames(1);
+    };
+    TapAt(game, "Canvas/GamePanel/UI/ConfigBtn");
+    TapAt(game, kSettings + "/bg/IsConfigBG/MoreBtn");
+    ASSERT_TRUE(recommend.IsShow());
+    back();
+    EXPECT_FALSE(recommend.IsShow());
+    EXPECT_TRUE(settings.IsShow());
+    TapAt(game, kSettings + "/bg/IsConfigBG/ReviewBtn");
+    ASSERT_TRUE(At(game, "Canvas/ReviewPanel").activeInHierarchy());
+    back();
+    EXPECT_FALSE(At(game, "Canvas/ReviewPanel").activeInHierarchy());
+    EXPECT_TRUE(settings.IsShow());
+    back();
+    EXPECT_FALSE(settings.IsShow());
+    EXPECT_TRUE(m.GetPanel<BasePanel>(PanelName::GamePanel).IsShow());
+    EXPECT_FALSE(game.platform().quitRequested());
+}
+
 }  // namespace
 }  // namespace velmora::testing
