@@ -27,8 +27,7 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
 
 }  // namespace
 
-SdlApp::SdlApp(engine::Engine& engine, SdlWindow& window, SdlPlatform& platform,
-               DrawOptions draw)
+SdlApp::SdlApp(engine::Engine& engine, SdlWindow& window, SdlPlatform& platform, DrawOptions draw)
     : engine_(engine), window_(window), platform_(platform), draw_(std::move(draw)) {}
 
 std::optional<WindowState> SdlApp::Remembered(engine::Prefs& prefs) {
@@ -66,10 +65,26 @@ void SdlApp::Run(std::chrono::steady_clock::time_point started) {
     };
 
     bool wantFrame = false, redraw = true, leaving = false, firstDrawn = false;
+    SDL_TimerID settleTimer = 0;
+    // Wakes the loop once a stand-in's size has held (the window may be idle by then).
+    auto armSettleTimer = [&] {
+        if (settleTimer || !pictureReady || !renderer.pictures().settling()) return;
+        settleTimer = SDL_AddTimer(
+            static_cast<Uint32>(TextureCache::kSettle.count() + 20),
+            [](Uint32, void* type) -> Uint32 {
+                SDL_Event e{};
+                e.type = static_cast<Uint32>(reinterpret_cast<uintptr_t>(type));
+                SDL_PushEvent(&e);
+                return 0;
+            },
+            reinterpret_cast<void*>(static_cast<uintptr_t>(pictureReady)));
+    };
     // Returns false when the player is leaving.
     auto handle = [&](const SDL_Event& e) {
         if (pictureReady && e.type == pictureReady) {
-            // A sharp raster replaces its stand-in.
+            // A sharp raster replaces its stand-in, or a stand-in's size has held long
+            // enough to ask for one.
+            settleTimer = 0;
             redraw = true;
             return true;
         }
@@ -172,6 +187,7 @@ void SdlApp::Run(std::chrono::steady_clock::time_point started) {
         if (redraw) {
             redraw = false;
             draw();
+            armSettleTimer();
             if (!firstDrawn) {
                 firstDrawn = true;
                 auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
@@ -195,6 +211,7 @@ void SdlApp::Run(std::chrono::steady_clock::time_point started) {
         if (SDL_WaitEventTimeout(&e, timeout) == 1) leaving = !handle(e);
     }
     // The game may have quit on its own; the player's progress and the window's state stay.
+    if (settleTimer) SDL_RemoveTimer(settleTimer);
     input.CancelAll();
     save();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace velmora::sdl {
@@ -25,11 +26,73 @@ struct Frame {
     Vec2 At(float s, float t) const { return origin + across * s + down * t; }
 };
 
-// Draws the part [s0, s1] x [t0, t1] of a frame with the texture's [u0, u1] x [v0, v1].
-void DrawPart(SDL_Renderer* r, SDL_Texture* texture, const Frame& f, SDL_Color color, std::array<float, 4> st,
-              std::array<float, 4> uv) {
+constexpr float kUpright = 1e-3f;
+bool Upright(const Frame& f) {
+    return std::abs(f.across.y) < kUpright && std::abs(f.down.x) < kUpright && f.across.x > 0 && f.down.y > 0;
+}
+
+// An upright copy: the whole texels of the texture that cover what shows inside `bounds`
+// (the clip within the target), and the whole pixels they land on.
+struct Placement {
+    SDL_Rect from, to;
+};
+
+// Where the texture's [u0, u1] x [v0, v1] drawn over the upright rect [a, b] lands, only as
+// much of it as shows: the software renderer stretches a copy that crosses the target's
+// edge through a scratch surface of the whole size, which for a zoomed picture is several
+// times the screen. The rect lands on whole pixels, as a software copy does anyway, so what
+// it covers is known exactly. nullopt: not as a copy (it would cross the target's edge);
+// an empty `to`: nothing shows.
+std::optional<Placement> PlaceUpright(Vec2 a, Vec2 b, std::array<float, 4> uv, int tw, int th, SDL_Rect bounds,
+                                      SDL_Point target) {
+    auto [u0, u1, v0, v1] = uv;
+    if (tw <= 0 || th <= 0 || b.x <= a.x || b.y <= a.y) return Placement{};
+    struct Span {
+        int from = 0, to = 0, at = 0, end = 0;
+    };
+    // Along one axis: d0..d1 on screen, texels t0..t1 of `texels`, showing within b0..b1.
+    auto span = [](float d0, float d1, float t0, float t1, int texels, int b0, int b1) -> std::optional<Span> {
+        float s0 = t0 * static_cast<float>(texels), s1 = t1 * static_cast<float>(texels);
+        float k = (s1 - s0) / (d1 - d0);  // texels an output pixel
+        float v0 = std::max(d0, static_cast<float>(b0)), v1 = std::min(d1, static_cast<float>(b1));
+        if (v1 <= v0 || k <= 0) return Span{};
+        int from = std::clamp(static_cast<int>(std::floor(s0 + (v0 - d0) * k + 1e-3f)), 0, texels);
+        int to = std::clamp(static_cast<int>(std::ceil(s0 + (v1 - d0) * k - 1e-3f)), 0, texels);
+        if (to <= from) return Span{};
+        return Span{from, to, static_cast<int>(std::lround(d0 + (static_cast<float>(from) - s0) / k)),
+                    static_cast<int>(std::lround(d0 + (static_cast<float>(to) - s0) / k))};
+    };
+    Span x = *span(a.x, b.x, u0, u1, tw, bounds.x, bounds.x + bounds.w);
+    Span y = *span(a.y, b.y, v0, v1, th, bounds.y, bounds.y + bounds.h);
+    if (x.end <= x.at || y.end <= y.at) return Placement{};
+    // Whole texels may reach a little past the clip; never past the target.
+    if (x.at < 0 || y.at < 0 || x.end > target.x || y.end > target.y) return std::nullopt;
+    return Placement{{x.from, y.from, x.to - x.from, y.to - y.from}, {x.at, y.at, x.end - x.at, y.end - y.at}};
+}
+
+// The whole pixels an upright rect covers, as a fill draws them.
+SDL_Rect Pixels(Vec2 a, Vec2 b) {
+    int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+    return {x0, y0, static_cast<int>(std::lround(b.x)) - x0, static_cast<int>(std::lround(b.y)) - y0};
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Draws the part [s0, s1] x [t0, t1] of a frame with the texture's [u0, u1] x [v0, v1] as
+// two triangles. The colour goes on the vertices, which modulate on every renderer; the
+// texture's own modulation is left at white for them.
+void DrawTriangles(SDL_Renderer* r, SDL_Texture* texture, const Frame& f, SDL_Color color, std::array<float, 4> st,
+                   std::array<float, 4> uv) {
     auto [s0, s1, t0, t1] = st;
     auto [u0, u1, v0, v1] = uv;
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
     Vec2 p[4] = {f.At(s0, t0), f.At(s1, t0), f.At(s1, t1), f.At(s0, t1)};
     SDL_Vertex v[4] = {{{p[0].x, p[0].y}, color, {u0, v0}},
                        {{p[1].x, p[1].y}, color, {u1, v0}},
@@ -73,6 +136,18 @@ void DrawRadial(SDL_Renderer* r, SDL_Texture* texture, const Frame& f, SDL_Color
 
 }  // namespace
 
+// One draw of the frame, kept until the frame is flushed so that what later opaque draws
+// hide wholly is never drawn.
+struct SdlRenderer::Command {
+    SDL_Texture* texture;  // null: a plain fill
+    Frame frame;
+    SDL_Color color;
+    std::array<float, 4> st, uv;
+    float radial;  // the turn swept from the top, or below 0: the whole part
+    bool opaque;
+    std::optional<SDL_Rect> clip = std::nullopt;
+};
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const engine::Resources& resources, engine::Log& log,
                          const DrawOptions& options)
     : renderer_(renderer),
@@ -86,6 +161,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const engine::Resources& resour
 SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::BeginFrame() {
+    // Draws not flushed may point at textures the caches are about to let go.
+    commands_.clear();
     pictures_.NextFrame();
     labels_.NextFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -101,7 +178,6 @@ void SdlRenderer::BeginFrame() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Nothing of the scene spills into the bars.
     clips_.assign(1, screen);
-    ApplyClip();
 }
 
 void SdlRenderer::DrawPicture(const engine::PictureDraw& picture) {
@@ -114,21 +190,21 @@ void SdlRenderer::DrawPicture(const engine::PictureDraw& picture) {
     Frame frame{tl, br - bl, bl - tl};
     using Method = engine::Image::FillMethod;
     // The filled part of [s0, s1] x [t0, t1], the texture's whole [0, 1] x [0, 1] over it.
-    auto drawFilled = [&](SDL_Texture* texture, float s0, float s1, float t0, float t1) {
+    auto drawFilled = [&](SDL_Texture* texture, bool opaque, float s0, float s1, float t0, float t1) {
         if (fill >= 1) {
-            DrawPart(renderer_, texture, frame, color, {s0, s1, t0, t1}, {0, 1, 0, 1});
+            Queue({texture, frame, color, {s0, s1, t0, t1}, {0, 1, 0, 1}, -1, opaque});
         } else if (picture.fillMethod == Method::Vertical) {
             // From the bottom up.
-            DrawPart(renderer_, texture, frame, color, {s0, s1, t1 - (t1 - t0) * fill, t1}, {0, 1, 1 - fill, 1});
+            Queue({texture, frame, color, {s0, s1, t1 - (t1 - t0) * fill, t1}, {0, 1, 1 - fill, 1}, -1, opaque});
         } else if (picture.fillMethod == Method::Radial360) {
-            DrawRadial(renderer_, texture, frame, color, {s0, s1, t0, t1}, fill);
+            Queue({texture, frame, color, {s0, s1, t0, t1}, {0, 1, 0, 1}, fill, opaque});
         } else {
             // From the left.
-            DrawPart(renderer_, texture, frame, color, {s0, s0 + (s1 - s0) * fill, t0, t1}, {0, fill, 0, 1});
+            Queue({texture, frame, color, {s0, s0 + (s1 - s0) * fill, t0, t1}, {0, fill, 0, 1}, -1, opaque});
         }
     };
     if (picture.sprite.empty()) {
-        drawFilled(nullptr, 0, 1, 0, 1);
+        drawFilled(nullptr, false, 0, 1, 0, 1);
         return;
     }
     auto known = files_.find(picture.sprite);
@@ -156,7 +232,7 @@ void SdlRenderer::DrawPicture(const engine::PictureDraw& picture) {
             t0 = (1 - share) / 2, t1 = t0 + share;
         }
     }
-    drawFilled(p->texture, s0, s1, t0, t1);
+    drawFilled(p->texture, p->opaque, s0, s1, t0, t1);
 }
 
 void SdlRenderer::DrawLabel(const engine::LabelDraw& label) {
@@ -173,10 +249,102 @@ void SdlRenderer::DrawLabel(const engine::LabelDraw& label) {
     // One texture pixel to one output pixel along the rect's own axes, so a rotated label
     // turns with its rect.
     Frame frame{tl, (tr - tl) * (1 / width), (bl - tl) * (1 / height)};
-    DrawPart(renderer_, l->texture, frame, color,
-             {static_cast<float>(l->x), static_cast<float>(l->x + l->width), static_cast<float>(l->y),
-              static_cast<float>(l->y + l->height)},
-             {0, 1, 0, 1});
+    Queue({l->texture,
+           frame,
+           color,
+           {static_cast<float>(l->x), static_cast<float>(l->x + l->width), static_cast<float>(l->y),
+            static_cast<float>(l->y + l->height)},
+           {0, 1, 0, 1},
+           -1,
+           false});
+}
+
+void SdlRenderer::Queue(Command command) {
+    if (!clips_.empty()) command.clip = clips_.back();
+    commands_.push_back(command);
+}
+
+void SdlRenderer::Flush() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const SDL_Rect target{0, 0, ow, oh};
+    auto bounds = [&](const Command& c) {
+        SDL_Rect b = target;
+        if (c.clip && !SDL_IntersectRect(&b, &*c.clip, &b)) b = {0, 0, 0, 0};
+        return b;
+    };
+    auto place = [&](const Command& c) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+        return PlaceUpright(c.frame.At(c.st[0], c.st[2]), c.frame.At(c.st[1], c.st[3]), c.uv, tw, th, bounds(c),
+                            {ow, oh});
+    };
+    // From the last draw back: a draw wholly under a later opaque one is not drawn.
+    std::vector<SDL_Rect> covers;
+    std::vector<bool> hidden(commands_.size());
+    for (size_t i = commands_.size(); i-- > 0;) {
+        const Command& c = commands_[i];
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (float s : {c.st[0], c.st[1]})
+            for (float t : {c.st[2], c.st[3]}) {
+                Vec2 p = c.frame.At(s, t);
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+        SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+        box.w = static_cast<int>(std::ceil(x1)) - box.x;
+        box.h = static_cast<int>(std::ceil(y1)) - box.y;
+        SDL_Rect shows, b = bounds(c);
+        if (!SDL_IntersectRect(&box, &b, &shows) ||
+            std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& r) { return Contains(r, shows); })) {
+            hidden[i] = true;
+            continue;
+        }
+        if (c.radial >= 0 || c.color.a != 255 || !Upright(c.frame) || (c.texture && !c.opaque)) continue;
+        SDL_Rect covered;
+        if (!c.texture) {
+            SDL_Rect px = Pixels(c.frame.At(c.st[0], c.st[2]), c.frame.At(c.st[1], c.st[3]));
+            if (SDL_IntersectRect(&px, &b, &covered)) covers.push_back(covered);
+        } else if (auto at = place(c); at && SDL_IntersectRect(&at->to, &b, &covered)) {
+            covers.push_back(covered);
+        }
+    }
+    hidden_ = static_cast<size_t>(std::count(hidden.begin(), hidden.end(), true));
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        if (hidden[i]) continue;
+        const Command& c = commands_[i];
+        SDL_Rect b = bounds(c);
+        SDL_RenderSetClipRect(renderer_, &b);
+        if (c.radial >= 0) {
+            DrawRadial(renderer_, c.texture, c.frame, c.color, c.st, c.radial);
+            continue;
+        }
+        if (Upright(c.frame)) {
+            Vec2 a = c.frame.At(c.st[0], c.st[2]), e = c.frame.At(c.st[1], c.st[3]);
+            if (!c.texture) {
+                // Nothing to blend when nothing shows through: a plain fill.
+                SDL_Rect px = Pixels(a, e);
+                SDL_SetRenderDrawBlendMode(renderer_, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRect(renderer_, &px);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                continue;
+            }
+            if (auto at = place(c)) {
+                if (SDL_RectEmpty(&at->to)) continue;
+                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                // An opaque picture drawn untinted is a plain copy (a stretch straight into
+                // the target on the software renderer, not a stretch aside and a blend).
+                bool plain = c.opaque && c.color.r == 255 && c.color.g == 255 && c.color.b == 255 && c.color.a == 255;
+                SDL_SetTextureBlendMode(c.texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopy(renderer_, c.texture, &at->from, &at->to);
+                continue;
+            }
+        }
+        DrawTriangles(renderer_, c.texture, c.frame, c.color, c.st, c.uv);
+    }
+    commands_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SdlRenderer::PushClip(const engine::Quad& rect) {
@@ -193,23 +361,14 @@ void SdlRenderer::PushClip(const engine::Quad& rect) {
     SDL_Rect inside = r;
     if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &r, &inside)) inside = {r.x, r.y, 0, 0};
     clips_.push_back(inside);
-    ApplyClip();
 }
 
 void SdlRenderer::PopClip() {
     if (clips_.size() > 1) clips_.pop_back();
-    ApplyClip();
-}
-
-void SdlRenderer::ApplyClip() {
-    if (clips_.empty())
-        SDL_RenderSetClipRect(renderer_, nullptr);
-    else if (!SDL_RectEmpty(&clips_.back()))
-        SDL_RenderSetClipRect(renderer_, &clips_.back());
-    // An empty clip draws nothing, which the draw calls check themselves.
 }
 
 void SdlRenderer::EndFrame() {
+    Flush();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

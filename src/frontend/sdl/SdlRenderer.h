@@ -50,6 +50,10 @@ public:
     void DrawLabel(const engine::LabelDraw& label) override;
     void PushClip(const engine::Quad& rect) override;
     void PopClip() override;
+    // Draws what is queued (EndFrame does too); a test reads the pixels after it.
+    void Flush();
+    // Draws left out of the last flush, wholly under later opaque ones.
+    size_t hiddenDraws() const { return hidden_; }
     void EndFrame() override;
 
     const TextureCache& pictures() const { return pictures_; }
@@ -57,7 +61,8 @@ public:
     const TextCache& labels() const { return labels_; }
 
 private:
-    void ApplyClip();
+    struct Command;
+    void Queue(Command command);
 
     SDL_Renderer* renderer_;
     const engine::Resources& resources_;
@@ -69,7 +74,9 @@ private:
     // Sprite paths to their files, looked up once: the assets do not change while the game
     // runs, and a frame should not touch the file system. A path with no file was reported.
     std::map<std::string, std::optional<std::filesystem::path>, std::less<>> files_;
-    std::vector<SDL_Rect> clips_;  // the screen, then each mask within the one before
+    std::vector<SDL_Rect> clips_;    // the screen, then each mask within the one before
+    std::vector<Command> commands_;  // this frame's draws, not flushed yet
+    size_t hidden_ = 0;
 };
 
 }  // namespace velmora::sdl

@@ -139,6 +139,8 @@ SDL_Texture* SdlWindow::FrameTexture() {
     if (frame_ && tw == w && th == h) return frame_;
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // The frame covers the window: copied, not blended.
+    if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     if (!frame_) log_.Error(std::string("cannot make the frame texture: ") + SDL_GetError());
     return frame_;
 }

@@ -127,6 +127,20 @@ int TextureCache::RoundUpSize(float pixels) {
     return (px + step - 1) / step * step;
 }
 
+int TextureCache::WholeHeightWidth(int width, engine::Vec2 declared) {
+    // A picture that fills its box then has no half-covered last row, so it stays opaque
+    // (and cheap to draw). A few pixels wider at most; otherwise the width as it was.
+    // The rasteriser sizes its surface as ceil(declared * (width / declared.x)) in floats.
+    for (int w = width; w < width + 16; ++w) {
+        float scale = static_cast<float>(w) / declared.x;
+        double h = static_cast<double>(w) * declared.y / declared.x;
+        if (std::ceil(declared.x * scale) == static_cast<float>(w) && h == std::floor(h) &&
+            std::ceil(declared.y * scale) == static_cast<float>(h))
+            return w;
+    }
+    return width;
+}
+
 std::optional<engine::Vec2> TextureCache::SvgSize(std::string_view svg) {
     size_t open = 0;
     for (open = svg.find("<svg"); open != std::string_view::npos; open = svg.find("<svg", open + 1)) {
@@ -202,7 +216,8 @@ const CachedPicture* TextureCache::Get(const std::filesystem::path& file, engine
     engine::Vec2 d = *info->declared;
     float scale = fit ? std::min(w / d.x, h / d.y) : std::max(w / d.x, h / d.y);
     float limit = std::min(maxSize_ / d.x, maxSize_ / d.y);
-    key.second = std::min(RoundUpSize(d.x * std::min(scale, limit)), static_cast<int>(std::floor(d.x * limit)));
+    int largest = static_cast<int>(std::floor(d.x * limit));
+    key.second = std::min(WholeHeightWidth(std::min(RoundUpSize(d.x * std::min(scale, limit)), largest), d), largest);
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
         return &it->second.picture;
@@ -217,8 +232,18 @@ const CachedPicture* TextureCache::Get(const std::filesystem::path& file, engine
             }
     }
     if (large && worker_) {
+        if (const CachedPicture* standIn = StandIn(key.first)) {
+            auto now = std::chrono::steady_clock::now();
+            Wanted& w = wanted_[key.first];
+            if (w.width != key.second || frame_ > w.seen + 1) w = {key.second, now, frame_, false};
+            w.seen = frame_;
+            if (!w.asked && now - w.since >= kSettle) {
+                w.asked = true;
+                Request(key, file);
+            }
+            return standIn;
+        }
         Request(key, file);
-        if (const CachedPicture* standIn = StandIn(key.first)) return standIn;
         // A quarter of the size rasterises in about a sixteenth of the time.
         Key quick{key.first, std::max(16, key.second / 4)};
         if (auto it = entries_.find(quick); it != entries_.end()) return &it->second.picture;
@@ -250,7 +275,31 @@ const CachedPicture* TextureCache::Load(const Key& key, const std::filesystem::p
     return Insert(key, std::move(surface), file);
 }
 
+SurfacePtr TextureCache::ForDrawing(SurfacePtr surface) {
+    // The frame's own format: a copy is then a plain move of pixels, not a conversion of each.
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    if (SurfacePtr converted{SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0)}) return converted;
+    return surface;
+}
+
+bool TextureCache::Opaque(SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    if (!SDL_ISPIXELFORMAT_ALPHA(f->format)) return !SDL_HasColorKey(surface);
+    if (f->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+    // An edge the rasteriser's float arithmetic leaves a hair short of covered still counts:
+    // what shows through 2 % of a pixel cannot be seen.
+    constexpr Uint32 kSolid = 250;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if (((row[x] & f->Amask) >> f->Ashift) << f->Aloss < kSolid) return false;
+    }
+    return true;
+}
+
 const CachedPicture* TextureCache::Insert(const Key& key, SurfacePtr surface, const std::filesystem::path& file) {
+    surface = ForDrawing(std::move(surface));
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!texture) {
         Fail(file, SDL_GetError());
@@ -259,7 +308,7 @@ const CachedPicture* TextureCache::Insert(const Key& key, SurfacePtr surface, co
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     Entry entry;
-    entry.picture = {texture.get(), surface->w, surface->h};
+    entry.picture = {texture.get(), surface->w, surface->h, Opaque(surface.get())};
     entry.texture = std::move(texture);
     entry.lastUsed = frame_;
     return &entries_.insert_or_assign(key, std::move(entry)).first->second.picture;
@@ -310,6 +359,7 @@ void TextureCache::Worker::Run() {
             if (auto stored = RasterStore::KeyFor(job.file, job.key.second);
                 stored && !store->Write(*stored, made.surface.get()))
                 storeError = store->lastError();
+        if (made.surface) made.surface = ForDrawing(std::move(made.surface));
         lock.lock();
         busy = false;
         if (stopping) return;
@@ -349,11 +399,24 @@ bool TextureCache::TakeFinished() {
 }
 
 bool TextureCache::Settle() {
+    // A screenshot waits for every picture at its final size, held or not.
+    if (worker_)
+        for (auto& [file, w] : wanted_)
+            if (w.seen == frame_ && !w.asked) {
+                w.asked = true;
+                Request({file, w.width}, file);
+            }
     if (worker_) {
         std::unique_lock lock(worker_->mutex);
         worker_->idle.wait(lock, [&] { return worker_->jobs.empty() && !worker_->busy; });
     }
     return TakeFinished();
+}
+
+bool TextureCache::settling() const {
+    for (const auto& [file, w] : wanted_)
+        if (w.seen == frame_ && !w.asked) return true;
+    return false;
 }
 
 bool TextureCache::pending() const {
@@ -372,6 +435,7 @@ void TextureCache::StoreFailed(const std::string& why) {
 bool TextureCache::NextFrame() {
     ++frame_;
     std::erase_if(entries_, [&](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
+    std::erase_if(wanted_, [&](const auto& w) { return frame_ - w.second.seen > kKeepFrames; });
     return TakeFinished();
 }
 

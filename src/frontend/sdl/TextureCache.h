@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,7 @@ namespace velmora::sdl {
 struct CachedPicture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // the texture's pixels
+    bool opaque = false;        // no pixel lets anything behind it show
 };
 
 struct TextureCacheOptions {
@@ -42,6 +44,9 @@ public:
     static constexpr uint64_t kKeepFrames = 120;
     // Rasters of at least this many pixels are worth keeping on disk and making aside.
     static constexpr int64_t kLargePixels = 256 * 256;
+    // A large picture whose drawn size keeps changing (a pinch, a window being resized) is
+    // drawn from the raster at hand, and rasterised anew once its size has held this long.
+    static constexpr std::chrono::milliseconds kSettle{150};
 
     TextureCache(SDL_Renderer* renderer, engine::Log& log, TextureCacheOptions options = {});
     ~TextureCache();
@@ -60,6 +65,9 @@ public:
     bool Settle();
     // True while a raster is being made aside: a frame drawn now may show a stand-in.
     bool pending() const;
+    // True when the last frame drew a stand-in whose size has not held for kSettle yet: a
+    // frame drawn a little later (once the size has held) asks for the sharp raster.
+    bool settling() const;
 
     // The SDL event type pushed when a raster made aside is ready (0 without background).
     Uint32 readyEvent() const { return readyEvent_; }
@@ -72,6 +80,7 @@ public:
 
     // A pixel size rounded up to the step the cache keeps (about an eighth of the size).
     static int RoundUpSize(float pixels);
+    static int WholeHeightWidth(int width, engine::Vec2 declared);
     // The size an SVG document declares (its root's width and height, or its viewBox).
     static std::optional<engine::Vec2> SvgSize(std::string_view svg);
 
@@ -90,6 +99,8 @@ private:
     const FileInfo* Info(const std::filesystem::path& file);
     const CachedPicture* Load(const Key& key, const std::filesystem::path& file, bool svg);
     const CachedPicture* Insert(const Key& key, SurfacePtr surface, const std::filesystem::path& file);
+    static bool Opaque(SDL_Surface* surface);
+    static SurfacePtr ForDrawing(SurfacePtr surface);
     // A raster already made of the same file (the largest), to stand in for another size.
     const CachedPicture* StandIn(const std::string& file);
     static SurfacePtr Rasterise(const std::filesystem::path& file, int width);
@@ -104,6 +115,13 @@ private:
     std::map<std::string, FileInfo> files_;
     std::map<Key, Entry> entries_;
     std::set<std::string> failed_;
+    struct Wanted {
+        int width = 0;
+        std::chrono::steady_clock::time_point since;
+        uint64_t seen = 0;  // the frame it was last drawn in
+        bool asked = false;
+    };
+    std::map<std::string, Wanted> wanted_;  // large pictures drawn from a stand-in
     uint64_t frame_ = 0;
     size_t loads_ = 0;
     size_t storeHits_ = 0;

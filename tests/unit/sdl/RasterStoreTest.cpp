@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -91,13 +91,16 @@ TEST_F(Store, ADamagedEntryIsAMiss) {
              f.write(reinterpret_cast<const char*>(&huge), 4);
          }},
         {"another picture's entry under its name",
-         [](const fs::path& e, const fs::path& other) { fs::copy_file(other, e, fs::copy_options::overwrite_existing); }},
+         [](const fs::path& e, const fs::path& other) {
+             fs::copy_file(other, e, fs::copy_options::overwrite_existing);
+         }},
         {"a link to another entry",
          [](const fs::path& e, const fs::path& other) {
              fs::remove(e);
              fs::create_symlink(other, e);
          }},
-        {"a folder", [](const fs::path& e, const fs::path&) {
+        {"a folder",
+         [](const fs::path& e, const fs::path&) {
              fs::remove(e);
              fs::create_directory(e);
          }},
@@ -197,6 +200,44 @@ TEST(TextureCacheStore, ALargeRasterMadeAsideStandsInSmallUntilReady) {
     ASSERT_NE(icon, nullptr);
     EXPECT_GE(icon->width, 32);
     EXPECT_FALSE(cache.pending());
+}
+
+// A picture whose drawn size keeps changing (a pinch) is drawn from the raster at hand
+// and rasterised anew only once the size has held; a screenshot does not wait for that.
+TEST(TextureCacheStore, AChangingSizeDrawsTheRasterAtHandUntilItHolds) {
+    Canvas canvas(8, 8);
+    engine::Log log(engine::Log::SilentSink());
+    TextureCache cache(canvas.renderer(), log, {{}, true});
+    const auto svg = kPictures / "white.svg";
+    cache.Get(svg, {512, 512}, false);
+    ASSERT_TRUE(cache.Settle());
+    cache.NextFrame();
+
+    for (float size : {560.f, 620.f}) {
+        auto* drawn = cache.Get(svg, {size, size}, false);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_LT(drawn->width, 560) << size;
+        EXPECT_FALSE(cache.pending()) << size;
+        EXPECT_TRUE(cache.settling()) << size;
+        cache.NextFrame();
+    }
+    // Held: the next frame after the settle time asks for it.
+    std::this_thread::sleep_for(TextureCache::kSettle + std::chrono::milliseconds(10));
+    cache.Get(svg, {620, 620}, false);
+    EXPECT_FALSE(cache.settling());
+    ASSERT_TRUE(cache.Settle());
+    auto* sharp = cache.Get(svg, {620, 620}, false);
+    ASSERT_NE(sharp, nullptr);
+    EXPECT_GE(sharp->width, 620);
+    cache.NextFrame();
+
+    // Before a screenshot, a size that has not held yet is made all the same.
+    cache.Get(svg, {700, 700}, false);
+    EXPECT_TRUE(cache.settling());
+    ASSERT_TRUE(cache.Settle());
+    auto* shot = cache.Get(svg, {700, 700}, false);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_GE(shot->width, 700);
 }
 
 }  // namespace

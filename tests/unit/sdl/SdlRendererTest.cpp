@@ -36,7 +36,8 @@ struct Fixture {
         renderer.BeginFrame();
     }
     void Picture(std::string_view sprite, Quad quad, Color color = {}, float alpha = 1, float fill = 1,
-                 bool preserveAspect = false, engine::Image::FillMethod method = engine::Image::FillMethod::Horizontal) {
+                 bool preserveAspect = false,
+                 engine::Image::FillMethod method = engine::Image::FillMethod::Horizontal) {
         PictureDraw d;
         d.fillMethod = method;
         d.sprite = sprite;
@@ -47,7 +48,15 @@ struct Fixture {
         d.preserveAspect = preserveAspect;
         renderer.DrawPicture(d);
     }
-    bool Lit(int x, int y) const { return (canvas.At(x, y) & 0xFFFFFF) != 0; }
+    uint32_t At(int x, int y) {
+        renderer.Flush();
+        return canvas.At(x, y);
+    }
+    std::vector<uint32_t> Read() {
+        renderer.Flush();
+        return canvas.Read();
+    }
+    bool Lit(int x, int y) { return (At(x, y) & 0xFFFFFF) != 0; }
 };
 
 // The quad of a rect of the given size centred on the origin, turned by degrees.
@@ -75,7 +84,7 @@ TEST(SdlRenderer, PicturesTakeTheirTintAndAlpha) {
     for (const auto& r : rows) {
         Fixture f;
         f.Picture(r.sprite, WorldRect(-16, -16, 32, 32), r.color, r.alpha);
-        uint32_t p = f.canvas.At(32, 32);
+        uint32_t p = f.At(32, 32);
         EXPECT_NEAR(testing_support::Red(p), r.r, 2) << r.what;
         EXPECT_NEAR(testing_support::Green(p), r.g, 2) << r.what;
         EXPECT_NEAR(testing_support::Blue(p), r.b, 2) << r.what;
@@ -152,7 +161,7 @@ TEST(SdlRenderer, AMaskClipsWhatIsDrawnUnderItWithinTheMasksAboveIt) {
     f.Picture("white", WorldRect(-32, -32, 64, 64));
     f.renderer.PopClip();
     f.renderer.PopClip();
-    auto px = f.canvas.Read();
+    auto px = f.Read();
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             bool outer = x >= 16 && x < 48 && y >= 16 && y < 48, inner = outer && x >= 32;
@@ -170,6 +179,40 @@ TEST(SdlRenderer, AMaskClipsWhatIsDrawnUnderItWithinTheMasksAboveIt) {
     EXPECT_FALSE(g.Lit(44, 20));
     g.Picture("", WorldRect(-32, -32, 64, 64));
     EXPECT_TRUE(g.Lit(1, 1));
+}
+
+// What a later opaque draw covers wholly is not drawn; what shows anywhere still is.
+TEST(SdlRenderer, ADrawWhollyUnderAnOpaqueOneIsLeftOut) {
+    const struct {
+        const char* what;
+        const char* sprite;  // on top of a blue 24 x 24 quad at the centre
+        Quad quad;
+        Color color;
+        bool clipped;  // the top one within a mask 16 wide
+        bool hidden;
+        int x, y;  // a point of the blue quad
+        bool blueThere;
+    } rows[] = {
+        {"an opaque picture over all of it", "white", WorldRect(-16, -16, 32, 32), {}, false, true, 22, 22, false},
+        {"a plain quad over all of it", "", WorldRect(-16, -16, 32, 32), {1, 0, 0, 1}, false, true, 22, 22, false},
+        {"a tinted opaque picture", "white", WorldRect(-16, -16, 32, 32), {0, 1, 0, 1}, false, true, 22, 22, false},
+        {"exactly its size", "white", WorldRect(-12, -12, 24, 24), {}, false, true, 22, 22, false},
+        {"half see-through", "white", WorldRect(-16, -16, 32, 32), {1, 1, 1, 0.5f}, false, false, 22, 22, true},
+        {"smaller than it", "white", WorldRect(-8, -8, 16, 16), {}, false, false, 22, 22, true},
+        {"clipped smaller by a mask", "white", WorldRect(-16, -16, 32, 32), {}, true, false, 22, 22, true},
+        {"a picture with a hole", "hollow", WorldRect(-16, -16, 32, 32), {}, false, false, 32, 32, true},
+        {"turned", "white", Turned(40, 40, 30), {}, false, false, 22, 22, false},
+    };
+    for (const auto& r : rows) {
+        Fixture f;
+        f.Picture("", WorldRect(-12, -12, 24, 24), {0, 0, 1, 1});
+        if (r.clipped) f.renderer.PushClip(WorldRect(-8, -32, 16, 64));
+        f.Picture(r.sprite, r.quad, r.color);
+        if (r.clipped) f.renderer.PopClip();
+        uint32_t p = f.At(r.x, r.y);
+        EXPECT_EQ(f.renderer.hiddenDraws(), r.hidden ? 1u : 0u) << r.what;
+        EXPECT_EQ(testing_support::Blue(p) - testing_support::Red(p) > 60, r.blueThere) << r.what;
+    }
 }
 
 TEST(SdlRenderer, NothingIsDrawnIntoTheBars) {

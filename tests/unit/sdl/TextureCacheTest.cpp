@@ -55,6 +55,23 @@ TEST(TextureCache, AWidePictureCoversAQuadOfAnotherShapeOrFitsInsideIt) {
     EXPECT_LT(fit->width, 200);
 }
 
+// A picture that fills its box is rasterised at a width whose height is whole, so that no
+// half-covered last row makes it count as see-through; one with a hole is see-through.
+TEST(TextureCache, APictureThatFillsItsBoxIsOpaqueAtEverySize) {
+    Canvas canvas(8, 8);
+    engine::Log log(engine::Log::SilentSink());
+    TextureCache cache(canvas.renderer(), log);
+    for (float width : {90.f, 160.f, 213.f, 600.f, 601.f, 642.f, 1273.f}) {
+        auto* p = cache.Get(kPictures / "portrait.svg", {width, width * 4 / 3}, false);
+        ASSERT_NE(p, nullptr) << width;
+        EXPECT_GE(p->width, width);
+        EXPECT_TRUE(p->opaque) << width << ": " << p->width << " x " << p->height;
+    }
+    auto* hollow = cache.Get(kPictures / "hollow.svg", {64, 64}, false);
+    ASSERT_NE(hollow, nullptr);
+    EXPECT_FALSE(hollow->opaque);
+}
+
 TEST(TextureCache, EntriesNotUsedForAWhileAreDropped) {
     Canvas canvas(8, 8);
     engine::Log log(engine::Log::SilentSink());

@@ -1,0 +1,115 @@
+// A frame of the game screen while the player pinches the picture: the engine's update and
+// the drawing on the software renderer (the dummy driver's), the main thread's CPU time.
+// Rasters made aside for the new sizes run on their own thread and are not counted.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/GameSession.h"
+#include "app/SdlRunnerHost.h"
+#include "engine/Engine.h"
+#include "frontend/sdl/SdlPlatform.h"
+#include "frontend/sdl/SdlWindow.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60;
+
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+bool Invoke(engine::Engine& e, std::string_view path, std::string_view method) {
+    engine::Node* node = e.scene().Find(path);
+    if (!node) return false;
+    for (const auto& c : node->components())
+        if (const auto* m = c->bindings().FindMethod(method)) {
+            (*m)(*c);
+            return true;
+        }
+    return false;
+}
+
+void BM_PinchFrameOnGameScreen(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ScratchFolder scratch;
+    engine::Log log(engine::Log::SilentSink());
+    const engine::Vec2 screen{640, 1136};
+    velmora::sdl::SdlPlatform platform("en", screen, log);
+    velmora::sdl::WindowSettings settings;
+    settings.screen = screen;
+    settings.size = screen;
+    settings.vsync = false;
+    auto window = velmora::sdl::SdlWindow::Open(settings, log);
+    if (!window || scratch.path.empty()) {
+        state.SkipWithError("no window or no scratch folder");
+        return;
+    }
+    velmora::app::SdlRunnerHost host(platform, *window,
+                                     {.font = {}, .cache = scratch.path / "cache", .background = true});
+    engine::EngineOptions options;
+    options.assets = VELMORA_ASSETS;
+    options.dataDir = scratch.path / "data";
+    options.analytics = false;
+    velmora::app::GameSession session(options, log, platform);
+    if (!session.Start()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    engine::Engine& e = session.engine();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            e.RunFrame(kFrame);
+            host.FrameDone(e);
+        }
+    };
+    frames(120);
+    engine::Node* ok = e.scene().Find("Canvas/GamePanel/Tutorial/Card/OkBtn");
+    engine::Node* picture = e.scene().Find("Canvas/GamePanel/UI/GameImageMask/GameImage");
+    if (!Invoke(e, "Canvas/GamePanel", "Show") || !ok || !picture) {
+        state.SkipWithError("no game screen");
+        return;
+    }
+    frames(3);
+    engine::Vec2 okAt = e.camera().WorldToScreen(ok->LocalToWorld({0, 0}));
+    e.input().SetTouch(0, engine::TouchPhase::Began, okAt);
+    frames(1);
+    e.input().SetTouch(0, engine::TouchPhase::Ended, okAt);
+    frames(3);
+
+    // Two fingers apart and together again, a second a cycle, around the picture's centre.
+    const engine::Vec2 centre = e.camera().WorldToScreen(picture->LocalToWorld({0, 0}));
+    auto fingers = [&](engine::TouchPhase phase, float apart) {
+        e.input().SetTouch(0, phase, {centre.x - apart, centre.y});
+        e.input().SetTouch(1, phase, {centre.x + apart, centre.y});
+    };
+    fingers(engine::TouchPhase::Began, 50);
+    frames(1);
+    long long n = 0;
+    for (auto _ : state) {
+        fingers(engine::TouchPhase::Moved, 50 + 150 * std::abs(std::sin(static_cast<float>(n++) / 60)));
+        e.RunFrame(kFrame);
+        host.FrameDone(e);
+    }
+    fingers(engine::TouchPhase::Ended, 50);
+    frames(1);
+    state.counters["frame_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PinchFrameOnGameScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
