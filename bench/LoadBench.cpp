@@ -6,46 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "GeneratedContent.h"
 #include "core/GameDataManager.h"
 
 namespace {
 
-// One level file of ten chapters of four sections, with texts of a real file's length.
-std::string LevelFile(int file) {
-    nlohmann::json doc = {{"stage", nlohmann::json::array()}};
-    for (int c = 1; c <= 10; ++c) {
-        nlohmann::json chapter = {{"stageId", c},
-                                  {"stageName", "Chapter " + std::to_string(file) + "." + std::to_string(c)},
-                                  {"illust", "Gen" + std::to_string(c) + ".png"},
-                                  {"section", nlohmann::json::array()}};
-        for (int s = 1; s <= 4; ++s)
-            chapter["section"].push_back({{"sectionId", s},
-                                          {"sectionName", "Section " + std::to_string(s)},
-                                          {"question", std::string(120, 'q')},
-                                          {"answer", std::string(160, 'a')},
-                                          {"hint", std::string(60, 'h')},
-                                          {"answer_x", -40 + s},
-                                          {"answer_y", 55 + c},
-                                          {"answer_w", 480},
-                                          {"answer_h", 360},
-                                          {"answer_image", "Gen_" + std::to_string(c) + "_" + std::to_string(s)}});
-        doc["stage"].push_back(chapter);
-    }
-    return doc.dump(2);
-}
-
-std::string Index(int entries) {
-    nlohmann::json doc = {{"stageNum", entries}, {"stage", nlohmann::json::array()}};
-    for (int i = 1; i <= entries; ++i) {
-        const std::string path = "Json/Stage/Gen" + std::to_string(i);
-        doc["stage"].push_back({{"stageId", i},
-                                {"CnStagePath", path},
-                                {"EnStagePath", path + "_en"},
-                                {"RuStagePath", path + "_en"},
-                                {"sectionNum", 10}});
-    }
-    return doc.dump(2);
-}
+using velmora::bench::Index;
+using velmora::bench::LevelFile;
 
 const std::vector<std::string>& Files(int n) {
     static std::vector<std::string> files;

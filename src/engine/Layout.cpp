@@ -44,6 +44,18 @@ std::string Shorten(const json& v) {
     return s.size() <= kMax ? s : s.substr(0, kMax) + "...";
 }
 
+// Where a log line about a node points: its path, built only when a line is written.
+struct At {
+    const Node* node;
+};
+std::string operator+(const std::string& text, At at) { return text + " at " + at.node->Path(); }
+struct Below {
+    const Node* parent;
+};
+std::string operator+(const std::string& text, Below b) {
+    return text + (b.parent ? " below " + b.parent->Path() : " at the top level");
+}
+
 // One layout being built. Nodes and components come first, fields once everything they
 // may point at exists; the caller wakes the new nodes after that.
 class Build final : public FieldContext {
@@ -59,7 +71,7 @@ public:
     void Error(std::string_view what) const override { engine_.log().Error(source_ + ": " + std::string(what)); }
 
     Node* BuildNode(const json& desc, Node* parent) {
-        std::string where = parent ? " below " + parent->Path() : " at the top level";
+        const Below where{parent};
         if (!desc.is_object()) {
             Error("a node that is not an object" + where);
             return nullptr;
@@ -70,7 +82,7 @@ public:
         else
             name = it->get<std::string>();
         Node& node = scene_.CreateNode(name, parent);
-        std::string at = " at " + node.Path();
+        const At at{&node};
 
         for (const auto& [key, value] : desc.items())
             if (key != "name" && key != "active" && key != "rect" && key != "components" && key != "children")
@@ -104,7 +116,7 @@ public:
         for (const auto& [component, desc] : pending_) {
             Component& c = *component;
             std::string owner(c.className());
-            std::string at = " at " + c.node().Path();
+            const At at{&c.node()};
             for (const auto& [key, value] : desc->items()) {
                 if (key == "class" || key == "enabled") continue;
                 const auto* field = c.bindings().FindField(key);
@@ -122,7 +134,7 @@ public:
     }
 
 private:
-    void ReadRect(const json& desc, RectTransform& rect, const std::string& at) {
+    void ReadRect(const json& desc, RectTransform& rect, At at) {
         if (!desc.is_object()) {
             Error("\"rect\" is not an object" + at);
             return;
@@ -156,7 +168,7 @@ private:
         }
     }
 
-    void BuildComponent(const json& desc, Node& node, const std::string& at) {
+    void BuildComponent(const json& desc, Node& node, At at) {
         auto cls = desc.is_object() ? desc.find("class") : desc.end();
         if (!desc.is_object() || cls == desc.end() || !cls->is_string()) {
             Error("a component without a class" + at);
@@ -210,9 +222,11 @@ bool LayoutLoader::LoadScene(std::string_view resourcePath) {
 }
 
 Node* LayoutLoader::Instantiate(std::string_view resourcePath, Node& parent) {
-    auto layout = engine_.resources().LoadLayout(resourcePath);
-    if (!layout) return nullptr;
-    return InstantiateJson(*layout, parent, resourcePath);
+    auto it = templates_.find(resourcePath);
+    if (it == templates_.end())
+        it = templates_.emplace(std::string(resourcePath), engine_.resources().LoadLayout(resourcePath)).first;
+    if (!it->second) return nullptr;
+    return InstantiateJson(*it->second, parent, resourcePath);
 }
 
 Node* LayoutLoader::InstantiateJson(const json& layout, Node& parent, std::string_view source) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,8 @@ public:
 
 private:
     Engine& engine_;
+    // Templates parsed once: a list instantiates the same one for every item.
+    std::map<std::string, std::optional<nlohmann::json>, std::less<>> templates_;
 };
 
 }  // namespace engine

@@ -108,6 +108,17 @@ std::optional<std::filesystem::path> Resources::Confine(const std::filesystem::p
 }
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view resourcePath, ResourceKind kind) const {
+    std::pair<ResourceKind, std::string> key{kind, std::string(resourcePath)};
+    {
+        std::lock_guard lock(resolvedMutex_);
+        if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
+    }
+    std::optional<std::filesystem::path> found = Find(resourcePath, kind);
+    std::lock_guard lock(resolvedMutex_);
+    return resolved_.emplace(std::move(key), std::move(found)).first->second;
+}
+
+std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePath, ResourceKind kind) const {
     // "//" is where content glued an absolute name to a folder ("illust/" + "/etc/x").
     if (!IsSafeRelative(resourcePath) || resourcePath.find("//") != std::string_view::npos) {
         if (!resourcePath.empty()) log_.Warning("resource path refused: " + std::string(resourcePath));

@@ -1,7 +1,9 @@
 #pragma once
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -68,10 +70,16 @@ public:
     static std::optional<std::filesystem::path> Confine(const std::filesystem::path& root, std::string_view relative);
 
 private:
+    std::optional<std::filesystem::path> Find(std::string_view resourcePath, ResourceKind kind) const;
+
     std::filesystem::path assets_;
     std::vector<std::filesystem::path> packs_;
     Log& log_;
     std::deque<std::shared_ptr<RawRequest>> pending_;
+    // Lookups already made: the assets and packs do not change while the game runs, and a
+    // list of a thousand items would otherwise look each picture up on disk again.
+    mutable std::mutex resolvedMutex_;
+    mutable std::map<std::pair<ResourceKind, std::string>, std::optional<std::filesystem::path>, std::less<>> resolved_;
 };
 
 }  // namespace engine

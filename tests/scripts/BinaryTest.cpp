@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "check/Playthrough.h"
 #include "scripts/RunnerHarness.h"
 
 namespace velmora::testing {
@@ -213,7 +214,9 @@ TEST(VelmoraBinary, OneSectionPlayedEndToEnd) {
         "invoke Canvas/QuestionPanel Show\n"
         "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n"
         "click Canvas/GamePanel/Tutorial/Card/OkBtn\n"
-        "tapat " + picture + " " + beside + "\n"
+        "tapat " +
+        picture + " " + beside +
+        "\n"
         "click Canvas/GamePanel/UI/AnswerBtn\n"
         "wait 1\n"
         "prefs\n"
@@ -222,7 +225,9 @@ TEST(VelmoraBinary, OneSectionPlayedEndToEnd) {
         "dump Canvas/WrongPanel\n"
         "click Canvas/WrongPanel/AgainBtn\n"
         "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n"
-        "tapat " + picture + " " + at + "\n"
+        "tapat " +
+        picture + " " + at +
+        "\n"
         "click Canvas/GamePanel/UI/AnswerBtn\n"
         "wait 1\n"
         "dump Canvas/RigthtPanel\n"
@@ -233,9 +238,9 @@ TEST(VelmoraBinary, OneSectionPlayedEndToEnd) {
         "prefs\n"
         "state\n"
         "errors\n";
-    Outcome r = RunVelmora("--headless --script - --system-language zh-Hans --seed 1 --data-dir " +
-                               ShellQuote(data.path().string()),
-                           script);
+    Outcome r = RunVelmora(
+        "--headless --script - --system-language zh-Hans --seed 1 --data-dir " + ShellQuote(data.path().string()),
+        script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<nlohmann::json> out = JsonLines(r.out);
     ASSERT_EQ(out.size(), 9u) << r.out;
@@ -263,38 +268,17 @@ TEST(VelmoraBinary, OneSectionPlayedEndToEnd) {
     EXPECT_EQ(nlohmann::json::parse(begun), (nlohmann::json{{"type", "missionBegin"}, {"name", "1"}}));
 }
 
-
 // The whole built-in game from a fresh store to its end, each section answered at its own
 // answer point: the level data is the table. Every chapter opens with its intro, every
 // section is solved once, and the last Next stores "Over".
 TEST(VelmoraBinary, TheBuiltInGamePlaysThroughToItsEnd) {
     TempDir data;
-    const std::filesystem::path assets = GameAssets();
-    const nlohmann::json index = nlohmann::json::parse(std::ifstream(assets / "Json" / "StageNum" / "StageConfig.json"));
-    std::string script = "wait 2\nclick Canvas/StartGame/bg/StartBtn\nframes 2\n";
-    bool first = true;
-    int sections = 0;
-    for (int f = 0; f < index["stageNum"].get<int>(); ++f) {
-        const std::string path = index["stage"][f]["CnStagePath"];
-        const nlohmann::json file = nlohmann::json::parse(std::ifstream(assets / (path + ".json")));
-        for (const auto& chapter : file["stage"])
-            for (const auto& s : chapter["section"]) {
-                if (s["sectionId"] == 1) script += "click Canvas/StageStrart\nframes 2\n";
-                script += "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n";
-                if (first) script += "click Canvas/GamePanel/Tutorial/Card/OkBtn\n";
-                first = false;
-                script += "tapat Canvas/GamePanel/UI/GameImageMask/GameImage " +
-                          std::to_string(s["answer_x"].get<int>()) + " " + std::to_string(s["answer_y"].get<int>()) +
-                          "\nclick Canvas/GamePanel/UI/AnswerBtn\nwait 1\nclick Canvas/RigthtPanel/CloseBtn\n"
-                          "click Canvas/SolvePanel/NextBtn\nframes 2\n";
-                ++sections;
-            }
-    }
+    const auto [playthrough, sections] = velmora::check::PlaythroughScript(GameAssets());
+    std::string script = playthrough;
     script += "prefs\nstate\nerrors\n";
     ASSERT_GE(sections, 36);
-    Outcome r = RunVelmora("--headless --script - --system-language en --seed 1 --data-dir " +
-                               ShellQuote(data.path().string()),
-                           script);
+    Outcome r = RunVelmora(
+        "--headless --script - --system-language en --seed 1 --data-dir " + ShellQuote(data.path().string()), script);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<nlohmann::json> out = JsonLines(r.out);
     ASSERT_EQ(out.size(), 3u) << r.out;
