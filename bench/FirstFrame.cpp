@@ -2,7 +2,8 @@
 // VELMORA_FIRST_FRAME_FD where to write the monotonic clock (nanoseconds) when it has
 // presented its first frame, and prints the medians and the median of the pairs' ratios.
 // A command that goes on running after its first frame (the game) is then stopped with
-// SIGTERM; that and its exit are not timed.
+// SIGTERM; that and its exit are not timed. A command that exits without writing (the
+// headless game on a one-frame script) is timed to its exit, which bounds its first frame.
 //
 //   bench_first_frame RUNS 'COMMAND A ...' 'COMMAND B ...'
 //
@@ -57,11 +58,14 @@ double Launch(const std::vector<std::string>& words) {
     close(fds[1]);
     char buffer[64] = {};
     ssize_t n = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
+    long long closed = Now();
     close(fds[0]);
+    int status = -1;
     if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        if (n > 0) kill(pid, SIGTERM);
+        waitpid(pid, &status, 0);
     }
+    if (n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return static_cast<double>(closed - start) / 1e6;
     if (n <= 0) return -1;
     return static_cast<double>(std::atoll(buffer) - start) / 1e6;
 }

@@ -110,6 +110,6 @@ void BM_PinchFrameOnGameScreen(benchmark::State& state) {
     state.counters["frame_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PinchFrameOnGameScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PinchFrameOnGameScreen)->MinTime(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

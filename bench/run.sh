@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Reproduces the README's performance figures: builds the benchmarks, then the launch
-# timings against the bare window and the loading and frame benchmarks.
+# timings against the bare window, the loading and frame benchmarks, the idle window under
+# an X server (when Xvfb is installed), large generated packs and a whole playthrough.
 #
 #   bench/run.sh [PAIRS]     PAIRS of launches for the first-frame ratio (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pairs=${1:-30}
 cmake -S . -B build >/dev/null
-cmake --build build -j "${VELMORA_JOBS:-$(nproc)}" --target velmora bench_bare_window bench_first_frame velmora-bench
+cmake --build build -j "${VELMORA_JOBS:-$(nproc)}" --target velmora bench_bare_window bench_first_frame bench_tool \
+    velmora-bench
 echo "== machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | xargs), $(date -I)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 echo "== first frame against the bare window: pictures kept from an earlier run, then nothing kept"
@@ -21,5 +23,44 @@ taskset -c 0 build/bench_first_frame "$pairs" "build/velmora --data-dir $work/da
 # A cache folder that cannot be made: every start rasterises afresh.
 taskset -c 0 build/bench_first_frame "$pairs" "build/velmora --data-dir $work/data --cache-dir /proc/velmora-none" \
     build/bench_bare_window
+echo "== headless, one frame and out, against the bare window"
+taskset -c 0 build/bench_first_frame "$pairs" \
+    "build/velmora --headless --script $work/one.txt --data-dir $work/data" build/bench_bare_window
+
 echo "== loading, frames, drawing"
 taskset -c 0 build/velmora-bench --benchmark_filter='Load|JsonParse|Frame|Launch'
+
+if command -v Xvfb >/dev/null; then
+    echo "== the idle start menu under an X server: CPU over 10 s (10 ms ticks)"
+    Xvfb :87 -screen 0 1280x1400x24 >/dev/null 2>&1 &
+    xvfb=$!
+    sleep 1
+    DISPLAY=:87 SDL_VIDEODRIVER=x11 build/velmora --data-dir "$work/data" --cache-dir "$work/cache" \
+        >/dev/null 2>&1 &
+    game=$!
+    sleep 3  # the start picture's fade is over
+    ticks() { awk '{print $14 + $15}' "$1"; }
+    main0=$(ticks /proc/$game/task/$game/stat) all0=$(ticks /proc/$game/stat)
+    sleep 10
+    main1=$(ticks /proc/$game/task/$game/stat) all1=$(ticks /proc/$game/stat)
+    kill $game $xvfb
+    wait $game $xvfb 2>/dev/null || true
+    echo "main thread $(( (main1 - main0) * 10 )) ms, all threads $(( (all1 - all0) * 10 )) ms"
+fi
+
+echo "== launches of large generated packs: to the first frame, headless (median of 5, peak memory)"
+build/bench_tool pack "$work/files1000" 1000
+build/bench_tool pack "$work/index50000" 0 50000
+for pack in "" "--pack $work/files1000" "--pack $work/index50000"; do
+    runs=5
+    [[ $pack == *index50000 ]] && runs=1
+    echo "${pack:-built-in content}: $(taskset -c 0 build/bench_tool peak $runs "$work/one.txt" -- \
+        build/velmora --headless --script - --data-dir {data} $pack)"
+done
+
+echo "== a whole playthrough of the built-in game: peak memory"
+build/bench_tool playthrough assets > "$work/play.txt"
+echo "headless: $(build/bench_tool peak 3 "$work/play.txt" -- build/velmora --headless --script - \
+    --data-dir {data} --system-language en --seed 1)"
+echo "window (dummy driver): $(build/bench_tool peak 1 "$work/play.txt" -- build/velmora --script - \
+    --data-dir {data} --cache-dir "$work/cache" --system-language en --seed 1)"
