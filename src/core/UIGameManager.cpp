@@ -110,6 +110,16 @@ void UIGameManager::Update() {
     if (engine().options().devKeys && engine().input().GetKeyDown(engine::Key::D)) engine().prefs().DeleteAll();
 }
 
+bool UIGameManager::ToggleSound() {
+    engine::AudioSource* musicPlayer = audioSource.get();
+    engine::AudioSource* buttons = btnAudio.get();
+    const bool silent = (!musicPlayer || musicPlayer->volume <= 0) && (!buttons || buttons->volume <= 0);
+    const float volume = silent ? 1.f : 0.f;
+    if (musicPlayer) musicPlayer->volume = volume;
+    if (buttons) buttons->volume = volume;
+    return silent;
+}
+
 // ---- loading ----
 
 void UIGameManager::Init() {
@@ -139,8 +149,9 @@ void UIGameManager::Init() {
     for (int i = 0; i < count; ++i) {
         const std::string& path = stageconfig->stage[static_cast<size_t>(i)].CnStagePath;
         auto text = resources.LoadText(path, engine::ResourceKind::LevelData);
-        if (!text) engine().log().Warning(std::string(kIndexPath) + ": file " + std::to_string(i + 1) + " (" + path +
-                                          ") not found; skipped");
+        if (!text)
+            engine().log().Warning(std::string(kIndexPath) + ": file " + std::to_string(i + 1) + " (" + path +
+                                   ") not found; skipped");
         if (data.UpdateData(text, path) == 0) continue;
         const JsonData& loaded = data.jsonDataList->back();
         if (loaded.stage.empty()) engine().log().Warning(path + ": no chapters; the file has nothing to play");

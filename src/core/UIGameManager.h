@@ -112,6 +112,9 @@ public:
     void Comment();
     void GoWeb();
     void ChangeLaug();
+    // The music and the button sounds go silent or back to full together (the start menu's
+    // and the settings screen's music switch); true when they are on now.
+    bool ToggleSound();
 
     void Awake() override;
     void Start() override;

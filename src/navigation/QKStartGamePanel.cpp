@@ -60,14 +60,9 @@ void QKStartGamePanel::OnPtextBtn() { engine().platform().OpenURL(UIGameManager:
 
 void QKStartGamePanel::OnMusicBtn() {
     UIGameManager& m = UIGameManager::Current();
-    engine::AudioSource* musicPlayer = m.audioSource.get();
-    engine::AudioSource* buttons = m.btnAudio.get();
-    const bool silent = (!musicPlayer || musicPlayer->volume <= 0) && (!buttons || buttons->volume <= 0);
-    const float volume = silent ? 1.f : 0.f;
-    if (musicPlayer) musicPlayer->volume = volume;
-    if (buttons) buttons->volume = volume;
-    const char* icon = silent ? "MusicOn" : "MusicOff";
-    if (silent)
+    const bool on = m.ToggleSound();
+    const char* icon = on ? "MusicOn" : "MusicOff";
+    if (on)
         MusicOn();
     else
         MusicOff();

@@ -48,20 +48,16 @@ void QKSheZhiPanel::ClosePanel() { Hide(); }
 
 void QKSheZhiPanel::OnMusicBtn() {
     UIGameManager& m = UIGameManager::Current();
-    engine::AudioSource* musicPlayer = m.audioSource.get();
-    engine::AudioSource* buttons = m.btnAudio.get();
-    const bool silent = (!musicPlayer || musicPlayer->volume <= 0) && (!buttons || buttons->volume <= 0);
-    const float volume = silent ? 1.f : 0.f;
-    if (musicPlayer) musicPlayer->volume = volume;
-    if (buttons) buttons->volume = volume;
-    const char* icon = silent ? "MusicOn" : "MusicOff";
-    if (silent)
+    const bool on = m.ToggleSound();
+    const char* icon = on ? "MusicOn" : "MusicOff";
+    if (on)
         MusicOn();
     else
         MusicOff();
     // The start menu keeps an icon of its own in step.
     engine::Node& menu = m.GetObj(PanelName::StartGamePanel);
-    if (!CallMethod(menu, icon)) engine().log().Error(std::string("the start menu has no ") + icon + " at " + menu.Path());
+    if (!CallMethod(menu, icon))
+        engine().log().Error(std::string("the start menu has no ") + icon + " at " + menu.Path());
 }
 
 // The slider shows the loudness without echoing it back through Con_sound.
