@@ -43,10 +43,16 @@ TEST(AssetSvg, EveryShippedSvgRasterisesToSomethingVisible) {
             blank.push_back(name + " (declares no size)");
             continue;
         }
-        SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-        SurfacePtr picture(rw ? IMG_LoadSizedSVG_RW(rw, 64, 64) : nullptr);
-        if (rw) SDL_RWclose(rw);
-        if (!picture || !HasInk(picture.get())) blank.push_back(name);
+        // Small, and at the size it declares, which is the size the game draws most pictures at
+        // (under valgrind, ctest's asset_svg_valgrind, a read of uninitialised memory by the
+        // rasteriser shows here: it once drew a stray line across a panel).
+        const auto declared = *velmora::sdl::TextureCache::SvgSize(text);
+        for (int width : {64, static_cast<int>(declared.x)}) {
+            SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+            SurfacePtr picture(rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr);
+            if (rw) SDL_RWclose(rw);
+            if (!picture || !HasInk(picture.get())) blank.push_back(name + " at " + std::to_string(width));
+        }
     }
     std::string names;
     for (const auto& b : blank) names += "\n  " + b;
