@@ -1,5 +1,6 @@
 #include "navigation/Controls.h"
 
+#include "core/UIGameManager.h"
 #include "engine/Engine.h"
 
 namespace velmora {
@@ -30,6 +31,16 @@ bool CallMethod(engine::Node& node, std::string_view method) {
         }
     }
     return false;
+}
+
+void SwitchSound(const engine::Component& caller) {
+    UIGameManager& m = UIGameManager::Current();
+    const char* icon = m.ToggleSound() ? "MusicOn" : "MusicOff";
+    for (PanelName panel : {PanelName::StartGamePanel, PanelName::ConfigPanel}) {
+        engine::Node& node = m.GetObj(panel);
+        if (!CallMethod(node, icon))
+            caller.engine().log().Error(std::string("no ") + icon + " on " + node.Path());
+    }
 }
 
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {

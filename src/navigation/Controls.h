@@ -32,6 +32,10 @@ void ShowPicture(engine::Image& image, const std::string& resourcePath);
 // this one does not need to know (the settings screen's music icons). False when none has it.
 bool CallMethod(engine::Node& node, std::string_view method);
 
+// Flips the sound and brings both music icons in step: the start menu and the settings
+// screen each keep one, and a press on either changes both.
+void SwitchSound(const engine::Component& caller);
+
 void SetText(const engine::Ref<engine::Text>& label, std::string text);
 void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable);
 void SetActive(const engine::NodeRef& node, bool active);

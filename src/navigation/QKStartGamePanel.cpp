@@ -58,19 +58,7 @@ void QKStartGamePanel::OnUtextBtn() { engine().platform().OpenURL(UIGameManager:
 
 void QKStartGamePanel::OnPtextBtn() { engine().platform().OpenURL(UIGameManager::Current().privacyPolicy); }
 
-void QKStartGamePanel::OnMusicBtn() {
-    UIGameManager& m = UIGameManager::Current();
-    const bool on = m.ToggleSound();
-    const char* icon = on ? "MusicOn" : "MusicOff";
-    if (on)
-        MusicOn();
-    else
-        MusicOff();
-    // The settings screen keeps an icon of its own in step.
-    engine::Node& settings = m.GetObj(PanelName::ConfigPanel);
-    if (!CallMethod(settings, icon))
-        engine().log().Error(std::string("the settings screen has no ") + icon + " at " + settings.Path());
-}
+void QKStartGamePanel::OnMusicBtn() { SwitchSound(*this); }
 
 void QKStartGamePanel::MusicOn() {
     if (auto* image = music.get()) image->SetSprite(kMusicOnPicture);

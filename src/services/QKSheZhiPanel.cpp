@@ -46,19 +46,7 @@ void QKSheZhiPanel::OnCloseBtn() { Hide(); }
 
 void QKSheZhiPanel::ClosePanel() { Hide(); }
 
-void QKSheZhiPanel::OnMusicBtn() {
-    UIGameManager& m = UIGameManager::Current();
-    const bool on = m.ToggleSound();
-    const char* icon = on ? "MusicOn" : "MusicOff";
-    if (on)
-        MusicOn();
-    else
-        MusicOff();
-    // The start menu keeps an icon of its own in step.
-    engine::Node& menu = m.GetObj(PanelName::StartGamePanel);
-    if (!CallMethod(menu, icon))
-        engine().log().Error(std::string("the start menu has no ") + icon + " at " + menu.Path());
-}
+void QKSheZhiPanel::OnMusicBtn() { SwitchSound(*this); }
 
 // The slider shows the loudness without echoing it back through Con_sound.
 void QKSheZhiPanel::MusicOn() {
