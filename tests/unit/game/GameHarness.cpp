@@ -65,4 +65,23 @@ Flags CollectFlags(const UIGameManager& manager) {
     return flags;
 }
 
+engine::Node& At(Game& game, const std::string& path) {
+    engine::Node* n = game.engine().scene().Find(path);
+    if (!n) throw std::runtime_error("no node " + path);
+    return *n;
+}
+
+void TapAt(Game& game, const std::string& path, engine::Vec2 local) {
+    engine::Vec2 screen = game.engine().camera().WorldToScreen(At(game, path).LocalToWorld(local));
+    game.engine().input().SetTouch(0, engine::TouchPhase::Began, screen);
+    game.Frames(1);
+    game.engine().input().SetTouch(0, engine::TouchPhase::Ended, screen);
+    game.Frames(1);
+}
+
+std::string TextAt(Game& game, const std::string& path) {
+    auto* t = At(game, path).GetComponent<engine::Text>();
+    return t ? t->text() : "(no label)";
+}
+
 }  // namespace velmora::testing

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,5 +66,21 @@ struct Flags {
     std::vector<std::string> openStages, openSections, solvedSections;
 };
 Flags CollectFlags(const UIGameManager& manager);
+
+// The node at a scene path; a missing one fails the test with the path.
+engine::Node& At(Game& game, const std::string& path);
+
+// A tap at a point of a node (its centre unless given), through the normal hit test.
+void TapAt(Game& game, const std::string& path, engine::Vec2 local = {0, 0});
+
+// The label's text at a path, or "(no label)".
+std::string TextAt(Game& game, const std::string& path);
+
+template <class T>
+T& On(Game& game, const std::string& path) {
+    T* t = At(game, path).GetComponent<T>();
+    if (!t) throw std::runtime_error("no " + std::string(T::kClassName) + " at " + path);
+    return *t;
+}
 
 }  // namespace velmora::testing

@@ -70,30 +70,9 @@ json Store(int maxJson, int maxStage, int maxSection, int json = 1, int stage = 
             {PersonData::maxSectionId, maxSection}};
 }
 
-engine::Node& At(Game& game, const std::string& path) {
-    engine::Node* n = game.engine().scene().Find(path);
-    if (!n) throw std::runtime_error("no node " + path);
-    return *n;
-}
-
 template <class T>
 T& Panel(Game& game, PanelName name) {
     return game.manager().GetPanel<T>(name);
-}
-
-// A tap at the centre of a node, through the normal hit test.
-void Click(Game& game, const std::string& path) {
-    engine::Vec2 world = At(game, path).worldPosition();
-    engine::Vec2 screen = game.engine().camera().WorldToScreen(world);
-    game.engine().input().SetTouch(0, engine::TouchPhase::Began, screen);
-    game.Frames(1);
-    game.engine().input().SetTouch(0, engine::TouchPhase::Ended, screen);
-    game.Frames(1);
-}
-
-std::string TextAt(Game& game, const std::string& path) {
-    auto* t = At(game, path).GetComponent<engine::Text>();
-    return t ? t->text() : "(no label)";
 }
 
 // The start picture covers everything until it has faded, 1.6 s after launch.
@@ -162,7 +141,7 @@ TEST(ChapterList, SlotThreeOfItemTwoChoosesThatChapterForTheIntroAndTheQuestionL
     Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).OnOpenBtn();
     m.OpenPanel(PanelName::ChoiceLevelPanel);  // refreshes the slots
     game.Frames(1);
-    Click(game, kList + "Stage2/Section3");
+    TapAt(game, kList + "Stage2/Section3");
     EXPECT_EQ(m.CurrentJsonId(), 2);
     EXPECT_EQ(m.CurrentStageId(), 3);
     EXPECT_EQ(m.CurrentSectionId(), 1);
@@ -183,16 +162,16 @@ TEST(ChapterList, TheBackButtonLeavesTheQuestionListFirstThenTheList) {
     UIGameManager& m = game.manager();
     m.OpenPanel(PanelName::ChoiceLevelPanel);
     game.Frames(1);
-    Click(game, kList + "Stage1/Section1");
+    TapAt(game, kList + "Stage1/Section1");
     ASSERT_TRUE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
 
-    Click(game, "Canvas/ChoiceLevel/BackBtn");
+    TapAt(game, "Canvas/ChoiceLevel/BackBtn");
     EXPECT_FALSE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
     EXPECT_TRUE(At(game, "Canvas/ChoiceLevel/Stage Scroll View").activeSelf());
     EXPECT_TRUE(Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel).IsShow());
     EXPECT_FALSE(Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).IsShow());
 
-    Click(game, "Canvas/ChoiceLevel/BackBtn");
+    TapAt(game, "Canvas/ChoiceLevel/BackBtn");
     EXPECT_FALSE(Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel).IsShow());
     EXPECT_TRUE(Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).IsShow());
 }
@@ -202,7 +181,7 @@ TEST(ChapterList, EscapeTakesTheSameStepsAsTheBackAndCloseButtons) {
     UIGameManager& m = game.manager();
     m.OpenPanel(PanelName::ChoiceLevelPanel);
     game.Frames(1);
-    Click(game, kList + "Stage1/ContinueBtn");
+    TapAt(game, kList + "Stage1/ContinueBtn");
     ASSERT_TRUE(Panel<QKSectionPanel>(game, PanelName::SectionPanel).IsShow());
     auto escape = [&] {
         game.engine().input().PressKey(engine::Key::Escape);
@@ -211,7 +190,7 @@ TEST(ChapterList, EscapeTakesTheSameStepsAsTheBackAndCloseButtons) {
     escape();  // closes the file chapter panel only
     EXPECT_FALSE(Panel<QKSectionPanel>(game, PanelName::SectionPanel).IsShow());
     EXPECT_TRUE(Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel).IsShow());
-    Click(game, kList + "Stage1/Section1");
+    TapAt(game, kList + "Stage1/Section1");
     escape();  // back from the question list
     EXPECT_FALSE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
     EXPECT_TRUE(Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel).IsShow());
@@ -235,7 +214,7 @@ TEST(FileChapterPanel, ListsEveryChapterOfTheFileAndRebuildsWithoutTheOldEntries
     UIGameManager& m = game.manager();
     m.OpenPanel(PanelName::ChoiceLevelPanel);
     game.Frames(1);
-    Click(game, kList + "Stage2/StageTitle");
+    TapAt(game, kList + "Stage2/StageTitle");
     auto& panel = Panel<QKSectionPanel>(game, PanelName::SectionPanel);
     ASSERT_TRUE(panel.IsShow());
     ASSERT_EQ(At(game, kFiles).childCount(), 6u);
@@ -246,21 +225,21 @@ TEST(FileChapterPanel, ListsEveryChapterOfTheFileAndRebuildsWithoutTheOldEntries
         EXPECT_EQ(Interactable(game, entry), i <= 3) << i;
         EXPECT_EQ(At(game, entry + "/LockImage").activeSelf(), i > 3) << i;
     }
-    Click(game, kFiles + "Section5");  // locked: nothing happens
+    TapAt(game, kFiles + "Section5");  // locked: nothing happens
     EXPECT_TRUE(panel.IsShow());
     EXPECT_EQ(m.CurrentStageId(), 3);
 
-    Click(game, "Canvas/SectionPanel/bg/Section Scroll View/CloseBtn");
+    TapAt(game, "Canvas/SectionPanel/bg/Section Scroll View/CloseBtn");
     EXPECT_FALSE(panel.IsShow());
     EXPECT_TRUE(Panel<QKXuanGuanPanel>(game, PanelName::ChoiceLevelPanel).IsShow());
     EXPECT_TRUE(At(game, "Canvas/ChoiceLevel/Stage Scroll View").activeSelf());
 
-    Click(game, kList + "Stage1/ContinueBtn");
+    TapAt(game, kList + "Stage1/ContinueBtn");
     std::vector<std::string> names;
     for (const auto& child : At(game, kFiles).children()) names.push_back(TextAt(game, child->Path() + "/Conent"));
     EXPECT_EQ(names, (std::vector<std::string>{"F1C1", "F1C2", "F1C3", "F1C4", "F1C5"}));
 
-    Click(game, kFiles + "Section2");  // an open entry chooses like a slot of the list
+    TapAt(game, kFiles + "Section2");  // an open entry chooses like a slot of the list
     EXPECT_FALSE(panel.IsShow());
     EXPECT_EQ(m.CurrentJsonId(), 1);
     EXPECT_EQ(m.CurrentStageId(), 2);
@@ -274,7 +253,7 @@ TEST(QuestionList, LockAndSolvedMarksFollowTheSections) {
     Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 1, 2)});
     game.manager().OpenPanel(PanelName::ChoiceLevelPanel);
     game.Frames(1);
-    Click(game, kList + "Stage1/Section1");
+    TapAt(game, kList + "Stage1/Section1");
     struct Row {
         bool enabled, lock, solved;
     };
@@ -296,8 +275,8 @@ TEST(QuestionList, AnEntryStartsPlayOnItsSectionAndOnlyTheFirstOpensTheIntro) {
         Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).OnOpenBtn();
         m.OpenPanel(PanelName::ChoiceLevelPanel);
         game.Frames(1);
-        Click(game, kList + "Stage1/Section2");
-        Click(game, kQuestions + "Question" + std::to_string(q));
+        TapAt(game, kList + "Stage1/Section2");
+        TapAt(game, kQuestions + "Question" + std::to_string(q));
         EXPECT_EQ(m.CurrentStageId(), 2);
         EXPECT_EQ(m.CurrentSectionId(), q);
         EXPECT_TRUE(Panel<BasePanel>(game, PanelName::GamePanel).IsShow());
@@ -319,7 +298,7 @@ TEST(StartMenu, StartResumesAtTheSavedSectionWithTheIntroOnlyOnAChaptersFirst) {
         auto& menu = Panel<QKStartGamePanel>(game, PanelName::StartGamePanel);
         game.manager().OpenPanel(PanelName::StartGamePanel);
         PastTheStartPicture(game);
-        Click(game, "Canvas/StartGame/bg/StartBtn");
+        TapAt(game, "Canvas/StartGame/bg/StartBtn");
         EXPECT_FALSE(menu.IsShow());
         EXPECT_TRUE(Panel<BasePanel>(game, PanelName::GamePanel).IsShow());
         EXPECT_TRUE(Panel<BasePanel>(game, PanelName::QuestionPanel).IsShow());
@@ -370,7 +349,7 @@ TEST(StartMenu, TheAddressControlsOpenTheConfiguredPages) {
     Game game({.packs = {ThreeFilePack()}});
     game.manager().OpenPanel(PanelName::StartGamePanel);
     PastTheStartPicture(game);
-    for (const char* control : {"ReviewBtn", "UtextBtn", "PtextBtn"}) Click(game, std::string("Canvas/StartGame/bg/") + control);
+    for (const char* control : {"ReviewBtn", "UtextBtn", "PtextBtn"}) TapAt(game, std::string("Canvas/StartGame/bg/") + control);
     const UIGameManager& m = game.manager();
     EXPECT_EQ(game.platform().opened(), (std::vector<std::string>{m.storePage, m.userAgreement, m.privacyPolicy}));
 }
@@ -433,7 +412,7 @@ TEST(ChapterIntro, ATapAnywhereHidesIt) {
     auto& intro = Panel<QKZhangJieStrart>(game, PanelName::StageStrart);
     game.manager().OpenPanel(PanelName::StageStrart);
     PastTheStartPicture(game);
-    Click(game, "Canvas/StageStrart/ShowText/Content");
+    TapAt(game, "Canvas/StageStrart/ShowText/Content");
     EXPECT_FALSE(intro.IsShow());
 }
 
@@ -532,7 +511,7 @@ TEST(Diary, TheTitleBarsButtonOpensItDuringPlay) {
     PastTheStartPicture(game);
     m.OpenPanel(PanelName::GamePanel);
     game.Frames(1);
-    Click(game, "GameTitle/LogBtn");
+    TapAt(game, "GameTitle/LogBtn");
     EXPECT_TRUE(Panel<QKLogPanel>(game, PanelName::LogPanel).IsShow());
 }
 
@@ -547,18 +526,18 @@ TEST(Navigation, FromAFreshStartThroughTheListIntoPlay) {
     game.Frames(1);
     EXPECT_TRUE(menu.IsShow());
     game.Frames(60);
-    Click(game, "Canvas/StartGame/bg/StartBtn");
+    TapAt(game, "Canvas/StartGame/bg/StartBtn");
     auto& intro = Panel<QKZhangJieStrart>(game, PanelName::StageStrart);
     EXPECT_TRUE(intro.IsShow());
     EXPECT_EQ(intro.titleText->text(), "Diary.01");
-    Click(game, "Canvas/StageStrart");
+    TapAt(game, "Canvas/StageStrart");
     // The game screen's back button opens the list and hides the game screen.
     m.OpenPanel(PanelName::ChoiceLevelPanel);
     m.ClosePanel(PanelName::GamePanel);
     game.Frames(1);
     EXPECT_EQ(TextAt(game, "Canvas/ChoiceLevel/RigthtNum/RightNumText"), "0/60");
-    Click(game, kList + "Stage1/Section1");
-    Click(game, kQuestions + "Question1");
+    TapAt(game, kList + "Stage1/Section1");
+    TapAt(game, kQuestions + "Question1");
     EXPECT_TRUE(Panel<BasePanel>(game, PanelName::GamePanel).IsShow());
     EXPECT_EQ(m.CurrentSectionId(), 1);
     EXPECT_TRUE(game.errors().empty()) << game.errors().front();

@@ -25,32 +25,6 @@ namespace {
 
 using nlohmann::json;
 
-engine::Node& At(Game& game, const std::string& path) {
-    engine::Node* n = game.engine().scene().Find(path);
-    if (!n) throw std::runtime_error("no node " + path);
-    return *n;
-}
-
-void TapAt(Game& game, const std::string& path, engine::Vec2 local = {0, 0}) {
-    engine::Vec2 screen = game.engine().camera().WorldToScreen(At(game, path).LocalToWorld(local));
-    game.engine().input().SetTouch(0, engine::TouchPhase::Began, screen);
-    game.Frames(1);
-    game.engine().input().SetTouch(0, engine::TouchPhase::Ended, screen);
-    game.Frames(1);
-}
-
-std::string TextAt(Game& game, const std::string& path) {
-    auto* t = At(game, path).GetComponent<engine::Text>();
-    return t ? t->text() : "(no label)";
-}
-
-template <class T>
-T& On(Game& game, const std::string& path) {
-    T* t = At(game, path).GetComponent<T>();
-    if (!t) throw std::runtime_error("no " + std::string(T::kClassName) + " at " + path);
-    return *t;
-}
-
 const std::string kSettings = "Canvas/ConfigPanel";
 const std::string kSlider = "Canvas/ConfigPanel/bg/IsConfigBG/Volume/Slider";
 
