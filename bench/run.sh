@@ -3,10 +3,12 @@
 # timings against the bare window, the loading and frame benchmarks, the idle window under
 # an X server (when Xvfb is installed), large generated packs and a whole playthrough.
 #
-#   bench/run.sh [PAIRS]     PAIRS of launches for the first-frame ratio (default 30)
+#   bench/run.sh [PAIRS]     PAIRS of launches for the first-frame ratio (default 30);
+#                            VELMORA_BENCH_CORE picks the core (default 0)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pairs=${1:-30}
+core=${VELMORA_BENCH_CORE:-0}  # launches and benchmarks run pinned to this core
 cmake -S . -B build >/dev/null
 cmake --build build -j "${VELMORA_JOBS:-$(nproc)}" --target velmora bench_bare_window bench_first_frame bench_tool \
     velmora-bench
@@ -18,17 +20,17 @@ trap 'rm -rf "$work"' EXIT
 printf 'frames 1\n' > "$work/one.txt"
 # One run that rasterises everything and keeps it (a screenshot waits for every raster).
 build/velmora --data-dir "$work/data" --cache-dir "$work/cache" --script "$work/one.txt" --screenshot "$work/one.png"
-taskset -c 0 build/bench_first_frame "$pairs" "build/velmora --data-dir $work/data --cache-dir $work/cache" \
+taskset -c "$core" build/bench_first_frame "$pairs" "build/velmora --data-dir $work/data --cache-dir $work/cache" \
     build/bench_bare_window
 # A cache folder that cannot be made: every start rasterises afresh.
-taskset -c 0 build/bench_first_frame "$pairs" "build/velmora --data-dir $work/data --cache-dir /proc/velmora-none" \
+taskset -c "$core" build/bench_first_frame "$pairs" "build/velmora --data-dir $work/data --cache-dir /proc/velmora-none" \
     build/bench_bare_window
 echo "== headless, one frame and out, against the bare window"
-taskset -c 0 build/bench_first_frame "$pairs" \
+taskset -c "$core" build/bench_first_frame "$pairs" \
     "build/velmora --headless --script $work/one.txt --data-dir $work/data" build/bench_bare_window
 
 echo "== loading, frames, drawing"
-taskset -c 0 build/velmora-bench --benchmark_filter='Load|JsonParse|Frame|Launch'
+taskset -c "$core" build/velmora-bench --benchmark_filter='Load|JsonParse|Frame|Launch'
 
 if command -v Xvfb >/dev/null; then
     echo "== the idle start menu under an X server: CPU over 10 s (10 ms ticks)"
@@ -54,7 +56,7 @@ build/bench_tool pack "$work/index50000" 0 50000
 for pack in "" "--pack $work/files1000" "--pack $work/index50000"; do
     runs=5
     [[ $pack == *index50000 ]] && runs=1
-    echo "${pack:-built-in content}: $(taskset -c 0 build/bench_tool peak $runs "$work/one.txt" -- \
+    echo "${pack:-built-in content}: $(taskset -c "$core" build/bench_tool peak $runs "$work/one.txt" -- \
         build/velmora --headless --script - --data-dir {data} $pack)"
 done
 

@@ -7,8 +7,6 @@
 
 namespace velmora::sdl {
 
-namespace {}
-
 SdlAudio::SdlAudio(const engine::Resources& resources, engine::Log& log) : resources_(resources), log_(log) {
     // The window may have opened audio already; the subsystem counts its users.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -16,26 +14,32 @@ SdlAudio::SdlAudio(const engine::Resources& resources, engine::Log& log) : resou
         return;
     }
     audioSubsystem_ = true;
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024, nullptr,
+    std::string why;
+    mix_ = Mixer::Get(&why);
+    if (!mix_) {
+        log_.Warning("no sound (" + why + "): running silent");
+        return;
+    }
+    mix_->Init(MIX_INIT_OGG);
+    if (mix_->OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         log_.Warning(std::string("no sound device (") + Mix_GetError() + "): running silent");
         return;
     }
     available_ = true;
-    Mix_AllocateChannels(0);  // every source gets its own channel as it shows up
+    mix_->AllocateChannels(0);  // every source gets its own channel as it shows up
 }
 
 SdlAudio::~SdlAudio() {
     if (available_) {
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
+        mix_->HaltMusic();
+        mix_->HaltChannel(-1);
         chunks_.clear();
         music_.clear();
-        Mix_CloseAudio();
+        mix_->CloseAudio();
     }
     if (audioSubsystem_) {
-        Mix_Quit();
+        if (mix_) mix_->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -98,7 +102,7 @@ void SdlAudio::Start(Voice& voice, const engine::AudioSource& source) {
     const bool takeMusic = source.loop && (musicOwner_ == nullptr || musicOwner_ == &source);
     if (takeMusic) {
         Mix_Music* music = Music(file);
-        if (!music || Mix_PlayMusic(music, -1) != 0) {
+        if (!music || mix_->PlayMusic(music, -1) != 0) {
             ReportOnce(source.clip, "cannot play " + file + ": " + Mix_GetError());
             return;
         }
@@ -116,11 +120,11 @@ void SdlAudio::Start(Voice& voice, const engine::AudioSource& source) {
                 freeChannels_.pop_back();
             } else {
                 voice.channel = channels_++;
-                Mix_AllocateChannels(channels_);
+                mix_->AllocateChannels(channels_);
             }
         }
-        Mix_Volume(voice.channel, 0);  // silent until ApplyVolume, so it starts at its own level
-        if (Mix_PlayChannel(voice.channel, chunk, source.loop ? -1 : 0) < 0) {
+        mix_->Volume(voice.channel, 0);  // silent until ApplyVolume, so it starts at its own level
+        if (mix_->PlayChannel(voice.channel, chunk, source.loop ? -1 : 0) < 0) {
             ReportOnce(source.clip, "cannot play " + file + ": " + Mix_GetError());
             return;
         }
@@ -131,11 +135,11 @@ void SdlAudio::Start(Voice& voice, const engine::AudioSource& source) {
 
 void SdlAudio::Halt(Voice& voice) {
     if (voice.music) {
-        Mix_HaltMusic();
+        mix_->HaltMusic();
         musicOwner_ = nullptr;
         voice.music = false;
     } else if (voice.channel >= 0) {
-        Mix_HaltChannel(voice.channel);
+        mix_->HaltChannel(voice.channel);
     }
 }
 
@@ -144,17 +148,17 @@ void SdlAudio::ApplyVolume(Voice& voice, const engine::AudioSource& source) {
     if (volume == voice.volume) return;
     voice.volume = volume;
     if (voice.music)
-        Mix_VolumeMusic(volume);
+        mix_->VolumeMusic(volume);
     else if (voice.channel >= 0)
-        Mix_Volume(voice.channel, volume);
+        mix_->Volume(voice.channel, volume);
 }
 
 bool SdlAudio::IsSounding(const engine::AudioSource& source) const {
     auto it = voices_.find(&source);
     if (!available_ || it == voices_.end() || !it->second.playing) return false;
     const Voice& voice = it->second;
-    if (voice.music) return Mix_PlayingMusic() != 0;
-    return voice.channel >= 0 && Mix_Playing(voice.channel) != 0;
+    if (voice.music) return mix_->PlayingMusic() != 0;
+    return voice.channel >= 0 && mix_->Playing(voice.channel) != 0;
 }
 
 int SdlAudio::StartCount(const engine::AudioSource& source) const {
@@ -169,13 +173,13 @@ std::string SdlAudio::ClipFile(const std::string& clip) const {
 
 Mix_Chunk* SdlAudio::Chunk(const std::string& file) {
     auto& slot = chunks_[file];
-    if (!slot) slot.reset(Mix_LoadWAV(file.c_str()));
+    if (!slot) slot.reset(mix_->LoadWAV(file.c_str()));
     return slot.get();
 }
 
 Mix_Music* SdlAudio::Music(const std::string& file) {
     auto& slot = music_[file];
-    if (!slot) slot.reset(Mix_LoadMUS(file.c_str()));
+    if (!slot) slot.reset(mix_->LoadMUS(file.c_str()));
     return slot.get();
 }
 

@@ -1,6 +1,4 @@
 #pragma once
-#include <SDL_mixer.h>
-
 #include <map>
 #include <memory>
 #include <set>
@@ -12,6 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
+#include "frontend/sdl/Mixer.h"
 
 namespace velmora::sdl {
 
@@ -50,10 +49,10 @@ private:
         bool seen = false;  // found in the scene this frame
     };
     struct ChunkFree {
-        void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+        void operator()(Mix_Chunk* c) const { Mixer::Get()->FreeChunk(c); }
     };
     struct MusicFree {
-        void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+        void operator()(Mix_Music* m) const { Mixer::Get()->FreeMusic(m); }
     };
 
     void Collect(const engine::Node& node, bool active);
@@ -68,6 +67,7 @@ private:
 
     const engine::Resources& resources_;
     engine::Log& log_;
+    const Mixer* mix_ = nullptr;  // loaded once the audio subsystem is up
     bool available_ = false;
     bool audioSubsystem_ = false;
     std::map<const engine::AudioSource*, Voice> voices_;

@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -17,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using velmora::sdl::Mixer;
 using velmora::sdl::SdlAudio;
 
 // A silent mono WAV; long enough to still sound while a test looks (the dummy driver plays
@@ -87,12 +87,12 @@ TEST_F(AudioFixture, AStartedSourceStartsOnceAndStopsWhenItsSourceStopsOrGoes) {
             Frames(audio, 5);
             EXPECT_EQ(audio.StartCount(s), 1);
             EXPECT_TRUE(audio.IsSounding(s));
-            EXPECT_EQ(loop ? Mix_PlayingMusic() : Mix_Playing(-1), 1);
+            EXPECT_EQ(loop ? Mixer::Get()->PlayingMusic() : Mixer::Get()->Playing(-1), 1);
 
             way.stop(s);
             Frames(audio, 1);
             EXPECT_FALSE(audio.IsSounding(s));
-            EXPECT_EQ(Mix_PlayingMusic() + Mix_Playing(-1), 0);
+            EXPECT_EQ(Mixer::Get()->PlayingMusic() + Mixer::Get()->Playing(-1), 0);
             holder.Destroy();
             Frames(audio, 1);
         }
@@ -113,7 +113,7 @@ TEST_F(AudioFixture, APlayAfterAStopStartsAgainAndADestroyedSourceFallsSilent) {
 
     s.node().Destroy();
     Frames(audio, 1);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(Mixer::Get()->PlayingMusic(), 0);
 }
 
 TEST_F(AudioFixture, ASoundAskedForAgainWhileItSoundsStartsOver) {
@@ -137,8 +137,8 @@ TEST_F(AudioFixture, StoppingOneSoundLeavesTheOthersPlaying) {
     auto& ambience = Source("Ambience", "Audio/tone", true);  // the second loop takes a channel
     for (auto* s : {&a, &b, &music, &ambience}) s->Play();
     Frames(audio, 2);
-    EXPECT_EQ(Mix_Playing(-1), 3);
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mixer::Get()->Playing(-1), 3);
+    EXPECT_EQ(Mixer::Get()->PlayingMusic(), 1);
 
     a.Stop();
     ambience.Stop();
@@ -146,7 +146,7 @@ TEST_F(AudioFixture, StoppingOneSoundLeavesTheOthersPlaying) {
     EXPECT_FALSE(audio.IsSounding(a));
     EXPECT_TRUE(audio.IsSounding(b));
     EXPECT_TRUE(audio.IsSounding(music));
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(Mixer::Get()->Playing(-1), 1);
 }
 
 TEST_F(AudioFixture, VolumeAndMuteFollowTheSource) {
@@ -158,17 +158,17 @@ TEST_F(AudioFixture, VolumeAndMuteFollowTheSource) {
     music.Play();
     click.Play();
     Frames(audio, 1);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
-    EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME / 4);  // the only channel
+    EXPECT_EQ(Mixer::Get()->VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mixer::Get()->Volume(-1, -1), MIX_MAX_VOLUME / 4);  // the only channel
 
     music.mute = true;
     click.volume = 1;
     Frames(audio, 1);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
-    EXPECT_EQ(Mix_Volume(-1, -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(Mixer::Get()->VolumeMusic(-1), 0);
+    EXPECT_EQ(Mixer::Get()->Volume(-1, -1), MIX_MAX_VOLUME);
     music.mute = false;
     Frames(audio, 1);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mixer::Get()->VolumeMusic(-1), MIX_MAX_VOLUME / 2);
 }
 
 TEST_F(AudioFixture, AMissingClipIsLoggedOnceAndPlaysNothing) {
@@ -185,7 +185,7 @@ TEST_F(AudioFixture, AMissingClipIsLoggedOnceAndPlaysNothing) {
     }
     ASSERT_EQ(lines.all.size(), 1u);
     EXPECT_NE(lines.all[0].find("Audio/none"), std::string::npos) << lines.all[0];
-    EXPECT_EQ(Mix_PlayingMusic() + Mix_Playing(-1), 0);
+    EXPECT_EQ(Mixer::Get()->PlayingMusic() + Mixer::Get()->Playing(-1), 0);
 }
 
 TEST_F(AudioFixture, WithoutASoundDeviceTheGameRunsSilentWithOneLogLine) {
@@ -217,7 +217,7 @@ TEST(SdlAudioScene, TheMainSceneMusicPlaysAtLaunchAndTheButtonSoundOnPlay) {
     SdlAudio audio(t.engine.resources(), lines.log);
     t.Frames(1);
     audio.Sync(t.scene());
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mixer::Get()->PlayingMusic(), 1);
 
     engine::Node* button = t.scene().FindByName("PlayButtonAudio");
     ASSERT_NE(button, nullptr);

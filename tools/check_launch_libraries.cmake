@@ -1,0 +1,21 @@
+# Fails when the program asks for a library at launch that it is meant to load later
+# (SDL_mixer loads when the sound device opens). Run as:
+#   cmake -DBINARY=<program> -DLATER=<regex of library names> -P check_launch_libraries.cmake
+cmake_minimum_required(VERSION 3.20)
+if(NOT BINARY OR NOT LATER)
+  message(FATAL_ERROR "usage: cmake -DBINARY=<program> -DLATER=<regex> -P check_launch_libraries.cmake")
+endif()
+find_program(READELF readelf REQUIRED)
+execute_process(COMMAND ${READELF} -d "${BINARY}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf could not read ${BINARY}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" needed "${dynamic}")
+if(NOT needed)
+  message(FATAL_ERROR "${BINARY} lists no libraries: not a dynamic program?")
+endif()
+foreach(entry IN LISTS needed)
+  if(entry MATCHES "${LATER}")
+    message(FATAL_ERROR "${BINARY} loads at launch what it should load later: ${entry}")
+  endif()
+endforeach()
