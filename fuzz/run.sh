@@ -37,8 +37,10 @@ for name in "${names[@]}"; do
     [ -d fuzz/crashes/"$name" ] && dirs+=(fuzz/crashes/"$name")
 
     echo "== fuzz $name for ${seconds}s"
+    dict=()
+    [ -s "$run/dict" ] && dict=(-dict="$run/dict")
     if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -dict="$run/dict" -artifact_prefix="$run/" -print_final_stats=1 "${dirs[@]}" >"$run/log" 2>&1; then
+        "${dict[@]}" -artifact_prefix="$run/" -print_final_stats=1 "${dirs[@]}" >"$run/log" 2>&1; then
         grep -E "^Done|stat::number_of_executed_units" "$run/log" | head -1
     else
         tail -n 40 "$run/log"
