@@ -115,6 +115,7 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view resourc
     }
     std::optional<std::filesystem::path> found = Find(resourcePath, kind);
     std::lock_guard lock(resolvedMutex_);
+    if (resolved_.size() >= kMaxResolved) resolved_.clear();
     return resolved_.emplace(std::move(key), std::move(found)).first->second;
 }
 

@@ -77,7 +77,9 @@ private:
     Log& log_;
     std::deque<std::shared_ptr<RawRequest>> pending_;
     // Lookups already made: the assets and packs do not change while the game runs, and a
-    // list of a thousand items would otherwise look each picture up on disk again.
+    // list of a thousand items would otherwise look each picture up on disk again. Bounded,
+    // since content can name any number of paths: a full map starts over.
+    static constexpr size_t kMaxResolved = 65536;
     mutable std::mutex resolvedMutex_;
     mutable std::map<std::pair<ResourceKind, std::string>, std::optional<std::filesystem::path>, std::less<>> resolved_;
 };
