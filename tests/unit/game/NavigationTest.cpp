@@ -23,20 +23,20 @@ using nlohmann::json;
 
 // A level pack of files with the given chapter counts; every section has a name, a
 // question and an answer ("F2C3S1", "Q2.3.1", "A2.3.1"). Extra index entries name no file.
-struct PackSpec {
+struct PackPlan {
     std::vector<int> chapters;
     std::vector<json> extraEntries = {};
     std::map<std::string, std::string> files = {};  // more files of the pack (pictures)
 };
 
-std::filesystem::path MakePack(const TempDir& dir, const PackSpec& spec) {
-    json index = {{"stageNum", spec.chapters.size()}, {"stage", json::array()}};
-    std::map<std::string, std::string> files = spec.files;
-    for (size_t f = 1; f <= spec.chapters.size(); ++f) {
+std::filesystem::path MakePack(const TempDir& dir, const PackPlan& plan) {
+    json index = {{"stageNum", plan.chapters.size()}, {"stage", json::array()}};
+    std::map<std::string, std::string> files = plan.files;
+    for (size_t f = 1; f <= plan.chapters.size(); ++f) {
         const std::string path = "Json/Stage/P" + std::to_string(f);
-        index["stage"].push_back({{"stageId", f}, {"CnStagePath", path}, {"sectionNum", spec.chapters[f - 1]}});
+        index["stage"].push_back({{"stageId", f}, {"CnStagePath", path}, {"sectionNum", plan.chapters[f - 1]}});
         json stages = json::array();
-        for (int c = 1; c <= spec.chapters[f - 1]; ++c) {
+        for (int c = 1; c <= plan.chapters[f - 1]; ++c) {
             json sections = json::array();
             for (int s = 1; s <= 4; ++s) {
                 const std::string at = std::to_string(f) + "." + std::to_string(c) + "." + std::to_string(s);
@@ -52,7 +52,7 @@ std::filesystem::path MakePack(const TempDir& dir, const PackSpec& spec) {
         }
         files[path + ".json"] = json{{"stage", stages}}.dump();
     }
-    for (const json& e : spec.extraEntries) index["stage"].push_back(e);
+    for (const json& e : plan.extraEntries) index["stage"].push_back(e);
     files["Json/StageNum/StageConfig.json"] = index.dump();
     WriteFiles(dir.path(), files);
     return dir.path();
