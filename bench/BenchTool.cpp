@@ -7,7 +7,6 @@
 //                                         resident memory; "{data}" in CMD becomes a new
 //                                         empty folder each run
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 
 #include "GeneratedContent.h"
 #include "check/Playthrough.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -67,11 +67,10 @@ int Peak(int runs, const fs::path& script, std::vector<std::string> command) {
     std::vector<double> ms;
     long peakKb = 0;
     for (int run = 0; run < runs; ++run) {
-        std::string pattern = (fs::temp_directory_path() / "velmora-bench-data-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return 1;
+        const testing_support::TempDir data;
         std::vector<std::string> args = command;
         for (std::string& a : args)
-            if (a == "{data}") a = pattern;
+            if (a == "{data}") a = data.path().string();
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -90,8 +89,6 @@ int Peak(int runs, const fs::path& script, std::vector<std::string> command) {
         rusage usage{};
         if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return 1;
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
-        std::error_code ec;
-        fs::remove_all(pattern, ec);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             std::cerr << "bench_tool peak: " << command[0] << " failed (status " << status << ")\n";
             return 1;

@@ -8,45 +8,23 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/GameSession.h"
 #include "app/SdlRunnerHost.h"
 #include "engine/Engine.h"
 #include "frontend/sdl/SdlPlatform.h"
 #include "frontend/sdl/SdlWindow.h"
+#include "navigation/Controls.h"
+#include "support/TempDir.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60;
 
-struct ScratchFolder {
-    std::filesystem::path path;
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
-
-bool Invoke(engine::Engine& e, std::string_view path, std::string_view method) {
-    engine::Node* node = e.scene().Find(path);
-    if (!node) return false;
-    for (const auto& c : node->components())
-        if (const auto* m = c->bindings().FindMethod(method)) {
-            (*m)(*c);
-            return true;
-        }
-    return false;
-}
-
 void BM_PinchFrameOnGameScreen(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ScratchFolder scratch;
+    testing_support::TempDir scratch;
     engine::Log log(engine::Log::SilentSink());
     const engine::Vec2 screen{640, 1136};
     velmora::sdl::SdlPlatform platform("en", screen, log);
@@ -55,15 +33,15 @@ void BM_PinchFrameOnGameScreen(benchmark::State& state) {
     settings.size = screen;
     settings.vsync = false;
     auto window = velmora::sdl::SdlWindow::Open(settings, log);
-    if (!window || scratch.path.empty()) {
-        state.SkipWithError("no window or no scratch folder");
+    if (!window) {
+        state.SkipWithError("no window");
         return;
     }
     velmora::app::SdlRunnerHost host(platform, *window,
-                                     {.font = {}, .cache = scratch.path / "cache", .background = true});
+                                     {.font = {}, .cache = scratch.path() / "cache", .background = true});
     engine::EngineOptions options;
     options.assets = VELMORA_ASSETS;
-    options.dataDir = scratch.path / "data";
+    options.dataDir = scratch.path() / "data";
     options.analytics = false;
     velmora::app::GameSession session(options, log, platform);
     if (!session.Start()) {
@@ -80,7 +58,8 @@ void BM_PinchFrameOnGameScreen(benchmark::State& state) {
     frames(120);
     engine::Node* ok = e.scene().Find("Canvas/GamePanel/Tutorial/Card/OkBtn");
     engine::Node* picture = e.scene().Find("Canvas/GamePanel/UI/GameImageMask/GameImage");
-    if (!Invoke(e, "Canvas/GamePanel", "Show") || !ok || !picture) {
+    engine::Node* panel = e.scene().Find("Canvas/GamePanel");
+    if (!panel || !velmora::CallMethod(*panel, "Show") || !ok || !picture) {
         state.SkipWithError("no game screen");
         return;
     }

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "check/Playthrough.h"
 #include "scripts/RunnerHarness.h"
 
 namespace velmora::testing {
@@ -103,26 +104,9 @@ TEST(CrashSafety, KilledWhileSavingEveryFrameWithTwoInstancesTheStoreStaysWhole)
 
 // ---- the built-in game played section after section ----
 
-struct Section {
-    int file, chapter, section, x, y;
-};
+using Section = velmora::check::PlayedSection;
 
-// Every section of the built-in game in play order, with its answer point.
-std::vector<Section> BuiltInSections() {
-    std::vector<Section> out;
-    std::ifstream indexFile(GameAssets() / "Json" / "StageNum" / "StageConfig.json");
-    const nlohmann::json index = nlohmann::json::parse(indexFile);
-    int file = 0;
-    for (const auto& entry : index["stage"]) {
-        ++file;
-        std::ifstream levels(GameAssets() / (entry["CnStagePath"].get<std::string>() + ".json"));
-        const nlohmann::json doc = nlohmann::json::parse(levels);
-        for (const auto& chapter : doc["stage"])
-            for (const auto& s : chapter["section"])
-                out.push_back({file, chapter["stageId"], s["sectionId"], s["answer_x"], s["answer_y"]});
-    }
-    return out;
-}
+std::vector<Section> BuiltInSections() { return velmora::check::SectionsInPlayOrder(GameAssets()); }
 
 // How far a position is into the game: the index of the section to play next, one past
 // the last once the game is over.

@@ -34,24 +34,27 @@ Loaded Load() {
         return l;
     }
     Mixer& m = l.mixer;
+    bool ok = true;
     // Every one is bound, so the error names the first that is missing.
-    bool ok = Bind(library, "Mix_Init", m.Init, l.error);
-    ok &= Bind(library, "Mix_Quit", m.Quit, l.error);
-    ok &= Bind(library, "Mix_OpenAudioDevice", m.OpenAudioDevice, l.error);
-    ok &= Bind(library, "Mix_CloseAudio", m.CloseAudio, l.error);
-    ok &= Bind(library, "Mix_AllocateChannels", m.AllocateChannels, l.error);
-    ok &= Bind(library, "Mix_LoadWAV", m.LoadWAV, l.error);
-    ok &= Bind(library, "Mix_LoadMUS", m.LoadMUS, l.error);
-    ok &= Bind(library, "Mix_FreeChunk", m.FreeChunk, l.error);
-    ok &= Bind(library, "Mix_FreeMusic", m.FreeMusic, l.error);
-    ok &= Bind(library, "Mix_PlayMusic", m.PlayMusic, l.error);
-    ok &= Bind(library, "Mix_PlayChannel", m.PlayChannel, l.error);
-    ok &= Bind(library, "Mix_HaltMusic", m.HaltMusic, l.error);
-    ok &= Bind(library, "Mix_HaltChannel", m.HaltChannel, l.error);
-    ok &= Bind(library, "Mix_VolumeMusic", m.VolumeMusic, l.error);
-    ok &= Bind(library, "Mix_Volume", m.Volume, l.error);
-    ok &= Bind(library, "Mix_PlayingMusic", m.PlayingMusic, l.error);
-    ok &= Bind(library, "Mix_Playing", m.Playing, l.error);
+#define VELMORA_BIND(name) ok &= Bind(library, "Mix_" #name, m.name, l.error)
+    VELMORA_BIND(Init);
+    VELMORA_BIND(Quit);
+    VELMORA_BIND(OpenAudioDevice);
+    VELMORA_BIND(CloseAudio);
+    VELMORA_BIND(AllocateChannels);
+    VELMORA_BIND(LoadWAV);
+    VELMORA_BIND(LoadMUS);
+    VELMORA_BIND(FreeChunk);
+    VELMORA_BIND(FreeMusic);
+    VELMORA_BIND(PlayMusic);
+    VELMORA_BIND(PlayChannel);
+    VELMORA_BIND(HaltMusic);
+    VELMORA_BIND(HaltChannel);
+    VELMORA_BIND(VolumeMusic);
+    VELMORA_BIND(Volume);
+    VELMORA_BIND(PlayingMusic);
+    VELMORA_BIND(Playing);
+#undef VELMORA_BIND
     // Kept loaded: the mixer's threads and callbacks may outlive any one user.
     l.ok = ok;
     return l;

@@ -402,7 +402,7 @@ bool TextureCache::Settle() {
     // A screenshot waits for every picture at its final size, held or not.
     if (worker_)
         for (auto& [file, w] : wanted_)
-            if (w.seen == frame_ && !w.asked) {
+            if (Waiting(w)) {
                 w.asked = true;
                 Request({file, w.width}, file);
             }
@@ -414,9 +414,7 @@ bool TextureCache::Settle() {
 }
 
 bool TextureCache::settling() const {
-    for (const auto& [file, w] : wanted_)
-        if (w.seen == frame_ && !w.asked) return true;
-    return false;
+    return std::any_of(wanted_.begin(), wanted_.end(), [&](const auto& w) { return Waiting(w.second); });
 }
 
 bool TextureCache::pending() const {

@@ -122,6 +122,8 @@ private:
         bool asked = false;
     };
     std::map<std::string, Wanted> wanted_;  // large pictures drawn from a stand-in
+    // Drawn from its stand-in in the last frame, the sharp raster not asked for yet.
+    bool Waiting(const Wanted& w) const { return w.seen == frame_ && !w.asked; }
     uint64_t frame_ = 0;
     size_t loads_ = 0;
     size_t storeHits_ = 0;

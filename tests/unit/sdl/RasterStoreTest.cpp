@@ -221,23 +221,24 @@ TEST(TextureCacheStore, AChangingSizeDrawsTheRasterAtHandUntilItHolds) {
         EXPECT_TRUE(cache.settling()) << size;
         cache.NextFrame();
     }
+    // The width drawn at a size once every raster asked for is made (0: none drawn).
+    auto widthAfterSettle = [&](float size) {
+        EXPECT_TRUE(cache.Settle()) << size;
+        const velmora::sdl::CachedPicture* p = cache.Get(svg, {size, size}, false);
+        EXPECT_NE(p, nullptr) << size;
+        return p ? p->width : 0;
+    };
     // Held: the next frame after the settle time asks for it.
     std::this_thread::sleep_for(TextureCache::kSettle + std::chrono::milliseconds(10));
     cache.Get(svg, {620, 620}, false);
     EXPECT_FALSE(cache.settling());
-    ASSERT_TRUE(cache.Settle());
-    auto* sharp = cache.Get(svg, {620, 620}, false);
-    ASSERT_NE(sharp, nullptr);
-    EXPECT_GE(sharp->width, 620);
+    EXPECT_GE(widthAfterSettle(620), 620);
     cache.NextFrame();
 
     // Before a screenshot, a size that has not held yet is made all the same.
     cache.Get(svg, {700, 700}, false);
     EXPECT_TRUE(cache.settling());
-    ASSERT_TRUE(cache.Settle());
-    auto* shot = cache.Get(svg, {700, 700}, false);
-    ASSERT_NE(shot, nullptr);
-    EXPECT_GE(shot->width, 700);
+    EXPECT_GE(widthAfterSettle(700), 700);
 }
 
 }  // namespace
