@@ -24,6 +24,7 @@ struct TextureCache::Worker {
     struct Done {
         Key key;
         SurfacePtr surface;
+        bool opaque = false;
         std::string error;  // when surface is null
     };
 
@@ -298,7 +299,8 @@ bool TextureCache::Opaque(SDL_Surface* surface) {
     return true;
 }
 
-const CachedPicture* TextureCache::Insert(const Key& key, SurfacePtr surface, const std::filesystem::path& file) {
+const CachedPicture* TextureCache::Insert(const Key& key, SurfacePtr surface, const std::filesystem::path& file,
+                                          std::optional<bool> opaque) {
     surface = ForDrawing(std::move(surface));
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!texture) {
@@ -308,7 +310,7 @@ const CachedPicture* TextureCache::Insert(const Key& key, SurfacePtr surface, co
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     Entry entry;
-    entry.picture = {texture.get(), surface->w, surface->h, Opaque(surface.get())};
+    entry.picture = {texture.get(), surface->w, surface->h, opaque ? *opaque : Opaque(surface.get())};
     entry.texture = std::move(texture);
     entry.lastUsed = frame_;
     return &entries_.insert_or_assign(key, std::move(entry)).first->second.picture;
@@ -352,14 +354,18 @@ void TextureCache::Worker::Run() {
         jobs.pop_front();
         busy = true;
         lock.unlock();
-        Done made{job.key, Rasterise(job.file, job.key.second), {}};
+        Done made{job.key, Rasterise(job.file, job.key.second), false, {}};
         if (!made.surface) made.error = IMG_GetError();
         std::string storeError;
         if (made.surface && store)
             if (auto stored = RasterStore::KeyFor(job.file, job.key.second);
                 stored && !store->Write(*stored, made.surface.get()))
                 storeError = store->lastError();
-        if (made.surface) made.surface = ForDrawing(std::move(made.surface));
+        // Made ready for drawing here, so the frame that takes it only uploads it.
+        if (made.surface) {
+            made.surface = ForDrawing(std::move(made.surface));
+            made.opaque = Opaque(made.surface.get());
+        }
         lock.lock();
         busy = false;
         if (stopping) return;
@@ -393,7 +399,7 @@ bool TextureCache::TakeFinished() {
             Fail(d.key.first, d.error);
             continue;
         }
-        if (Insert(d.key, std::move(d.surface), d.key.first)) arrived = true;
+        if (Insert(d.key, std::move(d.surface), d.key.first, d.opaque)) arrived = true;
     }
     return arrived;
 }

@@ -98,7 +98,9 @@ private:
 
     const FileInfo* Info(const std::filesystem::path& file);
     const CachedPicture* Load(const Key& key, const std::filesystem::path& file, bool svg);
-    const CachedPicture* Insert(const Key& key, SurfacePtr surface, const std::filesystem::path& file);
+    // `opaque` when already known (a raster made aside); otherwise it is read from the pixels.
+    const CachedPicture* Insert(const Key& key, SurfacePtr surface, const std::filesystem::path& file,
+                                std::optional<bool> opaque = std::nullopt);
     static bool Opaque(SDL_Surface* surface);
     static SurfacePtr ForDrawing(SurfacePtr surface);
     // A raster already made of the same file (the largest), to stand in for another size.
