@@ -250,8 +250,8 @@ Check ScaledSpots(std::vector<Spot> spots, float screenW, float screenH) {
 const std::string kSettingsOpen = "click Canvas/GamePanel/UI/ConfigBtn\n";
 // The same places on every screen size: the title bar, the illustration, the answer button.
 const std::vector<Spot> kGameScreenSpots = {{"the title bar", 100, 40, kLeather},
-                                            {"the rainy window in the illustration", 90, 380, kNight},
-                                            {"the answer button", 200, 1050, kPaper}};
+                                            {"the rainy window in the illustration", 107, 366, kNight},
+                                            {"the answer button", 200, 988, kPaper}};
 
 struct ShotCase {
     const char* name;
@@ -335,8 +335,8 @@ const std::vector<ShotCase>& Cases() {
          kPlaying + kMarkTheAnswer + "frames 1 0.6\n",
          640,
          1136,
-         // The first answer point is (216, -200) on a picture centred 30 below the screen's.
-         Spots({{"the red point's ring", 536, 770, kPointRed}, {"the rainy window in the illustration", 90, 380, kNight}})},
+         // The first answer point is (216, -200) on a picture centred on the screen, drawn at 0.925.
+         Spots({{"the red point's ring", 520, 727, kPointRed}, {"the rainy window in the illustration", 107, 366, kNight}})},
         {"the zoomed picture stays inside its mask",
          "game",
          PlayArgs(),
@@ -437,7 +437,7 @@ const std::vector<ShotCase>& Cases() {
                     ColourIn("the illustration's night window", 60, 250, 240, 500, kNight, 2000)(p);
          }},
         {"the no-network notice", "game", PlayArgs(), kPlaying + "invoke Canvas/NetAnchor/NetNotice Show\n", 640, 1136,
-         Spots({{"the leather strip", 540, 948, kLeather}, {"the illustration above it", 90, 380, kNight}})},
+         Spots({{"the leather strip", 540, 948, kLeather}, {"the illustration above it", 107, 366, kNight}})},
         // The same game screen scaled to other screens, nothing cut off.
         {"the game screen at 480 x 800", "game", {"--system-language", "en", "--seed", "1", "--screen", "480x800"},
          kPlaying, 480, 800, ScaledSpots(kGameScreenSpots, 480, 800)},

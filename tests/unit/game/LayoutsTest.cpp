@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "core/Game.h"
 #include "support/TestEngine.h"
@@ -52,6 +56,30 @@ TEST(Layouts, TheMainSceneHasWhatTheManagerLooksUpByName) {
     ASSERT_NE(audio, nullptr);
     EXPECT_NE(audio->GetComponent<engine::AudioSource>(), nullptr);
     EXPECT_EQ(game.manager().btnAudio.get(), audio->GetComponent<engine::AudioSource>());
+}
+
+// The host's 600 by 90 banner lies over the bottom of the screen while the game screen, its
+// outcome screens and the menus are up: no control may sit under it. Items of a scroll view
+// scroll clear of it.
+TEST(Layouts, NoControlLiesUnderTheBanner) {
+    Game game;
+    const engine::Vec2 screen = GameSetup{}.screen;
+    const float bannerTop = screen.x * 90 / 600;  // screen points count up from the bottom
+    std::vector<std::string> under;
+    std::function<void(const engine::Node&)> walk = [&](const engine::Node& node) {
+        if (node.Path().find("Scroll View/Viewport/Content") != std::string::npos) return;
+        if (node.GetComponent<engine::Button>()) {
+            const engine::RectTransform& r = node.rect();
+            float lowest = screen.y;
+            for (float x : {-r.w / 2, r.w / 2})
+                for (float y : {-r.h / 2, r.h / 2})
+                    lowest = std::min(lowest, game.engine().camera().WorldToScreen(node.LocalToWorld({x, y})).y);
+            if (lowest < bannerTop) under.push_back(node.Path() + " reaches " + std::to_string(lowest));
+        }
+        for (const auto& child : node.children()) walk(*child);
+    };
+    walk(At(game, "Canvas"));
+    EXPECT_EQ(under, std::vector<std::string>{});
 }
 
 }  // namespace
