@@ -28,6 +28,7 @@ void QKYouXiImage::Describe(engine::Bindings& b) {
 void QKYouXiImage::DumpFields(nlohmann::json& out) const {
     out["isClick"] = isClick;
     out["pdBtn"] = pdBtn;
+    out["hideMarker"] = hideMarker;
     out["scaleY"] = engine::JsonFloat(node().rect().scaleY);
 }
 
@@ -72,6 +73,11 @@ void QKYouXiImage::OnPointerClick(const engine::PointerEvent& e) {
     engine::Node* red = redPointTrans.get();
     if (!red) return;
     red->SetWorldPosition(engine().camera().ScreenToWorld(e.position));
+    if (hideMarker) {
+        pdBtn = 1;
+        OnAnswerBtn();
+        return;
+    }
     red->SetActive(true);
     if (image) fill_ = engine::Tween::Fill(*image, 1, kFillSeconds).SetEase(engine::Ease::Linear);
     SetAnswerSprite(sp);
@@ -158,9 +164,13 @@ void QKYouXiImage::ChangeImage() {
     picture->SetSprite(PicturePath("Texture/Image/illust/", UIGameManager::Current().currentStage->illust));
 }
 
-void QKYouXiImage::ChangeClickWay() {
-    CloseRedPoint();
-    if (engine::Button* button = answerBtn.get()) button->node().SetActive(false);
+void QKYouXiImage::ChangeClickWay() { SetMarkerHidden(!hideMarker); }
+
+void QKYouXiImage::SetMarkerHidden(bool hidden) {
+    hideMarker = hidden;
+    // A mark made with the marker would count unseen once it is hidden.
+    ClearMark();
+    if (engine::Button* button = answerBtn.get()) button->node().SetActive(!hidden);
 }
 
 QKYouXiImage::SectionKey QKYouXiImage::CurrentSectionKey() {
@@ -217,6 +227,8 @@ void QKYouXiImage::OnAnswerBtn() {
     UIGameManager& manager = UIGameManager::Current();
     if (manager.tili <= 0) {
         if (engine::Node* prompt = tiliTIP.get()) prompt->SetActive(true);
+        // Without the answer button nothing else would let taps count again.
+        if (hideMarker) isClick = false;
         return;
     }
     // A mark pressed again while the last one is still being judged is judged by that same

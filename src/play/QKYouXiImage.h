@@ -15,6 +15,9 @@ namespace velmora {
 // the centre, y up, unscaled); two fingers zoom, one finger pans once zoomed. The answer
 // button judges the red point against the section's answer point a second after it is
 // pressed. A mark and a judgement belong to the section they were made on.
+//
+// With the marker hidden (ChangeClickWay) there is no red point and no answer button: a
+// tap is judged at once, as if the answer button had been pressed on it.
 class QKYouXiImage : public engine::Component, public engine::PointerClickHandler {
     ENGINE_COMPONENT(QKYouXiImage)
 public:
@@ -48,6 +51,7 @@ public:
     // vector is "none".
     engine::Vec2 tempStartPosition;
     engine::Vec2 tempLastPosition;
+    bool hideMarker = false;  // the settings' marker switch
 
     void Start() override;
     void Update() override;
@@ -57,7 +61,9 @@ public:
     void OnTouch();
     void CloseRedPoint();
     void ChangeImage();
+    // Flips the marker switch.
     void ChangeClickWay();
+    void SetMarkerHidden(bool hidden);
     // The game manager's word that the current section may have changed: a mark or a
     // judgement of another section is dropped.
     void ChangeSection();

@@ -497,12 +497,67 @@ TEST_F(PlayTest, TheBackButtonHidesThePointButKeepsTheMark) {
     EXPECT_TRUE(Shown(PanelName::RigthtPanel));
 }
 
-TEST_F(PlayTest, ChangeClickWayHidesTheAnswerButtonAndThePoint) {
+// The marker switch goes both ways and its label says which way it is. With the marker the
+// answer button judges the red point; without it (no point, no button) the tap itself is
+// judged, so neither way leaves the player without an answer.
+TEST_F(PlayTest, TheMarkerSwitchGoesBothWaysAndEitherWayThePlayerCanAnswer) {
+    const std::string kSwitch = "Canvas/ConfigPanel/bg/IsConfigBG/ClickWayBtn";
     Launch();
-    TapPicture({0, 0});
-    Picture().ChangeClickWay();
-    EXPECT_FALSE(RedPoint().activeSelf());
+    TapPicture(AnswerPoint(1, 1));
+    Click("Canvas/GamePanel/UI/ConfigBtn");
+    EXPECT_EQ(TextAt(kSwitch + "/Label"), "Marker: shown");
+    Click(kSwitch);
+    EXPECT_TRUE(Shown(PanelName::ConfigPanel)) << "the switch shows its new state where it was pressed";
+    EXPECT_EQ(TextAt(kSwitch + "/Label"), "Marker: hidden");
+    EXPECT_EQ(Count("makeToast"), 1) << "saying how to answer now";
     EXPECT_FALSE(Node(kAnswerBtn).activeSelf());
+    EXPECT_FALSE(RedPoint().activeSelf());
+    EXPECT_EQ(Picture().pdBtn, 0) << "the mark made with the marker is dropped with it";
+    Click("Canvas/ConfigPanel/bg/IsConfigBG/CloseBtn");
+
+    struct Tap {
+        Vec2 offset;
+        PanelName opens;
+        int tili;
+    } taps[] = {{{200, 0}, PanelName::NotPanel, 95}, {{10, 0}, PanelName::RigthtPanel, 95}};
+    for (const Tap& t : taps) {
+        TapPicture(AnswerPoint(1, 1) + t.offset);
+        EXPECT_FALSE(RedPoint().activeSelf());
+        EXPECT_TRUE(Picture().isClick);
+        game->Frames(60);
+        EXPECT_TRUE(Shown(t.opens));
+        EXPECT_EQ(manager().tili, t.tili);
+        manager().ClosePanel(t.opens);
+    }
+
+    Click("Canvas/GamePanel/UI/ConfigBtn");
+    Click(kSwitch);
+    EXPECT_EQ(TextAt(kSwitch + "/Label"), "Marker: shown");
+    EXPECT_TRUE(Node(kAnswerBtn).activeSelf());
+    Click("Canvas/ConfigPanel/bg/IsConfigBG/CloseBtn");
+    TapPicture(AnswerPoint(1, 1));
+    EXPECT_TRUE(RedPoint().activeSelf());
+    game->Frames(60);
+    EXPECT_FALSE(Shown(PanelName::RigthtPanel)) << "with the marker a tap only marks";
+    Answer();
+    game->Frames(60);
+    EXPECT_TRUE(Shown(PanelName::RigthtPanel));
+}
+
+// Without the marker there is no answer button to press after the stamina prompt, so a tap
+// without stamina shows the prompt and leaves the picture taking taps.
+TEST_F(PlayTest, WithoutTheMarkerATapWithoutStaminaShowsThePromptEachTime) {
+    Launch(Store(0));
+    Picture().ChangeClickWay();
+    for (int round = 0; round < 2; ++round) {
+        TapPicture(AnswerPoint(1, 1));
+        EXPECT_TRUE(Node("Canvas/GamePanel/TiliTip").activeSelf());
+        EXPECT_FALSE(Picture().isClick);
+        game->Frames(60);
+        EXPECT_FALSE(Shown(PanelName::RigthtPanel) || Shown(PanelName::NotPanel));
+        Click("Canvas/GamePanel/TiliTip/Card/OkBtn");
+    }
+    EXPECT_EQ(manager().tili, 0);
 }
 
 // ---- the outcome screens ----
