@@ -298,6 +298,7 @@ void UIGameManager::UpdateSection() {
     GetPanel<QKQuestionPanel>(PanelName::QuestionPanel).ChangeInfo();
     GetPanel<QKTipPanel>(PanelName::HintPanel).ChanegeHintInfo();
     GetPanel<QKReSultPanel>(PanelName::SolvePanel).ChangeRightImageAndText();
+    GetPanel<QKGamePanel>(PanelName::GamePanel).ChangeSection();
 }
 
 void UIGameManager::UpdateStage() {

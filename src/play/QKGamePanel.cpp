@@ -35,10 +35,16 @@ void QKGamePanel::Start() {
 
 void QKGamePanel::Show() {
     BasePanel::Show();
+    ChangeSection();
     engine::Prefs& prefs = engine().prefs();
     if (prefs.HasKey(PersonData::First)) return;
     if (engine::Node* tutorial = TutorialPanel.get()) tutorial->SetActive(true);
     prefs.SetInt(PersonData::First, 1);
+}
+
+void QKGamePanel::Hide() {
+    BasePanel::Hide();
+    if (QKYouXiImage* picture = gameImage.get()) picture->DropJudgement();
 }
 
 void QKGamePanel::OnBackBtn() {
@@ -55,6 +61,10 @@ void QKGamePanel::OnConfigBtn() { UIGameManager::Current().OpenPanel(PanelName::
 
 void QKGamePanel::ChangeImage() {
     if (QKYouXiImage* picture = gameImage.get()) picture->ChangeImage();
+}
+
+void QKGamePanel::ChangeSection() {
+    if (QKYouXiImage* picture = gameImage.get()) picture->ChangeSection();
 }
 
 void QKGamePanel::CloseTutorial() {

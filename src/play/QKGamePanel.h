@@ -19,11 +19,15 @@ public:
     engine::NodeRef TutorialPanel;  // set by the layout; shown on the first show only
 
     void Show() override;
+    // Leaving the screen voids a judgement still waiting.
+    void Hide() override;
     void OnBackBtn();
     void OnHintBtn();
     void OnQuestionBtn();
     void OnConfigBtn();
     void ChangeImage();
+    // The game manager, whenever the current section changes.
+    void ChangeSection();
     // The tutorial's own close control.
     void CloseTutorial();
 

@@ -28,6 +28,7 @@ void QKYouXiImage::Describe(engine::Bindings& b) {
 void QKYouXiImage::DumpFields(nlohmann::json& out) const {
     out["isClick"] = isClick;
     out["pdBtn"] = pdBtn;
+    out["hideMarker"] = hideMarker;
     out["scaleY"] = engine::JsonFloat(node().rect().scaleY);
 }
 
@@ -66,11 +67,17 @@ void QKYouXiImage::OnPointerClick(const engine::PointerEvent& e) {
     fill_.Kill();
     engine::Image* image = RedPointImage();
     if (image) image->fillAmount = 0;
+    ChangeSection();
     const engine::Input& input = engine().input();
     if (isClick || input.touchCount() != 1 || input.GetTouch(0).phase == engine::TouchPhase::Moved) return;
     engine::Node* red = redPointTrans.get();
     if (!red) return;
     red->SetWorldPosition(engine().camera().ScreenToWorld(e.position));
+    if (hideMarker) {
+        pdBtn = 1;
+        OnAnswerBtn();
+        return;
+    }
     red->SetActive(true);
     if (image) fill_ = engine::Tween::Fill(*image, 1, kFillSeconds).SetEase(engine::Ease::Linear);
     SetAnswerSprite(sp);
@@ -151,14 +158,52 @@ void QKYouXiImage::CloseRedPoint() {
 }
 
 void QKYouXiImage::ChangeImage() {
+    ChangeSection();  // a new chapter is a new section too
     engine::Image* picture = node().GetComponent<engine::Image>();
     if (!picture) return;
     picture->SetSprite(PicturePath("Texture/Image/illust/", UIGameManager::Current().currentStage->illust));
 }
 
-void QKYouXiImage::ChangeClickWay() {
+void QKYouXiImage::ChangeClickWay() { SetMarkerHidden(!hideMarker); }
+
+void QKYouXiImage::SetMarkerHidden(bool hidden) {
+    hideMarker = hidden;
+    // A mark made with the marker would count unseen once it is hidden.
+    ClearMark();
+    if (engine::Button* button = answerBtn.get()) button->node().SetActive(!hidden);
+}
+
+QKYouXiImage::SectionKey QKYouXiImage::CurrentSectionKey() {
+    const UIGameManager& m = UIGameManager::Current();
+    return {m.CurrentJsonId(), m.CurrentStageId(), m.CurrentSectionId()};
+}
+
+void QKYouXiImage::ChangeSection() {
+    const SectionKey now = CurrentSectionKey();
+    if (now == section_) return;
+    section_ = now;
+    DropJudgement();
+    isClick = false;  // the stamina prompt's hold too: a new section starts ready
+    ClearMark();
+}
+
+void QKYouXiImage::ClearMark() {
+    fill_.Kill();
     CloseRedPoint();
-    if (engine::Button* button = answerBtn.get()) button->node().SetActive(false);
+    pdBtn = 0;
+    SetAnswerSprite(sp2);
+}
+
+void QKYouXiImage::DropJudgement() {
+    if (!judging_) return;
+    StopCoroutine("ShowResult");
+    judging_ = false;
+    isClick = false;
+    pulse_.Kill();
+    if (engine::Node* red = redPointTrans.get()) {
+        red->rect().w = red->rect().h = kPulseSmall;
+        red->SetActive(false);
+    }
 }
 
 void QKYouXiImage::OnTiliClose() {
@@ -168,6 +213,7 @@ void QKYouXiImage::OnTiliClose() {
 // ---- the answer ----
 
 void QKYouXiImage::OnAnswerBtn() {
+    ChangeSection();
     isClick = true;
     if (pdBtn != 1) {
         isClick = false;
@@ -181,6 +227,8 @@ void QKYouXiImage::OnAnswerBtn() {
     UIGameManager& manager = UIGameManager::Current();
     if (manager.tili <= 0) {
         if (engine::Node* prompt = tiliTIP.get()) prompt->SetActive(true);
+        // Without the answer button nothing else would let taps count again.
+        if (hideMarker) isClick = false;
         return;
     }
     // A mark pressed again while the last one is still being judged is judged by that same
@@ -194,16 +242,26 @@ void QKYouXiImage::Pulse(int step) {
     if (!red || step >= 4) return;
     const float size = step % 2 == 0 ? kPulseLarge : kPulseSmall;
     engine::Ref<QKYouXiImage> self(this);
-    engine::Tween::Size(*red, {size, size}, kPulseStep).SetEase(engine::Ease::Linear).OnComplete([self, step] {
+    pulse_ = engine::Tween::Size(*red, {size, size}, kPulseStep).SetEase(engine::Ease::Linear).OnComplete([self, step] {
         if (QKYouXiImage* picture = self.get()) picture->Pulse(step + 1);
     });
 }
 
 engine::Routine QKYouXiImage::ShowResult() {
     judging_ = true;
+    const SectionKey judged = CurrentSectionKey();
     co_await engine::WaitSeconds{kResultWait};
     judging_ = false;
     CloseRedPoint();
+    // Moved by a path that did not say so: the judgement is void all the same.
+    if (CurrentSectionKey() != judged) {
+        isClick = false;
+        co_return;
+    }
+    // The judgement takes the point where it is now, so also a mark placed during the
+    // wait: that mark is spent here and cannot count again on the next section.
+    pdBtn = 0;
+    SetAnswerSprite(sp2);
     UIGameManager& manager = UIGameManager::Current();
     const engine::Vec2 answer{static_cast<float>(manager.currentSection->answer_x),
                               static_cast<float>(manager.currentSection->answer_y)};

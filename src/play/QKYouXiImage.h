@@ -14,7 +14,10 @@ namespace velmora {
 // red point (a child of the picture, so its position is in the picture's frame: origin at
 // the centre, y up, unscaled); two fingers zoom, one finger pans once zoomed. The answer
 // button judges the red point against the section's answer point a second after it is
-// pressed.
+// pressed. A mark and a judgement belong to the section they were made on.
+//
+// With the marker hidden (ChangeClickWay) there is no red point and no answer button: a
+// tap is judged at once, as if the answer button had been pressed on it.
 class QKYouXiImage : public engine::Component, public engine::PointerClickHandler {
     ENGINE_COMPONENT(QKYouXiImage)
 public:
@@ -48,6 +51,7 @@ public:
     // vector is "none".
     engine::Vec2 tempStartPosition;
     engine::Vec2 tempLastPosition;
+    bool hideMarker = false;  // the settings' marker switch
 
     void Start() override;
     void Update() override;
@@ -57,7 +61,14 @@ public:
     void OnTouch();
     void CloseRedPoint();
     void ChangeImage();
+    // Flips the marker switch.
     void ChangeClickWay();
+    void SetMarkerHidden(bool hidden);
+    // The game manager's word that the current section may have changed: a mark or a
+    // judgement of another section is dropped.
+    void ChangeSection();
+    // Leaving the game screen: a judgement still waiting for its second is dropped.
+    void DropJudgement();
     void OnTiliClose();
     void OnAnswerBtn();
     engine::Routine ShowResult();
@@ -66,6 +77,12 @@ public:
     void DumpFields(nlohmann::json& out) const override;
 
 private:
+    struct SectionKey {
+        int json = 0, stage = 0, section = 0;
+        bool operator==(const SectionKey&) const = default;
+    };
+    static SectionKey CurrentSectionKey();
+    void ClearMark();
     void Zoom(float d);
     void ClampOffset();
     void ZoomKeys();
@@ -74,7 +91,9 @@ private:
     engine::Image* RedPointImage() const;
 
     engine::Tween fill_;
+    engine::Tween pulse_;
     bool judging_ = false;  // a ShowResult routine is waiting
+    SectionKey section_;    // the section that the mark and the judgement belong to
 };
 
 }  // namespace velmora

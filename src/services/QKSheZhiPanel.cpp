@@ -6,6 +6,8 @@
 #include "engine/FieldValue.h"
 #include "navigation/Controls.h"
 #include "play/PanelParts.h"
+#include "services/AdmobInterface.h"
+#include "services/LocalizationManager.h"
 
 namespace velmora {
 
@@ -33,11 +35,18 @@ void QKSheZhiPanel::Start() {
     shareBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/ShareBtn");
     musicBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/MusicBtn");
     closeBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/CloseBtn");
+    clickWayLabel = ControlAt<engine::Text>(*this, "bg/IsConfigBG/ClickWayBtn/Label");
     if (engine::Node* area = ChildAt(*this, "AdBG")) ads = area->ref();
     OnClick(shareBtn.get(), *this, &QKSheZhiPanel::OnShareBtn);
     OnClick(musicBtn.get(), *this, &QKSheZhiPanel::OnMusicBtn);
     OnClick(closeBtn.get(), *this, &QKSheZhiPanel::OnCloseBtn);
+    ShowClickWay();
     Hide();
+}
+
+void QKSheZhiPanel::Show() {
+    BasePanel::Show();
+    ShowClickWay();
 }
 
 void QKSheZhiPanel::OnShareBtn() { Hide(); }
@@ -81,9 +90,21 @@ void QKSheZhiPanel::ChangeLanguage(const char* interfaceLanguage, const char* co
     engine().LoadScene(engine().sceneName());
 }
 
+// The screen stays up, so the player sees the switch turn and can turn it back.
 void QKSheZhiPanel::OnChangeClickWay() {
-    if (QKYouXiImage* picture = _GameIamge.get()) picture->ChangeClickWay();
-    Hide();
+    QKYouXiImage* picture = _GameIamge.get();
+    if (!picture) return;
+    picture->ChangeClickWay();
+    ShowClickWay();
+    if (picture->hideMarker)
+        AdmobInterface::Current().MakeToast(
+            LocalizationManager::GetInstance().GetValue("toast_tap_answers").value_or(std::string()));
+}
+
+void QKSheZhiPanel::ShowClickWay() {
+    const QKYouXiImage* picture = _GameIamge.get();
+    const char* key = picture && picture->hideMarker ? "settings_marker_hidden" : "settings_marker_shown";
+    SetText(clickWayLabel, LocalizationManager::GetInstance().GetValue(key).value_or(std::string()));
 }
 
 }  // namespace velmora

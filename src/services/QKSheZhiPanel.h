@@ -7,8 +7,8 @@
 namespace velmora {
 
 // The settings screen: music on and off (in step with the start menu's icon), the volume
-// slider, Chinese or English (a reload of the whole scene), hiding the answer controls
-// of the puzzle picture, and the screen's advertising area.
+// slider, Chinese or English (a reload of the whole scene), the marker switch of the puzzle
+// picture (its label names the state it is in), and the screen's advertising area.
 class QKSheZhiPanel : public BasePanel {
     ENGINE_COMPONENT(QKSheZhiPanel)
 public:
@@ -21,10 +21,12 @@ public:
     engine::Ref<QKYouXiImage> _GameIamge;
     engine::Ref<engine::AudioSource> asound;
     engine::Ref<engine::Slider> sd;
+    engine::Ref<engine::Text> clickWayLabel;
 
     static constexpr const char* kMusicOnPicture = "Texture/play/btn_music_on";
     static constexpr const char* kMusicOffPicture = "Texture/play/btn_music_off";
 
+    void Show() override;
     void OnShareBtn();
     void OnCloseBtn();
     void ClosePanel();
@@ -44,6 +46,7 @@ protected:
 
 private:
     void ChangeLanguage(const char* interfaceLanguage, const char* code);
+    void ShowClickWay();
 };
 
 }  // namespace velmora

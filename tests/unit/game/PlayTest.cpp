@@ -22,6 +22,8 @@ using engine::Vec2;
 
 const char* kPicture = "Canvas/GamePanel/UI/GameImageMask/GameImage";
 const char* kAnswerBtn = "Canvas/GamePanel/UI/AnswerBtn";
+const char* kList = "Canvas/ChoiceLevel/Stage Scroll View/Viewport/Content/";
+const char* kQuestions = "Canvas/ShowSectionQuestion/Question Scroll View/Viewport/Content/";
 
 fs::path PlayPack() { return fs::path(VELMORA_FIXTURES) / "levels" / "play"; }
 fs::path Placeholders() { return fs::path(VELMORA_FIXTURES) / "placeholders"; }
@@ -39,6 +41,13 @@ nlohmann::json Store(int tili = 100, nlohmann::json extra = nlohmann::json::obje
 nlohmann::json At(int json, int stage, int section) {
     return {{"VELMORA3JsonId", json},    {"VELMORA3StageId", stage},    {"VELMORA3SectionId", section},
             {"VELMORA3maxJsonId", json}, {"VELMORA3maxStageId", stage}, {"VELMORA3maxSectionId", section}};
+}
+
+// Playing section 1.1.1 with sections up to 1.1.<open> open.
+nlohmann::json OpenUpTo(int json, int stage, int open) {
+    nlohmann::json at = At(json, stage, open);
+    at["VELMORA3SectionId"] = 1;
+    return at;
 }
 
 struct PlayTest : ::testing::Test {
@@ -102,6 +111,22 @@ struct PlayTest : ::testing::Test {
             Fingers(engine::TouchPhase::Moved, {from + by * (static_cast<float>(i) / steps)});
         Fingers(engine::TouchPhase::Ended, {from + by});
     }
+    // Out of the game screen by its back button, and into a section of chapter 1.1 through
+    // the chapter list and the chapter's question list.
+    void BackThenQuestion(int q) {
+        Click("Canvas/GamePanel/UI/BackBtn");
+        game->Frames(1);
+        Click(std::string(kList) + "Stage1/Section1");
+        Click(std::string(kQuestions) + "Question" + std::to_string(q));
+        ASSERT_TRUE(Shown(PanelName::GamePanel));
+        manager().ClosePanel(PanelName::StageStrart);
+        Click("Canvas/QuestionPanel/bg/ShowTextBG/CloseBtn");
+    }
+    void BackThenQuestion1() { BackThenQuestion(1); }
+    void BackThenQuestion2() { BackThenQuestion(2); }
+    void MoveToSection2() { manager().SetCurrentSectionId(2); }
+    void MoveToChapter2() { manager().SetCurrentStageId(2); }
+    void MoveToFile2() { manager().SetCurrentJsonId(2); }
     std::vector<std::string> HostMethods() {
         std::vector<std::string> out;
         for (const auto& c : host.calls()) out.push_back(c.method);
@@ -251,14 +276,79 @@ TEST_F(PlayTest, AMarkPressedTwiceInOneWaitIsJudgedAndChargedOnce) {
     EXPECT_EQ(manager().tili, 95);
 }
 
-TEST_F(PlayTest, LeavingTheGameScreenDuringTheWaitStillOpensTheOutcome) {
-    Launch();
-    TapPicture(AnswerPoint(1, 1));
-    Answer();
-    manager().ClosePanel(PanelName::GamePanel);
-    game->Frames(60);
-    EXPECT_TRUE(Shown(PanelName::RigthtPanel));
-    EXPECT_FALSE(Picture().isClick);
+// A judgement belongs to the section it was made on: leaving the game screen, or any move
+// of the current section, before its second is up voids it. Nothing opens, nothing is
+// charged, and the picture takes taps again at once.
+TEST_F(PlayTest, AJudgementLeftBeforeItsSecondIsVoided) {
+    struct Case {
+        const char* name;
+        void (PlayTest::*leave)();
+        int section;          // the current section afterwards
+        bool atOnce = true;   // the picture is ready for taps straight away
+    } cases[] = {
+        {"back to the list, then another section from it", &PlayTest::BackThenQuestion2, 2},
+        {"back to the list and into the same section", &PlayTest::BackThenQuestion1, 1},
+        {"the section moves under the game screen", &PlayTest::MoveToSection2, 2},
+        {"the chapter moves under the game screen", &PlayTest::MoveToChapter2, 1},
+        // Only the file's number changes, and nothing is told: the end of the wait sees it.
+        {"the file's number alone moves", &PlayTest::MoveToFile2, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch(Store(100, OpenUpTo(1, 1, 2)));
+        for (Vec2 spot : {AnswerPoint(1, 1) + Vec2{200, 0}, AnswerPoint(1, 1)}) {  // wrong, right
+            TapPicture(spot);
+            Answer();
+            (this->*c.leave)();
+            if (c.atOnce) {
+                EXPECT_FALSE(Picture().isClick);
+            }
+            game->Frames(120);
+            EXPECT_FALSE(Picture().isClick);
+            EXPECT_EQ(manager().CurrentSectionId(), c.section);
+            EXPECT_FALSE(Shown(PanelName::RigthtPanel) || Shown(PanelName::NotPanel));
+            EXPECT_EQ(manager().tili, 100);
+            manager().SetCurrentJsonId(1);
+            manager().SetCurrentStageId(1);
+            manager().SetCurrentSectionId(1);
+            manager().OpenPanel(PanelName::GamePanel);
+        }
+        game.reset();
+    }
+}
+
+// A mark belongs to its section too: the next section starts with none, however the last
+// mark was left (placed during a judgement's wait, or left when choosing another section).
+TEST_F(PlayTest, ANewSectionStartsWithNoMark) {
+    for (bool duringTheWait : {true, false}) {
+        SCOPED_TRACE(duringTheWait ? "a mark placed while the last one was judged" : "a mark left on the list");
+        Launch(Store(100, OpenUpTo(1, 1, 2)));
+        if (duringTheWait) {
+            TapPicture(AnswerPoint(1, 1) + Vec2{200, 0});
+            Answer();
+            game->Frames(10);
+            Answer();  // no mark now: the toast
+            TapPicture(AnswerPoint(1, 1));
+            game->Frames(60);
+            ASSERT_TRUE(Shown(PanelName::RigthtPanel));
+            Click("Canvas/RigthtPanel/CloseBtn");
+            Click("Canvas/SolvePanel/NextBtn");
+            Click("Canvas/QuestionPanel/bg/ShowTextBG/CloseBtn");
+        } else {
+            TapPicture(AnswerPoint(1, 1) + Vec2{200, 0});
+            BackThenQuestion2();
+        }
+        ASSERT_EQ(manager().CurrentSectionId(), 2);
+        EXPECT_EQ(Picture().pdBtn, 0);
+        EXPECT_EQ(Node(kAnswerBtn).GetComponent<engine::Image>()->sprite(), "Texture/UI/button_secondary");
+        const int toasts = Count("makeToast");
+        Answer();
+        EXPECT_EQ(Count("makeToast"), toasts + 1);
+        game->Frames(120);
+        EXPECT_FALSE(Shown(PanelName::RigthtPanel) || Shown(PanelName::NotPanel));
+        EXPECT_EQ(manager().tili, 100);
+        game.reset();
+    }
 }
 
 TEST_F(PlayTest, NoMarkShowsTheToastAndTheRedPointPulsesFourSteps) {
@@ -407,12 +497,67 @@ TEST_F(PlayTest, TheBackButtonHidesThePointButKeepsTheMark) {
     EXPECT_TRUE(Shown(PanelName::RigthtPanel));
 }
 
-TEST_F(PlayTest, ChangeClickWayHidesTheAnswerButtonAndThePoint) {
+// The marker switch goes both ways and its label says which way it is. With the marker the
+// answer button judges the red point; without it (no point, no button) the tap itself is
+// judged, so neither way leaves the player without an answer.
+TEST_F(PlayTest, TheMarkerSwitchGoesBothWaysAndEitherWayThePlayerCanAnswer) {
+    const std::string kSwitch = "Canvas/ConfigPanel/bg/IsConfigBG/ClickWayBtn";
     Launch();
-    TapPicture({0, 0});
-    Picture().ChangeClickWay();
-    EXPECT_FALSE(RedPoint().activeSelf());
+    TapPicture(AnswerPoint(1, 1));
+    Click("Canvas/GamePanel/UI/ConfigBtn");
+    EXPECT_EQ(TextAt(kSwitch + "/Label"), "Marker: shown");
+    Click(kSwitch);
+    EXPECT_TRUE(Shown(PanelName::ConfigPanel)) << "the switch shows its new state where it was pressed";
+    EXPECT_EQ(TextAt(kSwitch + "/Label"), "Marker: hidden");
+    EXPECT_EQ(Count("makeToast"), 1) << "saying how to answer now";
     EXPECT_FALSE(Node(kAnswerBtn).activeSelf());
+    EXPECT_FALSE(RedPoint().activeSelf());
+    EXPECT_EQ(Picture().pdBtn, 0) << "the mark made with the marker is dropped with it";
+    Click("Canvas/ConfigPanel/bg/IsConfigBG/CloseBtn");
+
+    struct Tap {
+        Vec2 offset;
+        PanelName opens;
+        int tili;
+    } taps[] = {{{200, 0}, PanelName::NotPanel, 95}, {{10, 0}, PanelName::RigthtPanel, 95}};
+    for (const Tap& t : taps) {
+        TapPicture(AnswerPoint(1, 1) + t.offset);
+        EXPECT_FALSE(RedPoint().activeSelf());
+        EXPECT_TRUE(Picture().isClick);
+        game->Frames(60);
+        EXPECT_TRUE(Shown(t.opens));
+        EXPECT_EQ(manager().tili, t.tili);
+        manager().ClosePanel(t.opens);
+    }
+
+    Click("Canvas/GamePanel/UI/ConfigBtn");
+    Click(kSwitch);
+    EXPECT_EQ(TextAt(kSwitch + "/Label"), "Marker: shown");
+    EXPECT_TRUE(Node(kAnswerBtn).activeSelf());
+    Click("Canvas/ConfigPanel/bg/IsConfigBG/CloseBtn");
+    TapPicture(AnswerPoint(1, 1));
+    EXPECT_TRUE(RedPoint().activeSelf());
+    game->Frames(60);
+    EXPECT_FALSE(Shown(PanelName::RigthtPanel)) << "with the marker a tap only marks";
+    Answer();
+    game->Frames(60);
+    EXPECT_TRUE(Shown(PanelName::RigthtPanel));
+}
+
+// Without the marker there is no answer button to press after the stamina prompt, so a tap
+// without stamina shows the prompt and leaves the picture taking taps.
+TEST_F(PlayTest, WithoutTheMarkerATapWithoutStaminaShowsThePromptEachTime) {
+    Launch(Store(0));
+    Picture().ChangeClickWay();
+    for (int round = 0; round < 2; ++round) {
+        TapPicture(AnswerPoint(1, 1));
+        EXPECT_TRUE(Node("Canvas/GamePanel/TiliTip").activeSelf());
+        EXPECT_FALSE(Picture().isClick);
+        game->Frames(60);
+        EXPECT_FALSE(Shown(PanelName::RigthtPanel) || Shown(PanelName::NotPanel));
+        Click("Canvas/GamePanel/TiliTip/Card/OkBtn");
+    }
+    EXPECT_EQ(manager().tili, 0);
 }
 
 // ---- the outcome screens ----

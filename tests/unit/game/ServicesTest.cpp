@@ -175,8 +175,27 @@ TEST(Settings, TheClosingControlsAndTheAdvertAreaAndTheClickWay) {
     TapAt(game, kSettings + "/AdBG/CloseBtn");
     EXPECT_FALSE(At(game, kSettings + "/AdBG").activeSelf());
     TapAt(game, kSettings + "/bg/IsConfigBG/ClickWayBtn");
-    EXPECT_FALSE(settings.IsShow());
+    EXPECT_TRUE(settings.IsShow());
     EXPECT_FALSE(At(game, "Canvas/GamePanel/UI/AnswerBtn").activeSelf());
+}
+
+// The marker switch's label names the state it is in, in every interface language.
+TEST(Settings, TheMarkerSwitchNamesItsStateInEveryLanguage) {
+    for (const char* language : {"zh-Hans", "en", "ja", "ru"}) {
+        SCOPED_TRACE(language);
+        Game game({.prefs = json{{"First", 1}}, .systemLanguage = language});
+        game.manager().OpenPanel(PanelName::GamePanel);
+        TapAt(game, "Canvas/GamePanel/UI/ConfigBtn");
+        const std::string label = kSettings + "/bg/IsConfigBG/ClickWayBtn/Label";
+        const std::string shown = TextAt(game, label);
+        TapAt(game, kSettings + "/bg/IsConfigBG/ClickWayBtn");
+        const std::string hidden = TextAt(game, label);
+        EXPECT_FALSE(shown.empty());
+        EXPECT_FALSE(hidden.empty());
+        EXPECT_NE(shown, hidden);
+        TapAt(game, kSettings + "/bg/IsConfigBG/ClickWayBtn");
+        EXPECT_EQ(TextAt(game, label), shown);
+    }
 }
 
 // ---- settings: the language switch ----
