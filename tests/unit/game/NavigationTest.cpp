@@ -430,7 +430,15 @@ TEST(TitleBar, ShowsChapterSectionAndNameAndStaysOneAcrossSceneReloads) {
     for (const auto& top : game.engine().scene().root().children()) titles += top->name() == "GameTitle";
     EXPECT_EQ(titles, 1);
     EXPECT_EQ(GameTitleText::instance.get(), title);
-    EXPECT_EQ(game.engine().scene().root().children().back()->name(), "GameTitle");  // drawn on top
+    // Drawn over the reloaded scene (the kept advertising bridge beside it draws nothing).
+    const auto& tops = game.engine().scene().root().children();
+    auto indexOf = [&](const std::string& name) {
+        for (size_t i = 0; i < tops.size(); ++i)
+            if (tops[i]->name() == name) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_GT(indexOf("GameTitle"), indexOf("Canvas"));
+    EXPECT_GE(indexOf("Canvas"), 0);
     game.manager().SetCurrentSectionId(3);
     title->UpdateTitleText();
     EXPECT_EQ(title->TitleText->text(), "2.3[F1C2S3]");
