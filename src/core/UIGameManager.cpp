@@ -178,19 +178,57 @@ void UIGameManager::UpdatePersonData() {
     const int json = prefs.GetInt(PersonData::CurrentJsonId);
     const int stage = prefs.GetInt(PersonData::CurrentStageId);
     const int section = prefs.GetInt(PersonData::CurrentSectionId);
-    // The chapter count of the file is needed to place the chapter; without an entry for
-    // the file there is no position to resume, and Save leaves the stored one alone.
+    // The chapter count of the file is needed to place the chapter; a file the index has no
+    // entry for is placed by ResumeAtAPuzzle alone.
     const int entries = stageconfig ? static_cast<int>(stageconfig->stage.size()) : 0;
-    if (std::max(json, 1) > entries) {
-        engine().log().Warning("the saved position " + std::to_string(json) + "." + std::to_string(stage) + "." +
-                               std::to_string(section) + " names file " + std::to_string(json) +
-                               ", which the level-data index does not list (" + std::to_string(entries) +
-                               " files); it is not resumed");
+    const bool indexed = std::max(json, 1) <= entries;
+    if (indexed) {
+        SetCurrentJsonId(json);
+        SetCurrentStageId(stage);
+        SetCurrentSectionId(section);
+    }
+    ResumeAtAPuzzle(indexed ? Position{currentJsonId, currentStageId, currentSectionId}
+                            : Position{json, stage, section});
+}
+
+std::vector<UIGameManager::Position> UIGameManager::Puzzles() const {
+    std::vector<Position> out;
+    const int entries = stageconfig ? static_cast<int>(stageconfig->stage.size()) : 0;
+    const int files = jsonDataList ? std::min(static_cast<int>(jsonDataList->size()), entries) : 0;
+    for (int f = 1; f <= files; ++f) {
+        const int chapters = GetSectionNum(f);
+        for (const StageData& chapter : (*jsonDataList)[static_cast<size_t>(f - 1)].stage) {
+            if (chapter.stageId < 1 || chapter.stageId > chapters) continue;
+            for (const SectionData& s : chapter.section)
+                if (s.sectionId >= 1 && s.sectionId <= kSectionsPerStage)
+                    out.push_back({f, chapter.stageId, s.sectionId});
+        }
+    }
+    return out;
+}
+
+void UIGameManager::ResumeAtAPuzzle(Position stored) {
+    const std::vector<Position> puzzles = Puzzles();
+    auto text = [](const Position& p) {
+        return std::to_string(p.json) + "." + std::to_string(p.stage) + "." + std::to_string(p.section);
+    };
+    if (std::find(puzzles.begin(), puzzles.end(), stored) != puzzles.end()) return;
+    if (puzzles.empty()) {
+        // Left unplaced, Save keeps the stored progress.
+        if (currentJsonId < 1)
+            engine().log().Warning("the saved position " + text(stored) + " is not resumed: there is nothing to play");
         return;
     }
-    SetCurrentJsonId(json);
-    SetCurrentStageId(stage);
-    SetCurrentSectionId(section);
+    // The content changed under the store (a shorter file, a file gone): the last puzzle
+    // before the stored position, else the first, rather than an empty one.
+    Position target = *std::min_element(puzzles.begin(), puzzles.end());
+    for (const Position& p : puzzles)
+        if (p <= stored && target < p) target = p;
+    engine().log().Warning("the saved position " + text(stored) + " is not in the level data; resuming at " +
+                           text(target));
+    SetCurrentJsonId(target.json);
+    SetCurrentStageId(target.stage);
+    SetCurrentSectionId(target.section);
 }
 
 void UIGameManager::SetCurrentJsonId(int value) {

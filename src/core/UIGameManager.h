@@ -1,4 +1,5 @@
 #pragma once
+#include <compare>
 #include <map>
 #include <memory>
 #include <optional>
@@ -127,6 +128,14 @@ private:
     QKZhangJieStrart& StageIntro();
     void UpdatePersonData();
     void OpenLevel();
+    // A place in the content: file, chapter and section numbers, in play order.
+    struct Position {
+        int json, stage, section;
+        auto operator<=>(const Position&) const = default;
+    };
+    // Every section of the loaded data that a position can name.
+    std::vector<Position> Puzzles() const;
+    void ResumeAtAPuzzle(Position stored);
 
     int currentSectionId = 0;
     int currentStageId = 0;

@@ -1,5 +1,6 @@
 #include "navigation/QKStartGamePanel.h"
 
+#include "core/PersonData.h"
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
@@ -35,6 +36,13 @@ void QKStartGamePanel::Start() {
 
 void QKStartGamePanel::OnStartBtn() {
     UIGameManager& m = UIGameManager::Current();
+    // Once the game is over the saved position is the solved last puzzle: nothing to play
+    // there, so the list of cases opens instead.
+    if (engine().prefs().HasKey(PersonData::Over) && m.currentSection->isPrefect) {
+        m.OpenPanel(PanelName::ChoiceLevelPanel);
+        Hide();
+        return;
+    }
     m.OpenPanel(PanelName::GamePanel);
     m.OpenPanel(PanelName::QuestionPanel);
     if (m.CurrentSectionId() == 1) m.OpenPanel(PanelName::StageStrart);

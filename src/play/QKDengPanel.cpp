@@ -5,7 +5,11 @@
 namespace velmora {
 
 void QKDengPanel::OnCloseBtn() {
-    UIGameManager::Current().OpenPanel(PanelName::ChoiceLevelPanel);
+    // The game is over: the list takes the place of the solved last puzzle, as the other
+    // outcome screens' list buttons do, so its back button and Escape lead to the menu.
+    UIGameManager& manager = UIGameManager::Current();
+    manager.OpenPanel(PanelName::ChoiceLevelPanel);
+    manager.ClosePanel(PanelName::GamePanel);
     Hide();
 }
 

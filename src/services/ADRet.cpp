@@ -16,6 +16,8 @@ namespace {
 int AddReward(int count) { return count > std::numeric_limits<int>::max() - ADRet::kReward ? std::numeric_limits<int>::max() : count + ADRet::kReward; }
 }  // namespace
 
+engine::Ref<ADRet> ADRet::instance;
+
 void ADRet::Describe(engine::Bindings& b) {
     b.Field("nao", &ADRet::nao);
     b.Field("ti", &ADRet::ti);
@@ -31,6 +33,8 @@ void ADRet::Describe(engine::Bindings& b) {
     b.Method("tiliOnClick", &ADRet::tiliOnClick);
 }
 
+void ADRet::Awake() { instance = this; }
+
 void ADRet::Start() {
     if (const UIGameManager* m = UIGameManager::_instance.get()) SetText(naotxt, std::to_string(m->naozi));
 }
@@ -44,13 +48,15 @@ void ADRet::naoziOnClick() {
     SetActive(nao, false);
     engine::Ref<ADRet> self(this);
     AdmobInterface::Current().ShowRewardVideo([self] {
-        ADRet* offer = self.get();
-        if (!offer) return;
-        UIGameManager& m = UIGameManager::Current();
-        m.naozi = AddReward(m.naozi);
-        offer->engine().prefs().SetInt("naozi", m.naozi);
-        SetText(offer->naotxt, std::to_string(m.naozi));
+        if (ADRet* offer = self.get() ? self.get() : instance.get()) offer->CreditBrainPoints();
     });
+}
+
+void ADRet::CreditBrainPoints() {
+    UIGameManager& m = UIGameManager::Current();
+    m.naozi = AddReward(m.naozi);
+    engine().prefs().SetInt("naozi", m.naozi);
+    SetText(naotxt, std::to_string(m.naozi));
 }
 
 void ADRet::tiliOnClick() {
@@ -61,7 +67,10 @@ void ADRet::tiliOnClick() {
     SetActive(ti, false);
     engine::Ref<ADRet> self(this);
     AdmobInterface::Current().ShowRewardVideo([self] {
-        if (ADRet* offer = self.get()) offer->RiseThenCredit();
+        if (ADRet* offer = self.get())
+            offer->RiseThenCredit();
+        else if (ADRet* reloaded = instance.get())
+            reloaded->Credit();  // no one saw it asked for: no rise
     });
 }
 

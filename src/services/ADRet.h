@@ -28,6 +28,10 @@ public:
     static constexpr float kSeconds = 1;
     static constexpr const char* kStaminaFull = "哇，体力爆表啦这么厉害，快来官方群炫耀炫耀";
 
+    // The offers of the scene loaded now. A reward asked for before a reload arrives after
+    // it, when the offer that asked is gone; the new scene's offer credits it.
+    static engine::Ref<ADRet> instance;
+
     void naoOpen();
     void naoOver();
     void tiOpen();
@@ -37,12 +41,14 @@ public:
 
     // Shows the brain points as the game manager restored them (the stamina label is the
     // puzzle picture's, which fills it itself).
+    void Awake() override;
     void Start() override;
     static void Describe(engine::Bindings& b);
 
 private:
     void RiseThenCredit();
     void Credit();
+    void CreditBrainPoints();
     engine::Text* JiaText() const;
 };
 

@@ -110,9 +110,9 @@ void TtadManager::TestBackCall() {
 }
 
 void TtadManager::skip() {
-    // The splash advert hands over to the first scene; this engine loads its one scene at
-    // launch and has no other to go to, so the game simply goes on.
-    engine().log().Warning("skip: the splash advert ended; there is no scene 0 to load again in this build");
+    // The splash advert hands over to the first scene, which is the game's only one; this
+    // bridge is kept across the load.
+    engine().ReloadScene();
 }
 
 }  // namespace velmora

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "services/AdmobInterface.h"
+#include "services/QKSheZhiPanel.h"
 #include "services/TtadManager.h"
 #include "unit/game/GameHarness.h"
 
@@ -104,6 +106,46 @@ TEST_F(AdsTest, ARewardMayAskForTheNextVideo) {
     Message("TestBackCall");
     Message("TestBackCall");
     EXPECT_EQ(granted, 2);
+}
+
+// The bridge lives as long as the host activity: neither a language switch nor the
+// splash's return (skip, which reloads the scene) makes a second one, passes the
+// configuration again or drops a pending reward.
+TEST_F(AdsTest, TheBridgeOutlivesSceneReloads) {
+    struct Case {
+        const char* name;
+        std::function<void(Game&)> reload;
+    };
+    const Case cases[] = {
+        {"language switch", [](Game& g) { On<QKSheZhiPanel>(g, "Canvas/ConfigPanel").ChangeEn(); }},
+        {"skip", [](Game& g) { g.engine().host().SendMessage("TtadManager", "skip"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t earlier = host.calls().size();
+        Launch();
+        game->Frames(60);
+        const size_t started = host.calls().size();
+        ASSERT_EQ(started, earlier + 5);  // Init and the four loads
+        engine::Ref<TtadManager> before(&bridge());
+        int granted = 0;
+        AdmobInterface::Current().ShowRewardVideo([&] { ++granted; });
+        engine::NodeRef oldScene = At(*game, "Canvas").ref();
+        c.reload(*game);
+        game->Frames(120);
+        ASSERT_FALSE(oldScene.get()) << "the scene was reloaded";
+        EXPECT_EQ(before.get(), &bridge());
+        int bridges = 0;
+        for (const auto& top : game->engine().scene().root().children()) bridges += top->name() == "AdmobInterface";
+        EXPECT_EQ(bridges, 1);
+        EXPECT_EQ(host.calls().size(), started + 1) << "only the video request since";
+        EXPECT_EQ(host.calls().back().method, "VRewardVideo");
+        host.SendMessage("TtadManager", "TestBackCall");
+        game->Frames(1);
+        EXPECT_EQ(granted, 1);
+        EXPECT_EQ(game->errors(), std::vector<std::string>{});
+        game.reset();
+    }
 }
 
 struct BackCase {

@@ -19,7 +19,11 @@ void WriteFiles(const std::filesystem::path& root, const std::map<std::string, s
     }
 }
 
-Game::Game(GameSetup setup) : log_(engine::Log::SilentSink()), platform_(setup.systemLanguage, setup.screen) {
+Game::Game(GameSetup setup)
+    : log_([this](engine::LogLevel level, std::string_view line) {
+          if (level == engine::LogLevel::Warning) warnings_.emplace_back(line);
+      }),
+      platform_(setup.systemLanguage, setup.screen) {
     if (!setup.prefs.is_null()) WriteFiles(data_.path(), {{"prefs.json", setup.prefs.dump()}});
     engine::EngineOptions options;
     options.assets = setup.assets.empty() ? GameAssets() : setup.assets;

@@ -36,7 +36,7 @@ struct GameSetup {
 };
 
 // The game as a player's launch brings it up: the real scene layout, a temporary data
-// folder, the headless platform. Its log keeps every error line.
+// folder, the headless platform. Its log keeps every error and warning line.
 class Game {
 public:
     explicit Game(GameSetup setup = {});
@@ -46,6 +46,7 @@ public:
     engine::Engine& engine() { return session_->engine(); }
     engine::Prefs& prefs() { return engine().prefs(); }
     const std::vector<std::string>& errors() const { return log_.errors(); }
+    const std::vector<std::string>& warnings() const { return warnings_; }
     headless::HeadlessPlatform& platform() { return platform_; }
     const std::filesystem::path& dataDir() const { return data_.path(); }
 
@@ -56,6 +57,7 @@ public:
 
 private:
     TempDir data_;
+    std::vector<std::string> warnings_;  // before the log that writes them
     engine::Log log_;
     headless::HeadlessPlatform platform_;
     std::unique_ptr<app::GameSession> session_;

@@ -430,7 +430,15 @@ TEST(TitleBar, ShowsChapterSectionAndNameAndStaysOneAcrossSceneReloads) {
     for (const auto& top : game.engine().scene().root().children()) titles += top->name() == "GameTitle";
     EXPECT_EQ(titles, 1);
     EXPECT_EQ(GameTitleText::instance.get(), title);
-    EXPECT_EQ(game.engine().scene().root().children().back()->name(), "GameTitle");  // drawn on top
+    // Drawn over the reloaded scene (the kept advertising bridge beside it draws nothing).
+    const auto& tops = game.engine().scene().root().children();
+    auto indexOf = [&](const std::string& name) {
+        for (size_t i = 0; i < tops.size(); ++i)
+            if (tops[i]->name() == name) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_GT(indexOf("GameTitle"), indexOf("Canvas"));
+    EXPECT_GE(indexOf("Canvas"), 0);
     game.manager().SetCurrentSectionId(3);
     title->UpdateTitleText();
     EXPECT_EQ(title->TitleText->text(), "2.3[F1C2S3]");
@@ -516,6 +524,53 @@ TEST(Diary, TheTitleBarsButtonOpensItDuringPlay) {
 }
 
 // ---- the whole road ----
+
+// After the very last section the player goes on from the chapter list, over nothing else,
+// back to the start menu; a later start does not put the solved last puzzle up again.
+TEST(Navigation, FinishingTheGameLeadsToTheListAndOnToTheStartMenu) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "the back button");
+        Game game({.packs = {ThreeFilePack()}, .prefs = Store(3, 4, 4, 3, 4, 4)});
+        UIGameManager& m = game.manager();
+        auto shown = [&](PanelName name) { return Panel<BasePanel>(game, name).IsShow(); };
+        auto titleBarAlpha = [&] { return At(game, "GameTitle").GetComponent<engine::CanvasGroup>()->alpha; };
+        PastTheStartPicture(game);
+        TapAt(game, "Canvas/StartGame/bg/StartBtn");
+        m.ClosePanel(PanelName::QuestionPanel);
+        m.OpenPanel(PanelName::SolvePanel);
+        TapAt(game, "Canvas/SolvePanel/NextBtn");
+        ASSERT_TRUE(shown(PanelName::WaitPanel));
+        ASSERT_TRUE(game.prefs().HasKey(PersonData::Over));
+
+        TapAt(game, "Canvas/WaitPanel/CloseBtn");
+        game.Frames(1);
+        EXPECT_TRUE(shown(PanelName::ChoiceLevelPanel));
+        for (PanelName under : {PanelName::GamePanel, PanelName::WaitPanel, PanelName::SolvePanel})
+            EXPECT_FALSE(shown(under)) << PanelNameToString(under);
+        EXPECT_EQ(titleBarAlpha(), 0) << "the title bar lies over the list's header";
+
+        if (escape) {
+            game.engine().input().PressKey(engine::Key::Escape);
+            game.Frames(1);
+        } else {
+            TapAt(game, "Canvas/ChoiceLevel/BackBtn");
+        }
+        EXPECT_TRUE(shown(PanelName::StartGamePanel));
+        EXPECT_FALSE(shown(PanelName::ChoiceLevelPanel));
+        EXPECT_FALSE(shown(PanelName::GamePanel));
+
+        // Relaunched, the start button opens the list of solved cases.
+        ASSERT_TRUE(game.Restart());
+        PastTheStartPicture(game);
+        TapAt(game, "Canvas/StartGame/bg/StartBtn");
+        EXPECT_TRUE(shown(PanelName::ChoiceLevelPanel));
+        EXPECT_FALSE(shown(PanelName::GamePanel));
+        EXPECT_FALSE(shown(PanelName::StartGamePanel));
+        TapAt(game, "Canvas/ChoiceLevel/BackBtn");
+        EXPECT_TRUE(shown(PanelName::StartGamePanel));
+        EXPECT_TRUE(game.errors().empty()) << game.errors().front();
+    }
+}
 
 TEST(Navigation, FromAFreshStartThroughTheListIntoPlay) {
     Game game({.packs = {ThreeFilePack()}});

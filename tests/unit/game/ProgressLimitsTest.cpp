@@ -36,7 +36,7 @@ struct LimitCase {
     int stageNum;                // of the index; 0 keeps the fixture's
     int sectionNumOfFile1;       // 0 keeps the fixture's
     Position wantCurrent, wantFurthest;
-    bool resumed;  // false: Save keeps the stored progress
+    bool moved;  // the content has no puzzle there: the start resumes elsewhere and says so
     const char* wantError;
 };
 void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
@@ -44,9 +44,9 @@ void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 class ProgressLimits : public ::testing::TestWithParam<LimitCase> {};
 
 // Numbers at the ends of int, in the store or the index, never reach arithmetic that
-// overflows (the sanitizer build aborts there), and a start that cannot place the player
-// never saves over the stored progress.
-TEST_P(ProgressLimits, NeverOverflowAndNeverSaveAnUnplacedPosition) {
+// overflows (the sanitizer build aborts there), and a stored position the content does not
+// hold resumes at the nearest puzzle it has, which Next then saves.
+TEST_P(ProgressLimits, NeverOverflowAndResumeAtARealPuzzle) {
     const LimitCase& c = GetParam();
     TempDir index;
     if (c.stageNum || c.sectionNumOfFile1) {
@@ -62,6 +62,11 @@ TEST_P(ProgressLimits, NeverOverflowAndNeverSaveAnUnplacedPosition) {
 
     EXPECT_EQ((Position{m.CurrentJsonId(), m.CurrentStageId(), m.CurrentSectionId()}), c.wantCurrent);
     EXPECT_EQ((Position{m.maxJsonId, m.maxStageId, m.maxSectionId}), c.wantFurthest);
+    EXPECT_EQ((Position{m.CurrentJsonId(), m.currentStage->stageId, m.currentSection->sectionId}), c.wantCurrent)
+        << "the records of a real puzzle";
+    int said = 0;
+    for (const std::string& line : game.warnings()) said += line.find("resuming at") != std::string::npos;
+    EXPECT_EQ(said, c.moved ? 1 : 0);
     if (c.wantError) {
         ASSERT_EQ(game.errors().size(), 1u);
         EXPECT_EQ(game.errors()[0].rfind(c.wantError, 0), 0u) << game.errors()[0];
@@ -73,7 +78,7 @@ TEST_P(ProgressLimits, NeverOverflowAndNeverSaveAnUnplacedPosition) {
     game.Frames(1);
     json saved = game.PrefsFile();
     for (const char* key : {"pd", "tili", "naozi"}) saved.erase(key);
-    EXPECT_EQ(saved, c.resumed ? Progress(c.wantCurrent, c.wantFurthest) : Progress(c.current, c.furthest));
+    EXPECT_EQ(saved, Progress(c.wantCurrent, c.wantFurthest));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,28 +92,30 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {2, 1, 2},
                   {2, 1, kMax},
-                  true,
+                  false,
                   nullptr},
+        // A file past the index: the last puzzle of the last file.
         LimitCase{"AllAtTheLimit",
                   {kMax, kMax, kMax},
                   {kMax, kMax, kMax},
                   0,
                   0,
-                  {0, 0, 0},
+                  {3, 4, 4},
                   {kMax, kMax, kMax},
-                  false,
+                  true,
                   nullptr},
-        // Where the game stands once the last file is done.
-        LimitCase{"FileJustPastTheIndex", {4, 1, 1}, {4, 1, 1}, 0, 0, {0, 0, 0}, {4, 1, 1}, false, nullptr},
+        LimitCase{"FileJustPastTheIndex", {4, 1, 1}, {4, 1, 1}, 0, 0, {3, 4, 4}, {4, 1, 1}, true, nullptr},
+        // A chapter the index grants the file but the file does not hold: the file's last puzzle.
         LimitCase{"LastChapterOfAFileClaimingEveryChapter",
                   {1, kMax, 5},
                   {1, kMax, 4},
                   0,
                   kMax,
-                  {1, kMax, 1},
+                  {1, 5, 4},
                   {1, kMax, 4},
                   true,
                   nullptr},
+        LimitCase{"ChapterPastTheFilesChapters", {1, 7, 2}, {1, 7, 2}, 0, 7, {1, 5, 4}, {1, 7, 2}, true, nullptr},
         LimitCase{"StageNumAtTheLimit",
                   {2, 3, 2},
                   {2, 4, 1},
@@ -116,10 +123,28 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {2, 3, 2},
                   {2, 4, 1},
-                  true,
+                  false,
                   "Json/StageNum/StageConfig: stageNum is 2147483647 but the index lists 3 files"},
-        LimitCase{"AllAtTheLowEnd", {kMin, kMin, kMin}, {kMin, kMin, kMin}, 0, 0, {1, 1, 1}, {1, 1, 1}, true, nullptr}),
+        LimitCase{
+            "AllAtTheLowEnd", {kMin, kMin, kMin}, {kMin, kMin, kMin}, 0, 0, {1, 1, 1}, {1, 1, 1}, false, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With no puzzle to play there is no position to take up, and saving never writes over the
+// stored progress.
+TEST(ProgressLimitsNoContent, AStartWithNothingToPlayKeepsTheStoredProgress) {
+    TempDir pack;
+    WriteFiles(pack.path(), {{"Json/StageNum/StageConfig.json",
+                              R"({"stageNum": 1, "stage": [{"stageId": 1, "CnStagePath": "Json/Stage/Gone",
+                                  "sectionNum": 2}]})"}});
+    json store = Progress({1, 2, 3}, {1, 2, 3});
+    store.update({{"pd", 1}, {"tili", 100}, {"naozi", 100}});
+    Game game({.packs = {pack.path()}, .prefs = store});
+    game.manager().Save();
+    game.Frames(1);
+    json saved = game.PrefsFile();
+    for (const char* key : {"pd", "tili", "naozi"}) saved.erase(key);
+    EXPECT_EQ(saved, Progress({1, 2, 3}, {1, 2, 3}));
+}
 
 }  // namespace
 }  // namespace velmora::testing

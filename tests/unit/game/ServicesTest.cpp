@@ -350,6 +350,46 @@ TEST_F(OfferTest, ATopUpStopsAtTheLargestCount) {
     EXPECT_EQ(game->manager().naozi, 2147483647);
 }
 
+// A language switch reloads the scene while a video plays; the reward still arrives, once,
+// and shows on the reloaded screen.
+TEST_F(OfferTest, ARewardAskedForBeforeALanguageSwitchArrivesAfterIt) {
+    struct Case {
+        const char* name;
+        const char* addBtn;
+        const char* watchBtn;
+        const char* label;
+        int UIGameManager::*count;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"stamina", "TiliAddBtn", "Canvas/Offers/TiWindow/Card/WatchBtn", "TiliText", &UIGameManager::tili, "tili"},
+        {"brain points", "NaoAddBtn", "Canvas/Offers/NaoWindow/Card/WatchBtn", "NaoText", &UIGameManager::naozi,
+         "naozi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch({{"pd", 1}, {"tili", 100}, {"naozi", 100}, {"First", 1}});
+        const int videos = Videos();
+        TapAt(*game, std::string("Canvas/GamePanel/UI/") + c.addBtn);
+        TapAt(*game, c.watchBtn);
+        ASSERT_EQ(Videos(), videos + 1);
+        engine::NodeRef oldScene = At(*game, "Canvas").ref();
+        On<QKSheZhiPanel>(*game, kSettings).ChangeEn();
+        game->Frames(200);  // the reloaded start picture and labels settle
+        ASSERT_FALSE(oldScene.get()) << "the scene was reloaded";
+        Reward();
+        game->Frames(70);  // a stamina top-up rises for a second first
+        EXPECT_EQ(game->manager().*c.count, 130);
+        EXPECT_EQ(game->prefs().GetInt(c.key), 130);
+        EXPECT_EQ(TextAt(*game, std::string("Canvas/GamePanel/UI/") + c.label), "130");
+        Reward();  // nothing pending any more
+        game->Frames(70);
+        EXPECT_EQ(game->manager().*c.count, 130);
+        EXPECT_EQ(game->errors(), std::vector<std::string>{});
+        game.reset();
+    }
+}
+
 // ---- network watch, review, recommendation ----
 
 TEST(NetworkWatch, TheNoticeRestsUnderItsAnchorAndGoesAtTheNextTenSecondCheck) {
