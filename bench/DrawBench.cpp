@@ -10,6 +10,9 @@
 #include <string>
 #include <system_error>
 
+#include "frontend/sdl/FontFinder.h"
+#include "frontend/sdl/LineBreak.h"
+#include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/SdlRenderer.h"
 #include "frontend/sdl/TextureCache.h"
 
@@ -120,5 +123,25 @@ void BM_DrawCachedFrame(benchmark::State& state) {
     for (auto _ : state) frame();
 }
 BENCHMARK(BM_DrawCachedFrame)->Unit(benchmark::kMillisecond);
+
+// One word of state.range(0) letters broken into lines of a label's width, measured with
+// the game's font at the body size: the cost must grow with the length, not its square.
+void BM_BreakLongWord(benchmark::State& state) {
+    if (TTF_Init() != 0) return state.SkipWithError("no SDL_ttf");
+    auto face = velmora::sdl::FindFont("zh-cn");
+    velmora::sdl::FontPtr font(face ? TTF_OpenFontIndex(face->file.string().c_str(), 28, face->index) : nullptr);
+    if (!font) return state.SkipWithError("no font");
+    const std::string word(static_cast<size_t>(state.range(0)), 'm');
+    auto measure = [&](std::string_view run) {
+        int w = 0, h = 0;
+        std::string s(run);
+        return TTF_SizeUTF8(font.get(), s.c_str(), &w, &h) == 0 ? w : 0;
+    };
+    for (auto _ : state) benchmark::DoNotOptimize(velmora::sdl::BreakLines(word, 576, measure));
+    state.SetComplexityN(state.range(0));
+    font.reset();
+    TTF_Quit();
+}
+BENCHMARK(BM_BreakLongWord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -53,13 +53,29 @@ void EditJson(const fs::path& p, const std::function<void(nlohmann::json&)>& edi
 TEST(ContentCheck, TheBuiltInContentIsSound) {
     CheckRun r = Check(Quoted(VELMORA_ASSETS));
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("content sound: 3 level-data files, 9 chapters, 36 sections"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("content sound: 3 level-data files, 9 chapters, 36 sections"), std::string::npos)
+        << r.output;
 }
 
 TEST(ContentCheck, TheExamplePackIsSound) {
     CheckRun r = Check("--pack " + Quoted(VELMORA_EXAMPLES "/level-pack") + " " + Quoted(VELMORA_ASSETS));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("1 level-data files, 1 chapters, 4 sections"), std::string::npos) << r.output;
+}
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A PNG's signature and header chunk claiming a size (the checker reads no further).
+std::string PngHeader(uint32_t width, uint32_t height) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xFF);
+    return png + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
 }
 
 int LineCount(const fs::path& file) {
@@ -112,17 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](nlohmann::json& j) { j["stage"][2]["section"].erase(3); });
                    },
                    "Json/Stage/Stage1.json: stage[2].section: holds 3 sections; every chapter has exactly 4"},
-        BrokenCase{"MissingPicture",
-                   [](const fs::path& a) { fs::remove(a / "Texture/Image/illust/Stage3_2.svg"); },
-                   "Json/Stage/Stage3.json: stage[1].illust: the illustration \"Texture/Image/illust/Stage3_2\" does not "
-                   "exist"},
+        BrokenCase{
+            "MissingPicture", [](const fs::path& a) { fs::remove(a / "Texture/Image/illust/Stage3_2.svg"); },
+            "Json/Stage/Stage3.json: stage[1].illust: the illustration \"Texture/Image/illust/Stage3_2\" does not "
+            "exist"},
         BrokenCase{"LanguageFileEndsWithALineBreak",
                    [](const fs::path& a) {
-                       std::ifstream in(a / "Russian.txt");
-                       std::stringstream text;
-                       text << in.rdbuf();
-                       WriteText(a / "Russian.txt", text.str() + "\n");
-                       WriteText(a / "raw/Russian.txt", text.str() + "\n");
+                       const std::string text = ReadText(a / "Russian.txt");
+                       WriteText(a / "Russian.txt", text + "\n");
+                       WriteText(a / "raw/Russian.txt", text + "\n");
                    },
                    // The empty entry after the added break is one line past the shipped file's last.
                    "Russian.txt: line " + std::to_string(LineCount(fs::path(VELMORA_ASSETS) / "Russian.txt") + 1) +
@@ -151,7 +165,41 @@ INSTANTIATE_TEST_SUITE_P(
                        EditJson(a / "Json/Stage/Stage1_en.json",
                                 [](nlohmann::json& j) { j["stage"][0]["section"][0]["answer_h"] = 480; });
                    },
-                   "Json/Stage/Stage1.json: stage[0].section[0]: answer picture is 480 x 360 but shown at 480 x 480"}),
+                   "Json/Stage/Stage1.json: stage[0].section[0]: answer picture is 480 x 360 but shown at 480 x 480"},
+        // A few hundred bytes of PNG can claim a picture of gigabytes.
+        BrokenCase{"PictureBeyondTheSizeLimit",
+                   [](const fs::path& a) {
+                       fs::remove(a / "Texture/Image/answer/Stage1_1_1.svg");
+                       WriteText(a / "Texture/Image/answer/Stage1_1_1.png", PngHeader(30000, 22500));
+                   },
+                   "Texture/Image/answer/Stage1_1_1.png: 30000 x 22500 pixels is beyond the limit of 1 to 4096 "
+                   "pixels a side"},
+        BrokenCase{"SvgOfInfiniteSize",
+                   [](const fs::path& a) {
+                       const fs::path svg = a / "Texture/Image/illust/Stage1_1.svg";
+                       std::string text = ReadText(svg);
+                       text.replace(text.find("width=\"600\""), 11, "width=\"1e39\"");
+                       WriteText(svg, text);
+                   },
+                   "Texture/Image/illust/Stage1_1.svg: inf x 800 pixels is beyond the limit"},
+        BrokenCase{"TextBeyondTheLengthLimit",
+                   [](const fs::path& a) {
+                       EditJson(a / "Json/Stage/Stage1.json", [](nlohmann::json& j) {
+                           j["stage"][0]["section"][0]["question"] = std::string(5000, 'q');
+                       });
+                   },
+                   "Json/Stage/Stage1.json: stage[0].section[0].question: is 5000 bytes long; a label draws at most "
+                   "the first 4096"},
+        BrokenCase{"LanguageTextBeyondTheLengthLimit",
+                   [](const fs::path& a) {
+                       for (const char* file : {"English.txt", "raw/English"}) {
+                           std::string text = ReadText(a / file);
+                           const std::string entry = "tap_continue=Tap anywhere to continue";
+                           text.replace(text.find(entry), entry.size(), "tap_continue=" + std::string(4097, 't'));
+                           WriteText(a / file, text);
+                       }
+                   },
+                   "English.txt: line 1: is 4097 bytes long; a label draws at most the first 4096"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentCheck, APackIsCheckedOverTheAssetsItFallsBackOn) {

@@ -9,6 +9,7 @@
 
 #include "core/GameDataManager.h"
 #include "core/LevelDataError.h"
+#include "engine/ContentLimits.h"
 #include "engine/Files.h"
 #include "engine/JsonRead.h"
 #include "engine/Log.h"
@@ -37,18 +38,6 @@ std::string RemovePng(std::string s) {
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string At(const std::string& base, std::string_view key) { return base + "." + std::string(key); }
-
-// Width and height of a PNG from its header.
-std::optional<engine::Vec2> PngSize(std::string_view data) {
-    if (data.size() < 24 || data.substr(1, 3) != "PNG" || data.substr(12, 4) != "IHDR") return std::nullopt;
-    auto be32 = [&](size_t at) {
-        return static_cast<float>((static_cast<uint32_t>(static_cast<unsigned char>(data[at])) << 24) |
-                                  (static_cast<uint32_t>(static_cast<unsigned char>(data[at + 1])) << 16) |
-                                  (static_cast<uint32_t>(static_cast<unsigned char>(data[at + 2])) << 8) |
-                                  static_cast<uint32_t>(static_cast<unsigned char>(data[at + 3])));
-    };
-    return engine::Vec2{be32(16), be32(20)};
-}
 
 // Elements SDL2_image's rasteriser drops or draws wrong.
 std::vector<std::string> UndrawableElements(std::string_view svg) {
@@ -145,9 +134,16 @@ private:
             if (!size) Add(shown, "", "an SVG without a width and height or a viewBox: the game refuses it");
             for (const std::string& element : UndrawableElements(*data))
                 Add(shown, "", "uses " + element + ", which the game's SVG rasteriser does not draw");
-        } else if (file->extension() == ".png") {
-            size = PngSize(*data);
-            if (!size) Add(shown, "", "not a PNG file");
+        } else if (auto header = engine::ReadPictureHeader(*data)) {
+            size = engine::Vec2{static_cast<float>(header->width), static_cast<float>(header->height)};
+        } else {
+            Add(shown, "", "not a PNG or JPEG picture: the game refuses it");
+        }
+        if (size) {
+            if (std::string problem = engine::PictureSizeProblem(size->x, size->y); !problem.empty()) {
+                Add(shown, "", problem + ": the game refuses it");
+                size.reset();
+            }
         }
         pictures_.emplace(shown, size);
         return size;
@@ -229,6 +225,12 @@ private:
 
     void CheckText(const std::string& file, const std::string& at, std::string_view key, const std::string& value) {
         if (value.empty()) Add(file, At(at, key), "is empty");
+        if (value.size() > engine::kMaxTextBytes) Add(file, At(at, key), TooLong(value));
+    }
+
+    static std::string TooLong(std::string_view text) {
+        return "is " + std::to_string(text.size()) + " bytes long; a label draws at most the first " +
+               std::to_string(engine::kMaxTextBytes);
     }
 
     void CheckLevelFile(const JsonData& data, const std::string& file, int chapters, bool pictures) {
@@ -375,6 +377,9 @@ private:
                 if (!text.empty()) Add(file, place, "an entry without \"=\"");
             } else {
                 std::string key(entry.substr(0, entry.find('=')));
+                std::string_view value = entry.substr(key.size() + 1);
+                if (value = value.substr(0, value.find('=')); value.size() > engine::kMaxTextBytes)
+                    Add(file, place, TooLong(value));
                 if (!entry.empty() && entry.back() == '\r') Add(file, place, "ends with a carriage return, which becomes part of the text");
                 if (!seen.insert(key).second) Add(file, place, "the key " + Quote(key) + " again: the first entry wins");
             }

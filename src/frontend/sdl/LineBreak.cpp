@@ -62,6 +62,10 @@ bool BreakBetween(char32_t a, char32_t b) {
 void BreakParagraph(std::string_view text, const std::vector<CodePoint>& cps, int maxWidth, const MeasureText& measure,
                     std::vector<std::string>& lines) {
     const size_t n = cps.size();
+    // lastBreak[i]: the furthest place at or before i where a line may end (0: none).
+    std::vector<size_t> lastBreak(n + 1, 0);
+    for (size_t i = 1; i <= n; ++i)
+        lastBreak[i] = i == n || BreakBetween(cps[i - 1].c, cps[i].c) ? i : lastBreak[i - 1];
     // The line [from, to) without the spaces it ends in.
     auto slice = [&](size_t from, size_t to) {
         while (to > from && IsSpace(cps[to - 1].c)) --to;
@@ -75,17 +79,27 @@ void BreakParagraph(std::string_view text, const std::vector<CodePoint>& cps, in
             while (start < n && IsSpace(cps[start].c)) ++start;
         if (start == n) break;
         first = false;
-        size_t fit = start;  // the furthest break that fits
-        for (size_t i = start + 1; i <= n; ++i) {
-            if (i < n && !BreakBetween(cps[i - 1].c, cps[i].c)) continue;
-            if (measure(slice(start, i)) > maxWidth) break;
-            fit = i;
+        // The furthest end that fits, by doubling the trial length and then halving the
+        // step: a line costs a few measures of about its own length, however much text
+        // follows it (measuring up to the next break made a long word quadratic).
+        size_t good = start, bad = n + 1;
+        for (size_t step = 1; good < n; step *= 2) {
+            const size_t trial = std::min(n, start + step);
+            if (measure(slice(start, trial)) > maxWidth) {
+                bad = trial;
+                break;
+            }
+            good = trial;
         }
-        if (fit == start) {
-            // Nothing up to the first break fits: as many characters as fit, at least one.
-            fit = start + 1;
-            while (fit < n && measure(slice(start, fit + 1)) <= maxWidth) ++fit;
+        while (bad - good > 1) {
+            const size_t mid = good + (bad - good) / 2;
+            if (measure(slice(start, mid)) > maxWidth)
+                bad = mid;
+            else
+                good = mid;
         }
+        // The furthest break that fits; when none does, as many characters as fit, at least one.
+        const size_t fit = lastBreak[good] > start ? lastBreak[good] : std::max(good, start + 1);
         lines.emplace_back(slice(start, fit));
         start = fit;
     }

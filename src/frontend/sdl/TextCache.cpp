@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ContentLimits.h"
 #include "frontend/sdl/FontFinder.h"
 #include "frontend/sdl/LineBreak.h"
 
@@ -65,6 +66,8 @@ TTF_Font* TextCache::FontAt(int pixelSize) {
 
 const CachedLabel* TextCache::Get(std::string_view text, int pixelSize, int width, int height, Align align) {
     if (pixelSize <= 0 || width <= 0 || height <= 0) return nullptr;
+    // Content can hold a text of any length; far less than the limit fills any label.
+    text = engine::CutText(text);
     Key key{std::string(text), pixelSize, width, height, align};
     if (auto it = labels_.find(key); it != labels_.end()) {
         it->second.lastUsed = frame_;

@@ -43,7 +43,8 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The label laid out in a rect of width x height output pixels; null without a font.
+    // The label laid out in a rect of width x height output pixels, of at most the first
+    // kMaxTextBytes of the text; null without a font.
     const CachedLabel* Get(std::string_view text, int pixelSize, int width, int height, engine::Text::Align align);
     void NextFrame();
 

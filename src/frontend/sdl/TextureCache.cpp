@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -13,6 +14,9 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "engine/ContentLimits.h"
+#include "engine/Files.h"
 
 namespace velmora::sdl {
 
@@ -81,6 +85,28 @@ std::optional<float> Pixels(std::string_view value) {
     for (auto [name, scale] : kUnits)
         if (unit == name) return v * scale;
     return std::nullopt;
+}
+
+// A PNG or JPEG decoded from the bytes whose header was read, so nothing larger than the
+// limit reaches the decoder; null with the reason in `why`.
+SurfacePtr Decode(const std::filesystem::path& file, std::string& why) {
+    auto data = engine::ReadWholeFile(file);
+    if (!data) {
+        why = "cannot read the file";
+        return nullptr;
+    }
+    auto header = engine::ReadPictureHeader(*data);
+    if (!header) {
+        why = "not a PNG or JPEG picture";
+        return nullptr;
+    }
+    why = data->size() > static_cast<size_t>(INT32_MAX) ? "a file of over 2 GB"
+                                                        : engine::PictureSizeProblem(header->width, header->height);
+    if (!why.empty()) return nullptr;
+    SurfacePtr surface(IMG_LoadTyped_RW(SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())), 1,
+                                        header->format == engine::PictureHeader::Format::Png ? "PNG" : "JPG"));
+    if (!surface) why = IMG_GetError();
+    return surface;
 }
 
 }  // namespace
@@ -191,6 +217,13 @@ const TextureCache::FileInfo* TextureCache::Info(const std::filesystem::path& fi
         Fail(file, "not an SVG with a width and height or a viewBox");
         return nullptr;
     }
+    // An infinite or huge size would reach the float-to-int conversions of the raster's size.
+    if (info.svg) {
+        if (std::string problem = engine::PictureSizeProblem(info.declared->x, info.declared->y); !problem.empty()) {
+            Fail(file, problem);
+            return nullptr;
+        }
+    }
     return &files_.emplace(name, info).first->second;
 }
 
@@ -265,9 +298,10 @@ SurfacePtr TextureCache::Rasterise(const std::filesystem::path& file, int width)
 
 const CachedPicture* TextureCache::Load(const Key& key, const std::filesystem::path& file, bool svg) {
     ++loads_;
-    SurfacePtr surface = svg ? Rasterise(file, key.second) : SurfacePtr(IMG_Load(file.string().c_str()));
+    std::string why;
+    SurfacePtr surface = svg ? Rasterise(file, key.second) : Decode(file, why);
     if (!surface) {
-        Fail(file, IMG_GetError());
+        Fail(file, svg ? IMG_GetError() : why);
         return nullptr;
     }
     if (svg && store_ && static_cast<int64_t>(surface->w) * surface->h >= kLargePixels)

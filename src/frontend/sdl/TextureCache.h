@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/ContentLimits.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "frontend/sdl/RasterStore.h"
@@ -113,7 +114,7 @@ private:
 
     SDL_Renderer* renderer_;
     engine::Log& log_;
-    int maxSize_ = 4096;
+    int maxSize_ = engine::kMaxPictureSide;
     std::map<std::string, FileInfo> files_;
     std::map<Key, Entry> entries_;
     std::set<std::string> failed_;

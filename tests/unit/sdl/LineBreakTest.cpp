@@ -78,4 +78,37 @@ TEST(LineBreak, MalformedUtf8IsKeptAndNotSplitInsideACharacter) {
     EXPECT_EQ(lines[1], "很");
 }
 
+std::string Repeat(std::string_view s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += s;
+    return out;
+}
+
+// The breaker measures each part of the text a bounded number of times: the work grows with
+// the text's length, not with its square (a 100,000-letter word took half a minute).
+TEST(LineBreak, MeasuresWorkInProportionToTheText) {
+    const struct {
+        const char* what;
+        std::string text;
+        int width;
+        size_t lines;
+    } rows[] = {
+        {"one long word", std::string(100000, 'm'), 300, 3334},
+        {"one long word in wide lines", std::string(100000, 'm'), 2000, 500},
+        {"a long run of Chinese", Repeat("很", 30000), 300, 2000},
+        {"many short words", Repeat("word ", 20000), 300, 3334},  // six words a line
+    };
+    for (const auto& r : rows) {
+        size_t measured = 0;
+        auto counting = [&](std::string_view s) {
+            measured += s.size();
+            return FakeWidth(s);
+        };
+        auto lines = BreakLines(r.text, r.width, counting);
+        EXPECT_EQ(lines.size(), r.lines) << r.what;
+        for (const auto& l : lines) ASSERT_LE(FakeWidth(l), r.width) << r.what;
+        EXPECT_LE(measured, 40 * r.text.size()) << r.what << ": " << lines.size() << " lines";
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "engine/ContentLimits.h"
 #include "frontend/sdl/SdlRenderer.h"
 
 namespace {
@@ -92,6 +93,20 @@ TEST(SdlLabel, LongTextWrapsInsideItsRectAndWhatDoesNotFitIsCut) {
         f.Frame(r.text, {rect.x, rect.y, rect.w, 1000});
         EXPECT_GT(f.InkIn(rect), ink.inside) << r.what;
     }
+}
+
+// A 10 MB name never finished drawing: a label draws the first kMaxTextBytes of its text.
+TEST(SdlLabel, ATextBeyondTheLengthLimitIsDrawnAsItsFirstPart) {
+    Fixture f;
+    const SDL_Rect rect{0, 0, 200, 200};
+    const std::string name = "很" + std::string(10'000'000, 'm');
+    Ink ink = f.Frame(name, rect);
+    EXPECT_GT(ink.inside, 0);
+    EXPECT_EQ(ink.outside, 0);
+    const std::string_view first = engine::CutText(name);
+    ASSERT_EQ(first.size(), engine::kMaxTextBytes);
+    f.Frame(first, rect);
+    EXPECT_EQ(f.renderer.labels().renders(), 1u);
 }
 
 TEST(SdlLabel, EachAlignmentPlacesTheTextAtItsSideOfTheRect) {

@@ -1,9 +1,13 @@
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "Canvas.h"
 #include "frontend/sdl/TextureCache.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -94,6 +98,82 @@ TEST(TextureCache, AFileThatDoesNotLoadIsReportedOnce) {
     for (const char* name : {"broken.svg", "missing.svg", "broken.svg", "missing.svg"})
         EXPECT_EQ(cache.Get(kPictures / name, {20, 20}, false), nullptr) << name;
     EXPECT_EQ(lines.size(), 2u);
+}
+
+void Append32(std::string& s, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
+}
+
+// A PNG's signature and header chunk claiming a size, with no pixels after it.
+std::string PngHeader(uint32_t width, uint32_t height) {
+    std::string chunk = "IHDR";
+    Append32(chunk, width);
+    Append32(chunk, height);
+    chunk += std::string("\x08\x06\0\0\0", 5);  // 8-bit RGBA, not interlaced
+    uint32_t crc = 0xFFFFFFFF;
+    for (unsigned char c : chunk) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    Append32(png, 13);
+    Append32(chunk, ~crc);
+    return png + chunk;
+}
+
+// A small file can claim a huge picture (30000 x 30000 took 7 GB and crashed): the size is
+// read from the header and a picture beyond the limit is refused without being decoded.
+TEST(TextureCache, APictureBeyondTheSizeLimitIsRefusedBeforeItIsDecoded) {
+    Canvas canvas(8, 8);
+    testing_support::TempDir tmp;
+    auto saved = [&](const char* name, int w, int h, const std::function<int(SDL_Surface*, const char*)>& save) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        const auto file = tmp.path() / name;
+        EXPECT_EQ(save(s, file.c_str()), 0) << name << ": " << SDL_GetError();
+        SDL_FreeSurface(s);
+        return file;
+    };
+    auto written = [&](const char* name, const std::string& content) {
+        std::ofstream(tmp.path() / name, std::ios::binary) << content;
+        return tmp.path() / name;
+    };
+    auto png = [](SDL_Surface* s, const char* f) { return IMG_SavePNG(s, f); };
+    auto jpeg = [](SDL_Surface* s, const char* f) { return IMG_SaveJPG(s, f, 90); };
+    auto bmp = [](SDL_Surface* s, const char* f) { return SDL_SaveBMP(s, f); };
+    const struct {
+        const char* what;
+        std::filesystem::path file;
+        const char* logged;  // nullptr: the picture loads
+    } rows[] = {
+        {"a PNG at the limit", saved("edge.png", 4096, 2, png), nullptr},
+        {"a JPEG at the limit", saved("edge.jpg", 4096, 2, jpeg), nullptr},
+        {"a PNG wider than the limit", saved("wide.png", 4097, 2, png), "4097 x 2 pixels"},
+        {"a PNG header claiming 30000 x 30000", written("huge.png", PngHeader(30000, 30000)), "30000 x 30000 pixels"},
+        {"a file named PNG that is another format", saved("other.png", 4, 4, bmp), "not a PNG or JPEG"},
+        {"an SVG declaring an infinite width",
+         written("inf.svg", R"(<svg width="1e39" height="10" viewBox="0 0 1 1"/>)"), "inf x 10 pixels"},
+        {"an SVG with an infinite viewBox", written("box.svg", R"(<svg viewBox="0 0 1e39 1e39"/>)"),
+         "inf x inf pixels"},
+        {"an SVG declaring more than the limit", written("big.svg", R"(<svg width="8000" height="10"/>)"),
+         "8000 x 10 pixels"},
+        {"an SVG declaring less than a pixel", written("tiny.svg", R"(<svg width="0.001" height="10"/>)"),
+         "0.001 x 10 pixels"},
+    };
+    for (const auto& r : rows) {
+        std::vector<std::string> lines;
+        engine::Log log([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+        TextureCache cache(canvas.renderer(), log);
+        const auto* picture = cache.Get(r.file, {300, 300}, false);
+        if (!r.logged) {
+            ASSERT_NE(picture, nullptr) << r.what;
+            EXPECT_EQ(picture->width, 4096) << r.what;
+            continue;
+        }
+        EXPECT_EQ(picture, nullptr) << r.what;
+        EXPECT_EQ(lines.size(), 1u) << r.what;
+        if (lines.empty()) continue;
+        EXPECT_NE(lines[0].find(r.logged), std::string::npos) << r.what << ": " << lines[0];
+    }
 }
 
 TEST(TextureCache, TheSizeAnSvgDeclares) {
