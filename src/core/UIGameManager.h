@@ -72,6 +72,12 @@ public:
 
     // The current position. The setters clamp, carry over into the next chapter or file,
     // keep the furthest position up to date and refresh the screens showing the section.
+    // A place in the content: file, chapter and section numbers, in play order.
+    struct Position {
+        int json = 0, stage = 0, section = 0;
+        auto operator<=>(const Position&) const = default;
+    };
+    Position CurrentPosition() const { return {currentJsonId, currentStageId, currentSectionId}; }
     int CurrentJsonId() const { return currentJsonId; }
     void SetCurrentJsonId(int value);
     int CurrentStageId() const { return currentStageId; }
@@ -128,11 +134,6 @@ private:
     QKZhangJieStrart& StageIntro();
     void UpdatePersonData();
     void OpenLevel();
-    // A place in the content: file, chapter and section numbers, in play order.
-    struct Position {
-        int json, stage, section;
-        auto operator<=>(const Position&) const = default;
-    };
     // Every section of the loaded data that a position can name.
     std::vector<Position> Puzzles() const;
     void ResumeAtAPuzzle(Position stored);

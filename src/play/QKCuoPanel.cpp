@@ -18,6 +18,10 @@ void QKCuoPanel::Describe(engine::Bindings& b) {
     b.Method("CloseADS", &QKCuoPanel::CloseADS);
 }
 
+engine::Ref<QKCuoPanel> QKCuoPanel::instance;
+
+void QKCuoPanel::Awake() { instance = this; }
+
 void QKCuoPanel::Start() {
     StartAs(PanelName::WrongPanel);
     againBtn = ChildComponent<engine::Button>(*this, "AgainBtn");
@@ -63,8 +67,12 @@ void QKCuoPanel::OnAnswerBtn() {
 
 void QKCuoPanel::OnShowAdsBtn() {
     engine::Ref<QKCuoPanel> self(this);
-    AdmobInterface::Current().ShowRewardVideo([self] {
-        if (QKCuoPanel* panel = self.get()) panel->OpenAnswer();
+    const UIGameManager::Position puzzle = UIGameManager::Current().CurrentPosition();
+    AdmobInterface::Current().ShowRewardVideo([self, puzzle] {
+        if (QKCuoPanel* panel = self.get())
+            panel->OpenAnswer();
+        else if (QKCuoPanel* reloaded = instance.get())
+            reloaded->KeepAnswerFor(puzzle);
     });
     engine().analytics().Event("OpenAnswer", {{"OpenAnswer", "OpenAnswer"}});
 }
@@ -73,6 +81,24 @@ void QKCuoPanel::OpenAnswer() {
     UIGameManager& manager = UIGameManager::Current();
     manager.openAnswer = true;
     manager.OpenAnswer();
+}
+
+void QKCuoPanel::KeepAnswerFor(UIGameManager::Position puzzle) { bought_ = puzzle; }
+
+// The bought answer waits for the game screen of its own puzzle, with no list or menu over
+// it; the question card the start button opens there gives way to it.
+void QKCuoPanel::Update() {
+    if (!bought_) return;
+    UIGameManager& manager = UIGameManager::Current();
+    if (manager.CurrentPosition() != *bought_) return;
+    if (!manager.GetPanel<BasePanel>(PanelName::GamePanel).IsShow() ||
+        manager.GetPanel<BasePanel>(PanelName::ChoiceLevelPanel).IsShow() ||
+        manager.GetPanel<BasePanel>(PanelName::StartGamePanel).IsShow())
+        return;
+    bought_.reset();
+    manager.ClosePanel(PanelName::QuestionPanel);
+    manager.ClosePanel(PanelName::StageStrart);
+    OpenAnswer();
 }
 
 void QKCuoPanel::CloseADS() {

@@ -173,13 +173,8 @@ void QKYouXiImage::SetMarkerHidden(bool hidden) {
     if (engine::Button* button = answerBtn.get()) button->node().SetActive(!hidden);
 }
 
-QKYouXiImage::SectionKey QKYouXiImage::CurrentSectionKey() {
-    const UIGameManager& m = UIGameManager::Current();
-    return {m.CurrentJsonId(), m.CurrentStageId(), m.CurrentSectionId()};
-}
-
 void QKYouXiImage::ChangeSection() {
-    const SectionKey now = CurrentSectionKey();
+    const UIGameManager::Position now = UIGameManager::Current().CurrentPosition();
     if (now == section_) return;
     section_ = now;
     DropJudgement();
@@ -249,12 +244,12 @@ void QKYouXiImage::Pulse(int step) {
 
 engine::Routine QKYouXiImage::ShowResult() {
     judging_ = true;
-    const SectionKey judged = CurrentSectionKey();
+    const UIGameManager::Position judged = UIGameManager::Current().CurrentPosition();
     co_await engine::WaitSeconds{kResultWait};
     judging_ = false;
     CloseRedPoint();
     // Moved by a path that did not say so: the judgement is void all the same.
-    if (CurrentSectionKey() != judged) {
+    if (UIGameManager::Current().CurrentPosition() != judged) {
         isClick = false;
         co_return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/UIGameManager.h"
 #include "engine/Component.h"
 #include "engine/EventSystem.h"
 #include "engine/Math.h"
@@ -77,11 +78,6 @@ public:
     void DumpFields(nlohmann::json& out) const override;
 
 private:
-    struct SectionKey {
-        int json = 0, stage = 0, section = 0;
-        bool operator==(const SectionKey&) const = default;
-    };
-    static SectionKey CurrentSectionKey();
     void ClearMark();
     void Zoom(float d);
     void ClampOffset();
@@ -93,7 +89,7 @@ private:
     engine::Tween fill_;
     engine::Tween pulse_;
     bool judging_ = false;  // a ShowResult routine is waiting
-    SectionKey section_;    // the section that the mark and the judgement belong to
+    UIGameManager::Position section_;    // the section that the mark and the judgement belong to
 };
 
 }  // namespace velmora

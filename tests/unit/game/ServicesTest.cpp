@@ -390,6 +390,41 @@ TEST_F(OfferTest, ARewardAskedForBeforeALanguageSwitchArrivesAfterIt) {
     }
 }
 
+// The answer bought on the wrong-answer screen survives a language switch as well: it is
+// shown once the player is back on the puzzle it was bought for, and only there.
+TEST_F(OfferTest, AnAnswerBoughtBeforeALanguageSwitchIsShownOnItsPuzzleAfterIt) {
+    Launch({{"pd", 1}, {"tili", 100}, {"naozi", 100}, {"First", 1}});
+    auto shown = [&](PanelName name) { return game->manager().GetPanel<BasePanel>(name).IsShow(); };
+    const int section = game->manager().CurrentSectionId();
+    game->manager().OpenPanel(PanelName::WrongPanel);
+    TapAt(*game, "Canvas/WrongPanel/AnswerBtn");
+    ASSERT_EQ(Videos(), 1);
+    On<QKSheZhiPanel>(*game, kSettings).ChangeEn();
+    game->Frames(200);
+    Reward();
+    game->Frames(2);
+    EXPECT_FALSE(shown(PanelName::SolvePanel)) << "not over the start menu";
+    // Another puzzle first: the answer is not its answer.
+    game->manager().SetCurrentSectionId(section + 1);
+    game->manager().OpenPanel(PanelName::GamePanel);
+    game->Frames(2);
+    EXPECT_FALSE(shown(PanelName::SolvePanel));
+    game->manager().ClosePanel(PanelName::GamePanel);
+    game->manager().SetCurrentSectionId(section);
+    TapAt(*game, "Canvas/StartGame/bg/StartBtn");
+    game->Frames(2);
+    EXPECT_TRUE(shown(PanelName::SolvePanel));
+    EXPECT_FALSE(shown(PanelName::QuestionPanel));
+    EXPECT_EQ(game->manager().CurrentSectionId(), section);
+    // Once only.
+    game->manager().ClosePanel(PanelName::SolvePanel);
+    game->manager().ClosePanel(PanelName::GamePanel);
+    game->manager().OpenPanel(PanelName::GamePanel);
+    game->Frames(2);
+    EXPECT_FALSE(shown(PanelName::SolvePanel));
+    EXPECT_EQ(game->errors(), std::vector<std::string>{});
+}
+
 // ---- network watch, review, recommendation ----
 
 TEST(NetworkWatch, TheNoticeRestsUnderItsAnchorAndGoesAtTheNextTenSecondCheck) {
