@@ -20,6 +20,12 @@ public:
     explicit operator bool() const { return fd_ >= 0; }
     // Closes now: 0, or the errno value of a close that failed (a write not stored).
     int Close();
+    // Hands the descriptor over to the caller, who closes it.
+    int Release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_ = -1;
