@@ -1,6 +1,5 @@
 #include "engine/Analytics.h"
 
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/Files.h"
@@ -35,7 +34,7 @@ void JsonLinesAnalytics::Append(const std::string& line) {
         return;
     }
     if (!failureLogged_)
-        log_.Warning("cannot write the analytics file " + file_.string() + " (" + std::strerror(err) +
+        log_.Warning("cannot write the analytics file " + file_.string() + " (" + OpenErrorText(err) +
                      "); reports are dropped");
     failureLogged_ = true;
 }

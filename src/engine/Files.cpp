@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <new>
 #include <system_error>
 
@@ -109,8 +110,16 @@ FileHandle OpenOwnFolder(const std::filesystem::path& path, bool create, int* er
         }
     }
     FileHandle folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (error) *error = folder ? 0 : errno;
+    if (error) {
+        *error = folder ? 0 : errno;
+        struct stat st {};
+        if (*error == ENOTDIR && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) *error = ELOOP;
+    }
     return folder;
+}
+
+std::string OpenErrorText(int error) {
+    return error == ELOOP ? "it is a link, which is not followed" : std::strerror(error);
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int* error, Links links) {

@@ -51,8 +51,11 @@ FileHandle OpenFile(const std::filesystem::path& path, FileUse use, Links links 
 // The same for a name inside an open folder; links are refused.
 FileHandle OpenFileIn(const FileHandle& folder, const std::string& name, FileUse use, int* error = nullptr);
 // One of our own folders, made first when `create` (its parents too). Its parents may be
-// links (the player's choice of where it lies), the folder itself may not.
+// links (the player's choice of where it lies), the folder itself may not (ELOOP).
 FileHandle OpenOwnFolder(const std::filesystem::path& path, bool create, int* error = nullptr);
+
+// The reason of a failed open in words: a link says it is one, not "too many levels".
+std::string OpenErrorText(int error);
 
 // The whole content of a regular file, byte for byte; nullopt when it cannot be read, with
 // the reason as an errno value in *error when one is given (as OpenFile, and ENOMEM when

@@ -197,7 +197,7 @@ void Prefs::Load() {
     };
     int err = 0;
     std::optional<std::string> text = ReadWholeFile(file_, &err, Links::Refuse);
-    if (!text) return cannotRead(err == ELOOP ? "it is a link, which is not followed" : std::strerror(err));
+    if (!text) return cannotRead(OpenErrorText(err));
     JsonReadResult read = ReadJson(*text);
     text.reset();
     if (read.outOfMemory) return cannotRead(read.error);

@@ -174,7 +174,7 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source) {
     if (s->w <= 0 || s->h <= 0 || s->w > kMaxSide || s->h > kMaxSide) return fail("picture too large to keep");
     int error = 0;
     engine::FileHandle folder = engine::OpenOwnFolder(folder_, true, &error);
-    if (!folder) return fail("cannot use " + folder_.string() + " as the picture cache: " + std::strerror(error));
+    if (!folder) return fail("cannot use " + folder_.string() + " as the picture cache: " + engine::OpenErrorText(error));
 
     std::string name = key.Name();
     std::string temp = name + kTemporary + std::to_string(::getpid()) + "." + std::to_string(counter_.fetch_add(1));

@@ -107,7 +107,7 @@ TEST(OpenOwnFolder, AFolderThatIsALinkIsNotOurs) {
     fs::create_directory_symlink(tmp.path() / "theirs", tmp.path() / "ours");
     int error = 0;
     EXPECT_FALSE(engine::OpenOwnFolder(tmp.path() / "ours", true, &error));
-    EXPECT_NE(error, 0);
+    EXPECT_EQ(error, ELOOP);
     // A link above it is where the player chose to keep it.
     fs::create_directory_symlink(tmp.path() / "theirs", tmp.path() / "chosen");
     EXPECT_TRUE(engine::OpenOwnFolder(tmp.path() / "chosen" / "deep" / "ours", true));
