@@ -257,18 +257,16 @@ std::string Prefs::WriteFile(const std::string& data) {
 
     // Created here or not at all: never an old file, never through a link.
     fs::path tmp;
-    int fd = -1;
+    int fd = -1, err = 0;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
         tmp = folder_ / (TemporaryPrefix(file_) + UniqueSuffix());
-        int err = 0;
         fd = OpenFile(tmp, FileUse::CreateNew, Links::Refuse, &err).Release();
-        errno = err;
         if (fd < 0 && err != EEXIST) break;
     }
-    if (fd < 0) return Describe("create", tmp, errno);
+    if (fd < 0) return Describe("create", tmp, err);
 
     std::string failure;
-    int err = WriteAll(fd, data);
+    err = WriteAll(fd, data);
     if (err) failure = Describe("write", tmp, err);
     if (failure.empty() && (err = FsyncRetry(fd))) failure = Describe("fsync", tmp, err);
     if (::close(fd) != 0 && failure.empty()) failure = Describe("close", tmp, errno);
