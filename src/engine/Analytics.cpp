@@ -1,8 +1,8 @@
 #include "engine/Analytics.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -24,14 +24,18 @@ void JsonLinesAnalytics::MissionBegin(const std::string& mission) {
 }
 
 void JsonLinesAnalytics::Append(const std::string& line) {
-    std::ofstream out(file_, std::ios::binary | std::ios::app);
-    out << line;
-    out.flush();
-    if (out) {
+    // Opened for each line: a file moved away or deleted meanwhile is made anew.
+    int err = 0;
+    FileHandle out = OpenFile(file_, FileUse::Append, Links::Refuse, &err);
+    if (out) err = WriteAll(out.get(), line.data(), line.size());
+    if (int closed = out.Close(); !err) err = closed;
+    if (!err) {
         failureLogged_ = false;
         return;
     }
-    if (!failureLogged_) log_.Warning("cannot write the analytics file " + file_.string() + "; reports are dropped");
+    if (!failureLogged_)
+        log_.Warning("cannot write the analytics file " + file_.string() + " (" + OpenErrorText(err) +
+                     "); reports are dropped");
     failureLogged_ = true;
 }
 

@@ -5,18 +5,49 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <new>
+#include <system_error>
 
 namespace engine {
 
 namespace {
 
+int Flags(FileUse use, Links links) {
+    // O_NONBLOCK: opening a FIFO would otherwise wait for its other end, deaf to signals.
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    switch (use) {
+        case FileUse::Read: flags |= O_RDONLY; break;
+        case FileUse::Append: flags |= O_WRONLY | O_APPEND | O_CREAT; break;
+        case FileUse::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
+    }
+    if (links == Links::Refuse) flags |= O_NOFOLLOW;
+    return flags;
+}
+
+// Keeps fd only when it is a regular file, then blocking as usual.
+FileHandle Checked(int fd, int* error) {
+    int err = 0;
+    FileHandle file(fd);
+    struct stat st {};
+    if (fd < 0)
+        err = errno;
+    else if (::fstat(fd, &st) != 0)
+        err = errno;
+    else if (S_ISDIR(st.st_mode))
+        err = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        err = EINVAL;
+    else if (int fl = ::fcntl(fd, F_GETFL); fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0)
+        err = errno;
+    if (error) *error = err;
+    if (err) return {};
+    return file;
+}
+
 int ReadInto(int fd, std::string& out) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return errno;
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    // A pipe or a device could block or never end.
-    if (!S_ISREG(st.st_mode)) return EINVAL;
     try {
         out.reserve(static_cast<std::size_t>(st.st_size));
         char buffer[65536];
@@ -34,21 +65,87 @@ int ReadInto(int fd, std::string& out) {
     }
 }
 
-}  // namespace
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int* error) {
-    int err = 0;
+std::optional<std::string> ReadAllOf(const FileHandle& file, int openError, int* error) {
+    int err = openError;
     std::string text;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        err = errno;
-    } else {
-        err = ReadInto(fd, text);
-        ::close(fd);
-    }
+    if (!err) err = ReadInto(file.get(), text);
     if (error) *error = err;
     if (err) return std::nullopt;
     return text;
+}
+
+}  // namespace
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+int FileHandle::Close() {
+    if (fd_ < 0) return 0;
+    int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0 ? 0 : errno;
+}
+
+FileHandle OpenFile(const std::filesystem::path& path, FileUse use, Links links, int* error) {
+    return Checked(::open(path.c_str(), Flags(use, links), 0644), error);
+}
+
+FileHandle OpenFileIn(const FileHandle& folder, const std::string& name, FileUse use, int* error) {
+    return Checked(::openat(folder.get(), name.c_str(), Flags(use, Links::Refuse), 0644), error);
+}
+
+FileHandle OpenOwnFolder(const std::filesystem::path& path, bool create, int* error) {
+    if (create) {
+        std::error_code ec;
+        if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+        if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
+            if (error) *error = errno;
+            return {};
+        }
+    }
+    FileHandle folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (error) {
+        *error = folder ? 0 : errno;
+        struct stat st {};
+        if (*error == ENOTDIR && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) *error = ELOOP;
+    }
+    return folder;
+}
+
+std::string OpenErrorText(int error) {
+    return error == ELOOP ? "it is a link, which is not followed" : std::strerror(error);
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int* error, Links links) {
+    int err = 0;
+    FileHandle file = OpenFile(path, FileUse::Read, links, &err);
+    return ReadAllOf(file, err, error);
+}
+
+std::optional<std::string> ReadWholeFileIn(const FileHandle& folder, const std::string& name, int* error) {
+    int err = 0;
+    FileHandle file = OpenFileIn(folder, name, FileUse::Read, &err);
+    return ReadAllOf(file, err, error);
+}
+
+int WriteAll(int fd, const void* data, std::size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
 }
 
 }  // namespace engine

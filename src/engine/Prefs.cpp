@@ -152,9 +152,9 @@ void Prefs::Lock() {
     fs::create_directories(folder_, ec);
     const fs::path lock = fs::path(file_).replace_extension(".lock");
     // Never through a planted link: O_CREAT would make its target.
-    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        const int err = errno;
+    int err = 0;
+    FileHandle lockFile = OpenFile(lock, FileUse::Append, Links::Refuse, &err);
+    if (!lockFile) {
         // A folder that cannot be reached is reported by the load or the first write.
         if (fs::is_directory(folder_, ec))
             log_.Warning("prefs: cannot open " + lock.string() + " (" + std::strerror(err) +
@@ -162,14 +162,13 @@ void Prefs::Lock() {
         return;
     }
     int rc;
-    while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    while ((rc = ::flock(lockFile.get(), LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
     if (rc == 0) {
-        lockFd_ = fd;
+        lockFd_ = lockFile.Release();
         return;
     }
-    const int err = errno;
-    ::close(fd);
+    err = errno;
     if (err == EWOULDBLOCK) {
         readOnly_ = true;
         log_.Warning("another velmora is using " + folder_.string() + "; progress in this session will not be saved");
@@ -197,8 +196,8 @@ void Prefs::Load() {
         readOnly_ = true;
     };
     int err = 0;
-    std::optional<std::string> text = ReadWholeFile(file_, &err);
-    if (!text) return cannotRead(std::strerror(err));
+    std::optional<std::string> text = ReadWholeFile(file_, &err, Links::Refuse);
+    if (!text) return cannotRead(OpenErrorText(err));
     JsonReadResult read = ReadJson(*text);
     text.reset();
     if (read.outOfMemory) return cannotRead(read.error);
@@ -258,16 +257,16 @@ std::string Prefs::WriteFile(const std::string& data) {
 
     // Created here or not at all: never an old file, never through a link.
     fs::path tmp;
-    int fd = -1;
+    int fd = -1, err = 0;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
         tmp = folder_ / (TemporaryPrefix(file_) + UniqueSuffix());
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
+        fd = OpenFile(tmp, FileUse::CreateNew, Links::Refuse, &err).Release();
+        if (fd < 0 && err != EEXIST) break;
     }
-    if (fd < 0) return Describe("create", tmp, errno);
+    if (fd < 0) return Describe("create", tmp, err);
 
     std::string failure;
-    int err = WriteAll(fd, data);
+    err = WriteAll(fd, data);
     if (err) failure = Describe("write", tmp, err);
     if (failure.empty() && (err = FsyncRetry(fd))) failure = Describe("fsync", tmp, err);
     if (::close(fd) != 0 && failure.empty()) failure = Describe("close", tmp, errno);

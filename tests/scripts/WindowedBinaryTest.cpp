@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -544,6 +545,71 @@ TEST(WindowedGame, ASignalSavesTheWindowsStateOnTheWayOut) {
         auto stored = nlohmann::json::parse(in, nullptr, false);
         ASSERT_TRUE(stored.is_object()) << r.err;
         EXPECT_EQ(stored.value("velmora.window", ""), c.after);
+    }
+}
+
+}  // namespace
+}  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+// Waits at most `seconds` for the program; one that is still running then is killed
+// and reads as exit code -2, so a hang fails the test instead of stalling the run.
+Launched FinishWithin(pid_t pid, const std::filesystem::path& errFile, int seconds) {
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < seconds * 100 && (done = waitpid(pid, &status, WNOHANG)) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    Launched r;
+    r.exitCode = done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    std::stringstream e;
+    e << std::ifstream(errFile).rdbuf();
+    r.err = e.str();
+    return r;
+}
+
+// Named pipes planted where the game keeps its own files: nothing waits for their other end.
+// The script reaches a mission begun, which is reported to the analytics file.
+TEST(WindowedGame, PlantedNamedPipesInItsFoldersNeitherHangNorStopTheGame) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<std::vector<fs::path>(const fs::path& data, const fs::path& cache)> where;
+    } cases[] = {
+        {"the raster entries",
+         [](const fs::path&, const fs::path& cache) {
+             std::vector<fs::path> entries;
+             for (const auto& e : fs::directory_iterator(cache / "pictures")) entries.push_back(e.path());
+             return entries;
+         }},
+        {"the font memo", [](const fs::path&, const fs::path& cache) { return std::vector{cache / "font-zh_cn"}; }},
+        {"the analytics file",
+         [](const fs::path& data, const fs::path&) { return std::vector{data / "analytics.jsonl"}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        auto data = tmp.path() / "data", cache = tmp.path() / "cache", err = tmp.path() / "err.txt";
+        auto script = tmp.path() / "script.txt";
+        std::ofstream(script) << "frames 2\ninvoke Canvas/SolvePanel Show\nclick Canvas/SolvePanel/NextBtn\nframes 2\n";
+        std::vector<std::string> args = {"--data-dir", data.string(), "--cache-dir", cache.string(),
+                                         "--script",   script.string()};
+        // A first run leaves the cache as a later start finds it.
+        ASSERT_EQ(FinishWithin(StartWindowed(args, err), err, 60).exitCode, 0);
+        fs::remove(data / "analytics.jsonl");
+        std::vector<fs::path> planted = c.where(data, cache);
+        ASSERT_FALSE(planted.empty());
+        for (const auto& p : planted) {
+            fs::remove(p);
+            ASSERT_EQ(mkfifo(p.c_str(), 0600), 0) << p;
+        }
+        Launched r = FinishWithin(StartWindowed(args, err), err, 20);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
     }
 }
 

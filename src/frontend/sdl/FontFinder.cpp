@@ -3,9 +3,12 @@
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <cctype>
+#include <cerrno>
+#include <sstream>
 #include <system_error>
+
+#include "engine/Files.h"
 
 namespace velmora::sdl {
 
@@ -17,15 +20,17 @@ std::filesystem::path Memo(const std::filesystem::path& folder, const std::strin
     return folder / name;
 }
 
-// "<index> <file>": the remembered face, when its file is still a font file.
+// "<index> <file>": the remembered face, when its file is still a regular file.
 std::optional<FontFace> Recall(const std::filesystem::path& memo) {
-    std::ifstream in(memo);
+    std::optional<std::string> text = engine::ReadWholeFile(memo, nullptr, engine::Links::Refuse);
+    if (!text || text->size() > 4096) return std::nullopt;
+    std::istringstream in(*text);
     int index = -1;
     std::string file;
     if (!(in >> index) || index < 0 || in.get() != ' ' || !std::getline(in, file) || file.empty()) return std::nullopt;
     std::error_code ec;
     if (!std::filesystem::path(file).is_absolute() || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    return FontFace{file, index, true};
+    return FontFace{file, index, true, true};
 }
 
 void Remember(const std::filesystem::path& memo, const FontFace& face) {
@@ -33,16 +38,19 @@ void Remember(const std::filesystem::path& memo, const FontFace& face) {
     std::filesystem::create_directories(memo.parent_path(), ec);
     std::filesystem::path temp = memo;
     temp += ".tmp." + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << face.index << ' ' << face.file.string() << '\n';
-        if (!out.flush()) {
-            std::filesystem::remove(temp, ec);
-            return;
-        }
+    int error = 0;
+    engine::FileHandle out = engine::OpenFile(temp, engine::FileUse::CreateNew, engine::Links::Refuse, &error);
+    if (!out && error == EEXIST) {
+        // Left by a run of the same process id that died: ours to replace.
+        ::unlink(temp.c_str());
+        out = engine::OpenFile(temp, engine::FileUse::CreateNew, engine::Links::Refuse, &error);
     }
-    std::filesystem::rename(temp, memo, ec);
-    if (ec) std::filesystem::remove(temp, ec);
+    if (!out) return;
+    const std::string line = std::to_string(face.index) + ' ' + face.file.string() + '\n';
+    error = engine::WriteAll(out.get(), line.data(), line.size());
+    if (int closed = out.Close(); !error) error = closed;
+    // A rename replaces whatever lies at the memo's name, a link included, never its target.
+    if (error || ::rename(temp.c_str(), memo.c_str()) != 0) ::unlink(temp.c_str());
 }
 
 std::optional<FontFace> AskFontconfig(const std::string& language) {
@@ -77,8 +85,8 @@ std::optional<FontFace> AskFontconfig(const std::string& language) {
 
 }  // namespace
 
-std::optional<FontFace> FindFont(const std::string& language, const std::filesystem::path& remember) {
-    if (!remember.empty())
+std::optional<FontFace> FindFont(const std::string& language, const std::filesystem::path& remember, bool recall) {
+    if (!remember.empty() && recall)
         if (auto known = Recall(Memo(remember, language))) return known;
     auto found = AskFontconfig(language);
     // A file name with a line break would not read back; such a font is simply asked for again.

@@ -9,6 +9,7 @@ struct FontFace {
     std::filesystem::path file;
     int index = 0;  // the face inside a collection (.ttc)
     bool coversLanguage = false;
+    bool remembered = false;  // recalled from a former run, not asked for
 };
 
 // The system's sans-serif font for a language (fontconfig language tag such as "zh-cn"),
@@ -18,6 +19,9 @@ struct FontFace {
 // remember: a folder where a font that covers the language is remembered, so later runs
 // skip fontconfig (whose start costs milliseconds) while that file still exists. A font
 // that does not cover the language is not remembered: installing a better one takes effect.
-std::optional<FontFace> FindFont(const std::string& language, const std::filesystem::path& remember = {});
+// recall false: fontconfig is asked even so (a remembered file that does not open as a
+// font), and its answer remembered over the old one.
+std::optional<FontFace> FindFont(const std::string& language, const std::filesystem::path& remember = {},
+                                 bool recall = true);
 
 }  // namespace velmora::sdl

@@ -1,22 +1,28 @@
 #include "frontend/sdl/RasterStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
+
+#include "engine/Files.h"
 
 namespace velmora::sdl {
 
 namespace {
 
-constexpr char kMagic[8] = {'V', 'L', 'M', 'R', 'A', 'S', 'T', '1'};
+constexpr char kMagic[8] = {'V', 'L', 'M', 'R', 'A', 'S', 'T', '2'};
 constexpr const char* kExtension = ".raster";
+constexpr const char* kTemporary = ".tmp.";
 
 uint64_t Fnv(uint64_t h, const void* data, size_t size) {
     auto* p = static_cast<const unsigned char*>(data);
@@ -24,13 +30,37 @@ uint64_t Fnv(uint64_t h, const void* data, size_t size) {
     return h;
 }
 
-// The fixed part of an entry after the magic: the key, then the raster's size.
+// A checksum of words rather than bytes, so a full-screen raster is checked in a fraction
+// of its read. Every step is invertible in the word taken, so one changed word always shows.
+constexpr uint64_t kP1 = 0x9E3779B185EBCA87ull, kP2 = 0xC2B2AE3D27D4EB4Full;
+uint64_t Round(uint64_t acc, uint64_t word) { return std::rotl(acc + word * kP2, 31) * kP1; }
+
+uint64_t Checksum(uint64_t h, const void* data, size_t size) {
+    auto* p = static_cast<const unsigned char*>(data);
+    auto word = [&](size_t at) {
+        uint64_t w;
+        std::memcpy(&w, p + at, sizeof w);
+        return w;
+    };
+    uint64_t lane[4] = {h + kP1 + kP2, h + kP2, h, h - kP1};
+    size_t i = 0;
+    for (; i + 32 <= size; i += 32)
+        for (int k = 0; k < 4; ++k) lane[k] = Round(lane[k], word(i + 8 * static_cast<size_t>(k)));
+    uint64_t acc = std::rotl(lane[0], 1) + std::rotl(lane[1], 7) + std::rotl(lane[2], 12) + std::rotl(lane[3], 18);
+    for (; i + 8 <= size; i += 8) acc = Round(acc, word(i));
+    for (; i < size; ++i) acc = Round(acc, p[i]);
+    return Round(acc, size);
+}
+
+// The fixed part of an entry after the magic: the key, then the raster's size, then the
+// checksum of this header (with the checksum 0), the path and the pixels, row by row.
 struct Header {
     uint64_t fileSize;
     int64_t modified;
     int32_t width;
     int32_t w, h;
     uint32_t pathLength;
+    uint64_t checksum;
 };
 
 bool ReadAll(int fd, void* data, size_t size) {
@@ -44,23 +74,17 @@ bool ReadAll(int fd, void* data, size_t size) {
     return true;
 }
 
-bool WriteAll(int fd, const void* data, size_t size) {
-    auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n, size -= static_cast<size_t>(n);
-    }
-    return true;
+// The names this store makes: "<16 hex digits>.raster", and its temporaries beside them.
+bool IsHashed(const std::string& name) {
+    return name.size() > 16 && std::all_of(name.begin(), name.begin() + 16, [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) && !std::isupper(static_cast<unsigned char>(c));
+           });
 }
-
-struct Fd {
-    int fd = -1;
-    ~Fd() {
-        if (fd >= 0) ::close(fd);
-    }
-};
+bool IsEntry(const std::string& name) { return IsHashed(name) && name.compare(16, std::string::npos, kExtension) == 0; }
+bool IsTemporary(const std::string& name) {
+    const std::string tail = std::string(kExtension) + kTemporary;
+    return IsHashed(name) && name.compare(16, tail.size(), tail) == 0;
+}
 
 }  // namespace
 
@@ -93,14 +117,16 @@ std::optional<RasterStore::Key> RasterStore::KeyFor(const std::filesystem::path&
 
 SurfacePtr RasterStore::Read(const Key& key) const {
     if (folder_.empty()) return nullptr;
-    Fd in{::open((folder_ / key.Name()).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
-    if (in.fd < 0) return nullptr;
+    engine::FileHandle folder = engine::OpenOwnFolder(folder_, false);
+    if (!folder) return nullptr;
+    engine::FileHandle in = engine::OpenFileIn(folder, key.Name(), engine::FileUse::Read);
+    if (!in) return nullptr;
     struct stat st {};
-    if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    if (::fstat(in.get(), &st) != 0) return nullptr;
     char magic[sizeof kMagic];
     Header h{};
-    if (!ReadAll(in.fd, magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 ||
-        !ReadAll(in.fd, &h, sizeof h))
+    if (!ReadAll(in.get(), magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 ||
+        !ReadAll(in.get(), &h, sizeof h))
         return nullptr;
     if (h.fileSize != key.fileSize || h.modified != key.modified || h.width != key.width ||
         h.pathLength != key.file.size() || h.w <= 0 || h.h <= 0 || h.w > kMaxSide || h.h > kMaxSide)
@@ -108,19 +134,26 @@ SurfacePtr RasterStore::Read(const Key& key) const {
     uint64_t pixels = static_cast<uint64_t>(h.w) * static_cast<uint64_t>(h.h) * 4;
     if (static_cast<uint64_t>(st.st_size) != sizeof magic + sizeof h + h.pathLength + pixels) return nullptr;
     std::string path(h.pathLength, '\0');
-    if (!ReadAll(in.fd, path.data(), path.size()) || path != key.file) return nullptr;
+    if (!ReadAll(in.get(), path.data(), path.size()) || path != key.file) return nullptr;
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, h.w, h.h, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) return nullptr;
     auto* row = static_cast<char*>(surface->pixels);
     size_t rowBytes = static_cast<size_t>(h.w) * 4;
     if (static_cast<size_t>(surface->pitch) == rowBytes) {
-        if (!ReadAll(in.fd, row, rowBytes * static_cast<size_t>(h.h))) return nullptr;
+        if (!ReadAll(in.get(), row, rowBytes * static_cast<size_t>(h.h))) return nullptr;
     } else {
         for (int y = 0; y < h.h; ++y, row += surface->pitch)
-            if (!ReadAll(in.fd, row, rowBytes)) return nullptr;
+            if (!ReadAll(in.get(), row, rowBytes)) return nullptr;
     }
+    const uint64_t stored = h.checksum;
+    h.checksum = 0;
+    uint64_t sum = Checksum(Checksum(0, &h, sizeof h), path.data(), path.size());
+    row = static_cast<char*>(surface->pixels);
+    for (int y = 0; y < h.h; ++y, row += surface->pitch) sum = Checksum(sum, row, rowBytes);
+    // Damaged on disk: a miss, so the picture is rasterised again and written over it.
+    if (sum != stored) return nullptr;
     // Used now: the folder is pruned oldest first.
-    ::futimens(in.fd, nullptr);
+    ::futimens(in.get(), nullptr);
     return surface;
 }
 
@@ -139,67 +172,77 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source) {
         s = converted.get();
     }
     if (s->w <= 0 || s->h <= 0 || s->w > kMaxSide || s->h > kMaxSide) return fail("picture too large to keep");
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec) return fail("cannot create " + folder_.string() + ": " + ec.message());
+    int error = 0;
+    engine::FileHandle folder = engine::OpenOwnFolder(folder_, true, &error);
+    if (!folder) return fail("cannot use " + folder_.string() + " as the picture cache: " + engine::OpenErrorText(error));
 
     std::string name = key.Name();
-    std::filesystem::path temp = folder_ / (name + ".tmp." + std::to_string(::getpid()) + "." +
-                                            std::to_string(counter_.fetch_add(1)));
-    Fd out{::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)};
-    if (out.fd < 0) return fail("cannot write in " + folder_.string() + ": " + std::strerror(errno));
-    Header h{key.fileSize, key.modified, key.width, s->w, s->h, static_cast<uint32_t>(key.file.size())};
-    bool ok = WriteAll(out.fd, kMagic, sizeof kMagic) && WriteAll(out.fd, &h, sizeof h) &&
-              WriteAll(out.fd, key.file.data(), key.file.size());
+    std::string temp = name + kTemporary + std::to_string(::getpid()) + "." + std::to_string(counter_.fetch_add(1));
+    engine::FileHandle out = engine::OpenFileIn(folder, temp, engine::FileUse::CreateNew, &error);
+    if (!out) return fail("cannot write in " + folder_.string() + ": " + std::strerror(error));
+    Header h{key.fileSize, key.modified, key.width, s->w, s->h, static_cast<uint32_t>(key.file.size()), 0};
+    uint64_t sum = Checksum(Checksum(0, &h, sizeof h), key.file.data(), key.file.size());
     const auto* row = static_cast<const char*>(s->pixels);
-    for (int y = 0; ok && y < s->h; ++y, row += s->pitch) ok = WriteAll(out.fd, row, static_cast<size_t>(s->w) * 4);
-    int error = errno;
-    ok = ::close(out.fd) == 0 && ok;
-    out.fd = -1;
-    if (!ok || ::rename(temp.c_str(), (folder_ / name).c_str()) != 0) {
-        if (ok) error = errno;
-        ::unlink(temp.c_str());
+    const size_t rowBytes = static_cast<size_t>(s->w) * 4;
+    for (int y = 0; y < s->h; ++y, row += s->pitch) sum = Checksum(sum, row, rowBytes);
+    h.checksum = sum;
+    error = engine::WriteAll(out.get(), kMagic, sizeof kMagic);
+    if (!error) error = engine::WriteAll(out.get(), &h, sizeof h);
+    if (!error) error = engine::WriteAll(out.get(), key.file.data(), key.file.size());
+    row = static_cast<const char*>(s->pixels);
+    for (int y = 0; !error && y < s->h; ++y, row += s->pitch) error = engine::WriteAll(out.get(), row, rowBytes);
+    if (int closed = out.Close(); !error) error = closed;
+    if (!error && ::renameat(folder.get(), temp.c_str(), folder.get(), name.c_str()) != 0) error = errno;
+    if (error) {
+        ::unlinkat(folder.get(), temp.c_str(), 0);
         return fail("cannot write in " + folder_.string() + ": " + std::strerror(error));
     }
     return true;
 }
 
 void RasterStore::Prune() {
-    namespace fs = std::filesystem;
     if (folder_.empty()) return;
+    // Through the folder's own handle: a link put in its place since is never walked into.
+    engine::FileHandle folder = engine::OpenOwnFolder(folder_, false);
+    if (!folder) return;
+    int walk = ::dup(folder.get());
+    DIR* dir = walk >= 0 ? ::fdopendir(walk) : nullptr;
+    if (!dir) {
+        if (walk >= 0) ::close(walk);
+        return;
+    }
     struct Item {
-        fs::path path;
+        std::string name;
         uint64_t size;
-        fs::file_time_type time;
+        struct timespec time;
     };
     std::vector<Item> items;
     uint64_t total = 0;
-    std::error_code ec;
-    auto now = fs::file_time_type::clock::now();
-    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::directory_entry& e = *it;
-        std::error_code e2;
-        if (!e.is_regular_file(e2) || e.is_symlink(e2)) continue;
-        std::string name = e.path().filename().string();
-        auto time = e.last_write_time(e2);
-        if (e2) continue;
-        if (name.find(".tmp.") != std::string::npos) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    while (const dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        bool entry = IsEntry(name), temporary = !entry && IsTemporary(name);
+        struct stat st {};
+        if ((!entry && !temporary) || ::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        if (temporary) {
             // A writer that died mid-write left it; a live one renames within moments.
-            if (now - time > std::chrono::minutes(10)) fs::remove(e.path(), e2);
+            if (now.tv_sec - st.st_mtim.tv_sec > 10 * 60) ::unlinkat(folder.get(), name.c_str(), 0);
             continue;
         }
-        if (e.path().extension() != kExtension) continue;
-        uint64_t size = e.file_size(e2);
-        if (e2) continue;
-        items.push_back({e.path(), size, time});
-        total += size;
+        items.push_back({name, static_cast<uint64_t>(st.st_size), st.st_mtim});
+        total += static_cast<uint64_t>(st.st_size);
     }
+    ::closedir(dir);
     if (total <= limit_) return;
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.time < b.time; });
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.time.tv_sec != b.time.tv_sec ? a.time.tv_sec < b.time.tv_sec : a.time.tv_nsec < b.time.tv_nsec;
+    });
     for (const Item& item : items) {
         if (total <= limit_) break;
-        std::error_code e2;
-        if (fs::remove(item.path, e2)) total -= item.size;
+        if (::unlinkat(folder.get(), item.name.c_str(), 0) == 0) total -= item.size;
     }
 }
 

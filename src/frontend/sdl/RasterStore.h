@@ -15,9 +15,11 @@ namespace velmora::sdl {
 // Rasterised pictures kept on disk between runs, so a later start draws its large SVGs
 // from memory-speed reads instead of rasterising them again. An entry is tied to the
 // source file's path, size and modification time and to the raster's width: an edited
-// picture misses and is rasterised anew. Damaged or foreign files read as misses; writes
+// picture misses and is rasterised anew. An entry carries a checksum of its pixels:
+// damaged or foreign files read as misses, and are written over by the next raster. Writes
 // go through a unique temporary file and a rename, so two copies of the game can share
-// the folder. Thread-safe.
+// the folder. Only the store's own names in its own folder are read, written or pruned;
+// a folder or an entry that is a link is not followed. Thread-safe.
 class RasterStore {
 public:
     // A folder of its own (created on the first write); empty: no store.
@@ -40,7 +42,8 @@ public:
     SurfacePtr Read(const Key& key) const;
     // Stores a raster; false (and an error in `lastError`) when the folder cannot take it.
     bool Write(const Key& key, SDL_Surface* surface);
-    // Removes the oldest entries until the folder holds at most the limit.
+    // Removes the oldest entries until the folder holds at most the limit, and the
+    // temporaries of writers that died.
     void Prune();
 
     const std::filesystem::path& folder() const { return folder_; }

@@ -46,6 +46,7 @@ bool TextCache::FindFace() {
         log_.Warning("no font with Chinese glyphs found (install fonts-wqy-microhei); using " + face->file.string());
     fontFile_ = face->file;
     fontIndex_ = face->index;
+    remembered_ = face->remembered;
     return true;
 }
 
@@ -56,6 +57,19 @@ TTF_Font* TextCache::FontAt(int pixelSize) {
     }
     if (!FindFace()) return nullptr;
     FontPtr font(TTF_OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
+    if (!font && remembered_) {
+        // Only a former run's guess: ask fontconfig again, and remember its answer instead.
+        log_.Warning("the remembered font " + fontFile_->string() + " does not open (" + TTF_GetError() +
+                     "); asking fontconfig again");
+        remembered_ = false;
+        fontFile_.reset();
+        if (auto face = FindFont("zh-cn", remember_, false)) {
+            fontFile_ = face->file;
+            fontIndex_ = face->index;
+            font.reset(TTF_OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
+        }
+        if (!fontFile_) return nullptr;
+    }
     if (!font) {
         log_.Error("cannot open font " + fontFile_->string() + ": " + TTF_GetError() + "; labels are not drawn");
         fontFile_.reset();  // FindFace now answers no, so this is said once

@@ -74,6 +74,7 @@ private:
     std::optional<std::filesystem::path> fontFile_;
     std::filesystem::path remember_;
     int fontIndex_ = 0;
+    bool remembered_ = false;  // fontFile_ is a former run's choice
     bool looked_ = false;  // for a face, once
     std::map<int, Font> fonts_;
     std::map<Key, Entry> labels_;

@@ -412,6 +412,24 @@ TEST_F(PrefsTest, PlantedLinksAreNeverFollowed) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
 }
 
+// A store planted as a link is someone else's file: neither read nor written, and said so.
+TEST_F(PrefsTest, AStoreThatIsALinkIsNeitherReadNorWritten) {
+    TempDir elsewhere;
+    const fs::path theirs = elsewhere.path() / "prefs.json";
+    WriteFile(theirs, R"({"pd": 7})");
+    fs::create_symlink(theirs, file);
+    {
+        Prefs prefs(file, log);
+        EXPECT_EQ(prefs.GetInt("pd", -1), -1);
+        EXPECT_TRUE(prefs.readOnly());
+        EXPECT_EQ(Count(LogLevel::Error), 1);
+        prefs.SetInt("pd", 1);
+        EXPECT_TRUE(prefs.Flush());
+    }
+    EXPECT_EQ(ReadFile(theirs), R"({"pd": 7})");
+    EXPECT_TRUE(fs::is_symlink(file));
+}
+
 TEST_F(PrefsTest, TemporariesOfAKilledGameAreRemovedByTheNextOne) {
     WriteFile(file, R"({"pd": 2})");
     WriteFile(file.string() + ".tmp-4242-1-0badf00d", R"({"pd": )");

@@ -104,6 +104,23 @@ TEST_F(Store, ADamagedEntryIsAMiss) {
              fs::remove(e);
              fs::create_directory(e);
          }},
+        // Of the right size, so only the pixels themselves tell.
+        {"pixels zeroed",
+         [](const fs::path& e, const fs::path&) {
+             std::fstream f(e, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(static_cast<std::streamoff>(fs::file_size(e)) - 16 * 16 * 4);
+             f.write(std::string(16 * 16 * 4, '\0').data(), 16 * 16 * 4);
+         }},
+        {"one bit of a pixel flipped",
+         [](const fs::path& e, const fs::path&) {
+             std::fstream f(e, std::ios::in | std::ios::out | std::ios::binary);
+             const auto at = static_cast<std::streamoff>(fs::file_size(e)) - 100;
+             f.seekg(at);
+             char c = 0;
+             f.get(c);
+             f.seekp(at);
+             f.put(static_cast<char>(c ^ 0x10));
+         }},
     };
     fs::path otherSource = tmp.path() / "other.svg";
     std::ofstream(otherSource) << "<svg width='9' height='9'/>";
@@ -156,6 +173,44 @@ TEST_F(Store, PruningRemovesTheOldestUntilUnderTheLimit) {
     EXPECT_TRUE(fs::exists(Entry(4)));
 }
 
+// The pruner removes only what this store made, in its own folder: a folder `pictures` links
+// to is someone else's, and a name of ours with ".tmp." inside is not a user's file.
+TEST_F(Store, PruningTouchesNothingButItsOwnFilesInItsOwnFolder) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(5);
+    auto plant = [&](const fs::path& file) {
+        std::ofstream(file) << std::string(20 * 1024, 'x');
+        fs::last_write_time(file, old);
+    };
+    SurfacePtr picture = Pattern(64, 64);
+    // In its own folder: a writer that died long ago left a temporary; a user left notes.
+    {
+        RasterStore small(folder, 20 * 1024);
+        ASSERT_TRUE(small.Write(KeyAt(64), picture.get()));
+        const fs::path leftover = folder / (KeyAt(64).Name() + ".tmp.4242.0");
+        const fs::path notes = folder / "notes.tmp.txt";
+        plant(leftover);
+        plant(notes);
+        small.Prune();
+        EXPECT_FALSE(fs::exists(leftover));
+        EXPECT_TRUE(fs::exists(notes));
+    }
+    // The store's folder a link to the user's folder: nothing there is removed or written.
+    TempDir user;
+    const std::vector<fs::path> theirs = {user.path() / "holiday.tmp.jpg",
+                                          user.path() / (KeyAt(1).Name() + ".tmp.1.0"), user.path() / KeyAt(2).Name(),
+                                          user.path() / KeyAt(3).Name()};
+    for (const auto& f : theirs) plant(f);
+    const fs::path linked = tmp.path() / "linked";
+    fs::create_directory_symlink(user.path(), linked);
+    RasterStore store(linked, 1);
+    EXPECT_FALSE(store.Write(KeyAt(64), picture.get()));
+    store.Prune();
+    for (const auto& f : theirs) EXPECT_TRUE(fs::exists(f)) << f;
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(user.path())) ++files;
+    EXPECT_EQ(files, theirs.size());
+}
+
 // The picture cache over the store: a large SVG is rasterised in one run and read in the next.
 TEST(TextureCacheStore, ALargeRasterIsKeptForTheNextRunAndASmallOneIsNot) {
     TempDir tmp;
@@ -178,6 +233,27 @@ TEST(TextureCacheStore, ALargeRasterIsKeptForTheNextRunAndASmallOneIsNot) {
     EXPECT_EQ(second.loads(), 0u);
     second.Get(svg, {40, 40}, false);
     EXPECT_EQ(second.loads(), 1u);
+}
+
+// A damaged entry is drawn from no more: the picture is rasterised again and kept anew.
+TEST(TextureCacheStore, ADamagedRasterIsMadeAgainAndKept) {
+    TempDir tmp;
+    Canvas canvas(8, 8);
+    engine::Log log(engine::Log::SilentSink());
+    TextureCacheOptions options{tmp.path() / "store", false};
+    const auto svg = kPictures / "white.svg";
+    TextureCache(canvas.renderer(), log, options).Get(svg, {400, 400}, false);
+    for (const auto& e : fs::directory_iterator(tmp.path() / "store")) {
+        std::fstream f(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(e.file_size()) - 4096);
+        f.write(std::string(4096, '\0').data(), 4096);
+    }
+    for (int run = 0; run < 2; ++run) {
+        TextureCache cache(canvas.renderer(), log, options);
+        ASSERT_NE(cache.Get(svg, {400, 400}, false), nullptr);
+        EXPECT_EQ(cache.storeHits(), run == 0 ? 0u : 1u) << run;
+        EXPECT_EQ(cache.loads(), run == 0 ? 1u : 0u) << run;
+    }
 }
 
 // Made aside: the first frames get a small stand-in, the full raster comes by the next frame.

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
 #include "engine/ContentLimits.h"
 #include "frontend/sdl/SdlRenderer.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -178,6 +181,36 @@ TEST(SdlLabel, TheFontGivenReplacesTheSystemsAndOneThatDoesNotOpenIsReportedOnce
     }
     EXPECT_EQ(errors.size(), 1u);
     for (uint32_t p : canvas.Read()) ASSERT_EQ(p & 0xFFFFFF, 0u);
+}
+
+// A remembered font is only a guess of a former run: a file that is no font (damaged, or
+// replaced since) is forgotten, and the font fontconfig finds draws the text.
+TEST(SdlLabel, ARememberedFileThatIsNoFontFallsBackToTheSystemsFont) {
+    testing_support::TempDir cache;
+    const std::filesystem::path notAFont = cache.path() / "broken.ttf", memo = cache.path() / "font-zh_cn";
+    std::ofstream(notAFont) << "this is no font";
+    std::ofstream(memo) << "0 " << notAFont.string() << "\n";
+    engine::Log log(engine::Log::SilentSink());
+    engine::Resources resources(VELMORA_FIXTURES, {}, log);
+    Canvas canvas(100, 100);
+    velmora::sdl::DrawOptions options;
+    options.cache = cache.path();
+    SdlRenderer renderer(canvas.renderer(), resources, log, options);
+    renderer.SetView(ViewTransform({100, 100}, {100, 100}));
+    renderer.BeginFrame();
+    LabelDraw d;
+    d.text = "Hi 你好";
+    d.rect = WorldRect(-50, -50, 100, 100);
+    d.fontSize = 20;
+    renderer.DrawLabel(d);
+    renderer.EndFrame();
+    int lit = 0;
+    for (uint32_t p : canvas.Read()) lit += (p & 0xFFFFFF) != 0;
+    EXPECT_GT(lit, 20);
+    std::ifstream in(memo);
+    std::string remembered;
+    std::getline(in, remembered);
+    EXPECT_EQ(remembered.find(notAFont.string()), std::string::npos) << remembered;
 }
 
 TEST(SdlLabel, LabelsNotDrawnForAWhileAreDropped) {
