@@ -533,6 +533,34 @@ TEST(WindowedShapes, EveryScreenShapeStartsTwiceOnOneCacheFolder) {
     }
 }
 
+// A picture that could not be written is a failure, whether the device is full or the
+// folder is missing; nothing claims success over an empty file.
+TEST(Screenshot, APictureThatCannotBeWrittenFailsTheRun) {
+    TempDir tmp;
+    const struct {
+        const char* what;
+        std::string script;
+        std::vector<std::string> args;
+        const char* says;
+    } rows[] = {
+        {"--screenshot on a full device", "frames 1\n", {"--screenshot", "/dev/full"}, "--screenshot"},
+        {"the screenshot command on a full device", "frames 1\nscreenshot /dev/full\nframes 1\n", {}, "line 2"},
+        {"--screenshot into a missing folder", "frames 1\n", {"--screenshot", (tmp.path() / "no" / "x.png").string()},
+         "--screenshot"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto script = tmp.path() / "s.txt";
+        std::ofstream(script) << row.script;
+        std::vector<std::string> args = {"--assets", Fixture("flat").string(), "--data-dir",
+                                         (tmp.path() / "data").string(), "--script", script.string()};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        Launched r = RunWindowed(args, tmp.path() / "err.txt");
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+    }
+}
+
 struct Leaving {
     const char* name;
     std::vector<std::string> args;
