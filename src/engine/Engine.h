@@ -74,6 +74,10 @@ public:
     // The active scene's layout, empty before the launch.
     const std::string& sceneName() const { return sceneLayout_; }
     bool reloadPending() const { return reloadPending_; }
+    // True when the next frame has something to carry out that changes what is shown (a
+    // start step, a label to rebuild, a destruction, a read asked for, a scene to load), so
+    // a front end that sleeps while nothing moves must run one.
+    bool framePending() const { return reloadPending_ || scene_->workPending() || resources_.hasPending(); }
 
     // One frame of dt seconds: clock, the host's messages, input, clicks, start steps, updates, raw reads,
     // scheduler, end of frame (label rebuilds, destruction, store flush).

@@ -207,6 +207,7 @@ void Resources::CompletePending() {
     // Requests made by code woken below belong to the next call.
     std::deque<std::shared_ptr<RawRequest>> batch;
     batch.swap(pending_);
+    justCompleted_ = !batch.empty();
     const std::string prefix = rawFolderPath() + "/";
     const fs::path rawRoot = assets_ / "raw";
     for (const auto& request : batch) {

@@ -61,6 +61,8 @@ public:
     std::shared_ptr<RawRequest> RequestRaw(std::string path);
     // Completes every request made so far (the engine calls this once per frame).
     void CompletePending();
+    // Requests waiting, or completed in the last call: whoever asked looks in the frame after.
+    bool hasPending() const { return !pending_.empty() || justCompleted_; }
 
     const std::filesystem::path& assets() const { return assets_; }
     const std::vector<std::filesystem::path>& packs() const { return packs_; }
@@ -76,6 +78,7 @@ private:
     std::vector<std::filesystem::path> packs_;
     Log& log_;
     std::deque<std::shared_ptr<RawRequest>> pending_;
+    bool justCompleted_ = false;
     // Lookups already made: the assets and packs do not change while the game runs, and a
     // list of a thousand items would otherwise look each picture up on disk again. Bounded,
     // since content can name any number of paths: a full map starts over.

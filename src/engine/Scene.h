@@ -81,6 +81,9 @@ public:
     void MarkDestroyed() { destroyQueued_ = true; }
     void MarkStartsPending() { startsPending_ = true; }
     void MarkTextsPending() { textsPending_ = true; }
+    // Something changed that only the next frame carries out: a start step, a label's
+    // rebuild, a destruction.
+    bool workPending() const { return startsPending_ || textsPending_ || destroyQueued_; }
 
 private:
     void AwakeComponent(Component& c);

@@ -77,7 +77,9 @@ pid_t StartWindowed(const std::vector<std::string>& args, const std::filesystem:
     argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        // The ctest entry that runs these under a virtual X server names its driver.
+        const char* driver = std::getenv("VELMORA_TEST_VIDEODRIVER");
+        setenv("SDL_VIDEODRIVER", driver ? driver : "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         // Rasters kept between runs go beside the test's own files, not into the user's cache.
         setenv("XDG_CACHE_HOME", (errFile.parent_path() / "cache").c_str(), 1);
@@ -502,6 +504,62 @@ TEST(Screenshot, TheScreenshotCommandWritesTheCurrentFrameAndAScriptWithoutFrame
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_TRUE(Load(last, p)) << IMG_GetError();
     EXPECT_EQ(Spots({{"Red's centre", 200, 368, kRed}})(p), "");
+}
+
+// Each screen shape started twice on one cache folder: the first start makes and keeps the
+// large rasters, the second draws from them at once. A landscape screen turns the
+// interface a quarter, and its full-screen pictures crashed the software renderer.
+TEST(WindowedShapes, EveryScreenShapeStartsTwiceOnOneCacheFolder) {
+    const char* shapes[] = {"640x1136", "768x1024", "1136x640", "1920x1080"};
+    for (const char* shape : shapes) {
+        SCOPED_TRACE(shape);
+        TempDir tmp;
+        auto script = tmp.path() / "s.txt", cache = tmp.path() / "cache";
+        // Long frames: the game reaches its start menu in few drawings.
+        std::ofstream(script) << "frames 3 1\n";
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            auto shot = tmp.path() / ("start" + std::to_string(start) + ".png");
+            Launched r = RunWindowed({"--assets", Fixture("game").string(), "--data-dir", (tmp.path() / "data").string(),
+                                      "--cache-dir", cache.string(), "--system-language", "en", "--screen", shape,
+                                      "--script", script.string(), "--screenshot", shot.string()},
+                                     tmp.path() / "err.txt");
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            Picture p;
+            ASSERT_TRUE(Load(shot, p)) << IMG_GetError();
+            EXPECT_EQ(std::to_string(p.w) + "x" + std::to_string(p.h), shape);
+            EXPECT_EQ(Colourful(40)(p), "");
+        }
+        EXPECT_FALSE(std::filesystem::is_empty(cache / "pictures")) << "nothing was kept for the second start";
+    }
+}
+
+// A picture that could not be written is a failure, whether the device is full or the
+// folder is missing; nothing claims success over an empty file.
+TEST(Screenshot, APictureThatCannotBeWrittenFailsTheRun) {
+    TempDir tmp;
+    const struct {
+        const char* what;
+        std::string script;
+        std::vector<std::string> args;
+        const char* says;
+    } rows[] = {
+        {"--screenshot on a full device", "frames 1\n", {"--screenshot", "/dev/full"}, "--screenshot"},
+        {"the screenshot command on a full device", "frames 1\nscreenshot /dev/full\nframes 1\n", {}, "line 2"},
+        {"--screenshot into a missing folder", "frames 1\n", {"--screenshot", (tmp.path() / "no" / "x.png").string()},
+         "--screenshot"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto script = tmp.path() / "s.txt";
+        std::ofstream(script) << row.script;
+        std::vector<std::string> args = {"--assets", Fixture("flat").string(), "--data-dir",
+                                         (tmp.path() / "data").string(), "--script", script.string()};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        Launched r = RunWindowed(args, tmp.path() / "err.txt");
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
+    }
 }
 
 struct Leaving {

@@ -155,8 +155,8 @@ void SdlApp::Run(std::chrono::steady_clock::time_point started) {
         std::optional<double> deadline = scheduler.NextDeadline();
         if (auto hostDeadline = engine_.host().NextDeadline())
             deadline = deadline ? std::min(*deadline, *hostDeadline) : *hostDeadline;
-        if (wantFrame || scheduler.HasFrameWork() || !engine_.tweens().empty() || !engine_.input().idle() ||
-            input.pinching() || videoPlaying())
+        if (wantFrame || engine_.framePending() || scheduler.HasFrameWork() || !engine_.tweens().empty() ||
+            !engine_.input().idle() || input.pinching() || videoPlaying())
             at = lastFrame + kFrameSeconds;
         else if (deadline)
             at = lastFrame + std::max(0.0, *deadline - engine_.time().time);

@@ -1,10 +1,15 @@
 #include "frontend/sdl/SdlWindow.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace velmora::sdl {
 
@@ -24,6 +29,52 @@ bool ParseSize(std::string_view s, engine::Vec2& out) {
     out = {static_cast<float>(w), static_cast<float>(h)};
     return true;
 }
+// SDL_image's writer to a file does not see a failed write or close (a full disk gave an
+// empty file and success): the PNG is made in memory and written with every call checked.
+Sint64 GrowSize(SDL_RWops*) { return -1; }
+Sint64 GrowSeek(SDL_RWops*, Sint64, int) { return -1; }
+size_t GrowRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t GrowWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::vector<Uint8>*>(rw->hidden.unknown.data1);
+    const auto* bytes = static_cast<const Uint8*>(data);
+    out->insert(out->end(), bytes, bytes + size * count);
+    return count;
+}
+int GrowClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool EncodePNG(SDL_Surface* surface, std::vector<Uint8>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->size = GrowSize;
+    rw->seek = GrowSeek;
+    rw->read = GrowRead;
+    rw->write = GrowWrite;
+    rw->close = GrowClose;
+    rw->hidden.unknown.data1 = &out;
+    return IMG_SavePNG_RW(surface, rw, 1) == 0 && !out.empty();
+}
+
+std::optional<std::string> WriteAll(const std::filesystem::path& file, const std::vector<Uint8>& bytes) {
+    auto failed = [&](int error) { return "cannot write " + file.string() + ": " + std::strerror(error); };
+    int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return failed(errno);
+    for (size_t done = 0; done < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            int error = n < 0 ? errno : ENOSPC;
+            close(fd);
+            return failed(error);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0) return failed(errno);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string FormatWindowState(const WindowState& state) {
@@ -157,9 +208,10 @@ std::optional<std::string> SdlWindow::SavePNG(SDL_Texture* texture, const std::f
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0)
         problem = std::string("cannot read the frame: ") + SDL_GetError();
     SDL_SetRenderTarget(renderer_, previous);
-    if (!problem && IMG_SavePNG(surface, file.c_str()) != 0)
-        problem = "cannot write " + file.string() + ": " + IMG_GetError();
+    std::vector<Uint8> png;
+    if (!problem && !EncodePNG(surface, png)) problem = std::string("cannot make the PNG: ") + IMG_GetError();
     SDL_FreeSurface(surface);
+    if (!problem) problem = WriteAll(file, png);
     return problem;
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/GameSession.h"
 #include "engine/Component.h"
+#include "engine/Widgets.h"
 #include "frontend/sdl/SdlApp.h"
 #include "frontend/sdl/SdlPlatform.h"
 #include "frontend/sdl/SdlWindow.h"
@@ -37,11 +38,47 @@ public:
     void LeaveAfter(float seconds) {
         engine().scheduler().Invoke(engine::Owner::Of(*this), "Leave", seconds, [this] { engine().platform().Quit(); });
     }
-    void Update() override { ++frames; }
+    void Update() override {
+        ++frames;
+        if (read && read->isDone()) {
+            engine().scene().Find("Canvas/Label")->GetComponent<engine::Text>()->SetText(read->text());
+            engine().platform().Quit();
+        }
+    }
+    // Asks for a raw file that many seconds from now; Update shows it once it is read.
+    void ReadAfter(float seconds) {
+        engine().scheduler().Invoke(engine::Owner::Of(*this), "Read", seconds, [this] {
+            read = engine().resources().RequestRaw(engine().resources().rawFolderPath() + "/note.txt");
+        });
+    }
+    void ActivateAfter(float seconds) {
+        engine().scheduler().Invoke(engine::Owner::Of(*this), "Activate", seconds,
+                                    [this] { engine().scene().Find("Canvas/Late")->SetActive(true); });
+    }
+    std::shared_ptr<engine::RawRequest> read;
     void Clicked() {
         engine().prefs().SetInt("clicked", engine().prefs().GetInt("clicked") + 1);
         engine().platform().Quit();
     }
+};
+
+// On the probe fixture's inactive node Late: shows that it started on the label, and quits.
+class LateStart : public engine::Component {
+    ENGINE_COMPONENT(LateStart)
+public:
+    void Start() override {
+        engine().scene().Find("Canvas/Label")->GetComponent<engine::Text>()->SetText("started");
+        engine().platform().Quit();
+    }
+};
+
+// Changes the label asks for in a delayed call, which runs after the frame's start steps
+// and reads: each only takes effect in a frame after it.
+struct LateChange {
+    const char* name;
+    std::function<void(WindowProbe&)> change;
+    std::string text;  // the label's, once it took effect
+    int frames;        // after the delayed call's, until it shows
 };
 
 std::filesystem::path ProbeAssets() { return std::filesystem::path(VELMORA_FIXTURES) / "window" / "probe"; }
@@ -65,7 +102,10 @@ struct Windowed {
         options.assets = ProbeAssets();
         options.dataDir = data.path();
         session = std::make_unique<app::GameSession>(options, log, platform,
-                                                     [](engine::ComponentRegistry& r) { r.Register<WindowProbe>(); });
+                                                     [](engine::ComponentRegistry& r) {
+                                                         r.Register<WindowProbe>();
+                                                         r.Register<LateStart>();
+                                                     });
         EXPECT_TRUE(session->Start());
         if (quitAfter > 0) probe().LeaveAfter(quitAfter);
         sdl::WindowSettings settings;
@@ -122,6 +162,29 @@ TEST(SdlApp, SleepsUntilTheGamesNextDeadlineAndGameTimeKeepsUp) {
     EXPECT_GE(w.session->engine().time().time, 0.3 - 1e-6);
     // Nothing moves: the first frame, then the one the deadline woke.
     EXPECT_LE(w.probe().frames, 3);
+}
+
+// Nothing moves and no input comes: what a delayed call changed must still wake the loop
+// for the frame that shows it, not wait for the player's next move.
+TEST(SdlApp, AChangeThatTakesEffectNextFrameIsShownWithoutInput) {
+    const LateChange cases[] = {
+        // Its start step runs in the next frame.
+        {"a node made active starts", [](WindowProbe& p) { p.ActivateAfter(0.2f); }, "started", 1},
+        // Read in the next frame, after its updates; the asker looks in the one after.
+        {"a file asked for is read", [](WindowProbe& p) { p.ReadAfter(0.2f); }, "read from the raw folder", 2},
+    };
+    for (const LateChange& c : cases) {
+        SCOPED_TRACE(c.name);
+        Windowed w({360, 640});
+        c.change(w.probe());
+        int before = 0;
+        w.probe().engine().scheduler().Invoke(engine::Owner::Of(w.probe()), "Count", 0.2f,
+                                              [&] { before = w.probe().frames; });
+        w.Run(3000);
+        EXPECT_TRUE(w.platform.quitRequested()) << "the loop slept through the change until the time limit";
+        EXPECT_EQ(w.session->engine().scene().Find("Canvas/Label")->GetComponent<engine::Text>()->text(), c.text);
+        EXPECT_EQ(w.probe().frames - before, c.frames);
+    }
 }
 
 TEST(SdlApp, AClickInTheLetterboxedWindowPressesTheButtonAndOneInTheBarsDoesNot) {

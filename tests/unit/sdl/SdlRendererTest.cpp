@@ -109,6 +109,41 @@ TEST(SdlRenderer, ARotatedPictureIsDrawnRotated) {
     EXPECT_FALSE(g.Lit(32 - 9, 32 - 9));
 }
 
+// A landscape screen turns the portrait interface a quarter: its full-screen pictures are
+// then large textures drawn as triangles, which the software renderer once read far outside
+// of (and crashed on) from about a megapixel up.
+TEST(SdlRenderer, ALargePictureDrawnTurnedOrSweptIsDrawnWhole) {
+    const struct {
+        const char* what;
+        int w, h;
+        Quad quad;
+        float fill;
+        engine::Image::FillMethod method;
+    } rows[] = {
+        {"a portrait screen turned a quarter onto a landscape one", 1136, 640, Turned(640, 1136, 90), 1,
+         engine::Image::FillMethod::Horizontal},
+        {"zoomed past the screen and turned", 1136, 640, Turned(1800, 3200, 30), 1,
+         engine::Image::FillMethod::Horizontal},
+        {"a radial fill of a screen-sized picture", 640, 1136, Turned(640, 1136, 0), 0.9f,
+         engine::Image::FillMethod::Radial360},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Fixture f(row.w, row.h, {static_cast<float>(row.w), static_cast<float>(row.h)});
+        f.Picture("white", row.quad, {}, 1, row.fill, false, row.method);
+        std::vector<uint32_t> px = f.Read();
+        size_t unlit = 0;
+        // Everything the quad covers, away from its edges and the fill's sweep; for the radial
+        // fill, the lower half (swept well before 0.9 of a turn).
+        for (int y = 2; y < row.h - 2; y += 3)
+            for (int x = 2; x < row.w - 2; x += 3) {
+                if (row.fill < 1 && (y < row.h / 2 + 4 || x < 4)) continue;
+                if ((px[static_cast<size_t>(y * row.w + x)] & 0xFFFFFF) != 0xFFFFFF) ++unlit;
+            }
+        EXPECT_EQ(unlit, 0u);
+    }
+}
+
 TEST(SdlRenderer, AFilledPictureShowsThePartItsMethodSweeps) {
     using Method = engine::Image::FillMethod;
     // The picture covers 16..48 on both axes (output pixels, y down). Probes off every cut:
