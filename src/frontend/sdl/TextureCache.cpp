@@ -32,6 +32,16 @@ struct TextureCache::Worker {
         std::string error;  // when surface is null
     };
 
+    // SDL shares one pixel-format record among all surfaces of a format, counted and freed
+    // under a spin lock of its own. The formats a raster passes through are made here, before
+    // the thread starts, and held until it ends: no record is then made or freed while both
+    // threads use it, and ThreadSanitizer, which cannot see SDL's lock, sees none either.
+    struct FormatFree {
+        void operator()(SDL_PixelFormat* f) const { SDL_FreeFormat(f); }
+    };
+    std::unique_ptr<SDL_PixelFormat, FormatFree> rasterFormat{SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)};
+    std::unique_ptr<SDL_PixelFormat, FormatFree> drawingFormat{SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)};
+
     std::shared_ptr<RasterStore> store;
     Uint32 readyEvent = 0;
     std::mutex mutex;
