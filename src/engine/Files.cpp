@@ -142,6 +142,7 @@ int WriteAll(int fd, const void* data, std::size_t size) {
             if (errno == EINTR) continue;
             return errno;
         }
+        if (n == 0) return ENOSPC;  // nothing taken and no reason given: it would never end
         p += n;
         size -= static_cast<std::size_t>(n);
     }

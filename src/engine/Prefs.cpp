@@ -46,22 +46,6 @@ std::string KindForStore(const nlohmann::json& v) {
     return JsonKind(v);
 }
 
-// Writes all of data to fd, retrying short writes and interruptions. Returns 0 or errno.
-int WriteAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 int FsyncRetry(int fd) {
     while (::fsync(fd) != 0) {
         if (errno != EINTR) return errno;
@@ -266,7 +250,7 @@ std::string Prefs::WriteFile(const std::string& data) {
     if (fd < 0) return Describe("create", tmp, err);
 
     std::string failure;
-    err = WriteAll(fd, data);
+    err = WriteAll(fd, data.data(), data.size());
     if (err) failure = Describe("write", tmp, err);
     if (failure.empty() && (err = FsyncRetry(fd))) failure = Describe("fsync", tmp, err);
     if (::close(fd) != 0 && failure.empty()) failure = Describe("close", tmp, errno);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/Files.h"
+
 namespace velmora::sdl {
 
 namespace {
@@ -57,19 +59,13 @@ bool EncodePNG(SDL_Surface* surface, std::vector<Uint8>& out) {
     return IMG_SavePNG_RW(surface, rw, 1) == 0 && !out.empty();
 }
 
-std::optional<std::string> WriteAll(const std::filesystem::path& file, const std::vector<Uint8>& bytes) {
+std::optional<std::string> WriteFile(const std::filesystem::path& file, const std::vector<Uint8>& bytes) {
     auto failed = [&](int error) { return "cannot write " + file.string() + ": " + std::strerror(error); };
     int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return failed(errno);
-    for (size_t done = 0; done < bytes.size();) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int error = n < 0 ? errno : ENOSPC;
-            close(fd);
-            return failed(error);
-        }
-        done += static_cast<size_t>(n);
+    if (int error = engine::WriteAll(fd, bytes.data(), bytes.size())) {
+        close(fd);
+        return failed(error);
     }
     if (close(fd) != 0) return failed(errno);
     return std::nullopt;
@@ -211,7 +207,7 @@ std::optional<std::string> SdlWindow::SavePNG(SDL_Texture* texture, const std::f
     std::vector<Uint8> png;
     if (!problem && !EncodePNG(surface, png)) problem = std::string("cannot make the PNG: ") + IMG_GetError();
     SDL_FreeSurface(surface);
-    if (!problem) problem = WriteAll(file, png);
+    if (!problem) problem = WriteFile(file, png);
     return problem;
 }
 

@@ -14,12 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testing_support::ReadFile;
 
 TEST(JsonLinesAnalytics, LinesAreAppendedOneAReport) {
     TempDir dir;

@@ -10,6 +10,7 @@
 #include "services/LocalizationText.h"
 #include "services/TextHelp.h"
 #include "support/TestEngine.h"
+#include "support/TempDir.h"
 #include "unit/game/GameHarness.h"
 
 namespace velmora::testing {
@@ -158,12 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoBreakSpaces,
 
 // ---- the shipped language files ----
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using testing_support::ReadFile;
 
 std::set<std::string> LayoutKeys(const nlohmann::json& node) {
     std::set<std::string> keys;

@@ -83,11 +83,7 @@ struct LateChange {
 
 std::filesystem::path ProbeAssets() { return std::filesystem::path(VELMORA_FIXTURES) / "window" / "probe"; }
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::stringstream s;
-    s << std::ifstream(file).rdbuf();
-    return s.str();
-}
+using testing_support::ReadFile;
 
 // The probe scene in a window of its own, on a fresh data folder.
 struct Windowed {
