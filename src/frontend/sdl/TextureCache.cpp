@@ -8,9 +8,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -214,13 +213,13 @@ const TextureCache::FileInfo* TextureCache::Info(const std::filesystem::path& fi
     FileInfo info;
     info.svg = HasSvgExtension(file);
     if (info.svg) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            Fail(file, "cannot read the file");
+        int error = 0;
+        std::optional<std::string> text = engine::ReadWholeFile(file, &error);
+        if (!text) {
+            Fail(file, std::string("cannot read the file: ") + std::strerror(error));
             return nullptr;
         }
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        info.declared = SvgSize(text);
+        info.declared = SvgSize(*text);
     }
     if (info.svg && !info.declared) {
         // Refused here: SDL_image 2.6 leaks on a document of no size.
@@ -299,7 +298,13 @@ const CachedPicture* TextureCache::Get(const std::filesystem::path& file, engine
 
 SurfacePtr TextureCache::Rasterise(const std::filesystem::path& file, int width) {
     SurfacePtr surface;
-    if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
+    // Read as every content file is: a pipe or a device put in a pack's place never blocks.
+    std::optional<std::string> text = engine::ReadWholeFile(file);
+    if (!text || text->size() > static_cast<size_t>(INT32_MAX)) {
+        SDL_SetError("cannot read the file");
+        return surface;
+    }
+    if (SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()))) {
         surface.reset(IMG_LoadSizedSVG_RW(rw, width, 0));
         SDL_RWclose(rw);
     }
