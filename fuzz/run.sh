@@ -11,7 +11,7 @@ source tools/setup.sh
 seconds=${1:-45}
 [ $# -gt 0 ] && shift
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(level_data language prefs layout script resources)
+[ ${#names[@]} -gt 0 ] || names=(level_data language prefs layout script resources picture_header)
 build=build-fuzz
 
 velmora_install_packages "${VELMORA_FUZZ_PACKAGES[@]}"
