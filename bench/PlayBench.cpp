@@ -14,7 +14,7 @@
 #include "engine/Engine.h"
 #include "frontend/sdl/SdlPlatform.h"
 #include "frontend/sdl/SdlWindow.h"
-#include "navigation/Controls.h"
+#include "core/BasePanel.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -59,10 +59,12 @@ void BM_PinchFrameOnGameScreen(benchmark::State& state) {
     engine::Node* ok = e.scene().Find("Canvas/GamePanel/Tutorial/Card/OkBtn");
     engine::Node* picture = e.scene().Find("Canvas/GamePanel/UI/GameImageMask/GameImage");
     engine::Node* panel = e.scene().Find("Canvas/GamePanel");
-    if (!panel || !velmora::CallMethod(*panel, "Show") || !ok || !picture) {
+    auto* gameScreen = panel ? panel->GetComponent<velmora::BasePanel>() : nullptr;
+    if (!gameScreen || !ok || !picture) {
         state.SkipWithError("no game screen");
         return;
     }
+    gameScreen->Show();
     frames(3);
     engine::Vec2 okAt = e.camera().WorldToScreen(ok->LocalToWorld({0, 0}));
     e.input().SetTouch(0, engine::TouchPhase::Began, okAt);

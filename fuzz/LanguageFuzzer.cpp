@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "services/LocalizationManager.h"
+#include "core/LocalizationManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velmora::LocalizationManager dictionary;

@@ -1,7 +1,8 @@
 # Fails when a source file includes a header of a layer it must not see:
 #   engine/            only engine/
 #   frontend/NAME/     engine/ and its own folder
-#   core/ play/ navigation/ services/   engine/ and the game's own folders
+#   core/              engine/ only: it is the ground the game stands on
+#   play/ navigation/ services/   engine/ and core/, never each other
 # and SDL only in frontend/sdl/. Run as: cmake -DSRC=<src folder> -P check_layers.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT SRC)
@@ -20,8 +21,11 @@ foreach(file IN LISTS files)
   elseif(layer STREQUAL "frontend")
     string(REGEX MATCH "^frontend/[^/]+" own "${file}")
     set(allowed engine "${own}")
+  elseif(layer STREQUAL "core")
+    set(allowed engine core)
   elseif(layer IN_LIST game_layers)
-    set(allowed engine ${game_layers})
+    # a screen reaches another folder's screen through core/ (notifications, interfaces)
+    set(allowed engine core "${layer}")
   else()
     continue()  # app/ may include everything
   endif()

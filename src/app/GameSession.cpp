@@ -1,6 +1,6 @@
 #include "app/GameSession.h"
 
-#include "core/Game.h"
+#include "app/Game.h"
 
 namespace velmora::app {
 

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "app/GameSession.h"
-#include "core/Game.h"
+#include "app/Game.h"
 #include "engine/Component.h"
 #include "engine/Dump.h"
 #include "engine/HostActivity.h"

@@ -18,7 +18,7 @@
 #include "app/Options.h"
 #include "app/ScriptRunner.h"
 #include "app/SdlRunnerHost.h"
-#include "core/Game.h"
+#include "app/Game.h"
 #include "engine/HostActivity.h"
 #include "frontend/headless/HeadlessPlatform.h"
 #include "frontend/sdl/SdlApp.h"

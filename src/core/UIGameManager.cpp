@@ -8,12 +8,7 @@
 #include "core/GameDataManager.h"
 #include "core/PersonData.h"
 #include "engine/Engine.h"
-#include "navigation/QKZhangJieStrart.h"
-#include "play/QKGamePanel.h"
-#include "play/QKQuestionPanel.h"
-#include "play/QKReSultPanel.h"
-#include "play/QKTipPanel.h"
-#include "services/LocalizationManager.h"
+#include "core/LocalizationManager.h"
 
 namespace velmora {
 
@@ -100,9 +95,8 @@ void UIGameManager::Start() {
     UpdatePersonData();
     OpenLevel();
 
-    QKZhangJieStrart& intro = StageIntro();
-    intro.ChangeStageStartImage();
-    intro.ChangeAllText();
+    events_->fileEntered.Emit();
+    events_->chapterEntered.Emit();
 }
 
 void UIGameManager::Update() {
@@ -254,7 +248,7 @@ void UIGameManager::SetCurrentStageId(int value) {
         }
         // No overflow: GetSectionNum found an index entry for currentJsonId.
         SetCurrentJsonId(currentJsonId + 1);
-        StageIntro().ChangeStageStartImage();
+        events_->fileEntered.Emit();
         value = 1;
     }
     currentStageId = value;
@@ -274,7 +268,7 @@ void UIGameManager::SetCurrentSectionId(int value) {
         SetCurrentStageId(currentStageId == kMaxId ? kMaxId : currentStageId + 1);
         currentStage->isStageOpen = true;
         if (!currentStage->section.empty()) currentStage->section.front().isSectionOpen = true;
-        StageIntro().ChangeAllText();
+        events_->chapterEntered.Emit();
         OpenPanel(PanelName::StageStrart);
         value = 1;
     }
@@ -333,15 +327,12 @@ int UIGameManager::GetSectionNum(int stageId) const {
 
 void UIGameManager::UpdateSection() {
     currentSection = GetSection(currentSectionId, currentStageId, currentJsonId);
-    GetPanel<QKQuestionPanel>(PanelName::QuestionPanel).ChangeInfo();
-    GetPanel<QKTipPanel>(PanelName::HintPanel).ChanegeHintInfo();
-    GetPanel<QKReSultPanel>(PanelName::SolvePanel).ChangeRightImageAndText();
-    GetPanel<QKGamePanel>(PanelName::GamePanel).ChangeSection();
+    events_->sectionChanged.Emit();
 }
 
 void UIGameManager::UpdateStage() {
     currentStage = GetStage(currentStageId, currentJsonId);
-    GetPanel<QKGamePanel>(PanelName::GamePanel).ChangeImage();
+    events_->stageChanged.Emit();
 }
 
 void UIGameManager::UpdateJson() { currentJson = GetJsonInfo(currentJsonId); }
@@ -439,11 +430,5 @@ engine::Node& UIGameManager::GetObj(PanelName panelName) { return RegisteredPane
 void UIGameManager::OpenPanel(PanelName panelName) { RegisteredPanel(panelName).Show(); }
 
 void UIGameManager::ClosePanel(PanelName panelName) { RegisteredPanel(panelName).Hide(); }
-
-QKZhangJieStrart& UIGameManager::StageIntro() {
-    auto* intro = GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>();
-    if (!intro) throw std::logic_error("the StageStrart panel's node has no QKZhangJieStrart");
-    return *intro;
-}
 
 }  // namespace velmora

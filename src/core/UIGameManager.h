@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/BasePanel.h"
+#include "core/GameEvents.h"
 #include "core/JsonData.h"
 #include "core/PanelName.h"
 #include "core/PanelNotFoundError.h"
@@ -19,8 +20,6 @@
 #include "engine/Widgets.h"
 
 namespace velmora {
-
-class QKZhangJieStrart;
 
 // The game's one central object: loads the level data, keeps the panel registry, the
 // counters and the two positions (current and furthest), and moves the player on.
@@ -64,6 +63,12 @@ public:
     int naozi = 100;
     int tili = 100;
     int Openlevel = 0;
+
+    // What the screens hear of the game's moves; each screen subscribes to what it shows.
+    GameEvents& events() { return *events_; }
+    // The question screen shows a new section title. Process-wide: the title label
+    // outlives the scene and its manager.
+    static inline Notification<> titleChanged;
 
     // Addresses the game hands to the browser.
     std::string storePage;
@@ -131,7 +136,6 @@ public:
 
 private:
     BasePanel& RegisteredPanel(PanelName panelName) const;
-    QKZhangJieStrart& StageIntro();
     void UpdatePersonData();
     void OpenLevel();
     // Every section of the loaded data that a position can name.
@@ -143,6 +147,7 @@ private:
     int currentJsonId = 0;
     // Stands in for the music player until the screen adaptation hands over the real one.
     std::unique_ptr<engine::AudioSource> placeholderAudio_;
+    std::unique_ptr<GameEvents> events_ = std::make_unique<GameEvents>();
 };
 
 }  // namespace velmora

@@ -1,13 +1,11 @@
 #include "navigation/BackKeyNavigation.h"
 
+#include "core/ScreenRoles.h"
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "navigation/QKLogPanel.h"
 #include "navigation/QKSectionPanel.h"
 #include "navigation/QKXuanGuanPanel.h"
-#include "services/QKSheZhiPanel.h"
-#include "services/RcommendPanel.h"
-#include "services/ReviewPanel.h"
 
 namespace velmora {
 
@@ -17,8 +15,8 @@ T* Shown(const UIGameManager& m, PanelName name) {
     if (!m.panelList) return nullptr;
     auto it = m.panelList->find(name);
     if (it == m.panelList->end()) return nullptr;
-    auto* panel = dynamic_cast<T*>(it->second.get());
-    return panel && panel->IsShow() ? panel : nullptr;
+    BasePanel* panel = it->second.get();
+    return panel && panel->IsShow() ? dynamic_cast<T*>(panel) : nullptr;
 }
 }  // namespace
 
@@ -28,16 +26,16 @@ void BackKeyNavigation::Update() {
     if (!m) return;
     // The topmost first: the recommendation page and the review prompt open over the
     // settings screen, which opens over play.
-    ReviewPanel* review = nullptr;
+    DeclinedOnBack* review = nullptr;
     engine().scene().ForEachNode([&](engine::Node& n) {
-        if (!review && n.activeInHierarchy()) review = n.GetComponent<ReviewPanel>();
+        if (!review && n.activeInHierarchy()) review = n.GetComponent<DeclinedOnBack>();
     });
-    if (auto* recommend = Shown<RcommendPanel>(*m, PanelName::RcommendPanel))
-        recommend->Close();
+    if (auto* recommend = Shown<ClosesOnBack>(*m, PanelName::RcommendPanel))
+        recommend->CloseOnBack();
     else if (review)
-        review->OnNoThanksBtn();
-    else if (auto* settings = Shown<QKSheZhiPanel>(*m, PanelName::ConfigPanel))
-        settings->OnCloseBtn();
+        review->DeclineOnBack();
+    else if (auto* settings = Shown<ClosesOnBack>(*m, PanelName::ConfigPanel))
+        settings->CloseOnBack();
     else if (auto* diary = Shown<QKLogPanel>(*m, PanelName::LogPanel))
         diary->OnCloseBtn();
     else if (auto* files = Shown<QKSectionPanel>(*m, PanelName::SectionPanel))

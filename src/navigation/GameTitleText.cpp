@@ -5,7 +5,7 @@
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
-#include "navigation/Controls.h"
+#include "core/PanelKit.h"
 
 namespace velmora {
 
@@ -21,6 +21,7 @@ void GameTitleText::Describe(engine::Bindings& b) {
 void GameTitleText::Awake() {
     if (!instance.get()) {
         instance = this;
+        UIGameManager::titleChanged.Subscribe(*this, [this] { UpdateTitleText(); });
         authored_ = node().rect();
         node().scene().KeepAcrossLoads(node());
     } else if (instance.get() != this) {

@@ -3,7 +3,7 @@
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
-#include "navigation/Controls.h"
+#include "core/PanelKit.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include "navigation/QKQuestion.h"
 
 #include "core/UIGameManager.h"
-#include "navigation/Controls.h"
+#include "core/PanelKit.h"
 #include "navigation/QKZhangJieStrart.h"
 
 namespace velmora {

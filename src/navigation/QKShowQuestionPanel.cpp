@@ -2,7 +2,7 @@
 
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
-#include "navigation/Controls.h"
+#include "core/PanelKit.h"
 
 namespace velmora {
 

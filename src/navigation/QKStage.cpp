@@ -1,7 +1,7 @@
 #include "navigation/QKStage.h"
 
 #include "core/UIGameManager.h"
-#include "navigation/Controls.h"
+#include "core/PanelKit.h"
 #include "navigation/QKSectionPanel.h"
 
 namespace velmora {

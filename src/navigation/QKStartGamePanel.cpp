@@ -4,7 +4,7 @@
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
-#include "navigation/Controls.h"
+#include "core/PanelKit.h"
 
 namespace velmora {
 
@@ -23,6 +23,8 @@ void QKStartGamePanel::Describe(engine::Bindings& b) {
 
 void QKStartGamePanel::Start() {
     StartAs(PanelName::StartGamePanel);
+    UIGameManager::Current().events().soundSwitched.Subscribe(*this,
+                                                              [this](bool on) { on ? MusicOn() : MusicOff(); });
     startBtn = ControlAt<engine::Button>(*this, "bg/StartBtn");
     reviewBtn = ControlAt<engine::Button>(*this, "bg/ReviewBtn");
     musicBtn = ControlAt<engine::Button>(*this, "bg/MusicBtn");
@@ -66,7 +68,7 @@ void QKStartGamePanel::OnUtextBtn() { engine().platform().OpenURL(UIGameManager:
 
 void QKStartGamePanel::OnPtextBtn() { engine().platform().OpenURL(UIGameManager::Current().privacyPolicy); }
 
-void QKStartGamePanel::OnMusicBtn() { SwitchSound(*this); }
+void QKStartGamePanel::OnMusicBtn() { SwitchSound(); }
 
 void QKStartGamePanel::MusicOn() {
     if (auto* image = music.get()) image->SetSprite(kMusicOnPicture);

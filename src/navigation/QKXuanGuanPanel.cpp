@@ -7,7 +7,7 @@
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
-#include "navigation/Controls.h"
+#include "core/PanelKit.h"
 #include "navigation/QKSectionPanel.h"
 #include "navigation/QKShowQuestionPanel.h"
 
@@ -30,6 +30,7 @@ void QKXuanGuanPanel::DumpFields(nlohmann::json& out) const {
 
 void QKXuanGuanPanel::Start() {
     StartAs(PanelName::ChoiceLevelPanel);
+    UIGameManager::Current().events().sectionSolved.Subscribe(*this, [this] { AddRigthNum(); });
     backBtn = ControlAt<engine::Button>(*this, "BackBtn");
     if (auto* b = backBtn.get()) b->AddListener([this] { OnBackBtn(); });
     if (engine::Node* n = ChildAt(*this, "Stage Scroll View/Viewport/Content")) contentTrans = n->ref();

@@ -4,7 +4,7 @@
 
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
-#include "navigation/Controls.h"
+#include "core/PanelKit.h"
 #include "navigation/QKShowQuestionPanel.h"
 #include "navigation/QKXuanGuanPanel.h"
 #include "navigation/QKZhangJieStrart.h"

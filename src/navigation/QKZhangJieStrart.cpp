@@ -1,7 +1,7 @@
 #include "navigation/QKZhangJieStrart.h"
 
 #include "core/UIGameManager.h"
-#include "navigation/Controls.h"
+#include "core/PanelKit.h"
 
 namespace velmora {
 
@@ -13,6 +13,9 @@ void QKZhangJieStrart::Describe(engine::Bindings& b) {
 
 void QKZhangJieStrart::Start() {
     StartAs(PanelName::StageStrart);
+    UIGameManager& manager = UIGameManager::Current();
+    manager.events().fileEntered.Subscribe(*this, [this] { ChangeStageStartImage(); });
+    manager.events().chapterEntered.Subscribe(*this, [this] { ChangeAllText(); });
     titleText = ControlAt<engine::Text>(*this, "ShowText/Title");
     contentText = ControlAt<engine::Text>(*this, "ShowText/Content");
     startStageImage = ControlAt<engine::Image>(*this, "bg");

@@ -1,7 +1,7 @@
 #include "play/AdvertPanel.h"
 
 #include "engine/FieldValue.h"
-#include "play/PanelParts.h"
+#include "core/PanelKit.h"
 
 namespace velmora {
 

@@ -1,17 +1,17 @@
 #include "play/QKBuZhegnQuePanel.h"
 
+#include "core/Adverts.h"
 #include "core/UIGameManager.h"
-#include "services/AdmobInterface.h"
 
 namespace velmora {
 
 void QKBuZhegnQuePanel::Show() {
-    AdmobInterface::Current().HideBanner();
+    Adverts::Current().HideBanner();
     BasePanel::Show();
 }
 
 void QKBuZhegnQuePanel::OnCloseBtn() {
-    AdmobInterface::Current().ShowBanner();
+    Adverts::Current().ShowBanner();
     UIGameManager::Current().OpenPanel(PanelName::WrongPanel);
     Hide();
 }

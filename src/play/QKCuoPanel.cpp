@@ -2,9 +2,9 @@
 
 #include <random>
 
+#include "core/Adverts.h"
 #include "core/UIGameManager.h"
-#include "play/PanelParts.h"
-#include "services/AdmobInterface.h"
+#include "core/PanelKit.h"
 
 namespace velmora {
 
@@ -68,7 +68,7 @@ void QKCuoPanel::OnAnswerBtn() {
 void QKCuoPanel::OnShowAdsBtn() {
     engine::Ref<QKCuoPanel> self(this);
     const UIGameManager::Position puzzle = UIGameManager::Current().CurrentPosition();
-    AdmobInterface::Current().ShowRewardVideo([self, puzzle] {
+    Adverts::Current().ShowRewardVideo([self, puzzle] {
         if (QKCuoPanel* panel = self.get())
             panel->OpenAnswer();
         else if (QKCuoPanel* reloaded = instance.get())

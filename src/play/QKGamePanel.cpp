@@ -3,7 +3,7 @@
 #include "core/PersonData.h"
 #include "core/UIGameManager.h"
 #include "engine/FieldValue.h"
-#include "play/PanelParts.h"
+#include "core/PanelKit.h"
 #include "play/QKYouXiImage.h"
 
 namespace velmora {
@@ -21,6 +21,9 @@ void QKGamePanel::Describe(engine::Bindings& b) {
 
 void QKGamePanel::Start() {
     StartAs(PanelName::GamePanel);
+    UIGameManager& manager = UIGameManager::Current();
+    manager.events().sectionChanged.Subscribe(*this, [this] { ChangeSection(); });
+    manager.events().stageChanged.Subscribe(*this, [this] { ChangeImage(); });
     backBtn = ChildComponent<engine::Button>(*this, "UI/BackBtn");
     hintBtn = ChildComponent<engine::Button>(*this, "UI/HintBtn");
     questionBtn = ChildComponent<engine::Button>(*this, "UI/QuestionBtn");

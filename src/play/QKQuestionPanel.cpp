@@ -1,8 +1,8 @@
 #include "play/QKQuestionPanel.h"
 
+#include "core/Adverts.h"
 #include "core/UIGameManager.h"
-#include "play/PanelParts.h"
-#include "services/AdmobInterface.h"
+#include "core/PanelKit.h"
 
 namespace velmora {
 
@@ -14,6 +14,7 @@ void QKQuestionPanel::Describe(engine::Bindings& b) {
 
 void QKQuestionPanel::Start() {
     StartAs(PanelName::QuestionPanel);
+    UIGameManager::Current().events().sectionChanged.Subscribe(*this, [this] { ChangeInfo(); });
     questionText = ChildComponent<engine::Text>(*this, "bg/ShowTextBG/ShowText/Viewport/Content/QuestionText");
     titleText = ChildComponent<engine::Text>(*this, "bg/ShowTextBG/TitleText");
     closeBtn = ChildComponent<engine::Button>(*this, "bg/ShowTextBG/CloseBtn");
@@ -26,13 +27,13 @@ void QKQuestionPanel::ChangeInfo() {
     const SectionData& section = *manager.currentSection;
     if (engine::Text* title = titleText.get())
         title->SetText(std::to_string(manager.CurrentSectionId()) + "." + section.sectionName);
-    RefreshGameTitle(engine().scene());
+    UIGameManager::titleChanged.Emit();
     if (engine::Text* question = questionText.get()) question->SetText(section.question);
 }
 
 void QKQuestionPanel::OnCloseBtn() {
     Hide();
-    AdmobInterface::Current().ShowBanner();
+    Adverts::Current().ShowBanner();
 }
 
 }  // namespace velmora

@@ -2,7 +2,7 @@
 
 #include "core/PersonData.h"
 #include "core/UIGameManager.h"
-#include "play/PanelParts.h"
+#include "core/PanelKit.h"
 
 namespace velmora {
 
@@ -16,6 +16,7 @@ void QKReSultPanel::Describe(engine::Bindings& b) {
 
 void QKReSultPanel::Start() {
     StartAs(PanelName::SolvePanel);
+    UIGameManager::Current().events().sectionChanged.Subscribe(*this, [this] { ChangeRightImageAndText(); });
     listBtn = ChildComponent<engine::Button>(*this, "ListBtn");
     shareBtn = ChildComponent<engine::Button>(*this, "ShareBtn");
     nextBtn = ChildComponent<engine::Button>(*this, "NextBtn");
@@ -55,31 +56,11 @@ void QKReSultPanel::OnListBtn() {
 
 void QKReSultPanel::OnShareBtn() {}
 
-// The chapter list's solved counter, raised by the list's own AddRigthNum (rightNum + 1 and
-// the counter text written again). The list is reached by that published operation rather
-// than by its class, and is left out while the scene has no chapter list yet.
-void QKReSultPanel::CountOnChapterList(UIGameManager& manager) {
-    const bool registered = manager.panelList && manager.panelList->count(PanelName::ChoiceLevelPanel) &&
-                            manager.panelList->at(PanelName::ChoiceLevelPanel).get();
-    if (!registered) {
-        engine().log().Warning("no chapter list is registered to count the solved section on");
-        return;
-    }
-    engine::Component* list = manager.GetObj(PanelName::ChoiceLevelPanel).GetComponentByClass("QKXuanGuanPanel");
-    const auto* add = list ? list->bindings().FindMethod("AddRigthNum") : nullptr;
-    if (!add) {
-        engine().log().Error(
-            "the chapter list has no QKXuanGuanPanel with AddRigthNum; the solved section is not counted");
-        return;
-    }
-    (*add)(*list);
-}
-
 void QKReSultPanel::OnNextBtn() {
     UIGameManager& manager = UIGameManager::Current();
     if (!manager.currentSection->isPrefect) {
         manager.currentSection->isPrefect = true;
-        CountOnChapterList(manager);
+        manager.events().sectionSolved.Emit();
     }
     const bool last = manager.stageconfig && manager.CurrentSectionId() + 1 > kSectionsPerStage &&
                       manager.CurrentJsonId() == manager.stageconfig->stageNum &&

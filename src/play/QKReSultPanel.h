@@ -4,8 +4,6 @@
 
 namespace velmora {
 
-class UIGameManager;
-
 // The solved screen: the answer picture and explanation of the current section; its next
 // button moves the game on to the next section.
 class QKReSultPanel : public BasePanel {
@@ -28,9 +26,6 @@ public:
 
 protected:
     void Start() override;
-
-private:
-    void CountOnChapterList(UIGameManager& manager);
 };
 
 }  // namespace velmora

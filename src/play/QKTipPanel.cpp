@@ -1,7 +1,7 @@
 #include "play/QKTipPanel.h"
 
 #include "core/UIGameManager.h"
-#include "play/PanelParts.h"
+#include "core/PanelKit.h"
 
 namespace velmora {
 
@@ -13,6 +13,7 @@ void QKTipPanel::Describe(engine::Bindings& b) {
 
 void QKTipPanel::Start() {
     StartAs(PanelName::HintPanel);
+    UIGameManager::Current().events().sectionChanged.Subscribe(*this, [this] { ChanegeHintInfo(); });
     hintText = ChildComponent<engine::Text>(*this, "bg/HintBg/ShowTextBG/HintText");
     closeBtn = ChildComponent<engine::Button>(*this, "bg/HintBg/ShowTextBG/CloseBtn");
     OnClick(closeBtn.get(), *this, &QKTipPanel::OnCloseBtn);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "core/Adverts.h"
 #include "core/UIGameManager.h"
 #include "engine/Dump.h"
 #include "engine/FieldValue.h"
-#include "play/PanelParts.h"
-#include "services/AdmobInterface.h"
+#include "core/PanelKit.h"
 
 namespace velmora {
 
@@ -212,7 +212,7 @@ void QKYouXiImage::OnAnswerBtn() {
     isClick = true;
     if (pdBtn != 1) {
         isClick = false;
-        AdmobInterface::Current().MakeToast(kNoMarkToast);
+        Adverts::Current().MakeToast(kNoMarkToast);
         engine().log().Debug("请先点击图中您觉得可疑的地方");
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/ScreenRoles.h"
 #include "core/UIGameManager.h"
 #include "engine/Component.h"
 #include "engine/EventSystem.h"
@@ -19,7 +20,7 @@ namespace velmora {
 //
 // With the marker hidden (ChangeClickWay) there is no red point and no answer button: a
 // tap is judged at once, as if the answer button had been pressed on it.
-class QKYouXiImage : public engine::Component, public engine::PointerClickHandler {
+class QKYouXiImage : public MarkedPicture, public engine::PointerClickHandler {
     ENGINE_COMPONENT(QKYouXiImage)
 public:
     static constexpr float kHitRadius = 50;  // a distance below it is right
@@ -63,7 +64,8 @@ public:
     void CloseRedPoint();
     void ChangeImage();
     // Flips the marker switch.
-    void ChangeClickWay();
+    void ChangeClickWay() override;
+    bool MarkerHidden() const override { return hideMarker; }
     void SetMarkerHidden(bool hidden);
     // The game manager's word that the current section may have changed: a mark or a
     // judgement of another section is dropped.

@@ -1,17 +1,17 @@
 #include "play/QKZhengQuePanel.h"
 
+#include "core/Adverts.h"
 #include "core/UIGameManager.h"
-#include "services/AdmobInterface.h"
 
 namespace velmora {
 
 void QKZhengQuePanel::Show() {
     BasePanel::Show();
-    AdmobInterface::Current().HideBanner();
+    Adverts::Current().HideBanner();
 }
 
 void QKZhengQuePanel::OnCloseBtn() {
-    AdmobInterface::Current().ShowBanner();
+    Adverts::Current().ShowBanner();
     UIGameManager::Current().OpenPanel(PanelName::SolvePanel);
     Hide();
 }

@@ -3,11 +3,11 @@
 #include <limits>
 #include <string>
 
+#include "core/Adverts.h"
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
-#include "navigation/Controls.h"
-#include "services/AdmobInterface.h"
+#include "core/PanelKit.h"
 
 namespace velmora {
 
@@ -47,7 +47,7 @@ void ADRet::tiOver() { SetActive(ti, false); }
 void ADRet::naoziOnClick() {
     SetActive(nao, false);
     engine::Ref<ADRet> self(this);
-    AdmobInterface::Current().ShowRewardVideo([self] {
+    Adverts::Current().ShowRewardVideo([self] {
         if (ADRet* offer = self.get() ? self.get() : instance.get()) offer->CreditBrainPoints();
     });
 }
@@ -66,7 +66,7 @@ void ADRet::tiliOnClick() {
     }
     SetActive(ti, false);
     engine::Ref<ADRet> self(this);
-    AdmobInterface::Current().ShowRewardVideo([self] {
+    Adverts::Current().ShowRewardVideo([self] {
         if (ADRet* offer = self.get())
             offer->RiseThenCredit();
         else if (ADRet* reloaded = instance.get())

@@ -28,6 +28,7 @@ void AdmobInterface::Awake() {
         return;
     }
     instance = this;
+    Publish(*this, *this);
     // The bridge lives as the host activity does: a reload (a language switch, the splash's
     // return) must neither pass the configuration again nor drop a pending reward.
     node().scene().KeepAcrossLoads(node());

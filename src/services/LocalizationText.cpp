@@ -2,7 +2,7 @@
 
 #include "engine/Node.h"
 #include "engine/Widgets.h"
-#include "services/LocalizationManager.h"
+#include "core/LocalizationManager.h"
 
 namespace velmora {
 

@@ -1,13 +1,12 @@
 #include "services/QKSheZhiPanel.h"
 
+#include "core/Adverts.h"
 #include "core/GameDataManager.h"
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
-#include "navigation/Controls.h"
-#include "play/PanelParts.h"
-#include "services/AdmobInterface.h"
-#include "services/LocalizationManager.h"
+#include "core/PanelKit.h"
+#include "core/LocalizationManager.h"
 
 namespace velmora {
 
@@ -32,6 +31,8 @@ void QKSheZhiPanel::Describe(engine::Bindings& b) {
 
 void QKSheZhiPanel::Start() {
     StartAs(PanelName::ConfigPanel);
+    UIGameManager::Current().events().soundSwitched.Subscribe(*this,
+                                                              [this](bool on) { on ? MusicOn() : MusicOff(); });
     shareBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/ShareBtn");
     musicBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/MusicBtn");
     closeBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/CloseBtn");
@@ -55,7 +56,7 @@ void QKSheZhiPanel::OnCloseBtn() { Hide(); }
 
 void QKSheZhiPanel::ClosePanel() { Hide(); }
 
-void QKSheZhiPanel::OnMusicBtn() { SwitchSound(*this); }
+void QKSheZhiPanel::OnMusicBtn() { SwitchSound(); }
 
 // The slider shows the loudness without echoing it back through Con_sound.
 void QKSheZhiPanel::MusicOn() {
@@ -92,18 +93,18 @@ void QKSheZhiPanel::ChangeLanguage(const char* interfaceLanguage, const char* co
 
 // The screen stays up, so the player sees the switch turn and can turn it back.
 void QKSheZhiPanel::OnChangeClickWay() {
-    QKYouXiImage* picture = _GameIamge.get();
+    MarkedPicture* picture = _GameIamge.get();
     if (!picture) return;
     picture->ChangeClickWay();
     ShowClickWay();
-    if (picture->hideMarker)
-        AdmobInterface::Current().MakeToast(
+    if (picture->MarkerHidden())
+        Adverts::Current().MakeToast(
             LocalizationManager::GetInstance().GetValue("toast_tap_answers").value_or(std::string()));
 }
 
 void QKSheZhiPanel::ShowClickWay() {
-    const QKYouXiImage* picture = _GameIamge.get();
-    const char* key = picture && picture->hideMarker ? "settings_marker_hidden" : "settings_marker_shown";
+    const MarkedPicture* picture = _GameIamge.get();
+    const char* key = picture && picture->MarkerHidden() ? "settings_marker_hidden" : "settings_marker_shown";
     SetText(clickWayLabel, LocalizationManager::GetInstance().GetValue(key).value_or(std::string()));
 }
 

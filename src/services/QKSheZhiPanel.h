@@ -1,15 +1,15 @@
 #pragma once
 #include "core/BasePanel.h"
+#include "core/ScreenRoles.h"
 #include "engine/Slider.h"
 #include "engine/Widgets.h"
-#include "play/QKYouXiImage.h"
 
 namespace velmora {
 
 // The settings screen: music on and off (in step with the start menu's icon), the volume
 // slider, Chinese or English (a reload of the whole scene), the marker switch of the puzzle
 // picture (its label names the state it is in), and the screen's advertising area.
-class QKSheZhiPanel : public BasePanel {
+class QKSheZhiPanel : public BasePanel, public ClosesOnBack {
     ENGINE_COMPONENT(QKSheZhiPanel)
 public:
     engine::Ref<engine::Button> shareBtn;
@@ -18,7 +18,7 @@ public:
     engine::NodeRef ads;
     // Set by the layout.
     engine::Ref<engine::Image> music;
-    engine::Ref<QKYouXiImage> _GameIamge;
+    engine::Ref<MarkedPicture> _GameIamge;
     engine::Ref<engine::AudioSource> asound;
     engine::Ref<engine::Slider> sd;
     engine::Ref<engine::Text> clickWayLabel;
@@ -38,6 +38,7 @@ public:
     void ChangeCn();
     void ChangeEn();
     void OnChangeClickWay();
+    void CloseOnBack() override { OnCloseBtn(); }
 
     static void Describe(engine::Bindings& b);
 

@@ -1,15 +1,17 @@
 #pragma once
 #include "core/BasePanel.h"
+#include "core/ScreenRoles.h"
 
 namespace velmora {
 
 // Recommends a case: a chapter's illustration and a way to close it.
-class RcommendPanel : public BasePanel {
+class RcommendPanel : public BasePanel, public ClosesOnBack {
     ENGINE_COMPONENT(RcommendPanel)
 public:
     static constexpr const char* kPicture = "Texture/Image/illust/Stage1_1";
 
     void Close();
+    void CloseOnBack() override { Close(); }
     static void Describe(engine::Bindings& b);
 
 protected:

@@ -3,8 +3,7 @@
 #include "core/PersonData.h"
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
-#include "navigation/Controls.h"
-#include "play/PanelParts.h"
+#include "core/PanelKit.h"
 
 namespace velmora {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ScreenRoles.h"
 #include "engine/Component.h"
 #include "engine/Widgets.h"
 
@@ -6,7 +7,7 @@ namespace velmora {
 
 // Asks the player for a review. The store page opens at most once, ever: the game
 // manager's isShow, kept under "VELMORA3isShow", remembers it. Either button closes it.
-class ReviewPanel : public engine::Component {
+class ReviewPanel : public engine::Component, public DeclinedOnBack {
     ENGINE_COMPONENT(ReviewPanel)
 public:
     engine::Ref<engine::Button> noThanksBtn;
@@ -14,6 +15,7 @@ public:
 
     void OnNoThanksBtn();
     void OnReviewBtn();
+    void DeclineOnBack() override { OnNoThanksBtn(); }
     // Puts the prompt up; the layout's controls call it, the game itself never does.
     void Open();
 

@@ -16,7 +16,7 @@
 #include "engine/Math.h"
 #include "engine/Resources.h"
 #include "frontend/sdl/TextureCache.h"
-#include "services/LocalizationManager.h"
+#include "core/LocalizationManager.h"
 
 namespace velmora::check {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
+#include "app/Game.h"
 #include "support/TestEngine.h"
 #include "unit/game/GameHarness.h"
 

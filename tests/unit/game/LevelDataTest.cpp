@@ -5,7 +5,7 @@
 
 #include "core/GameDataManager.h"
 #include "core/LevelDataError.h"
-#include "services/LocalizationManager.h"
+#include "core/LocalizationManager.h"
 #include "support/TestEngine.h"
 #include "unit/game/GameHarness.h"
 

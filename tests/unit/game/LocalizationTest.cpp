@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "services/LocalizationManager.h"
+#include "core/LocalizationManager.h"
 #include "services/LocalizationText.h"
 #include "services/TextHelp.h"
 #include "support/TestEngine.h"

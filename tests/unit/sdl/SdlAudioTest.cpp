@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Game.h"
+#include "app/Game.h"
 #include "frontend/sdl/SdlAudio.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"

@@ -1,4 +1,4 @@
-#include "services/LocalizationManager.h"
+#include "core/LocalizationManager.h"
 
 #include "core/GameEngine.h"
 #include "engine/Engine.h"

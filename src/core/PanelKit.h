@@ -36,7 +36,33 @@ void OnClick(engine::Button* button, T& owner, void (T::*handler)()) {
 // ".png" taken out ("Texture/Image/illust/" and "Stage1_1.png" give "Texture/Image/illust/Stage1_1").
 std::string PicturePath(std::string_view folder, std::string_view fileName);
 
-// Asks the title label, when the scene has one, to show the current section again.
-void RefreshGameTitle(engine::Scene& scene);
+
+// The node at a path below a screen's own node. A path the layout lacks is logged with
+// the screen's class, so a renamed node shows up at load instead of as a dead control.
+engine::Node* ChildAt(const engine::Component& owner, std::string_view path);
+
+void ReportMissing(const engine::Component& owner, std::string_view className, const engine::Node& at);
+
+// The first T on the node at the path (or on the owner's node for an empty path).
+template <class T>
+T* ControlAt(const engine::Component& owner, std::string_view path) {
+    engine::Node* n = path.empty() ? &owner.node() : ChildAt(owner, path);
+    if (!n) return nullptr;
+    T* t = n->GetComponent<T>();
+    if (!t) ReportMissing(owner, T::kClassName, *n);
+    return t;
+}
+
+// Shows the picture at a resource path; one that is not there (yet) leaves the image
+// empty instead of a blank quad.
+void ShowPicture(engine::Image& image, const std::string& resourcePath);
+
+// Flips the sound and tells the screens, so both music icons come in step: the start menu
+// and the settings screen each keep one, and a press on either changes both.
+void SwitchSound();
+
+void SetText(const engine::Ref<engine::Text>& label, std::string text);
+void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable);
+void SetActive(const engine::NodeRef& node, bool active);
 
 }  // namespace velmora

@@ -1,4 +1,4 @@
-#include "core/Game.h"
+#include "app/Game.h"
 
 #include "core/GameDataManager.h"
 #include "core/UIGameManager.h"
@@ -27,7 +27,7 @@
 #include "services/ADRet.h"
 #include "services/Ad2Panel.h"
 #include "services/AdmobInterface.h"
-#include "services/LocalizationManager.h"
+#include "core/LocalizationManager.h"
 #include "services/Inter.h"
 #include "services/LocalizationText.h"
 #include "services/NetConnect.h"

@@ -1,9 +1,15 @@
-#include "navigation/Controls.h"
+#include "core/PanelKit.h"
 
 #include "core/UIGameManager.h"
-#include "engine/Engine.h"
 
 namespace velmora {
+
+std::string PicturePath(std::string_view folder, std::string_view fileName) {
+    std::string path = std::string(folder) + std::string(fileName);
+    const std::string png = ".png";
+    for (size_t at = path.find(png); at != std::string::npos; at = path.find(png, at)) path.erase(at, png.size());
+    return path;
+}
 
 engine::Node* ChildAt(const engine::Component& owner, std::string_view path) {
     engine::Node* n = owner.node().Find(path);
@@ -22,25 +28,9 @@ void ShowPicture(engine::Image& image, const std::string& resourcePath) {
     image.color.a = image.sprite() ? 1.f : 0.f;
 }
 
-bool CallMethod(engine::Node& node, std::string_view method) {
-    for (const auto& c : node.components()) {
-        if (c->destroyPending()) continue;
-        if (const auto* fn = c->bindings().FindMethod(method)) {
-            (*fn)(*c);
-            return true;
-        }
-    }
-    return false;
-}
-
-void SwitchSound(const engine::Component& caller) {
+void SwitchSound() {
     UIGameManager& m = UIGameManager::Current();
-    const char* icon = m.ToggleSound() ? "MusicOn" : "MusicOff";
-    for (PanelName panel : {PanelName::StartGamePanel, PanelName::ConfigPanel}) {
-        engine::Node& node = m.GetObj(panel);
-        if (!CallMethod(node, icon))
-            caller.engine().log().Error(std::string("no ") + icon + " on " + node.Path());
-    }
+    m.events().soundSwitched.Emit(m.ToggleSound());
 }
 
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
