@@ -10,6 +10,10 @@ VELMORA_TEST_PACKAGES=(xvfb xdotool valgrind)
 # as clang 14 lacks parts of C++20 the game uses (captured structured bindings).
 VELMORA_FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)
 VELMORA_FUZZ_CXX=clang++-16
+# The clang tree (build-clang/) of ./test and fuzz/run.sh: the tests with ASan and UBSan, and
+# the fuzzers, whose coverage hooks the libraries then carry for both.
+VELMORA_CLANG_OPTIONS=(-DCMAKE_CXX_COMPILER="$VELMORA_FUZZ_CXX" -DCMAKE_BUILD_TYPE=Debug
+    -DVELMORA_TESTS=ON -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON)
 
 velmora_install_packages() {
     local missing=()
