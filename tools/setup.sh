@@ -11,9 +11,10 @@ VELMORA_TEST_PACKAGES=(xvfb xdotool valgrind)
 VELMORA_FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)
 VELMORA_FUZZ_CXX=clang++-16
 # The clang tree (build-clang/) of ./test and fuzz/run.sh: the tests with ASan and UBSan, and
-# the fuzzers, whose coverage hooks the libraries then carry for both.
+# the fuzzers, whose coverage hooks the libraries then carry for both. -O1, as at -O0 the
+# fuzzers run 2 to 18 times fewer inputs in their time.
 VELMORA_CLANG_OPTIONS=(-DCMAKE_CXX_COMPILER="$VELMORA_FUZZ_CXX" -DCMAKE_BUILD_TYPE=Debug
-    -DVELMORA_TESTS=ON -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON)
+    "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DVELMORA_TESTS=ON -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON)
 
 velmora_install_packages() {
     local missing=()
