@@ -41,7 +41,8 @@ velmora_jobs() { echo "${VELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 # velmora_build DIR [cmake options...] [-- build options...]
 # Ninja when there is one (a folder first configured for make stays with make), and ccache
 # when there is one: its cache lives outside the repository (ccache's own default,
-# ~/.cache/ccache, or CCACHE_DIR) and survives between runs and fresh clones.
+# ~/.cache/ccache, or CCACHE_DIR) and survives between runs. Without ccache, a launcher
+# left in the folder's cache is cleared.
 velmora_build() {
     local dir=$1; shift
     local configure=() build=()
