@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the fuzzers in build-fuzz/ and runs each for a bounded time, starting from a copy
-# of its committed corpus (runs never write into the repository). Inputs kept under
-# fuzz/crashes/<name>/ are replayed first. Any crash, leak or time-out fails the run.
+# Builds the fuzzers in build-clang/ (the tree of ./test's sanitizer tests) and runs them
+# side by side for a bounded time, each starting from a copy of its committed corpus (runs
+# never write into the repository). Inputs kept under fuzz/crashes/<name>/ are replayed
+# first. Any crash, leak or time-out fails the run.
 #
 #   fuzz/run.sh [SECONDS [NAME...]]     SECONDS per fuzzer (default 45), NAME as in fuzz/corpus/
 set -euo pipefail
@@ -12,11 +13,10 @@ seconds=${1:-45}
 [ $# -gt 0 ] && shift
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(level_data language prefs layout script resources picture_header)
-build=build-fuzz
+build=build-clang
 
-velmora_install_packages "${VELMORA_FUZZ_PACKAGES[@]}"
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$VELMORA_FUZZ_CXX" -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(velmora_jobs)" --target velmora_fuzzers
+velmora_install_packages "${VELMORA_PACKAGES[@]}" "${VELMORA_FUZZ_PACKAGES[@]}"
+velmora_build "$build" "${VELMORA_CLANG_OPTIONS[@]}" -- --target velmora_fuzzers
 if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ]; then
     for s in llvm-symbolizer-16 llvm-symbolizer; do
         command -v "$s" >/dev/null && { export ASAN_SYMBOLIZER_PATH=$(command -v "$s"); break; }
@@ -24,7 +24,8 @@ if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ]; then
 fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-failed=()
+# All fuzzers at once, each for SECONDS; then each one's result in order.
+pids=()
 for name in "${names[@]}"; do
     run=$build/runs/$name
     rm -rf "$run"
@@ -35,14 +36,22 @@ for name in "${names[@]}"; do
     [ -f fuzz/dict/"$name".dict ] && cat fuzz/dict/"$name".dict >>"$run/dict"
     dirs=("$run/corpus")
     [ -d fuzz/crashes/"$name" ] && dirs+=(fuzz/crashes/"$name")
-
-    echo "== fuzz $name for ${seconds}s"
     dict=()
     [ -s "$run/dict" ] && dict=(-dict="$run/dict")
-    if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        "${dict[@]}" -artifact_prefix="$run/" -print_final_stats=1 "${dirs[@]}" >"$run/log" 2>&1; then
-        grep -E "^Done|stat::number_of_executed_units" "$run/log" | head -1
+    "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        "${dict[@]}" -artifact_prefix="$run/" -print_final_stats=1 "${dirs[@]}" >"$run/log" 2>&1 &
+    pids+=($!)
+done
+echo "== fuzz ${names[*]} side by side for ${seconds}s"
+
+failed=()
+for i in "${!names[@]}"; do
+    name=${names[$i]}
+    run=$build/runs/$name
+    if wait "${pids[$i]}"; then
+        echo "fuzz $name: $(grep -E "^Done|stat::number_of_executed_units" "$run/log" | head -1)"
     else
+        echo "== fuzz $name"
         tail -n 40 "$run/log"
         echo "fuzz $name FAILED; input kept in $run/ (full log: $run/log)"
         failed+=("$name")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Shared set-up of ./play and ./test: installs the Debian packages the build needs and
 # configures a build folder. Sourced, not run.
-VELMORA_PACKAGES=(g++ cmake make pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
+VELMORA_PACKAGES=(g++ cmake make ninja-build ccache pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-wqy-microhei)
 # What the tests need besides the build: a virtual X server and a clicker for the window's tests,
 # and valgrind for the shipped art (asset_svg_valgrind).
@@ -10,6 +10,11 @@ VELMORA_TEST_PACKAGES=(xvfb xdotool valgrind)
 # as clang 14 lacks parts of C++20 the game uses (captured structured bindings).
 VELMORA_FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)
 VELMORA_FUZZ_CXX=clang++-16
+# The clang tree (build-clang/) of ./test and fuzz/run.sh: the tests with ASan and UBSan, and
+# the fuzzers, whose coverage hooks the libraries then carry for both. -O1, as at -O0 the
+# fuzzers run 2 to 18 times fewer inputs in their time.
+VELMORA_CLANG_OPTIONS=(-DCMAKE_CXX_COMPILER="$VELMORA_FUZZ_CXX" -DCMAKE_BUILD_TYPE=Debug
+    "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DVELMORA_TESTS=ON -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON)
 
 velmora_install_packages() {
     local missing=()
@@ -23,15 +28,35 @@ velmora_install_packages() {
         command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; return 1; }
         run=(sudo)
     fi
-    "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" ||
-        { "${run[@]}" apt-get update && "${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"; }
+    # Another install holding the package lock (a second checkout's ./test, the system's own
+    # updates) is waited for, not failed on.
+    local apt=("${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+    "${apt[@]}" install -y --no-install-recommends "${missing[@]}" ||
+        { "${apt[@]}" update && "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; }
 }
 
 # VELMORA_JOBS overrides the number of parallel jobs (a machine shared with others).
 velmora_jobs() { echo "${VELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
-# velmora_build DIR [cmake options...]
+# velmora_build DIR [cmake options...] [-- build options...]
+# Ninja when there is one (a folder first configured for make stays with make), and ccache
+# when there is one: its cache lives outside the repository (ccache's own default,
+# ~/.cache/ccache, or CCACHE_DIR) and survives between runs. Without ccache, a launcher
+# left in the folder's cache is cleared.
 velmora_build() {
     local dir=$1; shift
-    cmake -S . -B "$dir" "$@" >/dev/null && cmake --build "$dir" -j "$(velmora_jobs)"
+    local configure=() build=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do configure+=("$1"); shift; done
+    [ $# -gt 0 ] && { shift; build=("$@"); }
+    if command -v ninja >/dev/null &&
+        { [ ! -f "$dir/CMakeCache.txt" ] || grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; }; then
+        configure+=(-G Ninja)
+    fi
+    if command -v ccache >/dev/null; then
+        export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+        configure+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    else
+        configure+=(-DCMAKE_CXX_COMPILER_LAUNCHER=)
+    fi
+    cmake -S . -B "$dir" "${configure[@]}" >/dev/null && cmake --build "$dir" -j "$(velmora_jobs)" "${build[@]}"
 }

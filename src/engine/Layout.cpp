@@ -199,6 +199,10 @@ private:
 
 }  // namespace
 
+LayoutLoader::LayoutLoader(Engine& engine) : engine_(engine) {}
+// Out of line, where the parsed templates' type is complete.
+LayoutLoader::~LayoutLoader() = default;
+
 bool LayoutLoader::LoadScene(std::string_view resourcePath) {
     auto layout = engine_.resources().LoadLayout(resourcePath);
     if (!layout) return false;

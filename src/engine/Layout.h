@@ -2,7 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,7 +37,8 @@ private:
 // with the layout's path and skipped; the rest of the layout still loads.
 class LayoutLoader {
 public:
-    explicit LayoutLoader(Engine& engine) : engine_(engine) {}
+    explicit LayoutLoader(Engine& engine);
+    ~LayoutLoader();
 
     // Loads the scene layout at resourcePath below the scene root, then runs the creation
     // steps of the new nodes. Returns false when the layout is missing or not a layout.

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/Resources.h"
 #include "support/TempDir.h"
