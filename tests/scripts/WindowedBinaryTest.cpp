@@ -657,8 +657,11 @@ TEST(WindowedGame, PlantedNamedPipesInItsFoldersNeitherHangNorStopTheGame) {
         std::ofstream(script) << "frames 2\ninvoke Canvas/SolvePanel Show\nclick Canvas/SolvePanel/NextBtn\nframes 2\n";
         std::vector<std::string> args = {"--data-dir", data.string(), "--cache-dir", cache.string(),
                                          "--script",   script.string()};
-        // A first run leaves the cache as a later start finds it.
-        ASSERT_EQ(FinishWithin(StartWindowed(args, err), err, 60).exitCode, 0);
+        // A first run leaves the cache as a later start finds it; its screenshot waits for the
+        // rasters made aside, which are kept before they are drawn.
+        std::vector<std::string> first = args;
+        first.insert(first.end(), {"--screenshot", (tmp.path() / "first.png").string()});
+        ASSERT_EQ(FinishWithin(StartWindowed(first, err), err, 60).exitCode, 0);
         fs::remove(data / "analytics.jsonl");
         std::vector<fs::path> planted = c.where(data, cache);
         ASSERT_FALSE(planted.empty());
