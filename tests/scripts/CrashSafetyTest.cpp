@@ -30,6 +30,9 @@ namespace fs = std::filesystem;
 // Starts the built game on a script file, its standard output into `out` (thrown away
 // when empty), its log thrown away.
 pid_t Launch(const fs::path& script, const fs::path& dataDir, const fs::path& out = {}) {
+    // Emptied before the fork: a kill that lands before the child opens it must not leave the
+    // last run's lines to be read as this one's.
+    if (!out.empty()) std::ofstream(out, std::ios::trunc);
     pid_t pid = fork();
     if (pid != 0) return pid;
     int devnull = open("/dev/null", O_WRONLY);
