@@ -47,7 +47,7 @@ void QKYouXiImage::Update() {
 }
 
 void QKYouXiImage::tilizhix() {
-    if (engine::Text* label = Tili.get()) label->SetText(std::to_string(engine().prefs().GetInt("tili")));
+    SetText(Tili, std::to_string(engine().prefs().GetInt("tili")));
 }
 
 engine::Image* QKYouXiImage::RedPointImage() const {
@@ -154,7 +154,7 @@ void QKYouXiImage::ZoomKeys() {
 // ---- the picture and the red point ----
 
 void QKYouXiImage::CloseRedPoint() {
-    if (engine::Node* red = redPointTrans.get()) red->SetActive(false);
+    SetActive(redPointTrans, false);
 }
 
 void QKYouXiImage::ChangeImage() {
@@ -202,7 +202,7 @@ void QKYouXiImage::DropJudgement() {
 }
 
 void QKYouXiImage::OnTiliClose() {
-    if (engine::Node* prompt = tiliTIP.get()) prompt->SetActive(false);
+    SetActive(tiliTIP, false);
 }
 
 // ---- the answer ----
@@ -221,7 +221,7 @@ void QKYouXiImage::OnAnswerBtn() {
     Pulse(0);
     UIGameManager& manager = UIGameManager::Current();
     if (manager.tili <= 0) {
-        if (engine::Node* prompt = tiliTIP.get()) prompt->SetActive(true);
+        SetActive(tiliTIP, true);
         // Without the answer button nothing else would let taps count again.
         if (hideMarker) isClick = false;
         return;
@@ -269,7 +269,7 @@ engine::Routine QKYouXiImage::ShowResult() {
         manager.OpenPanel(PanelName::RigthtPanel);
     } else {
         manager.tili -= kStaminaCost;
-        if (engine::Text* label = Tili.get()) label->SetText(std::to_string(manager.tili));
+        SetText(Tili, std::to_string(manager.tili));
         engine().prefs().SetInt("tili", manager.tili);
         manager.OpenPanel(PanelName::NotPanel);
     }
