@@ -114,6 +114,26 @@ bool UIGameManager::ToggleSound() {
     return silent;
 }
 
+namespace {
+int SaturatingAdd(int count, int by) {
+    if (by > 0 && count > kMaxId - by) return kMaxId;
+    if (by < 0 && count < std::numeric_limits<int>::min() - by) return std::numeric_limits<int>::min();
+    return count + by;
+}
+}  // namespace
+
+void UIGameManager::ChangeStamina(int by) {
+    tili = SaturatingAdd(tili, by);
+    engine().prefs().SetInt("tili", tili);
+    events_->staminaChanged.Emit(tili);
+}
+
+void UIGameManager::ChangeBrainPoints(int by) {
+    naozi = SaturatingAdd(naozi, by);
+    engine().prefs().SetInt("naozi", naozi);
+    events_->brainPointsChanged.Emit(naozi);
+}
+
 // ---- loading ----
 
 void UIGameManager::Init() {

@@ -36,6 +36,8 @@ void QKYouXiImage::Start() {
     engine::Node* red = node().Find("RedPoint");
     if (!red) engine().log().Error(node().Path() + ": the puzzle picture has no RedPoint");
     redPointTrans = engine::NodeRef(red);
+    if (UIGameManager* m = UIGameManager::_instance.get())
+        m->events().staminaChanged.Subscribe(*this, [this](int now) { SetText(Tili, std::to_string(now)); });
     OnClick(answerBtn.get(), *this, &QKYouXiImage::OnAnswerBtn);
     CloseRedPoint();
     Invoke("tilizhix", 2.5f);
@@ -268,9 +270,7 @@ engine::Routine QKYouXiImage::ShowResult() {
     if (engine::Distance(answer, mark) < kHitRadius) {
         manager.OpenPanel(PanelName::RigthtPanel);
     } else {
-        manager.tili -= kStaminaCost;
-        SetText(Tili, std::to_string(manager.tili));
-        engine().prefs().SetInt("tili", manager.tili);
+        manager.ChangeStamina(-kStaminaCost);
         manager.OpenPanel(PanelName::NotPanel);
     }
     isClick = false;
