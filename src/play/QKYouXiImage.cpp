@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Adverts.h"
+#include "core/PersonData.h"
 #include "core/UIGameManager.h"
 #include "engine/Dump.h"
 #include "engine/FieldValue.h"
@@ -49,7 +50,7 @@ void QKYouXiImage::Update() {
 }
 
 void QKYouXiImage::tilizhix() {
-    SetText(Tili, std::to_string(engine().prefs().GetInt("tili")));
+    SetText(Tili, std::to_string(engine().prefs().GetInt(PersonData::stamina)));
 }
 
 engine::Image* QKYouXiImage::RedPointImage() const {
