@@ -1,8 +1,10 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 #include "engine/Platform.h"
@@ -67,61 +69,182 @@ std::string DefaultLanguage(const GetEnv& getenv) {
 
 uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()); }
 
-// --host and --host-reward: the host activity the game talks to.
-std::optional<std::string> ParseHostOption(const std::string& name, const std::optional<std::string>& v, Options& o) {
-    if (name == "--host") {
-        if (v == "none")
-            o.host = engine::HostKind::None;
-        else if (v == "record")
-            o.host = engine::HostKind::Record;
-        else if (v == "desktop")
-            o.host = engine::HostKind::Desktop;
-        else
-            return v ? "--host: unknown host \"" + *v + "\" (none, desktop or record)"
-                     : "--host needs a kind: none, desktop or record";
-    } else {
-        if (v == "never")
-            o.hostRewards = false;
-        else if (v == "watched")
-            o.hostRewards = true;
-        else
-            return v ? "--host-reward: unknown value \"" + *v + "\" (never or watched)"
-                     : "--host-reward needs never or watched";
-    }
-    return std::nullopt;
-}
+// What the options fill in, and which defaults they replace.
+struct Parsing {
+    Options& o;
+    bool haveDataDir = false, haveAssets = false, haveLanguage = false, haveSeed = false;
+};
 
-// The window's options: nullopt when `name` is none of them, else the problem ("" when none).
-template <class Value>
-std::optional<std::string> WindowOption(const std::string& name, const std::optional<std::string>& inlineValue,
-                                        Value&& value, Options& o) {
-    if (name == "--fullscreen") {
-        if (inlineValue) return "--fullscreen takes no value";
-        o.fullscreen = true;
-    } else if (name == "--window") {
-        auto v = value();
-        engine::Vec2 size;
-        if (!v) return "--window needs a size WxH, such as 480x852";
-        if (!ParseScreen(*v, size))
-            return "--window: bad size \"" + *v + "\" (expected WxH with positive whole numbers, such as 480x852)";
-        o.window = size;
-    } else if (name == "--font") {
-        auto v = value();
-        if (!v || v->empty()) return "--font needs a font file (.ttf, .otf or .ttc)";
-        o.font = *v;
-    } else if (name == "--cache-dir") {
-        auto v = value();
-        if (!v || v->empty()) return "--cache-dir needs a folder";
-        o.cacheDir = *v;
-        o.cacheDirGiven = true;
-    } else if (name == "--screenshot") {
-        auto v = value();
-        if (!v || v->empty()) return "--screenshot needs a file to write the PNG to";
-        o.screenshot = *v;
-    } else {
-        return std::nullopt;
-    }
-    return std::string();
+using Value = std::optional<std::string>;
+// The problem with the option's value, or nullopt when it is taken.
+using Apply = std::optional<std::string> (*)(Parsing& p, const Value& v);
+
+enum class Kind {
+    Flag,    // takes no value
+    Valued,  // its value follows as the next argument or after '='
+    Leaves,  // prints something instead of running: wins over everything after it
+};
+
+struct Option {
+    const char* name;
+    const char* argument;  // as --help shows it; empty for a flag
+    const char* help;      // one line per line of --help
+    Kind kind;
+    Apply apply;
+    ParsedCommandLine::Action leaves = ParsedCommandLine::Action::Run;
+};
+
+std::optional<std::string> Taken() { return std::nullopt; }
+
+const Option kOptions[] = {
+    {"--headless", "", "run without a window (needs --script)", Kind::Flag,
+     [](Parsing& p, const Value&) {
+         p.o.headless = true;
+         return Taken();
+     }},
+    {"--script", "FILE",
+     "play the commands of FILE (- for standard input); in the\n"
+     "window unless --headless",
+     Kind::Valued,
+     [](Parsing& p, const Value& v) -> std::optional<std::string> {
+         if (!v || v->empty()) return "--script needs a file (- for standard input)";
+         p.o.script = *v;
+         return Taken();
+     }},
+    {"--data-dir", "DIR",
+     "folder of the saved progress (default $XDG_DATA_HOME/velmora,\n"
+     "else ~/.local/share/velmora); created when missing",
+     Kind::Valued,
+     [](Parsing& p, const Value& v) -> std::optional<std::string> {
+         if (!v || v->empty()) return "--data-dir needs a folder";
+         p.o.dataDir = *v;
+         p.haveDataDir = true;
+         return Taken();
+     }},
+    {"--assets", "DIR", "the game's assets folder", Kind::Valued,
+     [](Parsing& p, const Value& v) -> std::optional<std::string> {
+         if (!v || v->empty()) return "--assets needs a folder";
+         p.o.assets = *v;
+         p.haveAssets = p.o.assetsGiven = true;
+         return Taken();
+     }},
+    {"--pack", "DIR", "a level pack searched before the assets (repeatable, first wins)", Kind::Valued,
+     [](Parsing& p, const Value& v) -> std::optional<std::string> {
+         if (!v || v->empty()) return "--pack needs a folder";
+         p.o.packs.emplace_back(*v);
+         return Taken();
+     }},
+    {"--screen", "WxH", "screen size in pixels (default 640x1136)", Kind::Valued,
+     [](Parsing& p, const Value& v) -> std::optional<std::string> {
+         if (!v) return "--screen needs a size WxH, such as 640x1136";
+         if (!ParseScreen(*v, p.o.screen))
+             return "--screen: bad size \"" + *v + "\" (expected WxH with positive whole numbers, such as 640x1136)";
+         return Taken();
+     }},
+    {"--system-language", "TAG",
+     "language of the device: zh-Hans, zh-Hant, en, ja, ru ...\n"
+     "(default from LC_ALL, LC_MESSAGES or LANG)",
+     Kind::Valued,
+     [](Parsing& p, const Value& v) -> std::optional<std::string> {
+         if (!v || v->empty()) return "--system-language needs a language tag, such as en or zh-Hans";
+         p.o.systemLanguage = *v;
+         p.haveLanguage = true;
+         return Taken();
+     }},
+    {"--seed", "N", "seed of the game's random source (default from the clock)", Kind::Valued,
+     [](Parsing& p, const Value& v) -> std::optional<std::string> {
+         if (!v) return "--seed needs a number";
+         if (!ParseUnsigned(*v, p.o.seed)) return "--seed: bad number \"" + *v + "\" (expected a whole number >= 0)";
+         p.haveSeed = true;
+         return Taken();
+     }},
+    {"--dev-keys", "", "enable developer keys (D clears the saved progress)", Kind::Flag,
+     [](Parsing& p, const Value&) {
+         p.o.devKeys = true;
+         return Taken();
+     }},
+    {"--no-analytics", "", "report nothing to analytics.jsonl in the data folder", Kind::Flag,
+     [](Parsing& p, const Value&) {
+         p.o.analytics = false;
+         return Taken();
+     }},
+    {"--host", "KIND",
+     "the host activity: desktop (default; shows toasts, the banner\n"
+     "and a rewarded video of 5 s), record (only records the calls)\n"
+     "or none (no host: the game's calls are dropped)",
+     Kind::Valued,
+     [](Parsing& p, const Value& v) -> std::optional<std::string> {
+         if (v == "none")
+             p.o.host = engine::HostKind::None;
+         else if (v == "record")
+             p.o.host = engine::HostKind::Record;
+         else if (v == "desktop")
+             p.o.host = engine::HostKind::Desktop;
+         else
+             return v ? "--host: unknown host \"" + *v + "\" (none, desktop or record)"
+                      : "--host needs a kind: none, desktop or record";
+         return Taken();
+     }},
+    {"--host-reward", "WHEN",
+     "watched (default: a rewarded video watched to the end grants\n"
+     "its reward) or never",
+     Kind::Valued,
+     [](Parsing& p, const Value& v) -> std::optional<std::string> {
+         if (v == "never")
+             p.o.hostRewards = false;
+         else if (v == "watched")
+             p.o.hostRewards = true;
+         else
+             return v ? "--host-reward: unknown value \"" + *v + "\" (never or watched)"
+                      : "--host-reward needs never or watched";
+         return Taken();
+     }},
+    {"--fullscreen", "", "start fullscreen (F11 or Alt+Enter toggles it)", Kind::Flag,
+     [](Parsing& p, const Value&) {
+         p.o.fullscreen = true;
+         return Taken();
+     }},
+    {"--window", "WxH", "window size (default: the screen's shape fitted to the desktop)", Kind::Valued,
+     [](Parsing& p, const Value& v) -> std::optional<std::string> {
+         engine::Vec2 size;
+         if (!v) return "--window needs a size WxH, such as 480x852";
+         if (!ParseScreen(*v, size))
+             return "--window: bad size \"" + *v + "\" (expected WxH with positive whole numbers, such as 480x852)";
+         p.o.window = size;
+         return Taken();
+     }},
+    {"--font", "FILE", "draw text with this font instead of the one fontconfig finds", Kind::Valued,
+     [](Parsing& p, const Value& v) -> std::optional<std::string> {
+         if (!v || v->empty()) return "--font needs a font file (.ttf, .otf or .ttc)";
+         p.o.font = *v;
+         return Taken();
+     }},
+    {"--cache-dir", "DIR",
+     "where large pictures are kept rasterised between runs\n"
+     "(default $XDG_CACHE_HOME/velmora, else ~/.cache/velmora)",
+     Kind::Valued,
+     [](Parsing& p, const Value& v) -> std::optional<std::string> {
+         if (!v || v->empty()) return "--cache-dir needs a folder";
+         p.o.cacheDir = *v;
+         p.o.cacheDirGiven = true;
+         return Taken();
+     }},
+    {"--screenshot", "FILE", "after the script, write its last frame as a PNG (needs --script)", Kind::Valued,
+     [](Parsing& p, const Value& v) -> std::optional<std::string> {
+         if (!v || v->empty()) return "--screenshot needs a file to write the PNG to";
+         p.o.screenshot = *v;
+         return Taken();
+     }},
+    {"--help", "", "show this text", Kind::Leaves, nullptr, ParsedCommandLine::Action::Help},
+    {"--version", "", "show the version", Kind::Leaves, nullptr, ParsedCommandLine::Action::Version},
+};
+
+const Option* FindOption(const std::string& name) {
+    // -h: the short spelling everyone tries first.
+    const std::string wanted = name == "-h" ? "--help" : name;
+    for (const Option& option : kOptions)
+        if (wanted == option.name) return &option;
+    return nullptr;
 }
 
 }  // namespace
@@ -147,97 +270,46 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args, const G
         return result;
     };
 
-    bool haveDataDir = false, haveAssets = false, haveLanguage = false, haveSeed = false;
+    Parsing parsing{o};
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
-        std::optional<std::string> inlineValue;
+        Value inlineValue;
         if (name.rfind("--", 0) == 0) {
             if (size_t eq = name.find('='); eq != std::string::npos) {
                 inlineValue = name.substr(eq + 1);
                 name.resize(eq);
             }
         }
-        auto value = [&]() -> std::optional<std::string> {
-            if (inlineValue) return inlineValue;
-            if (i + 1 >= args.size()) return std::nullopt;
-            return args[++i];
-        };
-        auto flag = [&](bool& target) {
-            if (inlineValue) return false;
-            target = true;
-            return true;
-        };
-
-        if (name == "--help" || name == "-h") {
-            result.action = ParsedCommandLine::Action::Help;
-            return result;
-        }
-        if (name == "--version") {
-            result.action = ParsedCommandLine::Action::Version;
-            return result;
-        }
-        if (name == "--headless") {
-            if (!flag(o.headless)) return fail("--headless takes no value");
-        } else if (name == "--dev-keys") {
-            if (!flag(o.devKeys)) return fail("--dev-keys takes no value");
-        } else if (name == "--no-analytics") {
-            bool off = false;
-            if (!flag(off)) return fail("--no-analytics takes no value");
-            o.analytics = false;
-        } else if (name == "--script") {
-            auto v = value();
-            if (!v || v->empty()) return fail("--script needs a file (- for standard input)");
-            o.script = *v;
-        } else if (name == "--data-dir") {
-            auto v = value();
-            if (!v || v->empty()) return fail("--data-dir needs a folder");
-            o.dataDir = *v;
-            haveDataDir = true;
-        } else if (name == "--assets") {
-            auto v = value();
-            if (!v || v->empty()) return fail("--assets needs a folder");
-            o.assets = *v;
-            haveAssets = o.assetsGiven = true;
-        } else if (name == "--pack") {
-            auto v = value();
-            if (!v || v->empty()) return fail("--pack needs a folder");
-            o.packs.emplace_back(*v);
-        } else if (name == "--screen") {
-            auto v = value();
-            if (!v) return fail("--screen needs a size WxH, such as 640x1136");
-            if (!ParseScreen(*v, o.screen))
-                return fail("--screen: bad size \"" + *v +
-                            "\" (expected WxH with positive whole numbers, such as 640x1136)");
-        } else if (name == "--system-language") {
-            auto v = value();
-            if (!v || v->empty()) return fail("--system-language needs a language tag, such as en or zh-Hans");
-            o.systemLanguage = *v;
-            haveLanguage = true;
-        } else if (name == "--seed") {
-            auto v = value();
-            if (!v) return fail("--seed needs a number");
-            if (!ParseUnsigned(*v, o.seed))
-                return fail("--seed: bad number \"" + *v + "\" (expected a whole number >= 0)");
-            haveSeed = true;
-        } else if (name == "--host" || name == "--host-reward") {
-            if (auto problem = ParseHostOption(name, value(), o)) return fail(*problem);
-        } else if (auto handled = WindowOption(name, inlineValue, value, o)) {
-            if (!handled->empty()) return fail(*handled);
-        } else if (!name.empty() && name[0] == '-') {
-            return fail("unknown option " + args[i]);
-        } else {
+        const Option* option = FindOption(name);
+        if (!option) {
+            if (!name.empty() && name[0] == '-') return fail("unknown option " + args[i]);
             return fail("unexpected argument \"" + args[i] + "\"");
         }
+        std::optional<std::string> problem;
+        switch (option->kind) {
+            case Kind::Leaves: result.action = option->leaves; return result;
+            case Kind::Flag:
+                if (inlineValue) return fail(std::string(option->name) + " takes no value");
+                problem = option->apply(parsing, std::nullopt);
+                break;
+            case Kind::Valued: {
+                Value value = inlineValue;
+                if (!value && i + 1 < args.size()) value = args[++i];
+                problem = option->apply(parsing, value);
+                break;
+            }
+        }
+        if (problem) return fail(*problem);
     }
 
-    if (!haveDataDir) {
+    if (!parsing.haveDataDir) {
         o.dataDir = DefaultDataDir(getenv);
         if (o.dataDir.empty()) return fail("no data folder: HOME and XDG_DATA_HOME are unset; give --data-dir DIR");
     }
     if (!o.cacheDirGiven) o.cacheDir = DefaultCacheDir(getenv);
-    if (!haveAssets) o.assets = VELMORA_SOURCE_ASSETS;
-    if (!haveLanguage) o.systemLanguage = DefaultLanguage(getenv);
-    if (!haveSeed) o.seed = ClockSeed();
+    if (!parsing.haveAssets) o.assets = VELMORA_SOURCE_ASSETS;
+    if (!parsing.haveLanguage) o.systemLanguage = DefaultLanguage(getenv);
+    if (!parsing.haveSeed) o.seed = ClockSeed();
     if (o.headless && !o.script) return fail("--headless needs --script FILE (- for standard input)");
     if (o.screenshot && !o.script) return fail("--screenshot needs --script FILE: it writes the script's last frame");
     if (o.screenshot && o.headless) return fail("--screenshot needs the window: the headless game draws nothing");
@@ -268,36 +340,33 @@ std::optional<std::filesystem::path> InstalledAssets(const std::filesystem::path
 }
 
 std::string UsageText() {
-    return "usage: velmora [options]\n"
-           "\n"
-           "Without options the game opens its window and you play.\n"
-           "\n"
-           "  --headless               run without a window (needs --script)\n"
-           "  --script FILE            play the commands of FILE (- for standard input); in the\n"
-           "                           window unless --headless\n"
-           "  --data-dir DIR           folder of the saved progress (default $XDG_DATA_HOME/velmora,\n"
-           "                           else ~/.local/share/velmora); created when missing\n"
-           "  --assets DIR             the game's assets folder\n"
-           "  --pack DIR               a level pack searched before the assets (repeatable, first wins)\n"
-           "  --screen WxH             screen size in pixels (default 640x1136)\n"
-           "  --system-language TAG    language of the device: zh-Hans, zh-Hant, en, ja, ru ...\n"
-           "                           (default from LC_ALL, LC_MESSAGES or LANG)\n"
-           "  --seed N                 seed of the game's random source (default from the clock)\n"
-           "  --dev-keys               enable developer keys (D clears the saved progress)\n"
-           "  --no-analytics           report nothing to analytics.jsonl in the data folder\n"
-           "  --host KIND              the host activity: desktop (default; shows toasts, the banner\n"
-           "                           and a rewarded video of 5 s), record (only records the calls)\n"
-           "                           or none (no host: the game's calls are dropped)\n"
-           "  --host-reward WHEN       watched (default: a rewarded video watched to the end grants\n"
-           "                           its reward) or never\n"
-           "  --fullscreen             start fullscreen (F11 or Alt+Enter toggles it)\n"
-           "  --window WxH             window size (default: the screen's shape fitted to the desktop)\n"
-           "  --font FILE              draw text with this font instead of the one fontconfig finds\n"
-           "  --cache-dir DIR          where large pictures are kept rasterised between runs\n"
-           "                           (default $XDG_CACHE_HOME/velmora, else ~/.cache/velmora)\n"
-           "  --screenshot FILE        after the script, write its last frame as a PNG (needs --script)\n"
-           "  --help                   show this text\n"
-           "  --version                show the version\n";
+    std::string text =
+        "usage: velmora [options]\n"
+        "\n"
+        "Without options the game opens its window and you play.\n"
+        "\n";
+    constexpr std::size_t kHelpColumn = 27;
+    for (const Option& option : kOptions) {
+        std::string shown = std::string("  ") + option.name;
+        if (*option.argument) shown += std::string(" ") + option.argument;
+        std::string_view help = option.help;
+        for (bool first = true; !help.empty(); first = false) {
+            const std::size_t end = std::min(help.find('\n'), help.size());
+            if (!first) shown.clear();
+            shown.resize(kHelpColumn, ' ');
+            text += shown;
+            text += help.substr(0, end);
+            text += '\n';
+            help.remove_prefix(std::min(end + 1, help.size()));
+        }
+    }
+    return text;
+}
+
+std::vector<CommandLineOption> CommandLineOptions() {
+    std::vector<CommandLineOption> out;
+    for (const Option& option : kOptions) out.push_back({option.name, option.argument});
+    return out;
 }
 
 std::string VersionText() { return "velmora " VELMORA_VERSION; }

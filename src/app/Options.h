@@ -66,6 +66,14 @@ std::optional<std::string> PrepareFolders(const Options& options);
 std::optional<std::filesystem::path> InstalledAssets(const std::filesystem::path& executable);
 
 std::string UsageText();
+
+// An option as --help shows it: its name and the word for its value (empty for a flag).
+struct CommandLineOption {
+    std::string name;
+    std::string argument;
+};
+// Every option the command line takes, in the order of --help.
+std::vector<CommandLineOption> CommandLineOptions();
 std::string VersionText();
 
 // Exit code of a bad command line.

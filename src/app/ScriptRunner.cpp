@@ -183,103 +183,128 @@ int ScriptRunner::RunLines(GameSession& session, std::istream& script) {
     return 0;
 }
 
-void ScriptRunner::Execute(GameSession& session, const std::vector<std::string>& args) {
-    const std::string& cmd = args[0];
-    engine::Engine& engine = session.engine();
+struct ScriptRunner::Command {
+    const char* name;
+    size_t minArgs, maxArgs;
+    const char* usage;
+    void (*run)(ScriptRunner& runner, engine::Engine& engine, GameSession& session, const Args& args);
+};
 
-    if (cmd == "frames") {
-        ExpectArgs(args, 1, 2, "frames N [DT]");
-        long long n = ParseCount(cmd, args[1]);
-        double dt = args.size() > 2 ? ParseNumber(cmd, args[2]) : kFrameSeconds;
-        if (dt < 0) throw LineError{"frames: the frame duration must not be negative"};
-        CheckClock(engine, cmd, n, dt);
-        Frames(engine, n, static_cast<float>(dt));
-    } else if (cmd == "wait") {
-        ExpectArgs(args, 1, 1, "wait S");
-        double s = ParseNumber(cmd, args[1]);
-        if (s < 0) throw LineError{"wait: the time must not be negative"};
-        // 2^63 frames and more do not fit the count (llround would be undefined there).
-        double frames = std::round(s * 60);
-        if (!(frames < 0x1p63)) throw LineError{"wait: " + args[1] + " s is too long (more frames than a count holds)"};
-        CheckClock(engine, cmd, static_cast<long long>(frames), kFrameSeconds);
-        Frames(engine, static_cast<long long>(frames), kFrameSeconds);
-    } else if (cmd == "tap") {
-        ExpectArgs(args, 2, 2, "tap X Y");
-        Tap(engine, ToEngineScreen(static_cast<float>(ParseNumber(cmd, args[1])),
-                                   static_cast<float>(ParseNumber(cmd, args[2]))));
-    } else if (cmd == "click") {
-        ExpectArgs(args, 1, 1, "click PATH");
-        engine::Node& node = NodeAt(engine, cmd, args[1]);
-        Tap(engine, engine.camera().WorldToScreen(node.LocalToWorld({0, 0})));
-    } else if (cmd == "tapat") {
-        ExpectArgs(args, 3, 3, "tapat PATH X Y");
-        engine::Node& node = NodeAt(engine, cmd, args[1]);
-        engine::Vec2 local{static_cast<float>(ParseNumber(cmd, args[2])),
-                           static_cast<float>(ParseNumber(cmd, args[3]))};
-        Tap(engine, engine.camera().WorldToScreen(node.LocalToWorld(local)));
-    } else if (cmd == "touch") {
-        ExpectArgs(args, 4, 4, "touch PHASE ID X Y");
-        auto phase = engine::ParseTouchPhase(args[1]);
-        if (!phase)
-            throw LineError{"touch: unknown phase " + Quoted(args[1]) +
-                            " (began, moved, stationary, ended, cancelled)"};
-        long long id = ParseCount(cmd, args[2]);
-        if (id > 1000000) throw LineError{"touch: finger id " + args[2] + " is too large"};
-        engine.input().SetTouch(static_cast<int>(id), *phase,
-                                ToEngineScreen(static_cast<float>(ParseNumber(cmd, args[3])),
-                                               static_cast<float>(ParseNumber(cmd, args[4]))));
-    } else if (cmd == "key") {
-        ExpectArgs(args, 1, 1, "key NAME");
-        auto key = engine::ParseKey(args[1]);
-        if (!key) throw LineError{"key: unknown key " + Quoted(args[1])};
-        engine.input().PressKey(*key);
-        Frames(engine, 1, kFrameSeconds);
-    } else if (cmd == "invoke") {
-        ExpectArgs(args, 2, 2, "invoke PATH METHOD");
-        engine::Node& node = NodeAt(engine, cmd, args[1]);
-        for (const auto& c : node.components()) {
-            if (c->destroyPending()) continue;
-            if (const auto* method = c->bindings().FindMethod(args[2])) {
-                engine::Component& component = *c;
-                engine.guard().Run([&] { (*method)(component); });
-                return;
-            }
-        }
-        throw LineError{"invoke: no component on " + Quoted(args[1]) + " has the method " + Quoted(args[2])};
-    } else if (cmd == "dump") {
-        ExpectArgs(args, 0, 1, "dump [PATH]");
-        Print(args.size() > 1 ? engine::DumpNode(NodeAt(engine, cmd, args[1])) : engine::DumpScene(engine.scene()));
-    } else if (cmd == "state") {
-        ExpectArgs(args, 0, 0, "state");
-        Print(velmora::StateJson());
-    } else if (cmd == "prefs") {
-        ExpectArgs(args, 0, 0, "prefs");
-        Print(engine.prefs().ToJson());
-    } else if (cmd == "opened") {
-        ExpectArgs(args, 0, 0, "opened");
-        Print(host_.opened());
-    } else if (cmd == "errors") {
-        ExpectArgs(args, 0, 0, "errors");
-        Print(log_.errors());
-    } else if (cmd == "restart") {
-        ExpectArgs(args, 0, 0, "restart");
-        session.Stop();
-        host_.ResetQuit();
-        if (!session.Start())
-            throw LineError{"restart: the scene layout " + std::string(velmora::kSceneLayout) + " did not load"};
-    } else if (cmd == "screenshot") {
-        ExpectArgs(args, 1, 1, "screenshot FILE");
-        if (auto problem = host_.Screenshot(engine, args[1])) throw LineError{"screenshot: " + *problem};
-    } else if (cmd == "message") {
-        ExpectArgs(args, 2, 3, "message OBJECT METHOD [ARG]");
-        // The script stands in for the host's plugin, whichever kind of host runs.
-        engine.host().SendMessage(args[1], args[2], args.size() > 3 ? args[3] : std::string());
-    } else if (cmd == "host") {
-        ExpectArgs(args, 0, 0, "host");
-        Write(engine::HostCallsJson(engine.host().calls()));
-    } else {
-        throw LineError{"unknown command " + Quoted(cmd)};
-    }
+const ScriptRunner::Command* ScriptRunner::FindCommand(std::string_view name) {
+    // Each command's arguments are counted before it runs: "usage" names them.
+    static const Command kCommands[] = {
+        {"frames", 1, 2, "frames N [DT]",
+         [](ScriptRunner& r, engine::Engine& engine, GameSession&, const Args& args) {
+             long long n = ParseCount(args[0], args[1]);
+             double dt = args.size() > 2 ? ParseNumber(args[0], args[2]) : kFrameSeconds;
+             if (dt < 0) throw LineError{"frames: the frame duration must not be negative"};
+             CheckClock(engine, args[0], n, dt);
+             r.Frames(engine, n, static_cast<float>(dt));
+         }},
+        {"wait", 1, 1, "wait S",
+         [](ScriptRunner& r, engine::Engine& engine, GameSession&, const Args& args) {
+             double s = ParseNumber(args[0], args[1]);
+             if (s < 0) throw LineError{"wait: the time must not be negative"};
+             // 2^63 frames and more do not fit the count (llround would be undefined there).
+             double frames = std::round(s * 60);
+             if (!(frames < 0x1p63))
+                 throw LineError{"wait: " + args[1] + " s is too long (more frames than a count holds)"};
+             CheckClock(engine, args[0], static_cast<long long>(frames), kFrameSeconds);
+             r.Frames(engine, static_cast<long long>(frames), kFrameSeconds);
+         }},
+        {"tap", 2, 2, "tap X Y",
+         [](ScriptRunner& r, engine::Engine& engine, GameSession&, const Args& args) {
+             r.Tap(engine, r.ToEngineScreen(static_cast<float>(ParseNumber(args[0], args[1])),
+                                            static_cast<float>(ParseNumber(args[0], args[2]))));
+         }},
+        {"click", 1, 1, "click PATH",
+         [](ScriptRunner& r, engine::Engine& engine, GameSession&, const Args& args) {
+             engine::Node& node = NodeAt(engine, args[0], args[1]);
+             r.Tap(engine, engine.camera().WorldToScreen(node.LocalToWorld({0, 0})));
+         }},
+        {"tapat", 3, 3, "tapat PATH X Y",
+         [](ScriptRunner& r, engine::Engine& engine, GameSession&, const Args& args) {
+             engine::Node& node = NodeAt(engine, args[0], args[1]);
+             engine::Vec2 local{static_cast<float>(ParseNumber(args[0], args[2])),
+                                static_cast<float>(ParseNumber(args[0], args[3]))};
+             r.Tap(engine, engine.camera().WorldToScreen(node.LocalToWorld(local)));
+         }},
+        {"touch", 4, 4, "touch PHASE ID X Y",
+         [](ScriptRunner& r, engine::Engine& engine, GameSession&, const Args& args) {
+             auto phase = engine::ParseTouchPhase(args[1]);
+             if (!phase)
+                 throw LineError{"touch: unknown phase " + Quoted(args[1]) +
+                                 " (began, moved, stationary, ended, cancelled)"};
+             long long id = ParseCount(args[0], args[2]);
+             if (id > 1000000) throw LineError{"touch: finger id " + args[2] + " is too large"};
+             engine.input().SetTouch(static_cast<int>(id), *phase,
+                                     r.ToEngineScreen(static_cast<float>(ParseNumber(args[0], args[3])),
+                                                      static_cast<float>(ParseNumber(args[0], args[4]))));
+         }},
+        {"key", 1, 1, "key NAME",
+         [](ScriptRunner& r, engine::Engine& engine, GameSession&, const Args& args) {
+             auto key = engine::ParseKey(args[1]);
+             if (!key) throw LineError{"key: unknown key " + Quoted(args[1])};
+             engine.input().PressKey(*key);
+             r.Frames(engine, 1, kFrameSeconds);
+         }},
+        {"invoke", 2, 2, "invoke PATH METHOD",
+         [](ScriptRunner&, engine::Engine& engine, GameSession&, const Args& args) {
+             engine::Node& node = NodeAt(engine, args[0], args[1]);
+             for (const auto& c : node.components()) {
+                 if (c->destroyPending()) continue;
+                 if (const auto* method = c->bindings().FindMethod(args[2])) {
+                     engine::Component& component = *c;
+                     engine.guard().Run([&] { (*method)(component); });
+                     return;
+                 }
+             }
+             throw LineError{"invoke: no component on " + Quoted(args[1]) + " has the method " + Quoted(args[2])};
+         }},
+        {"dump", 0, 1, "dump [PATH]",
+         [](ScriptRunner& r, engine::Engine& engine, GameSession&, const Args& args) {
+             r.Print(args.size() > 1 ? engine::DumpNode(NodeAt(engine, args[0], args[1]))
+                                     : engine::DumpScene(engine.scene()));
+         }},
+        {"state", 0, 0, "state",
+         [](ScriptRunner& r, engine::Engine&, GameSession&, const Args&) { r.Print(velmora::StateJson()); }},
+        {"prefs", 0, 0, "prefs",
+         [](ScriptRunner& r, engine::Engine& engine, GameSession&, const Args&) { r.Print(engine.prefs().ToJson()); }},
+        {"opened", 0, 0, "opened",
+         [](ScriptRunner& r, engine::Engine&, GameSession&, const Args&) { r.Print(r.host_.opened()); }},
+        {"errors", 0, 0, "errors",
+         [](ScriptRunner& r, engine::Engine&, GameSession&, const Args&) { r.Print(r.log_.errors()); }},
+        {"restart", 0, 0, "restart",
+         [](ScriptRunner& r, engine::Engine&, GameSession& session, const Args&) {
+             session.Stop();
+             r.host_.ResetQuit();
+             if (!session.Start())
+                 throw LineError{"restart: the scene layout " + std::string(velmora::kSceneLayout) + " did not load"};
+         }},
+        {"screenshot", 1, 1, "screenshot FILE",
+         [](ScriptRunner& r, engine::Engine& engine, GameSession&, const Args& args) {
+             if (auto problem = r.host_.Screenshot(engine, args[1])) throw LineError{"screenshot: " + *problem};
+         }},
+        {"message", 2, 3, "message OBJECT METHOD [ARG]",
+         [](ScriptRunner&, engine::Engine& engine, GameSession&, const Args& args) {
+             // The script stands in for the host's plugin, whichever kind of host runs.
+             engine.host().SendMessage(args[1], args[2], args.size() > 3 ? args[3] : std::string());
+         }},
+        {"host", 0, 0, "host",
+         [](ScriptRunner& r, engine::Engine& engine, GameSession&, const Args&) {
+             r.Write(engine::HostCallsJson(engine.host().calls()));
+         }},
+    };
+    for (const Command& command : kCommands)
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+void ScriptRunner::Execute(GameSession& session, const Args& args) {
+    const Command* command = FindCommand(args[0]);
+    if (!command) throw LineError{"unknown command " + Quoted(args[0])};
+    ExpectArgs(args, command->minArgs, command->maxArgs, command->usage);
+    command->run(*this, session.engine(), session, args);
 }
 
 bool ScriptRunner::Frames(engine::Engine& engine, long long count, float dt) {

@@ -31,7 +31,12 @@ public:
 private:
     // The script's lines until its end, a bad line (1) or a quit (0).
     int RunLines(GameSession& session, std::istream& script);
-    void Execute(GameSession& session, const std::vector<std::string>& args);
+    using Args = std::vector<std::string>;
+    // A command of the script: its name, its count of arguments, its usage and its deed.
+    struct Command;
+    static const Command* FindCommand(std::string_view name);
+    // Carries out one line's command; args[0] is its name.
+    void Execute(GameSession& session, const Args& args);
     // Runs frames until done or the game asks to quit; false once it has asked.
     bool Frames(engine::Engine& engine, long long count, float dt);
     bool Tap(engine::Engine& engine, engine::Vec2 enginePoint);

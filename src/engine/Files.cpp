@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -72,6 +73,13 @@ std::optional<std::string> ReadAllOf(const FileHandle& file, int openError, int*
     if (error) *error = err;
     if (err) return std::nullopt;
     return text;
+}
+
+int FsyncRetry(int fd) {
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -147,6 +155,42 @@ int WriteAll(int fd, const void* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+WriteFailure ReplaceFile(const FileHandle& folder, const std::string& name,
+                         const std::function<std::string()>& temporary,
+                         const std::function<void(FileWriter&)>& fill, Sync sync) {
+    std::string temp;
+    int err = 0;
+    FileHandle out;
+    for (int attempt = 0; attempt < 8 && !out; ++attempt) {
+        temp = temporary();
+        out = OpenFileIn(folder, temp, FileUse::CreateNew, &err);
+        if (!out && err != EEXIST) break;
+    }
+    if (!out) return {"create", temp, err};
+
+    WriteFailure failure;
+    FileWriter writer(out.get());
+    fill(writer);
+    if ((err = writer.error()))
+        failure = {"write", temp, err};
+    else if (sync == Sync::Durable && (err = FsyncRetry(out.get())))
+        failure = {"fsync", temp, err};
+    if (int closed = out.Close(); closed && !failure) failure = {"close", temp, closed};
+    if (!failure && ::renameat(folder.get(), temp.c_str(), folder.get(), name.c_str()) != 0)
+        failure = {"rename", temp, errno};
+    if (failure) {
+        ::unlinkat(folder.get(), temp.c_str(), 0);
+        return failure;
+    }
+    if (sync == Sync::Durable) {
+        // Makes the rename itself durable. Some file systems cannot sync a folder at all;
+        // retrying would never help there.
+        err = FsyncRetry(folder.get());
+        if (err && err != EINVAL) return {"fsync folder", {}, err};
+    }
+    return {};
 }
 
 }  // namespace engine

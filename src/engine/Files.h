@@ -1,7 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -67,5 +69,43 @@ std::optional<std::string> ReadWholeFileIn(const FileHandle& folder, const std::
 
 // Writes all of it, through interruptions and short writes: 0 or the errno value.
 int WriteAll(int fd, const void* data, std::size_t size);
+
+// Fills a file through WriteAll; after the first failure it writes nothing more.
+class FileWriter {
+public:
+    explicit FileWriter(int fd) : fd_(fd) {}
+    void Write(const void* data, std::size_t size) {
+        if (!error_) error_ = WriteAll(fd_, data, size);
+    }
+    void Write(std::string_view text) { Write(text.data(), text.size()); }
+    int error() const { return error_; }
+
+private:
+    int fd_;
+    int error_ = 0;
+};
+
+enum class Sync {
+    None,     // a cache: an entry a crash tears or loses is only made again
+    Durable,  // the file and then its new name reach the disk before the write counts as done
+};
+
+// What stopped a replacement: the step ("create", "write", "fsync", "close", "rename",
+// "fsync folder"), the temporary's name in the folder (empty for the folder's own step) and
+// the errno value; error 0 when the file is in place.
+struct WriteFailure {
+    std::string step;
+    std::string name;
+    int error = 0;
+    explicit operator bool() const { return error != 0; }
+};
+
+// Puts `name` in `folder` whole or not at all: a temporary made anew beside it (never an
+// old file, never through a link), filled by `fill`, renamed over `name`. `temporary` names
+// one attempt; a name already taken is followed by the next, eight attempts in all. On a
+// failure the temporary is gone and whatever lay at `name` is untouched.
+WriteFailure ReplaceFile(const FileHandle& folder, const std::string& name,
+                         const std::function<std::string()>& temporary,
+                         const std::function<void(FileWriter&)>& fill, Sync sync);
 
 }  // namespace engine

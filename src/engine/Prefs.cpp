@@ -46,13 +46,6 @@ std::string KindForStore(const nlohmann::json& v) {
     return JsonKind(v);
 }
 
-int FsyncRetry(int fd) {
-    while (::fsync(fd) != 0) {
-        if (errno != EINTR) return errno;
-    }
-    return 0;
-}
-
 std::string TemporaryPrefix(const fs::path& file) { return file.filename().string() + ".tmp-"; }
 
 // A name nobody else picks: the pid keeps processes apart, the counter and the random
@@ -239,35 +232,15 @@ std::string Prefs::WriteFile(const std::string& data) {
     fs::create_directories(folder_, ec);
     if (ec) return "create folder " + folder_.string() + ": " + ec.message();
 
-    // Created here or not at all: never an old file, never through a link.
-    fs::path tmp;
-    int fd = -1, err = 0;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        tmp = folder_ / (TemporaryPrefix(file_) + UniqueSuffix());
-        fd = OpenFile(tmp, FileUse::CreateNew, Links::Refuse, &err).Release();
-        if (fd < 0 && err != EEXIST) break;
-    }
-    if (fd < 0) return Describe("create", tmp, err);
-
-    std::string failure;
-    err = WriteAll(fd, data.data(), data.size());
-    if (err) failure = Describe("write", tmp, err);
-    if (failure.empty() && (err = FsyncRetry(fd))) failure = Describe("fsync", tmp, err);
-    if (::close(fd) != 0 && failure.empty()) failure = Describe("close", tmp, errno);
-    if (failure.empty() && ::rename(tmp.c_str(), file_.c_str()) != 0) failure = Describe("rename", tmp, errno);
-    if (!failure.empty()) {
-        ::unlink(tmp.c_str());
-        return failure;
-    }
-
-    // Makes the rename itself durable.
-    int dfd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return Describe("open folder", folder_, errno);
-    err = FsyncRetry(dfd);
-    ::close(dfd);
-    // Some file systems cannot sync a folder at all; retrying would never help there.
-    if (err && err != EINVAL) return Describe("fsync folder", folder_, err);
-    return {};
+    // Following a link: where the folder lies is the player's choice.
+    FileHandle folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) return Describe("open folder", folder_, errno);
+    const std::string prefix = TemporaryPrefix(file_);
+    WriteFailure failure = ReplaceFile(
+        folder, file_.filename().string(), [&] { return prefix + UniqueSuffix(); },
+        [&](FileWriter& out) { out.Write(data); }, Sync::Durable);
+    if (!failure) return {};
+    return Describe(failure.step.c_str(), failure.name.empty() ? folder_ : folder_ / failure.name, failure.error);
 }
 
 bool Prefs::Flush() {

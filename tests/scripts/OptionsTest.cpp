@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -232,6 +235,38 @@ TEST(PrepareFolders, CreatesTheDataFolderAndChecksPacks) {
     o.packs.clear();
     o.assets = tmp.path() / "no-assets";
     EXPECT_TRUE(app::PrepareFolders(o).has_value());
+}
+
+// An option as a person reads it: "--seed N", "--headless".
+std::string Shown(const app::CommandLineOption& option) {
+    return option.argument.empty() ? option.name : option.name + " " + option.argument;
+}
+
+TEST(CommandLine, EveryOptionIsInTheHelpAndTheReadmeAndNothingElseIs) {
+    std::set<std::string> options;
+    for (const auto& option : app::CommandLineOptions()) options.insert(Shown(option));
+    ASSERT_GT(options.size(), 10u);
+
+    // --help: each option at the start of its own line, its text after it.
+    std::set<std::string> inHelp;
+    std::istringstream help(app::UsageText());
+    for (std::string line; std::getline(help, line);)
+        if (line.rfind("  --", 0) == 0) inHelp.insert(line.substr(2, line.find("  ", 2) - 2));
+    EXPECT_EQ(inHelp, options);
+
+    // The README's table of options: its rows are "| `--name ARG` | what it does |".
+    std::ifstream readme(std::filesystem::path(VELMORA_ASSETS) / ".." / "README.md");
+    ASSERT_TRUE(readme) << "README.md beside the assets";
+    std::set<std::string> inReadme;
+    for (std::string line; std::getline(readme, line);)
+        if (line.rfind("| `--", 0) == 0) inReadme.insert(line.substr(3, line.find('`', 3) - 3));
+    EXPECT_EQ(inReadme, options);
+
+    // And each of them is one the parser knows.
+    for (const auto& option : app::CommandLineOptions()) {
+        ParsedCommandLine p = Parse({option.name}, kHome);
+        EXPECT_EQ(p.error.find("unknown option"), std::string::npos) << option.name << ": " << p.error;
+    }
 }
 
 }  // namespace

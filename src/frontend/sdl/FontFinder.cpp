@@ -1,5 +1,6 @@
 #include "frontend/sdl/FontFinder.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
@@ -36,21 +37,17 @@ std::optional<FontFace> Recall(const std::filesystem::path& memo) {
 void Remember(const std::filesystem::path& memo, const FontFace& face) {
     std::error_code ec;
     std::filesystem::create_directories(memo.parent_path(), ec);
-    std::filesystem::path temp = memo;
-    temp += ".tmp." + std::to_string(::getpid());
-    int error = 0;
-    engine::FileHandle out = engine::OpenFile(temp, engine::FileUse::CreateNew, engine::Links::Refuse, &error);
-    if (!out && error == EEXIST) {
-        // Left by a run of the same process id that died: ours to replace.
-        ::unlink(temp.c_str());
-        out = engine::OpenFile(temp, engine::FileUse::CreateNew, engine::Links::Refuse, &error);
-    }
-    if (!out) return;
+    engine::FileHandle folder(::open(memo.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder) return;
+    const std::string temp = memo.filename().string() + ".tmp." + std::to_string(::getpid());
+    // One left by a run of the same process id that died: ours to replace.
+    ::unlinkat(folder.get(), temp.c_str(), 0);
     const std::string line = std::to_string(face.index) + ' ' + face.file.string() + '\n';
-    error = engine::WriteAll(out.get(), line.data(), line.size());
-    if (int closed = out.Close(); !error) error = closed;
     // A rename replaces whatever lies at the memo's name, a link included, never its target.
-    if (error || ::rename(temp.c_str(), memo.c_str()) != 0) ::unlink(temp.c_str());
+    // A memo a crash loses is only asked for again.
+    engine::ReplaceFile(
+        folder, memo.filename().string(), [&] { return temp; }, [&](engine::FileWriter& out) { out.Write(line); },
+        engine::Sync::None);
 }
 
 std::optional<FontFace> AskFontconfig(const std::string& language) {

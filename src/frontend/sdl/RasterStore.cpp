@@ -176,27 +176,26 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source) {
     engine::FileHandle folder = engine::OpenOwnFolder(folder_, true, &error);
     if (!folder) return fail("cannot use " + folder_.string() + " as the picture cache: " + engine::OpenErrorText(error));
 
-    std::string name = key.Name();
-    std::string temp = name + kTemporary + std::to_string(::getpid()) + "." + std::to_string(counter_.fetch_add(1));
-    engine::FileHandle out = engine::OpenFileIn(folder, temp, engine::FileUse::CreateNew, &error);
-    if (!out) return fail("cannot write in " + folder_.string() + ": " + std::strerror(error));
+    const std::string name = key.Name();
     Header h{key.fileSize, key.modified, key.width, s->w, s->h, static_cast<uint32_t>(key.file.size()), 0};
     uint64_t sum = Checksum(Checksum(0, &h, sizeof h), key.file.data(), key.file.size());
-    const auto* row = static_cast<const char*>(s->pixels);
     const size_t rowBytes = static_cast<size_t>(s->w) * 4;
-    for (int y = 0; y < s->h; ++y, row += s->pitch) sum = Checksum(sum, row, rowBytes);
+    const auto* pixels = static_cast<const char*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) sum = Checksum(sum, pixels + static_cast<ptrdiff_t>(y) * s->pitch, rowBytes);
     h.checksum = sum;
-    error = engine::WriteAll(out.get(), kMagic, sizeof kMagic);
-    if (!error) error = engine::WriteAll(out.get(), &h, sizeof h);
-    if (!error) error = engine::WriteAll(out.get(), key.file.data(), key.file.size());
-    row = static_cast<const char*>(s->pixels);
-    for (int y = 0; !error && y < s->h; ++y, row += s->pitch) error = engine::WriteAll(out.get(), row, rowBytes);
-    if (int closed = out.Close(); !error) error = closed;
-    if (!error && ::renameat(folder.get(), temp.c_str(), folder.get(), name.c_str()) != 0) error = errno;
-    if (error) {
-        ::unlinkat(folder.get(), temp.c_str(), 0);
-        return fail("cannot write in " + folder_.string() + ": " + std::strerror(error));
-    }
+    // A damaged entry is only a miss, so nothing here waits for the disk.
+    engine::WriteFailure failure = engine::ReplaceFile(
+        folder, name,
+        [&] { return name + kTemporary + std::to_string(::getpid()) + "." + std::to_string(counter_.fetch_add(1)); },
+        [&](engine::FileWriter& out) {
+            out.Write(kMagic, sizeof kMagic);
+            out.Write(&h, sizeof h);
+            out.Write(key.file);
+            for (int y = 0; y < s->h && !out.error(); ++y)
+                out.Write(pixels + static_cast<ptrdiff_t>(y) * s->pitch, rowBytes);
+        },
+        engine::Sync::None);
+    if (failure) return fail("cannot write in " + folder_.string() + ": " + std::strerror(failure.error));
     return true;
 }
 

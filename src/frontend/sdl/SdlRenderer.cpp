@@ -327,21 +327,25 @@ void SdlRenderer::Queue(Command command) {
     commands_.push_back(command);
 }
 
-void SdlRenderer::Flush() {
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const SDL_Rect target{0, 0, ow, oh};
-    auto bounds = [&](const Command& c) {
-        SDL_Rect b = target;
+// The renderer's output as one flush sees it.
+struct SdlRenderer::Output {
+    int w, h;
+
+    // Where a draw may touch: the output within the draw's clip.
+    SDL_Rect Bounds(const Command& c) const {
+        SDL_Rect b{0, 0, w, h};
         if (c.clip && !SDL_IntersectRect(&b, &*c.clip, &b)) b = {0, 0, 0, 0};
         return b;
-    };
-    auto place = [&](const Command& c) {
+    }
+
+    std::optional<Placement> Place(const Command& c) const {
         int tw = 0, th = 0;
         SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
-        return PlaceUpright(c.frame.At(c.st[0], c.st[2]), c.frame.At(c.st[1], c.st[3]), c.uv, tw, th, bounds(c),
-                            {ow, oh});
-    };
+        return PlaceUpright(c.frame.At(c.st[0], c.st[2]), c.frame.At(c.st[1], c.st[3]), c.uv, tw, th, Bounds(c), {w, h});
+    }
+};
+
+std::vector<bool> SdlRenderer::CoveredDraws(const Output& out) const {
     // From the last draw back: a draw wholly under a later opaque one is not drawn.
     std::vector<SDL_Rect> covers;
     std::vector<bool> hidden(commands_.size());
@@ -356,7 +360,7 @@ void SdlRenderer::Flush() {
         SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
         box.w = static_cast<int>(std::ceil(x1)) - box.x;
         box.h = static_cast<int>(std::ceil(y1)) - box.y;
-        SDL_Rect shows, b = bounds(c);
+        SDL_Rect shows, b = out.Bounds(c);
         if (!SDL_IntersectRect(&box, &b, &shows) ||
             std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& r) { return Contains(r, shows); })) {
             hidden[i] = true;
@@ -367,45 +371,53 @@ void SdlRenderer::Flush() {
         if (!c.texture) {
             SDL_Rect px = Pixels(c.frame.At(c.st[0], c.st[2]), c.frame.At(c.st[1], c.st[3]));
             if (SDL_IntersectRect(&px, &b, &covered)) covers.push_back(covered);
-        } else if (auto at = place(c); at && SDL_IntersectRect(&at->to, &b, &covered)) {
+        } else if (auto at = out.Place(c); at && SDL_IntersectRect(&at->to, &b, &covered)) {
             covers.push_back(covered);
         }
     }
-    hidden_ = static_cast<size_t>(std::count(hidden.begin(), hidden.end(), true));
-    for (size_t i = 0; i < commands_.size(); ++i) {
-        if (hidden[i]) continue;
-        const Command& c = commands_[i];
-        SDL_Rect b = bounds(c);
-        SDL_RenderSetClipRect(renderer_, &b);
-        if (c.radial >= 0) {
-            DrawRadial(renderer_, c.texture, c.frame, c.color, c.st, c.radial);
-            continue;
-        }
-        if (Upright(c.frame)) {
-            Vec2 a = c.frame.At(c.st[0], c.st[2]), e = c.frame.At(c.st[1], c.st[3]);
-            if (!c.texture) {
-                // Nothing to blend when nothing shows through: a plain fill.
-                SDL_Rect px = Pixels(a, e);
-                SDL_SetRenderDrawBlendMode(renderer_, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-                SDL_RenderFillRect(renderer_, &px);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                continue;
-            }
-            if (auto at = place(c)) {
-                if (SDL_RectEmpty(&at->to)) continue;
-                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-                SDL_SetTextureAlphaMod(c.texture, c.color.a);
-                // An opaque picture drawn untinted is a plain copy (a stretch straight into
-                // the target on the software renderer, not a stretch aside and a blend).
-                bool plain = c.opaque && c.color.r == 255 && c.color.g == 255 && c.color.b == 255 && c.color.a == 255;
-                SDL_SetTextureBlendMode(c.texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_RenderCopy(renderer_, c.texture, &at->from, &at->to);
-                continue;
-            }
-        }
-        DrawTriangles(renderer_, c.texture, c.frame, c.color, c.st, c.uv);
+    return hidden;
+}
+
+void SdlRenderer::Draw(const Command& c, const Output& out) {
+    SDL_Rect b = out.Bounds(c);
+    SDL_RenderSetClipRect(renderer_, &b);
+    if (c.radial >= 0) {
+        DrawRadial(renderer_, c.texture, c.frame, c.color, c.st, c.radial);
+        return;
     }
+    if (Upright(c.frame)) {
+        Vec2 a = c.frame.At(c.st[0], c.st[2]), e = c.frame.At(c.st[1], c.st[3]);
+        if (!c.texture) {
+            // Nothing to blend when nothing shows through: a plain fill.
+            SDL_Rect px = Pixels(a, e);
+            SDL_SetRenderDrawBlendMode(renderer_, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRect(renderer_, &px);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            return;
+        }
+        if (auto at = out.Place(c)) {
+            if (SDL_RectEmpty(&at->to)) return;
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            // An opaque picture drawn untinted is a plain copy (a stretch straight into
+            // the target on the software renderer, not a stretch aside and a blend).
+            bool plain = c.opaque && c.color.r == 255 && c.color.g == 255 && c.color.b == 255 && c.color.a == 255;
+            SDL_SetTextureBlendMode(c.texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopy(renderer_, c.texture, &at->from, &at->to);
+            return;
+        }
+    }
+    DrawTriangles(renderer_, c.texture, c.frame, c.color, c.st, c.uv);
+}
+
+void SdlRenderer::Flush() {
+    Output out{};
+    SDL_GetRendererOutputSize(renderer_, &out.w, &out.h);
+    const std::vector<bool> hidden = CoveredDraws(out);
+    hidden_ = static_cast<size_t>(std::count(hidden.begin(), hidden.end(), true));
+    for (size_t i = 0; i < commands_.size(); ++i)
+        if (!hidden[i]) Draw(commands_[i], out);
     commands_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

@@ -62,7 +62,12 @@ public:
 
 private:
     struct Command;
+    struct Output;
     void Queue(Command command);
+    // The first pass of a flush: which draws a later opaque one covers wholly.
+    std::vector<bool> CoveredDraws(const Output& out) const;
+    // The second: one draw that shows.
+    void Draw(const Command& c, const Output& out);
 
     SDL_Renderer* renderer_;
     const engine::Resources& resources_;
