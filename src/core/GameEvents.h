@@ -40,6 +40,8 @@ struct GameEvents {
     Notification<> chapterEntered;     // play moved on into another chapter (and at the start)
     Notification<> sectionSolved;      // the current section was solved for the first time
     Notification<bool> soundSwitched;  // the sound switch was pressed; true when it is on now
+    Notification<int> staminaChanged;      // the stamina count is this now
+    Notification<int> brainPointsChanged;  // the brain points are this now
 };
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "core/LocalizationManager.h"
 
 #include "core/GameEngine.h"
+#include "core/PersonData.h"
 #include "engine/Engine.h"
 
 namespace velmora {
@@ -22,7 +23,7 @@ std::string LocalizationManager::GetLanguage() {
 void LocalizationManager::Init() {
     dic.clear();
     engine::Engine& e = GameEngine();
-    std::string stored = e.prefs().GetString("Language");
+    std::string stored = e.prefs().GetString(PersonData::interfaceLanguage);
     language = stored.empty() ? GetLanguage() : stored;
     if (auto text = e.resources().LoadText(language, engine::ResourceKind::Language)) AddEntries(*text);
 }

@@ -2,7 +2,8 @@
 
 namespace velmora {
 
-// Preference-store keys of the player's progress.
+// Every key the game keeps in the preference store. The stored names are the ones players'
+// stores already hold, so they stay as they are; the names here say what each is.
 struct PersonData {
     static constexpr const char* maxJsonId = "VELMORA3maxJsonId";
     static constexpr const char* maxStageId = "VELMORA3maxStageId";
@@ -13,6 +14,14 @@ struct PersonData {
     static constexpr const char* isShow = "VELMORA3isShow";
     static constexpr const char* Over = "Over";
     static constexpr const char* First = "First";
+    static constexpr const char* stamina = "tili";
+    static constexpr const char* brainPoints = "naozi";
+    // Set once the counters' starting values are in the store.
+    static constexpr const char* countersSeeded = "pd";
+    // Two keys that differ only in case: the level data's language code ("Cn", "En") and
+    // the language file's name ("Chinese", "English").
+    static constexpr const char* contentLanguage = "language";
+    static constexpr const char* interfaceLanguage = "Language";
 };
 
 }  // namespace velmora

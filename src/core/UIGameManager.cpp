@@ -63,7 +63,7 @@ void UIGameManager::Awake() {
     userAgreement = config.userAgreement;
     privacyPolicy = config.privacyPolicy;
 
-    std::string stored = engine().prefs().GetString("language");
+    std::string stored = engine().prefs().GetString(PersonData::contentLanguage);
     if (!stored.empty()) {
         language = stored;
     } else {
@@ -79,13 +79,13 @@ void UIGameManager::Awake() {
 
 void UIGameManager::Start() {
     engine::Prefs& prefs = engine().prefs();
-    if (prefs.GetInt("pd") == 0) {
-        prefs.SetInt("pd", 1);
-        prefs.SetInt("tili", tili);
-        prefs.SetInt("naozi", naozi);
+    if (prefs.GetInt(PersonData::countersSeeded) == 0) {
+        prefs.SetInt(PersonData::countersSeeded, 1);
+        prefs.SetInt(PersonData::stamina, tili);
+        prefs.SetInt(PersonData::brainPoints, naozi);
     }
-    tili = prefs.GetInt("tili");
-    naozi = prefs.GetInt("naozi");
+    tili = prefs.GetInt(PersonData::stamina);
+    naozi = prefs.GetInt(PersonData::brainPoints);
 
     engine::Node* buttonSound = engine().scene().FindByName("PlayButtonAudio");
     btnAudio = buttonSound ? buttonSound->GetComponent<engine::AudioSource>() : nullptr;
@@ -112,6 +112,26 @@ bool UIGameManager::ToggleSound() {
     if (musicPlayer) musicPlayer->volume = volume;
     if (buttons) buttons->volume = volume;
     return silent;
+}
+
+namespace {
+int SaturatingAdd(int count, int by) {
+    if (by > 0 && count > kMaxId - by) return kMaxId;
+    if (by < 0 && count < std::numeric_limits<int>::min() - by) return std::numeric_limits<int>::min();
+    return count + by;
+}
+}  // namespace
+
+void UIGameManager::ChangeStamina(int by) {
+    tili = SaturatingAdd(tili, by);
+    engine().prefs().SetInt(PersonData::stamina, tili);
+    events_->staminaChanged.Emit(tili);
+}
+
+void UIGameManager::ChangeBrainPoints(int by) {
+    naozi = SaturatingAdd(naozi, by);
+    engine().prefs().SetInt(PersonData::brainPoints, naozi);
+    events_->brainPointsChanged.Emit(naozi);
 }
 
 // ---- loading ----

@@ -127,6 +127,10 @@ public:
     // The music and the button sounds go silent or back to full together (the start menu's
     // and the settings screen's music switch); true when they are on now.
     bool ToggleSound();
+    // The counters change only here: memory and store together, then the labels hear of it.
+    // The sum stops at the ends of an int, as a counter read from the store may sit anywhere.
+    void ChangeStamina(int by);
+    void ChangeBrainPoints(int by);
 
     void Awake() override;
     void Start() override;

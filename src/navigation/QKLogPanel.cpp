@@ -38,7 +38,7 @@ void QKLogPanel::Describe(engine::Bindings& b) {
 void QKLogPanel::Start() {
     StartAs(PanelName::LogPanel);
     closeBtn = ControlAt<engine::Button>(*this, "bg/ShowTextBG/CloseBtn");
-    if (auto* b = closeBtn.get()) b->AddListener([this] { OnCloseBtn(); });
+    OnClick(closeBtn.get(), *this, &QKLogPanel::OnCloseBtn);
     Hide();
 }
 

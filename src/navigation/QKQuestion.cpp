@@ -26,7 +26,7 @@ void QKQuestion::Init() {
     lockImage = ControlAt<engine::Image>(*this, "LockImage");
     prefectImage = ControlAt<engine::Image>(*this, "PrefectImage");
     questionBtn = ControlAt<engine::Button>(*this, "");
-    if (auto* b = questionBtn.get()) b->AddListener([this] { OnQuestionBtn(); });
+    OnClick(questionBtn.get(), *this, &QKQuestion::OnQuestionBtn);
     SetInteractable(questionBtn, false);
 }
 

@@ -19,7 +19,7 @@ void QKSectionPanel::Start() {
     sectionObj = kSectionTemplate;
     if (engine::Node* n = ChildAt(*this, "bg/Section Scroll View/Viewport/Content")) contentTrans = n->ref();
     closeBtn = ControlAt<engine::Button>(*this, "bg/Section Scroll View/CloseBtn");
-    if (auto* b = closeBtn.get()) b->AddListener([this] { OnCloseBtn(); });
+    OnClick(closeBtn.get(), *this, &QKSectionPanel::OnCloseBtn);
     UIGameManager& m = UIGameManager::Current();
     m.AddPanel(PanelName::SectionPanel, this);
     m.ClosePanel(PanelName::ChoiceLevelPanel);

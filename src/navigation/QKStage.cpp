@@ -16,8 +16,8 @@ void QKStage::Init() {
     section3 = ControlAt<QKZhangJie>(*this, "Section3");
     section4 = ControlAt<QKZhangJie>(*this, "Section4");
     if (engine::Node* cover = ChildAt(*this, "StageTitle/bg")) bg = cover->ref();
-    if (auto* b = continueBtn.get()) b->AddListener([this] { OnContinueBtn(); });
-    if (auto* b = stageTitle.get()) b->AddListener([this] { OnContinueBtn(); });
+    OnClick(continueBtn.get(), *this, &QKStage::OnContinueBtn);
+    OnClick(stageTitle.get(), *this, &QKStage::OnContinueBtn);
     stageId = NumberAfter(node().name(), "Stage");
 }
 

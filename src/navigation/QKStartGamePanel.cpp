@@ -30,9 +30,9 @@ void QKStartGamePanel::Start() {
     musicBtn = ControlAt<engine::Button>(*this, "bg/MusicBtn");
     openBtn = ControlAt<engine::Button>(*this, "bg/OpenBtn");
     // The start button is bound by the layout.
-    if (auto* b = reviewBtn.get()) b->AddListener([this] { OnReviewBtn(); });
-    if (auto* b = musicBtn.get()) b->AddListener([this] { OnMusicBtn(); });
-    if (auto* b = openBtn.get()) b->AddListener([this] { OnOpenBtn(); });
+    OnClick(reviewBtn.get(), *this, &QKStartGamePanel::OnReviewBtn);
+    OnClick(musicBtn.get(), *this, &QKStartGamePanel::OnMusicBtn);
+    OnClick(openBtn.get(), *this, &QKStartGamePanel::OnOpenBtn);
     Hide();
 }
 

@@ -32,7 +32,7 @@ void QKXuanGuanPanel::Start() {
     StartAs(PanelName::ChoiceLevelPanel);
     UIGameManager::Current().events().sectionSolved.Subscribe(*this, [this] { AddRigthNum(); });
     backBtn = ControlAt<engine::Button>(*this, "BackBtn");
-    if (auto* b = backBtn.get()) b->AddListener([this] { OnBackBtn(); });
+    OnClick(backBtn.get(), *this, &QKXuanGuanPanel::OnBackBtn);
     if (engine::Node* n = ChildAt(*this, "Stage Scroll View/Viewport/Content")) contentTrans = n->ref();
     showRightNumText = ControlAt<engine::Text>(*this, "RigthtNum/RightNumText");
     stageObj = kStageTemplate;

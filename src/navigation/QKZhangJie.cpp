@@ -26,11 +26,9 @@ void QKZhangJie::Init() {
     titleText = ControlAt<engine::Text>(*this, "TitleText");
     lockImage = ControlAt<engine::Image>(*this, "LockImage");
     sectionBtn = ControlAt<engine::Button>(*this, "");
-    if (!bound_) {
-        if (auto* b = sectionBtn.get()) {
-            b->AddListener([this] { OnSectionBtn(); });
-            bound_ = true;
-        }
+    if (!bound_ && sectionBtn.get()) {
+        OnClick(sectionBtn.get(), *this, &QKZhangJie::OnSectionBtn);
+        bound_ = true;
     }
     sectionId = NumberAfter(node().name(), "Section");
 }

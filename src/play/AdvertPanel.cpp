@@ -13,14 +13,14 @@ void AdvertPanel::Describe(engine::Bindings& b) {
 
 void AdvertPanel::StartAdvertPanel(PanelName name, std::string_view adPath) {
     StartAs(name);
-    closeBtn = ChildComponent<engine::Button>(*this, "CloseBtn");
+    closeBtn = ControlAt<engine::Button>(*this, "CloseBtn");
     ad = engine::NodeRef(node().Find(adPath));
     OnClick<AdvertPanel>(closeBtn.get(), *this, &AdvertPanel::OnCloseBtn);
     Hide();
 }
 
 void AdvertPanel::CloseADS() {
-    if (engine::Node* area = ad.get()) area->SetActive(false);
+    SetActive(ad, false);
 }
 
 }  // namespace velmora

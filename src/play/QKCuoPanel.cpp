@@ -24,14 +24,14 @@ void QKCuoPanel::Awake() { instance = this; }
 
 void QKCuoPanel::Start() {
     StartAs(PanelName::WrongPanel);
-    againBtn = ChildComponent<engine::Button>(*this, "AgainBtn");
-    listBtn = ChildComponent<engine::Button>(*this, "ListBtn");
-    answerBtn = ChildComponent<engine::Button>(*this, "AnswerBtn");
+    againBtn = ControlAt<engine::Button>(*this, "AgainBtn");
+    listBtn = ControlAt<engine::Button>(*this, "ListBtn");
+    answerBtn = ControlAt<engine::Button>(*this, "AnswerBtn");
     ad = engine::NodeRef(node().Find("AdBG"));
-    text1 = ChildComponent<engine::Text>(*this, "Text1");
-    text2 = ChildComponent<engine::Text>(*this, "Text2");
-    text3 = ChildComponent<engine::Text>(*this, "Text3");
-    text4 = ChildComponent<engine::Text>(*this, "Text4");
+    text1 = ControlAt<engine::Text>(*this, "Text1");
+    text2 = ControlAt<engine::Text>(*this, "Text2");
+    text3 = ControlAt<engine::Text>(*this, "Text3");
+    text4 = ControlAt<engine::Text>(*this, "Text4");
     contentList = {text1, text2, text3, text4};
     OnClick(againBtn.get(), *this, &QKCuoPanel::OnAgainst);
     OnClick(listBtn.get(), *this, &QKCuoPanel::OnListBtn);
@@ -102,7 +102,7 @@ void QKCuoPanel::Update() {
 }
 
 void QKCuoPanel::CloseADS() {
-    if (engine::Node* area = ad.get()) area->SetActive(false);
+    SetActive(ad, false);
 }
 
 }  // namespace velmora

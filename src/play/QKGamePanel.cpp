@@ -24,11 +24,11 @@ void QKGamePanel::Start() {
     UIGameManager& manager = UIGameManager::Current();
     manager.events().sectionChanged.Subscribe(*this, [this] { ChangeSection(); });
     manager.events().stageChanged.Subscribe(*this, [this] { ChangeImage(); });
-    backBtn = ChildComponent<engine::Button>(*this, "UI/BackBtn");
-    hintBtn = ChildComponent<engine::Button>(*this, "UI/HintBtn");
-    questionBtn = ChildComponent<engine::Button>(*this, "UI/QuestionBtn");
-    configBtn = ChildComponent<engine::Button>(*this, "UI/ConfigBtn");
-    gameImage = ChildComponent<QKYouXiImage>(*this, "UI/GameImageMask/GameImage");
+    backBtn = ControlAt<engine::Button>(*this, "UI/BackBtn");
+    hintBtn = ControlAt<engine::Button>(*this, "UI/HintBtn");
+    questionBtn = ControlAt<engine::Button>(*this, "UI/QuestionBtn");
+    configBtn = ControlAt<engine::Button>(*this, "UI/ConfigBtn");
+    gameImage = ControlAt<QKYouXiImage>(*this, "UI/GameImageMask/GameImage");
     OnClick(backBtn.get(), *this, &QKGamePanel::OnBackBtn);
     OnClick(hintBtn.get(), *this, &QKGamePanel::OnHintBtn);
     OnClick(questionBtn.get(), *this, &QKGamePanel::OnQuestionBtn);
@@ -41,7 +41,7 @@ void QKGamePanel::Show() {
     ChangeSection();
     engine::Prefs& prefs = engine().prefs();
     if (prefs.HasKey(PersonData::First)) return;
-    if (engine::Node* tutorial = TutorialPanel.get()) tutorial->SetActive(true);
+    SetActive(TutorialPanel, true);
     prefs.SetInt(PersonData::First, 1);
 }
 
@@ -71,7 +71,7 @@ void QKGamePanel::ChangeSection() {
 }
 
 void QKGamePanel::CloseTutorial() {
-    if (engine::Node* tutorial = TutorialPanel.get()) tutorial->SetActive(false);
+    SetActive(TutorialPanel, false);
 }
 
 }  // namespace velmora

@@ -15,9 +15,9 @@ void QKQuestionPanel::Describe(engine::Bindings& b) {
 void QKQuestionPanel::Start() {
     StartAs(PanelName::QuestionPanel);
     UIGameManager::Current().events().sectionChanged.Subscribe(*this, [this] { ChangeInfo(); });
-    questionText = ChildComponent<engine::Text>(*this, "bg/ShowTextBG/ShowText/Viewport/Content/QuestionText");
-    titleText = ChildComponent<engine::Text>(*this, "bg/ShowTextBG/TitleText");
-    closeBtn = ChildComponent<engine::Button>(*this, "bg/ShowTextBG/CloseBtn");
+    questionText = ControlAt<engine::Text>(*this, "bg/ShowTextBG/ShowText/Viewport/Content/QuestionText");
+    titleText = ControlAt<engine::Text>(*this, "bg/ShowTextBG/TitleText");
+    closeBtn = ControlAt<engine::Button>(*this, "bg/ShowTextBG/CloseBtn");
     OnClick(closeBtn.get(), *this, &QKQuestionPanel::OnCloseBtn);
     Hide();
 }
@@ -28,7 +28,7 @@ void QKQuestionPanel::ChangeInfo() {
     if (engine::Text* title = titleText.get())
         title->SetText(std::to_string(manager.CurrentSectionId()) + "." + section.sectionName);
     UIGameManager::titleChanged.Emit();
-    if (engine::Text* question = questionText.get()) question->SetText(section.question);
+    SetText(questionText, section.question);
 }
 
 void QKQuestionPanel::OnCloseBtn() {

@@ -17,11 +17,11 @@ void QKReSultPanel::Describe(engine::Bindings& b) {
 void QKReSultPanel::Start() {
     StartAs(PanelName::SolvePanel);
     UIGameManager::Current().events().sectionChanged.Subscribe(*this, [this] { ChangeRightImageAndText(); });
-    listBtn = ChildComponent<engine::Button>(*this, "ListBtn");
-    shareBtn = ChildComponent<engine::Button>(*this, "ShareBtn");
-    nextBtn = ChildComponent<engine::Button>(*this, "NextBtn");
-    rightTxt = ChildComponent<engine::Text>(*this, "ShowText/Viewport/Content/Text");
-    rightImage = ChildComponent<engine::Image>(*this, "RightImage");
+    listBtn = ControlAt<engine::Button>(*this, "ListBtn");
+    shareBtn = ControlAt<engine::Button>(*this, "ShareBtn");
+    nextBtn = ControlAt<engine::Button>(*this, "NextBtn");
+    rightTxt = ControlAt<engine::Text>(*this, "ShowText/Viewport/Content/Text");
+    rightImage = ControlAt<engine::Image>(*this, "RightImage");
     OnClick(listBtn.get(), *this, &QKReSultPanel::OnListBtn);
     OnClick(shareBtn.get(), *this, &QKReSultPanel::OnShareBtn);
     OnClick(nextBtn.get(), *this, &QKReSultPanel::OnNextBtn);
@@ -44,7 +44,7 @@ void QKReSultPanel::ChangeRightImageAndText() {
         picture->node().rect().w = side(section.answer_w, "answer_w");
         picture->node().rect().h = side(section.answer_h, "answer_h");
     }
-    if (engine::Text* text = rightTxt.get()) text->SetText(section.answer);
+    SetText(rightTxt, section.answer);
 }
 
 void QKReSultPanel::OnListBtn() {

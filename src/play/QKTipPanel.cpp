@@ -14,14 +14,14 @@ void QKTipPanel::Describe(engine::Bindings& b) {
 void QKTipPanel::Start() {
     StartAs(PanelName::HintPanel);
     UIGameManager::Current().events().sectionChanged.Subscribe(*this, [this] { ChanegeHintInfo(); });
-    hintText = ChildComponent<engine::Text>(*this, "bg/HintBg/ShowTextBG/HintText");
-    closeBtn = ChildComponent<engine::Button>(*this, "bg/HintBg/ShowTextBG/CloseBtn");
+    hintText = ControlAt<engine::Text>(*this, "bg/HintBg/ShowTextBG/HintText");
+    closeBtn = ControlAt<engine::Button>(*this, "bg/HintBg/ShowTextBG/CloseBtn");
     OnClick(closeBtn.get(), *this, &QKTipPanel::OnCloseBtn);
     Hide();
 }
 
 void QKTipPanel::ChanegeHintInfo() {
-    if (engine::Text* hint = hintText.get()) hint->SetText(UIGameManager::Current().currentSection->hint);
+    SetText(hintText, UIGameManager::Current().currentSection->hint);
 }
 
 void QKTipPanel::OnCloseBtn() { Hide(); }

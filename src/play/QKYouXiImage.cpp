@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Adverts.h"
+#include "core/PersonData.h"
 #include "core/UIGameManager.h"
 #include "engine/Dump.h"
 #include "engine/FieldValue.h"
@@ -36,6 +37,8 @@ void QKYouXiImage::Start() {
     engine::Node* red = node().Find("RedPoint");
     if (!red) engine().log().Error(node().Path() + ": the puzzle picture has no RedPoint");
     redPointTrans = engine::NodeRef(red);
+    if (UIGameManager* m = UIGameManager::_instance.get())
+        m->events().staminaChanged.Subscribe(*this, [this](int now) { SetText(Tili, std::to_string(now)); });
     OnClick(answerBtn.get(), *this, &QKYouXiImage::OnAnswerBtn);
     CloseRedPoint();
     Invoke("tilizhix", 2.5f);
@@ -47,7 +50,7 @@ void QKYouXiImage::Update() {
 }
 
 void QKYouXiImage::tilizhix() {
-    if (engine::Text* label = Tili.get()) label->SetText(std::to_string(engine().prefs().GetInt("tili")));
+    SetText(Tili, std::to_string(engine().prefs().GetInt(PersonData::stamina)));
 }
 
 engine::Image* QKYouXiImage::RedPointImage() const {
@@ -154,7 +157,7 @@ void QKYouXiImage::ZoomKeys() {
 // ---- the picture and the red point ----
 
 void QKYouXiImage::CloseRedPoint() {
-    if (engine::Node* red = redPointTrans.get()) red->SetActive(false);
+    SetActive(redPointTrans, false);
 }
 
 void QKYouXiImage::ChangeImage() {
@@ -202,7 +205,7 @@ void QKYouXiImage::DropJudgement() {
 }
 
 void QKYouXiImage::OnTiliClose() {
-    if (engine::Node* prompt = tiliTIP.get()) prompt->SetActive(false);
+    SetActive(tiliTIP, false);
 }
 
 // ---- the answer ----
@@ -221,7 +224,7 @@ void QKYouXiImage::OnAnswerBtn() {
     Pulse(0);
     UIGameManager& manager = UIGameManager::Current();
     if (manager.tili <= 0) {
-        if (engine::Node* prompt = tiliTIP.get()) prompt->SetActive(true);
+        SetActive(tiliTIP, true);
         // Without the answer button nothing else would let taps count again.
         if (hideMarker) isClick = false;
         return;
@@ -268,9 +271,7 @@ engine::Routine QKYouXiImage::ShowResult() {
     if (engine::Distance(answer, mark) < kHitRadius) {
         manager.OpenPanel(PanelName::RigthtPanel);
     } else {
-        manager.tili -= kStaminaCost;
-        if (engine::Text* label = Tili.get()) label->SetText(std::to_string(manager.tili));
-        engine().prefs().SetInt("tili", manager.tili);
+        manager.ChangeStamina(-kStaminaCost);
         manager.OpenPanel(PanelName::NotPanel);
     }
     isClick = false;

@@ -1,6 +1,5 @@
 #include "services/ADRet.h"
 
-#include <limits>
 #include <string>
 
 #include "core/Adverts.h"
@@ -10,11 +9,6 @@
 #include "core/PanelKit.h"
 
 namespace velmora {
-
-namespace {
-// A counter read from the store may sit anywhere; a top-up stops at the largest int.
-int AddReward(int count) { return count > std::numeric_limits<int>::max() - ADRet::kReward ? std::numeric_limits<int>::max() : count + ADRet::kReward; }
-}  // namespace
 
 engine::Ref<ADRet> ADRet::instance;
 
@@ -36,7 +30,11 @@ void ADRet::Describe(engine::Bindings& b) {
 void ADRet::Awake() { instance = this; }
 
 void ADRet::Start() {
-    if (const UIGameManager* m = UIGameManager::_instance.get()) SetText(naotxt, std::to_string(m->naozi));
+    UIGameManager* m = UIGameManager::_instance.get();
+    if (!m) return;
+    SetText(naotxt, std::to_string(m->naozi));
+    m->events().brainPointsChanged.Subscribe(*this, [this](int now) { SetText(naotxt, std::to_string(now)); });
+    m->events().staminaChanged.Subscribe(*this, [this](int now) { SetText(titxt, std::to_string(now)); });
 }
 
 void ADRet::naoOpen() { SetActive(nao, true); }
@@ -53,10 +51,7 @@ void ADRet::naoziOnClick() {
 }
 
 void ADRet::CreditBrainPoints() {
-    UIGameManager& m = UIGameManager::Current();
-    m.naozi = AddReward(m.naozi);
-    engine().prefs().SetInt("naozi", m.naozi);
-    SetText(naotxt, std::to_string(m.naozi));
+    UIGameManager::Current().ChangeBrainPoints(kReward);
 }
 
 void ADRet::tiliOnClick() {
@@ -98,10 +93,7 @@ void ADRet::RiseThenCredit() {
 }
 
 void ADRet::Credit() {
-    UIGameManager& m = UIGameManager::Current();
-    m.tili = AddReward(m.tili);
-    engine().prefs().SetInt("tili", m.tili);
-    SetText(titxt, std::to_string(m.tili));
+    UIGameManager::Current().ChangeStamina(kReward);
     engine::Node* label = Jia.get();
     if (!label) return;
     label->SetActive(false);

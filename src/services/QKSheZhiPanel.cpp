@@ -2,6 +2,7 @@
 
 #include "core/Adverts.h"
 #include "core/GameDataManager.h"
+#include "core/PersonData.h"
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
@@ -86,8 +87,8 @@ void QKSheZhiPanel::ChangeLanguage(const char* interfaceLanguage, const char* co
     // The reloaded game manager loads every level-data file again.
     GameDataManager::Instance().ClearJsonData();
     engine::Prefs& prefs = engine().prefs();
-    prefs.SetString("Language", interfaceLanguage);
-    prefs.SetString("language", code);
+    prefs.SetString(PersonData::interfaceLanguage, interfaceLanguage);
+    prefs.SetString(PersonData::contentLanguage, code);
     engine().LoadScene(engine().sceneName());
 }
 

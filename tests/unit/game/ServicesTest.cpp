@@ -2,6 +2,7 @@
 // the review and recommendation prompts, on the real scene layout.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -348,6 +349,35 @@ TEST_F(OfferTest, ATopUpStopsAtTheLargestCount) {
     offers().naoziOnClick();
     Reward();
     EXPECT_EQ(game->manager().naozi, 2147483647);
+}
+
+// Every change of a counter reaches memory, store and label at once, and stops at the
+// ends of an int whichever way it goes.
+TEST_F(OfferTest, ACounterChangeReachesMemoryStoreAndLabelAndStopsAtTheEnds) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        bool stamina;
+        int from, by, to;
+    };
+    const Case cases[] = {
+        {"stamina spent below zero", true, 3, -5, -2},
+        {"stamina spent at the bottom", true, kMin + 2, -5, kMin},
+        {"stamina credited at the top", true, kMax - 2, 30, kMax},
+        {"brain points credited", false, 100, 30, 130},
+        {"brain points credited at the top", false, kMax - 29, 30, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch({{"pd", 1}, {"tili", c.stamina ? c.from : 100}, {"naozi", c.stamina ? 100 : c.from}, {"First", 1}});
+        UIGameManager& m = game->manager();
+        c.stamina ? m.ChangeStamina(c.by) : m.ChangeBrainPoints(c.by);
+        EXPECT_EQ(c.stamina ? m.tili : m.naozi, c.to);
+        EXPECT_EQ(game->prefs().GetInt(c.stamina ? "tili" : "naozi"), c.to);
+        EXPECT_EQ(TextAt(*game, c.stamina ? "Canvas/GamePanel/UI/TiliText" : "Canvas/GamePanel/UI/NaoText"),
+                  std::to_string(c.to));
+        game.reset();
+    }
 }
 
 // A language switch reloads the scene while a video plays; the reward still arrives, once,
