@@ -173,7 +173,9 @@ void Prefs::Load() {
         readOnly_ = true;
     };
     int err = 0;
-    std::optional<std::string> text = ReadWholeFile(file_, &err, Links::Refuse);
+    // A link is read through (the progress it leads to is the player's), but never written
+    // through: the first save puts a file of our own in its place.
+    std::optional<std::string> text = ReadWholeFile(file_, &err, Links::Follow);
     if (!text) return cannotRead(OpenErrorText(err));
     JsonReadResult read = ReadJson(*text);
     text.reset();

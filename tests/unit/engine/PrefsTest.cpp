@@ -409,21 +409,24 @@ TEST_F(PrefsTest, PlantedLinksAreNeverFollowed) {
 }
 
 // A store planted as a link is someone else's file: neither read nor written, and said so.
-TEST_F(PrefsTest, AStoreThatIsALinkIsNeitherReadNorWritten) {
+// A store that is a link: its progress is read, and the first save replaces the link with a
+// file of the data folder's own, never writing through it.
+TEST_F(PrefsTest, AStoreThatIsALinkIsReadAndReplacedNeverWrittenThrough) {
     TempDir elsewhere;
     const fs::path theirs = elsewhere.path() / "prefs.json";
     WriteFile(theirs, R"({"pd": 7})");
     fs::create_symlink(theirs, file);
     {
         Prefs prefs(file, log);
-        EXPECT_EQ(prefs.GetInt("pd", -1), -1);
-        EXPECT_TRUE(prefs.readOnly());
-        EXPECT_EQ(Count(LogLevel::Error), 1);
-        prefs.SetInt("pd", 1);
+        EXPECT_EQ(prefs.GetInt("pd", -1), 7);
+        EXPECT_FALSE(prefs.readOnly());
+        prefs.SetInt("pd", 8);
         EXPECT_TRUE(prefs.Flush());
     }
     EXPECT_EQ(ReadFile(theirs), R"({"pd": 7})");
-    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file)), (nlohmann::json{{"pd", 8}}));
+    EXPECT_EQ(Count(LogLevel::Error), 0);
 }
 
 TEST_F(PrefsTest, TemporariesOfAKilledGameAreRemovedByTheNextOne) {
