@@ -22,6 +22,11 @@ struct PersonData {
     // the language file's name ("Chinese", "English").
     static constexpr const char* contentLanguage = "language";
     static constexpr const char* interfaceLanguage = "Language";
+    // The settings screen's, absent until the player changes them: the sound switch (0 off),
+    // the music volume in thousandths, and the marker switch (1 while the marker is hidden).
+    static constexpr const char* soundOn = "VELMORA3Sound";
+    static constexpr const char* musicVolume = "VELMORA3Volume";
+    static constexpr const char* markerHidden = "VELMORA3ClickWay";
 };
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "core/UIGameManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -16,6 +17,8 @@ namespace {
 constexpr const char* kIndexPath = "Json/StageNum/StageConfig";
 constexpr int kSectionsPerStage = 4;
 constexpr int kMaxId = std::numeric_limits<int>::max();
+// The store keeps integers only: the music volume goes in thousandths.
+constexpr int kVolumeSteps = 1000;
 }  // namespace
 
 engine::Ref<UIGameManager> UIGameManager::_instance;
@@ -90,6 +93,9 @@ void UIGameManager::Start() {
     engine::Node* buttonSound = engine().scene().FindByName("PlayButtonAudio");
     btnAudio = buttonSound ? buttonSound->GetComponent<engine::AudioSource>() : nullptr;
     if (!btnAudio) engine().log().Error("the scene has no PlayButtonAudio with an AudioSource");
+    // The switch leaves the buttons silent or at full volume; the music's volume comes with
+    // the music player.
+    if (btnAudio && prefs.HasKey(PersonData::soundOn)) btnAudio->volume = SoundOn() ? 1.f : 0.f;
     audioSource = placeholderAudio_.get();
 
     UpdatePersonData();
@@ -111,7 +117,25 @@ bool UIGameManager::ToggleSound() {
     const float volume = silent ? 1.f : 0.f;
     if (musicPlayer) musicPlayer->volume = volume;
     if (buttons) buttons->volume = volume;
+    engine().prefs().SetInt(PersonData::soundOn, silent ? 1 : 0);
+    RememberMusicVolume(volume);
     return silent;
+}
+
+bool UIGameManager::SoundOn() const { return engine().prefs().GetInt(PersonData::soundOn, 1) != 0; }
+
+void UIGameManager::HandOverMusicPlayer(engine::AudioSource& source) {
+    audioSource = &source;
+    engine::Prefs& prefs = engine().prefs();
+    if (prefs.HasKey(PersonData::musicVolume))
+        source.volume = std::clamp(prefs.GetInt(PersonData::musicVolume), 0, kVolumeSteps) / float(kVolumeSteps);
+}
+
+void UIGameManager::RememberMusicVolume(float volume) {
+    const int steps = static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * kVolumeSteps));
+    engine::Prefs& prefs = engine().prefs();
+    if (!prefs.HasKey(PersonData::musicVolume) || prefs.GetInt(PersonData::musicVolume) != steps)
+        prefs.SetInt(PersonData::musicVolume, steps);
 }
 
 namespace {

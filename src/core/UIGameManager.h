@@ -127,6 +127,12 @@ public:
     // The music and the button sounds go silent or back to full together (the start menu's
     // and the settings screen's music switch); true when they are on now.
     bool ToggleSound();
+    // The switch as the player left it, also in an earlier session.
+    bool SoundOn() const;
+    // The music player from now on, at the volume the player left it at.
+    void HandOverMusicPlayer(engine::AudioSource& source);
+    // Keeps the music volume for the next launch.
+    void RememberMusicVolume(float volume);
     // The counters change only here: memory and store together, then the labels hear of it.
     // The sum stops at the ends of an int, as a counter read from the store may sit anywhere.
     void ChangeStamina(int by);

@@ -33,6 +33,7 @@ void QKStartGamePanel::Start() {
     OnClick(reviewBtn.get(), *this, &QKStartGamePanel::OnReviewBtn);
     OnClick(musicBtn.get(), *this, &QKStartGamePanel::OnMusicBtn);
     OnClick(openBtn.get(), *this, &QKStartGamePanel::OnOpenBtn);
+    if (!UIGameManager::Current().SoundOn()) MusicOff();
     Hide();
 }
 

@@ -41,6 +41,7 @@ void QKYouXiImage::Start() {
         m->events().staminaChanged.Subscribe(*this, [this](int now) { SetText(Tili, std::to_string(now)); });
     OnClick(answerBtn.get(), *this, &QKYouXiImage::OnAnswerBtn);
     CloseRedPoint();
+    if (engine().prefs().GetInt(PersonData::markerHidden) != 0) SetMarkerHidden(true);
     Invoke("tilizhix", 2.5f);
 }
 
@@ -167,7 +168,10 @@ void QKYouXiImage::ChangeImage() {
     picture->SetSprite(PicturePath("Texture/Image/illust/", UIGameManager::Current().currentStage->illust));
 }
 
-void QKYouXiImage::ChangeClickWay() { SetMarkerHidden(!hideMarker); }
+void QKYouXiImage::ChangeClickWay() {
+    SetMarkerHidden(!hideMarker);
+    engine().prefs().SetInt(PersonData::markerHidden, hideMarker ? 1 : 0);
+}
 
 void QKYouXiImage::SetMarkerHidden(bool hidden) {
     hideMarker = hidden;

@@ -42,12 +42,16 @@ void QKSheZhiPanel::Start() {
     OnClick(shareBtn.get(), *this, &QKSheZhiPanel::OnShareBtn);
     OnClick(musicBtn.get(), *this, &QKSheZhiPanel::OnMusicBtn);
     OnClick(closeBtn.get(), *this, &QKSheZhiPanel::OnCloseBtn);
+    if (!UIGameManager::Current().SoundOn()) MusicOff();
     ShowClickWay();
     Hide();
 }
 
+// The slider shows the music's volume as it is now, which a launch may have restored.
 void QKSheZhiPanel::Show() {
     BasePanel::Show();
+    if (engine::Slider* slider = sd.get())
+        if (engine::AudioSource* source = asound.get()) slider->SetValueWithoutNotify(source->volume);
     ShowClickWay();
 }
 
@@ -74,7 +78,9 @@ void QKSheZhiPanel::MusicOff() {
 void QKSheZhiPanel::Con_sound() {
     engine::Slider* slider = sd.get();
     engine::AudioSource* source = asound.get();
-    if (slider && source) source->volume = slider->value();
+    if (!slider || !source) return;
+    source->volume = slider->value();
+    UIGameManager::Current().RememberMusicVolume(source->volume);
 }
 
 void QKSheZhiPanel::CloseAds() { SetActive(ads, false); }

@@ -50,7 +50,7 @@ void UICamera::Start() {
 
     UIGameManager& m = UIGameManager::Current();
     if (auto* source = node().GetComponent<engine::AudioSource>())
-        m.audioSource = source;
+        m.HandOverMusicPlayer(*source);
     else
         engine().log().Error(node().Path() + ": UICamera has no AudioSource to hand over as the music player");
     m.OpenPanel(PanelName::StartImage);

@@ -199,6 +199,58 @@ TEST(Settings, TheMarkerSwitchNamesItsStateInEveryLanguage) {
     }
 }
 
+// What the player set on the settings screen is there again at the next launch: the store
+// the first session leaves is the one the second starts from.
+TEST(Settings, TheSoundTheVolumeAndTheMarkerOutliveALaunch) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> taps;  // on the settings screen, over the game screen
+        float music, buttons, slider;   // after the relaunch
+        bool soundOn;
+        bool markerHidden;
+    };
+    const Case cases[] = {
+        {"untouched", {}, 0.6f, 0.8f, 0.6f, true, false},
+        {"slider", {"slider"}, 0.75f, 0.8f, 0.75f, true, false},
+        {"off", {"MusicBtn"}, 0, 0, 0, false, false},
+        {"off and on", {"MusicBtn", "MusicBtn"}, 1, 1, 1, true, false},
+        {"marker hidden", {"ClickWayBtn"}, 0.6f, 0.8f, 0.6f, true, true},
+        {"marker back", {"ClickWayBtn", "ClickWayBtn"}, 0.6f, 0.8f, 0.6f, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        json store;
+        {
+            Game first({.prefs = json{{"First", 1}}});
+            first.manager().OpenPanel(PanelName::GamePanel);
+            TapAt(first, "Canvas/GamePanel/UI/ConfigBtn");
+            for (const std::string& tap : c.taps)
+                tap == "slider" ? TapAt(first, kSlider, {88, 0}) : TapAt(first, kSettings + "/bg/IsConfigBG/" + tap);
+            first.Frames(1);
+            store = first.PrefsFile();
+        }
+        Game game({.prefs = store});
+        UIGameManager& m = game.manager();
+        auto& settings = On<QKSheZhiPanel>(game, kSettings);
+        auto& menu = m.GetPanel<QKStartGamePanel>(PanelName::StartGamePanel);
+        EXPECT_FLOAT_EQ(m.audioSource->volume, c.music);
+        EXPECT_FLOAT_EQ(m.btnAudio->volume, c.buttons);
+        m.OpenPanel(PanelName::GamePanel);
+        TapAt(game, "Canvas/GamePanel/UI/ConfigBtn");
+        EXPECT_FLOAT_EQ(settings.sd->value(), c.slider);
+        EXPECT_FLOAT_EQ(m.audioSource->volume, c.music) << "showing the slider does not move the volume";
+        // Until the switch is pressed the icons are the layout's sound-on pictures.
+        EXPECT_EQ(settings.music->sprite() == QKSheZhiPanel::kMusicOffPicture, !c.soundOn);
+        EXPECT_EQ(menu.music->sprite() == QKStartGamePanel::kMusicOffPicture, !c.soundOn);
+        EXPECT_EQ(At(game, "Canvas/GamePanel/UI/AnswerBtn").activeSelf(), !c.markerHidden);
+        EXPECT_EQ(settings._GameIamge->MarkerHidden(), c.markerHidden);
+        // The restored switch behaves as the one left: a press turns it the other way.
+        TapAt(game, kSettings + "/bg/IsConfigBG/MusicBtn");
+        EXPECT_EQ(m.btnAudio->volume, c.soundOn ? 0 : 1);
+        EXPECT_EQ(game.errors(), std::vector<std::string>{});
+    }
+}
+
 // ---- settings: the language switch ----
 
 struct LanguageCase {
