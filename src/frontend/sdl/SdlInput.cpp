@@ -141,6 +141,11 @@ bool SdlInput::Handle(const SDL_Event& event, double now) {
                 if (!screen) return false;
                 pinch_ = Pinch{*screen, kPinchStart, true, now};
                 PlacePinch(TouchPhase::Began);
+                // A pinch's first move only gives the distance later moves are measured from:
+                // this one at the start distance does that, so the first notch counts too.
+                // The still frame keeps it apart from the notch's move, which would merge.
+                PlacePinch(TouchPhase::Moved);
+                PlacePinch(TouchPhase::Stationary);
             }
             pinch_->distance = std::max(kPinchMin, pinch_->distance * std::pow(kPinchStep, notches));
             pinch_->lastStep = now;
