@@ -483,6 +483,36 @@ TEST_F(PlayTest, EveryWheelNotchZoomsThePicture) {
     }
 }
 
+// Ctrl + drag is the same pinch: its first move of the mouse zooms as well.
+TEST_F(PlayTest, CtrlDragZoomsFromItsFirstMove) {
+    Launch();
+    const Vec2 screen = game->engine().platform().screenSize();
+    const Vec2 at = ScreenOf(kPicture, {0, 0});
+    sdl::SdlInput mouse(game->engine().input());
+    mouse.SetView(sdl::ViewTransform(screen, screen));
+    const int x = static_cast<int>(at.x), y = static_cast<int>(screen.y - at.y);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_SetModState(KMOD_LCTRL);
+    mouse.Handle(e, 0);
+    SDL_SetModState(KMOD_NONE);
+    game->Frames(1);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = x;
+    move.motion.y = y - 25;  // up 25: the fingers spread by 50
+    mouse.Handle(move, 0);
+    game->Frames(3);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.y = y - 25;
+    mouse.Handle(e, 0);
+    game->Frames(2);
+    EXPECT_NEAR(Node(kPicture).rect().scaleX, 1 + 50 / QKYouXiImage::kPinchPixelsPerScale, 1e-3);
+}
+
 // ---- the game screen ----
 
 TEST_F(PlayTest, TheChaptersIllustrationAndTheTutorialOnce) {

@@ -258,11 +258,13 @@ TEST(SdlInput, CtrlDragPinchesAroundThePress) {
     f.Send(Motion(500, 450));  // up: the fingers spread
     f.Send(Button(SDL_MOUSEBUTTONUP, 500, 450));
     auto pinch = PinchOf(Frames(f.engineInput));
-    ASSERT_EQ(pinch.size(), 3u);
+    ASSERT_EQ(pinch.size(), 4u);
     EXPECT_EQ(pinch[0].phase, TouchPhase::Began);
     EXPECT_NEAR(pinch[0].centre.x, 320, 1);
-    EXPECT_NEAR(pinch[1].distance, SdlInput::kPinchStart + 2 * 50 * 1.136f, 0.5f);
-    EXPECT_EQ(pinch[2].phase, TouchPhase::Ended);
+    EXPECT_EQ(pinch[1].phase, TouchPhase::Moved);
+    EXPECT_NEAR(pinch[1].distance, SdlInput::kPinchStart, 1e-3);
+    EXPECT_NEAR(pinch[2].distance, SdlInput::kPinchStart + 2 * 50 * 1.136f, 0.5f);
+    EXPECT_EQ(pinch[3].phase, TouchPhase::Ended);
 }
 
 TEST(SdlInput, LosingFocusLiftsEveryFinger) {
