@@ -74,6 +74,16 @@ void SdlInput::PlacePinch(TouchPhase phase) {
     input_.SetTouch(kPinchFingers[1], phase, {pinch_->centre.x + half, pinch_->centre.y});
 }
 
+void SdlInput::BeginPinch(const Pinch& pinch) {
+    pinch_ = pinch;
+    PlacePinch(TouchPhase::Began);
+    // A pinch's first move only gives the distance later moves are measured from: this one
+    // at the start distance does that, so the first notch or drag counts too. The still
+    // frame keeps it apart from the next move, which would merge into it.
+    PlacePinch(TouchPhase::Moved);
+    PlacePinch(TouchPhase::Stationary);
+}
+
 void SdlInput::EndPinch(TouchPhase phase) {
     if (!pinch_) return;
     PlacePinch(phase);
@@ -90,8 +100,7 @@ bool SdlInput::Handle(const SDL_Event& event, double now) {
             if (!screen) return false;
             if (SDL_GetModState() & KMOD_CTRL) {
                 EndPinch(TouchPhase::Ended);
-                pinch_ = Pinch{*screen, kPinchStart, false, now, b.y * pixelsPerPoint_.y};
-                PlacePinch(TouchPhase::Began);
+                BeginPinch(Pinch{*screen, kPinchStart, false, now, b.y * pixelsPerPoint_.y});
                 return true;
             }
             mouse_ = *screen;
@@ -139,8 +148,7 @@ bool SdlInput::Handle(const SDL_Event& event, double now) {
             if (!pinch_) {
                 auto screen = ToScreen({static_cast<float>(w.mouseX), static_cast<float>(w.mouseY)});
                 if (!screen) return false;
-                pinch_ = Pinch{*screen, kPinchStart, true, now};
-                PlacePinch(TouchPhase::Began);
+                BeginPinch(Pinch{*screen, kPinchStart, true, now});
             }
             pinch_->distance = std::max(kPinchMin, pinch_->distance * std::pow(kPinchStep, notches));
             pinch_->lastStep = now;

@@ -61,6 +61,7 @@ private:
     std::optional<engine::Vec2> ToScreen(engine::Vec2 windowPoint) const;
     engine::Vec2 ClampToScreen(engine::Vec2 windowPoint) const;
     void PlacePinch(engine::TouchPhase phase);
+    void BeginPinch(const Pinch& pinch);
     void EndPinch(engine::TouchPhase phase);
     bool HandleKey(const SDL_KeyboardEvent& key);
     bool HandleFinger(const SDL_TouchFingerEvent& finger);

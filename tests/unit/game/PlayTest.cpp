@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "core/UIGameManager.h"
 #include "engine/FieldValue.h"
+#include "frontend/sdl/SdlInput.h"
 #include "navigation/QKXuanGuanPanel.h"
 #include "play/QKYouXiImage.h"
 #include "unit/game/GameHarness.h"
@@ -434,6 +436,81 @@ TEST_F(PlayTest, TheZoomKeysZoomThroughThePinchAndZeroResets) {
     game->Frames(1);
     EXPECT_EQ(r.scaleX, 1);
     EXPECT_EQ(r.position(), (Vec2{0, 0}));
+}
+
+// The desktop's wheel reaches the picture as the front end's pinch: every notch zooms,
+// the first of a burst too.
+TEST_F(PlayTest, EveryWheelNotchZoomsThePicture) {
+    const float step = sdl::SdlInput::kPinchStep, start = sdl::SdlInput::kPinchStart;
+    const float perScale = QKYouXiImage::kPinchPixelsPerScale;
+    const struct {
+        const char* name;
+        std::vector<std::vector<float>> bursts;  // notches, one a frame; the pinch ends between bursts
+        float scale;
+    } cases[] = {
+        {"one notch in", {{1}}, 1 + start * (step - 1) / perScale},
+        {"a burst of four", {{1, 1, 1, 1}}, 1 + start * (std::pow(step, 4.f) - 1) / perScale},
+        {"four in, then one out", {{1, 1, 1, 1}, {-1}},
+         1 + start * (std::pow(step, 4.f) - 1) / perScale - start * (1 - 1 / step) / perScale},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        Launch();
+        const Vec2 screen = game->engine().platform().screenSize();
+        const Vec2 at = ScreenOf(kPicture, {0, 0});
+        sdl::SdlInput wheel(game->engine().input());
+        wheel.SetView(sdl::ViewTransform(screen, screen));
+        double now = 10;
+        for (const auto& burst : c.bursts) {
+            for (float notches : burst) {
+                SDL_Event e{};
+                e.type = SDL_MOUSEWHEEL;
+                e.wheel.preciseY = notches;
+                e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+                e.wheel.mouseX = static_cast<Sint32>(at.x);
+                e.wheel.mouseY = static_cast<Sint32>(screen.y - at.y);
+                wheel.Handle(e, now);
+                game->Frames(1);
+                now += 0.05;
+            }
+            game->Frames(4);
+            now += sdl::SdlInput::kPinchQuiet;
+            ASSERT_TRUE(wheel.Tick(now));
+            game->Frames(2);
+        }
+        EXPECT_NEAR(Node(kPicture).rect().scaleX, c.scale, 1e-3);
+    }
+}
+
+// Ctrl + drag is the same pinch: its first move of the mouse zooms as well.
+TEST_F(PlayTest, CtrlDragZoomsFromItsFirstMove) {
+    Launch();
+    const Vec2 screen = game->engine().platform().screenSize();
+    const Vec2 at = ScreenOf(kPicture, {0, 0});
+    sdl::SdlInput mouse(game->engine().input());
+    mouse.SetView(sdl::ViewTransform(screen, screen));
+    const int x = static_cast<int>(at.x), y = static_cast<int>(screen.y - at.y);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_SetModState(KMOD_LCTRL);
+    mouse.Handle(e, 0);
+    SDL_SetModState(KMOD_NONE);
+    game->Frames(1);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = x;
+    move.motion.y = y - 25;  // up 25: the fingers spread by 50
+    mouse.Handle(move, 0);
+    game->Frames(3);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.y = y - 25;
+    mouse.Handle(e, 0);
+    game->Frames(2);
+    EXPECT_NEAR(Node(kPicture).rect().scaleX, 1 + 50 / QKYouXiImage::kPinchPixelsPerScale, 1e-3);
 }
 
 // ---- the game screen ----

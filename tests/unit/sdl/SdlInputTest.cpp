@@ -55,7 +55,8 @@ SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
-// What the engine's frames see, frame by frame, until a frame brings nothing new.
+// What the engine's frames see, frame by frame, leaving out those in which every finger
+// stays still, until the input is idle or `most` frames have run.
 std::vector<std::vector<Touch>> Frames(engine::Input& input, int most = 10) {
     std::vector<std::vector<Touch>> frames;
     for (int i = 0; i < most && !input.idle(); ++i) {
@@ -63,7 +64,7 @@ std::vector<std::vector<Touch>> Frames(engine::Input& input, int most = 10) {
         const auto& touches = input.touches();
         if (std::all_of(touches.begin(), touches.end(),
                         [](const Touch& t) { return t.phase == TouchPhase::Stationary; }))
-            break;
+            continue;
         frames.push_back(touches);
     }
     return frames;
@@ -199,11 +200,14 @@ TEST(SdlInput, TheWheelPinchesAroundThePointerAStepANotchAndEndsWhenQuiet) {
         Letterboxed f;
         f.Send(Wheel(c.notches, 500, 500, c.direction), 10.0);
         auto pinch = PinchOf(Frames(f.engineInput));
-        ASSERT_EQ(pinch.size(), 2u);
+        ASSERT_EQ(pinch.size(), 3u);
         EXPECT_EQ(pinch[0].phase, TouchPhase::Began);
         EXPECT_NEAR(pinch[0].distance, start, 1e-3);
+        // A move that changes nothing first: a pinch measures from its first move.
         EXPECT_EQ(pinch[1].phase, TouchPhase::Moved);
-        EXPECT_NEAR(pinch[1].distance, c.distance, 1e-3);
+        EXPECT_NEAR(pinch[1].distance, start, 1e-3);
+        EXPECT_EQ(pinch[2].phase, TouchPhase::Moved);
+        EXPECT_NEAR(pinch[2].distance, c.distance, 1e-3);
         for (const auto& p : pinch) {
             EXPECT_NEAR(p.centre.x, 320, 1);
             EXPECT_NEAR(p.centre.y, 568, 1);
@@ -217,8 +221,8 @@ TEST(SdlInput, TheWheelPinchesAroundThePointerAStepANotchAndEndsWhenQuiet) {
     ASSERT_EQ(f.input.NextDeadline(), 10.1 + SdlInput::kPinchQuiet);
     EXPECT_FALSE(f.input.Tick(10.1 + SdlInput::kPinchQuiet / 2));
     auto pinch = PinchOf(Frames(f.engineInput));
-    ASSERT_EQ(pinch.size(), 2u);
-    EXPECT_NEAR(pinch[1].distance, start * step * step, 1e-2);
+    ASSERT_EQ(pinch.size(), 3u);
+    EXPECT_NEAR(pinch[2].distance, start * step * step, 1e-2);
     EXPECT_TRUE(f.input.Tick(10.1 + SdlInput::kPinchQuiet));
     pinch = PinchOf(Frames(f.engineInput));
     ASSERT_EQ(pinch.size(), 1u);
@@ -254,11 +258,13 @@ TEST(SdlInput, CtrlDragPinchesAroundThePress) {
     f.Send(Motion(500, 450));  // up: the fingers spread
     f.Send(Button(SDL_MOUSEBUTTONUP, 500, 450));
     auto pinch = PinchOf(Frames(f.engineInput));
-    ASSERT_EQ(pinch.size(), 3u);
+    ASSERT_EQ(pinch.size(), 4u);
     EXPECT_EQ(pinch[0].phase, TouchPhase::Began);
     EXPECT_NEAR(pinch[0].centre.x, 320, 1);
-    EXPECT_NEAR(pinch[1].distance, SdlInput::kPinchStart + 2 * 50 * 1.136f, 0.5f);
-    EXPECT_EQ(pinch[2].phase, TouchPhase::Ended);
+    EXPECT_EQ(pinch[1].phase, TouchPhase::Moved);
+    EXPECT_NEAR(pinch[1].distance, SdlInput::kPinchStart, 1e-3);
+    EXPECT_NEAR(pinch[2].distance, SdlInput::kPinchStart + 2 * 50 * 1.136f, 0.5f);
+    EXPECT_EQ(pinch[3].phase, TouchPhase::Ended);
 }
 
 TEST(SdlInput, LosingFocusLiftsEveryFinger) {
