@@ -38,7 +38,6 @@ void QKGamePanel::Start() {
 
 void QKGamePanel::Show() {
     BasePanel::Show();
-    ChangeSection();
     engine::Prefs& prefs = engine().prefs();
     if (prefs.HasKey(PersonData::First)) return;
     SetActive(TutorialPanel, true);

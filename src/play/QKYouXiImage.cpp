@@ -71,7 +71,6 @@ void QKYouXiImage::OnPointerClick(const engine::PointerEvent& e) {
     fill_.Kill();
     engine::Image* image = RedPointImage();
     if (image) image->fillAmount = 0;
-    ChangeSection();
     const engine::Input& input = engine().input();
     if (isClick || input.touchCount() != 1 || input.GetTouch(0).phase == engine::TouchPhase::Moved) return;
     engine::Node* red = redPointTrans.get();
@@ -215,7 +214,6 @@ void QKYouXiImage::OnTiliClose() {
 // ---- the answer ----
 
 void QKYouXiImage::OnAnswerBtn() {
-    ChangeSection();
     isClick = true;
     if (pdBtn != 1) {
         isClick = false;
