@@ -32,12 +32,12 @@ TextCache::~TextCache() {
     if (ttf_) TTF_Quit();
 }
 
-bool TextCache::FindFace() {
+bool TextCache::FindFace(bool recall) {
     if (looked_) return fontFile_.has_value();
     looked_ = true;
     if (!ttf_) return false;
     if (fontFile_) return true;
-    auto face = FindFont("zh-cn", remember_);
+    auto face = FindFont("zh-cn", remember_, recall);
     if (!face) {
         log_.Error("no font found through fontconfig; labels are not drawn");
         return false;
@@ -61,14 +61,10 @@ TTF_Font* TextCache::FontAt(int pixelSize) {
         // Only a former run's guess: ask fontconfig again, and remember its answer instead.
         log_.Warning("the remembered font " + fontFile_->string() + " does not open (" + TTF_GetError() +
                      "); asking fontconfig again");
-        remembered_ = false;
         fontFile_.reset();
-        if (auto face = FindFont("zh-cn", remember_, false)) {
-            fontFile_ = face->file;
-            fontIndex_ = face->index;
-            font.reset(TTF_OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
-        }
-        if (!fontFile_) return nullptr;
+        looked_ = false;
+        if (!FindFace(false)) return nullptr;
+        font.reset(TTF_OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
     }
     if (!font) {
         log_.Error("cannot open font " + fontFile_->string() + ": " + TTF_GetError() + "; labels are not drawn");

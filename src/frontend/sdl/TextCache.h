@@ -65,7 +65,8 @@ private:
     using Key = std::tuple<std::string, int, int, int, engine::Text::Align>;
 
     TTF_Font* FontAt(int pixelSize);
-    bool FindFace();
+    // The face to draw with, looked for once; recall false asks fontconfig past a remembered face.
+    bool FindFace(bool recall = true);
     Entry Render(TTF_Font* font, std::string_view text, int width, int height, engine::Text::Align align);
 
     SDL_Renderer* renderer_;
