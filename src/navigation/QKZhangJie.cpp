@@ -40,7 +40,9 @@ void QKZhangJie::ChangeSectionInfo() {
 }
 
 bool QKZhangJie::HoldsAChapter() const {
-    for (const StageData& chapter : UIGameManager::Current().GetJsonInfo(stageId)->stage)
+    // Held: a missing file is a fresh empty record that would die before the loop ran.
+    const std::shared_ptr<JsonData> file = UIGameManager::Current().GetJsonInfo(stageId);
+    for (const StageData& chapter : file->stage)
         if (chapter.stageId == sectionId) return true;
     return false;
 }
