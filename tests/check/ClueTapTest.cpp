@@ -66,63 +66,65 @@ TEST_P(DrawnClue, IsJudgedAsTheTextLeadsAPlayerToExpect) {
     const ClueTap& c = GetParam();
     const Point tap{c.svg.x - 300, 400 - c.svg.y};
     for (const char* suffix : {"", "_en"}) {
-        const fs::path file = fs::path(VELMORA_ASSETS) / "Json/Stage" / ("Stage" + std::to_string(c.file) + suffix + ".json");
+        const fs::path file =
+            fs::path(VELMORA_ASSETS) / "Json/Stage" / ("Stage" + std::to_string(c.file) + suffix + ".json");
         std::ifstream in(file);
         const nlohmann::json data = nlohmann::json::parse(in);
         const nlohmann::json& section = data.at("stage").at(c.chapter - 1).at("section").at(c.section - 1);
         SCOPED_TRACE(file.filename().string() + " " + section.at("sectionName").get<std::string>());
         EXPECT_EQ(Judged(section, tap), c.expected != Tap::Wrong);
-        // Until a game honours areas, the point alone judges: the clue itself must pass by it.
-        if (c.expected == Tap::RightByPointAlone) EXPECT_TRUE(ByPoint(section, tap));
+        // A game that reads no areas judges by the point alone: the clue itself must pass by it.
+        if (c.expected == Tap::RightByPointAlone) {
+            EXPECT_TRUE(ByPoint(section, tap));
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BuiltIn, DrawnClue,
-    testing::Values(
-        // 1.1.3: the mantel clock, and the tall clock the hint sends a player to compare it with
-        ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
-        ClueTap{"TallClockFace", 1, 1, 3, {492, 152}, Tap::Right},
-        ClueTap{"TallClockPendulum", 1, 1, 3, {478, 366}, Tap::Right},
-        // 1.1.4: the clay on the sill, and the window the rain gets in by
-        ClueTap{"ClayOnTheSill", 1, 1, 4, {110, 348}, Tap::RightByPointAlone},
-        ClueTap{"OpenWindowPane", 1, 1, 4, {75, 203}, Tap::Right},
-        // 1.2.1: the steps' ends, and the untrodden path between the stakes
-        ClueTap{"TowerStepsLeftEnd", 1, 2, 1, {438, 490}, Tap::Right},
-        ClueTap{"TowerSteps", 1, 2, 1, {480, 484}, Tap::RightByPointAlone},
-        ClueTap{"TowerDoor", 1, 2, 1, {480, 440}, Tap::Right},
-        ClueTap{"PathBetweenStakes", 1, 2, 1, {388, 540}, Tap::Right},
-        // 1.2.3: the trails where they leave the cottage door, their middle, not the cave
-        ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
-        ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},
-        ClueTap{"CaveBarrels", 1, 2, 3, {70, 724}, Tap::Wrong},
-        // 1.3.3: where the tracks end, the watchman's hut; not the chest outside it
-        ClueTap{"TracksEndAtTheHut", 1, 3, 3, {545, 676}, Tap::RightByPointAlone},
-        ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
-        ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
-        ClueTap{"ChestBehindTheHut", 1, 3, 3, {470, 742}, Tap::Wrong},
-        // 2.1.3: the inkwell with its pen and the blots on the blotter
-        ClueTap{"Inkwell", 2, 1, 3, {480, 593}, Tap::RightByPointAlone},
-        ClueTap{"BlotsOnTheBlotter", 2, 1, 3, {420, 618}, Tap::RightByPointAlone},
-        ClueTap{"BlotterLeftEnd", 2, 1, 3, {384, 616}, Tap::Right},
-        // 2.2.1: the empty slot in the frame and the pane leant against the wall
-        ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
-        ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
-        // 2.2.3: the single track and the wheelbarrow that made it; the snowman is the next puzzle
-        ClueTap{"WheelTrack", 2, 2, 3, {300, 620}, Tap::RightByPointAlone},
-        ClueTap{"WheelTrackAtTheGreenhouse", 2, 2, 3, {175, 515}, Tap::Right},
-        ClueTap{"Wheelbarrow", 2, 2, 3, {120, 710}, Tap::Right},
-        ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
-        // 3.1.3: the snow on the sill and the window itself
-        ClueTap{"SnowOnTheSill", 3, 1, 3, {409, 337}, Tap::RightByPointAlone},
-        ClueTap{"WindowPane", 3, 1, 3, {300, 250}, Tap::Right},
-        // 3.2.3: the newspaper with its eye holes, not the cello case
-        ClueTap{"Newspaper", 3, 2, 3, {506, 534}, Tap::RightByPointAlone},
-        ClueTap{"CelloCaseForTheNewspaper", 3, 2, 3, {73, 649}, Tap::Wrong},
-        // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case
-        ClueTap{"CelloCaseCorner", 3, 2, 4, {73, 649}, Tap::RightByPointAlone},
-        ClueTap{"CelloCaseNeck", 3, 2, 4, {60, 540}, Tap::Right},
-        ClueTap{"NewspaperForTheCelloCase", 3, 2, 4, {506, 534}, Tap::Wrong}),
-    [](const testing::TestParamInfo<ClueTap>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
+                         testing::Values(
+                             // 1.1.3: the mantel clock, and the tall clock the hint sends a player to compare it with
+                             ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
+                             ClueTap{"TallClockFace", 1, 1, 3, {492, 152}, Tap::Right},
+                             ClueTap{"TallClockPendulum", 1, 1, 3, {478, 366}, Tap::Right},
+                             // 1.1.4: the clay on the sill, and the window the rain gets in by
+                             ClueTap{"ClayOnTheSill", 1, 1, 4, {110, 348}, Tap::RightByPointAlone},
+                             ClueTap{"OpenWindowPane", 1, 1, 4, {75, 203}, Tap::Right},
+                             // 1.2.1: the steps' ends, and the untrodden path between the stakes
+                             ClueTap{"TowerStepsLeftEnd", 1, 2, 1, {438, 490}, Tap::Right},
+                             ClueTap{"TowerSteps", 1, 2, 1, {480, 484}, Tap::RightByPointAlone},
+                             ClueTap{"TowerDoor", 1, 2, 1, {480, 440}, Tap::Right},
+                             ClueTap{"PathBetweenStakes", 1, 2, 1, {388, 540}, Tap::Right},
+                             // 1.2.3: the trails where they leave the cottage door, their middle, not the cave
+                             ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
+                             ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},
+                             ClueTap{"CaveBarrels", 1, 2, 3, {70, 724}, Tap::Wrong},
+                             // 1.3.3: where the tracks end, the watchman's hut; not the chest outside it
+                             ClueTap{"TracksEndAtTheHut", 1, 3, 3, {545, 676}, Tap::RightByPointAlone},
+                             ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
+                             ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
+                             ClueTap{"ChestBehindTheHut", 1, 3, 3, {470, 742}, Tap::Wrong},
+                             // 2.1.3: the inkwell with its pen and the blots on the blotter
+                             ClueTap{"Inkwell", 2, 1, 3, {480, 593}, Tap::RightByPointAlone},
+                             ClueTap{"BlotsOnTheBlotter", 2, 1, 3, {420, 618}, Tap::RightByPointAlone},
+                             ClueTap{"BlotterLeftEnd", 2, 1, 3, {384, 616}, Tap::Right},
+                             // 2.2.1: the empty slot in the frame and the pane leant against the wall
+                             ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
+                             ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
+                             // 2.2.3: the single track and the wheelbarrow that made it; the snowman is the next puzzle
+                             ClueTap{"WheelTrack", 2, 2, 3, {300, 620}, Tap::RightByPointAlone},
+                             ClueTap{"WheelTrackAtTheGreenhouse", 2, 2, 3, {175, 515}, Tap::Right},
+                             ClueTap{"Wheelbarrow", 2, 2, 3, {120, 710}, Tap::Right},
+                             ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
+                             // 3.1.3: the snow on the sill and the window itself
+                             ClueTap{"SnowOnTheSill", 3, 1, 3, {409, 337}, Tap::RightByPointAlone},
+                             ClueTap{"WindowPane", 3, 1, 3, {300, 250}, Tap::Right},
+                             // 3.2.3: the newspaper with its eye holes, not the cello case
+                             ClueTap{"Newspaper", 3, 2, 3, {506, 534}, Tap::RightByPointAlone},
+                             ClueTap{"CelloCaseForTheNewspaper", 3, 2, 3, {73, 649}, Tap::Wrong},
+                             // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case
+                             ClueTap{"CelloCaseCorner", 3, 2, 4, {73, 649}, Tap::RightByPointAlone},
+                             ClueTap{"CelloCaseNeck", 3, 2, 4, {60, 540}, Tap::Right},
+                             ClueTap{"NewspaperForTheCelloCase", 3, 2, 4, {506, 534}, Tap::Wrong}),
+                         [](const testing::TestParamInfo<ClueTap>& info) { return std::string(info.param.name); });
 
 }  // namespace
