@@ -118,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 3.1.3: the snow on the sill and the window itself
                              ClueTap{"SnowOnTheSill", 3, 1, 3, {409, 337}, Tap::RightByPointAlone},
                              ClueTap{"WindowPane", 3, 1, 3, {300, 250}, Tap::Right},
+                             // 3.1.4: the cord from the window handle to the gap at the top, where it leaves
+                             ClueTap{"CordOnTheHandle", 3, 1, 4, {220, 192}, Tap::RightByPointAlone},
+                             ClueTap{"CordAtTheGap", 3, 1, 4, {326, 169}, Tap::Right},
                              // 3.2.3: the newspaper with its eye holes, not the cello case
                              ClueTap{"Newspaper", 3, 2, 3, {506, 534}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseForTheNewspaper", 3, 2, 3, {73, 649}, Tap::Wrong},
