@@ -103,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
                              ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
                              ClueTap{"ChestBehindTheHut", 1, 3, 3, {470, 742}, Tap::Wrong},
+                             // 2.1.2: the charred corner, and the fireplace the hint sends a player to
+                             ClueTap{"CharredCorner", 2, 1, 2, {318, 512}, Tap::RightByPointAlone},
+                             ClueTap{"FireplaceOpening", 2, 1, 2, {310, 430}, Tap::Right},
                              // 2.1.3: the inkwell with its pen and the blots on the blotter
                              ClueTap{"Inkwell", 2, 1, 3, {480, 593}, Tap::RightByPointAlone},
                              ClueTap{"BlotsOnTheBlotter", 2, 1, 3, {420, 618}, Tap::RightByPointAlone},
