@@ -1,0 +1,136 @@
+// Taps on what each puzzle's question and hint lead a player to, at the places the illustrations
+// draw those things (read from the SVG source, not from the level data), judged against both
+// languages' level data. The playthrough taps the data's own point and so cannot tell whether
+// that point lies on the thing asked about.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kHitRadius = 50;  // the game's rule: a tap closer than this to the answer point
+
+struct Point {
+    double x, y;
+};
+
+bool InPolygon(const nlohmann::json& corners, Point p) {
+    bool inside = false;
+    for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        const double xi = corners[i][0], yi = corners[i][1], xj = corners[j][0], yj = corners[j][1];
+        if ((yi > p.y) != (yj > p.y) && p.x < (xj - xi) * (p.y - yi) / (yj - yi) + xi) inside = !inside;
+    }
+    return inside;
+}
+
+bool ByPoint(const nlohmann::json& section, Point p) {
+    return std::hypot(p.x - section.at("answer_x").get<double>(), p.y - section.at("answer_y").get<double>()) <
+           kHitRadius;
+}
+
+// With an answer area a tap inside any of its shapes is right; without one, the point's circle.
+bool Judged(const nlohmann::json& section, Point p) {
+    if (!section.contains("answer_area")) return ByPoint(section, p);
+    for (const auto& shape : section.at("answer_area")) {
+        if (shape.contains("circle")) {
+            const auto& c = shape.at("circle");
+            if (std::hypot(p.x - c[0].get<double>(), p.y - c[1].get<double>()) < c[2].get<double>()) return true;
+        } else if (InPolygon(shape.at("polygon"), p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+enum class Tap { Wrong, Right, RightByPointAlone };
+
+struct ClueTap {
+    const char* name;
+    int file, chapter, section;
+    Point svg;  // in the illustration's own units: origin top left, y down
+    Tap expected;
+};
+
+void PrintTo(const ClueTap& c, std::ostream* os) { *os << c.name; }
+
+class DrawnClue : public testing::TestWithParam<ClueTap> {};
+
+TEST_P(DrawnClue, IsJudgedAsTheTextLeadsAPlayerToExpect) {
+    const ClueTap& c = GetParam();
+    const Point tap{c.svg.x - 300, 400 - c.svg.y};
+    for (const char* suffix : {"", "_en"}) {
+        const fs::path file =
+            fs::path(VELMORA_ASSETS) / "Json/Stage" / ("Stage" + std::to_string(c.file) + suffix + ".json");
+        std::ifstream in(file);
+        const nlohmann::json data = nlohmann::json::parse(in);
+        const nlohmann::json& section = data.at("stage").at(c.chapter - 1).at("section").at(c.section - 1);
+        SCOPED_TRACE(file.filename().string() + " " + section.at("sectionName").get<std::string>());
+        EXPECT_EQ(Judged(section, tap), c.expected != Tap::Wrong);
+        // A game that reads no areas judges by the point alone: the clue itself must pass by it.
+        if (c.expected == Tap::RightByPointAlone) {
+            EXPECT_TRUE(ByPoint(section, tap));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
+                         testing::Values(
+                             // 1.1.3: the mantel clock, and the tall clock the hint sends a player to compare it with
+                             ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
+                             ClueTap{"TallClockFace", 1, 1, 3, {492, 152}, Tap::Right},
+                             ClueTap{"TallClockPendulum", 1, 1, 3, {478, 366}, Tap::Right},
+                             // 1.1.4: the clay on the sill, and the window the rain gets in by
+                             ClueTap{"ClayOnTheSill", 1, 1, 4, {110, 348}, Tap::RightByPointAlone},
+                             ClueTap{"OpenWindowPane", 1, 1, 4, {75, 203}, Tap::Right},
+                             // 1.2.1: the steps' ends, and the untrodden path between the stakes
+                             ClueTap{"TowerStepsLeftEnd", 1, 2, 1, {438, 490}, Tap::Right},
+                             ClueTap{"TowerSteps", 1, 2, 1, {480, 484}, Tap::RightByPointAlone},
+                             ClueTap{"TowerDoor", 1, 2, 1, {480, 440}, Tap::Right},
+                             ClueTap{"PathBetweenStakes", 1, 2, 1, {388, 540}, Tap::Right},
+                             // 1.2.3: the trails where they leave the cottage door, their middle, not the cave
+                             ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
+                             ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},
+                             ClueTap{"CaveBarrels", 1, 2, 3, {70, 724}, Tap::Wrong},
+                             // 1.3.3: where the tracks end, the watchman's hut; not the chest outside it
+                             ClueTap{"TracksEndAtTheHut", 1, 3, 3, {545, 676}, Tap::RightByPointAlone},
+                             ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
+                             ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
+                             ClueTap{"ChestBehindTheHut", 1, 3, 3, {470, 742}, Tap::Wrong},
+                             // 2.1.2: the charred corner, and the fireplace the hint sends a player to
+                             ClueTap{"CharredCorner", 2, 1, 2, {318, 512}, Tap::RightByPointAlone},
+                             ClueTap{"FireplaceOpening", 2, 1, 2, {310, 430}, Tap::Right},
+                             // 2.1.3: the inkwell with its pen and the blots on the blotter
+                             ClueTap{"Inkwell", 2, 1, 3, {480, 593}, Tap::RightByPointAlone},
+                             ClueTap{"BlotsOnTheBlotter", 2, 1, 3, {420, 618}, Tap::RightByPointAlone},
+                             ClueTap{"BlotterLeftEnd", 2, 1, 3, {384, 616}, Tap::Right},
+                             // 2.2.1: the empty slot in the frame and the pane leant against the wall
+                             ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
+                             ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
+                             // 2.2.3: the single track and the wheelbarrow that made it; the snowman is the next puzzle
+                             ClueTap{"WheelTrack", 2, 2, 3, {300, 620}, Tap::RightByPointAlone},
+                             ClueTap{"WheelTrackAtTheGreenhouse", 2, 2, 3, {175, 515}, Tap::Right},
+                             ClueTap{"Wheelbarrow", 2, 2, 3, {120, 710}, Tap::Right},
+                             ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
+                             // 3.1.3: the snow on the sill and the window itself
+                             ClueTap{"SnowOnTheSill", 3, 1, 3, {409, 337}, Tap::RightByPointAlone},
+                             ClueTap{"WindowPane", 3, 1, 3, {300, 250}, Tap::Right},
+                             // 3.1.4: the cord from the window handle to the gap at the top, where it leaves
+                             ClueTap{"CordOnTheHandle", 3, 1, 4, {220, 192}, Tap::RightByPointAlone},
+                             ClueTap{"CordAtTheGap", 3, 1, 4, {326, 169}, Tap::Right},
+                             // 3.2.3: the newspaper with its eye holes, not the cello case
+                             ClueTap{"Newspaper", 3, 2, 3, {506, 534}, Tap::RightByPointAlone},
+                             ClueTap{"CelloCaseForTheNewspaper", 3, 2, 3, {73, 649}, Tap::Wrong},
+                             // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case
+                             ClueTap{"CelloCaseCorner", 3, 2, 4, {73, 649}, Tap::RightByPointAlone},
+                             ClueTap{"CelloCaseNeck", 3, 2, 4, {60, 540}, Tap::Right},
+                             ClueTap{"NewspaperForTheCelloCase", 3, 2, 4, {506, 534}, Tap::Wrong}),
+                         [](const testing::TestParamInfo<ClueTap>& info) { return std::string(info.param.name); });
+
+}  // namespace
