@@ -27,6 +27,8 @@ void QKSheZhiPanel::Describe(engine::Bindings& b) {
     b.Method("CloseAds", &QKSheZhiPanel::CloseAds);
     b.Method("ChangeCn", &QKSheZhiPanel::ChangeCn);
     b.Method("ChangeEn", &QKSheZhiPanel::ChangeEn);
+    b.Method("ChangeJa", &QKSheZhiPanel::ChangeJa);
+    b.Method("ChangeRu", &QKSheZhiPanel::ChangeRu);
     b.Method("OnChangeClickWay", &QKSheZhiPanel::OnChangeClickWay);
 }
 
@@ -85,9 +87,14 @@ void QKSheZhiPanel::Con_sound() {
 
 void QKSheZhiPanel::CloseAds() { SetActive(ads, false); }
 
-void QKSheZhiPanel::ChangeCn() { ChangeLanguage("Chinese", "Cn"); }
+void QKSheZhiPanel::ChangeCn() { ChangeLanguage(LocalizationManager::chinese, "Cn"); }
 
-void QKSheZhiPanel::ChangeEn() { ChangeLanguage("English", "En"); }
+void QKSheZhiPanel::ChangeEn() { ChangeLanguage(LocalizationManager::english, "En"); }
+
+// A Japanese or Russian interface pairs with the code its system's first launch gives.
+void QKSheZhiPanel::ChangeJa() { ChangeLanguage(LocalizationManager::japanese, "En"); }
+
+void QKSheZhiPanel::ChangeRu() { ChangeLanguage(LocalizationManager::russian, "En"); }
 
 void QKSheZhiPanel::ChangeLanguage(const char* interfaceLanguage, const char* code) {
     // The reloaded game manager loads every level-data file again.
