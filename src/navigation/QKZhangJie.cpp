@@ -35,7 +35,7 @@ void QKZhangJie::Init() {
 }
 
 void QKZhangJie::ChangeSectionInfo() {
-    SetText(titleText, LocalizationManager::GetInstance().Text("stage_label", std::to_string(sectionId)));
+    SetText(titleText, LocalizationManager::GetInstance().Text(kTitleKey, std::to_string(sectionId)));
     SetText(content, UIGameManager::Current().GetStage(sectionId, stageId)->stageName);
     ChangeSectionImage();
 }

@@ -112,14 +112,13 @@ void QKSheZhiPanel::OnChangeClickWay() {
     picture->ChangeClickWay();
     ShowClickWay();
     if (picture->MarkerHidden())
-        Adverts::Current().MakeToast(
-            LocalizationManager::GetInstance().GetValue("toast_tap_answers").value_or(std::string()));
+        Adverts::Current().MakeToast(LocalizationManager::GetInstance().Text(kMarkerHiddenToastKey));
 }
 
 void QKSheZhiPanel::ShowClickWay() {
     const MarkedPicture* picture = _GameIamge.get();
-    const char* key = picture && picture->MarkerHidden() ? "settings_marker_hidden" : "settings_marker_shown";
-    SetText(clickWayLabel, LocalizationManager::GetInstance().GetValue(key).value_or(std::string()));
+    const char* key = picture && picture->MarkerHidden() ? kMarkerHiddenKey : kMarkerShownKey;
+    SetText(clickWayLabel, LocalizationManager::GetInstance().Text(key));
 }
 
 }  // namespace velmora

@@ -25,6 +25,9 @@ public:
 
     static constexpr const char* kMusicOnPicture = "Texture/play/btn_music_on";
     static constexpr const char* kMusicOffPicture = "Texture/play/btn_music_off";
+    static constexpr const char* kMarkerShownKey = "settings_marker_shown";
+    static constexpr const char* kMarkerHiddenKey = "settings_marker_hidden";
+    static constexpr const char* kMarkerHiddenToastKey = "toast_tap_answers";
 
     void Show() override;
     void OnShareBtn();
