@@ -23,9 +23,14 @@ public:
     void ChangeSectionImage();
     void OnSectionBtn();
 
+    // How an empty slot (no chapter of that number in the file) is drawn.
+    static constexpr float kEmptyAlpha = 0.45f;
+
     static void Describe(engine::Bindings& b);
 
 private:
+    bool HoldsAChapter() const;
+
     bool bound_ = false;
 };
 
