@@ -34,6 +34,14 @@ std::optional<std::string> LocalizationManager::GetValue(const std::string& key)
     return it->second;
 }
 
+std::string LocalizationManager::Text(const std::string& key) const { return GetValue(key).value_or(std::string()); }
+
+std::string LocalizationManager::Text(const std::string& key, const std::string& arg) const {
+    std::string text = Text(key);
+    if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, arg);
+    return text;
+}
+
 engine::Routine LocalizationManager::Read() {
     engine::Resources& resources = GameEngine().resources();
     auto request = resources.RequestRaw(resources.rawFolderPath() + "/" + language);

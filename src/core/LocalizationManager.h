@@ -29,6 +29,10 @@ public:
     void Init();
     // The text of a key; nothing when the dictionary has no such key.
     std::optional<std::string> GetValue(const std::string& key) const;
+    // The text of a key as a label shows it: empty when the key is missing.
+    std::string Text(const std::string& key) const;
+    // The same with "{0}" in it replaced by arg ("Stage.{0}", "第{0}章").
+    std::string Text(const std::string& key, const std::string& arg) const;
     // Reads the language file of the raw-file folder and adds the keys still missing.
     engine::Routine Read();
 

@@ -1,5 +1,6 @@
 #include "navigation/QKQuestion.h"
 
+#include "core/LocalizationManager.h"
 #include "core/UIGameManager.h"
 #include "core/PanelKit.h"
 #include "navigation/QKZhangJieStrart.h"
@@ -21,7 +22,7 @@ void QKQuestion::Describe(engine::Bindings& b) { b.Method("OnQuestionBtn", &QKQu
 
 void QKQuestion::Init() {
     titleText = ControlAt<engine::Text>(*this, "TitleText");
-    SetText(titleText, "QUESTION." + std::to_string(questionId));
+    SetText(titleText, LocalizationManager::GetInstance().Text(kTitleKey, std::to_string(questionId)));
     content = ControlAt<engine::Text>(*this, "Conent");
     lockImage = ControlAt<engine::Image>(*this, "LockImage");
     prefectImage = ControlAt<engine::Image>(*this, "PrefectImage");

@@ -9,6 +9,8 @@ namespace velmora {
 class QKQuestion : public engine::Component {
     ENGINE_COMPONENT(QKQuestion)
 public:
+    // The title's text, with "{0}" for the number.
+    static constexpr const char* kTitleKey = "question_label";
     engine::Ref<engine::Text> titleText;
     engine::Ref<engine::Text> content;
     engine::Ref<engine::Image> lockImage;

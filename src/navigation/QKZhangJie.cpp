@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/LocalizationManager.h"
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "core/PanelKit.h"
@@ -34,7 +35,7 @@ void QKZhangJie::Init() {
 }
 
 void QKZhangJie::ChangeSectionInfo() {
-    SetText(titleText, "Stage." + std::to_string(sectionId));
+    SetText(titleText, LocalizationManager::GetInstance().Text(kTitleKey, std::to_string(sectionId)));
     SetText(content, UIGameManager::Current().GetStage(sectionId, stageId)->stageName);
     ChangeSectionImage();
 }

@@ -9,6 +9,8 @@ namespace velmora {
 class QKZhangJie : public engine::Component {
     ENGINE_COMPONENT(QKZhangJie)
 public:
+    // The title's text, with "{0}" for the number.
+    static constexpr const char* kTitleKey = "stage_label";
     engine::Ref<engine::Text> content;
     engine::Ref<engine::Text> titleText;
     engine::Ref<engine::Button> sectionBtn;

@@ -1,5 +1,6 @@
 #include "navigation/QKZhangJieStrart.h"
 
+#include "core/LocalizationManager.h"
 #include "core/UIGameManager.h"
 #include "core/PanelKit.h"
 
@@ -29,9 +30,11 @@ void QKZhangJieStrart::ChangeStageStartImage() {
 
 void QKZhangJieStrart::ChangeAllText() {
     const UIGameManager& m = UIGameManager::Current();
-    str = m.language == "Cn" ? "日记." : "Diary.";
     const int n = m.CurrentStageId();
-    SetText(titleText, str + (n < 10 ? "0" : "") + std::to_string(n));
+    const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+    // The Chinese code keeps its own title; every other takes the interface language's.
+    str = m.language == "Cn" ? "日记." + number : LocalizationManager::GetInstance().Text(kTitleKey, number);
+    SetText(titleText, str);
     ChangeContext();
 }
 

@@ -14,7 +14,9 @@ public:
     engine::Ref<engine::Text> contentText;
     engine::Ref<engine::Text> titleText;
     engine::Ref<engine::Image> startStageImage;
-    std::string str;
+    std::string str;  // the title last shown
+
+    static constexpr const char* kTitleKey = "diary_label";
 
     void ChangeStageStartImage();
     void ChangeAllText();

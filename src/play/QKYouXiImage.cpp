@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Adverts.h"
+#include "core/LocalizationManager.h"
 #include "core/PersonData.h"
 #include "core/UIGameManager.h"
 #include "engine/Dump.h"
@@ -217,7 +218,7 @@ void QKYouXiImage::OnAnswerBtn() {
     isClick = true;
     if (pdBtn != 1) {
         isClick = false;
-        Adverts::Current().MakeToast(kNoMarkToast);
+        Adverts::Current().MakeToast(LocalizationManager::GetInstance().Text(kNoMarkToastKey));
         engine().log().Debug("请先点击图中您觉得可疑的地方");
         return;
     }

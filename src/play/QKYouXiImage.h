@@ -37,7 +37,7 @@ public:
     static constexpr float kPinchPixelsPerScale = 100;
     // One press of the zoom keys, as a pinch of this many pixels.
     static constexpr float kKeyPinchPixels = 25;
-    static constexpr const char* kNoMarkToast = "请先点击图中您觉得可疑的地方~";
+    static constexpr const char* kNoMarkToastKey = "toast_no_mark";
 
     engine::NodeRef redPointTrans;
     engine::Ref<engine::Button> answerBtn;  // set by the layout

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Adverts.h"
+#include "core/LocalizationManager.h"
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
@@ -56,7 +57,7 @@ void ADRet::CreditBrainPoints() {
 
 void ADRet::tiliOnClick() {
     if (UIGameManager::Current().tili >= kStaminaLimit) {
-        SetText(titxtcon, kStaminaFull);
+        SetText(titxtcon, LocalizationManager::GetInstance().Text(kStaminaFullKey));
         return;
     }
     SetActive(ti, false);

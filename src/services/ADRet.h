@@ -26,7 +26,7 @@ public:
     static constexpr float kRiseTo = 523;
     static constexpr float kRestAt = 475.5f;
     static constexpr float kSeconds = 1;
-    static constexpr const char* kStaminaFull = "哇，体力爆表啦这么厉害，快来官方群炫耀炫耀";
+    static constexpr const char* kStaminaFullKey = "tili_full";
 
     // The offers of the scene loaded now. A reward asked for before a reload arrives after
     // it, when the offer that asked is gone; the new scene's offer credits it.

@@ -27,6 +27,8 @@ void QKSheZhiPanel::Describe(engine::Bindings& b) {
     b.Method("CloseAds", &QKSheZhiPanel::CloseAds);
     b.Method("ChangeCn", &QKSheZhiPanel::ChangeCn);
     b.Method("ChangeEn", &QKSheZhiPanel::ChangeEn);
+    b.Method("ChangeJa", &QKSheZhiPanel::ChangeJa);
+    b.Method("ChangeRu", &QKSheZhiPanel::ChangeRu);
     b.Method("OnChangeClickWay", &QKSheZhiPanel::OnChangeClickWay);
 }
 
@@ -85,9 +87,14 @@ void QKSheZhiPanel::Con_sound() {
 
 void QKSheZhiPanel::CloseAds() { SetActive(ads, false); }
 
-void QKSheZhiPanel::ChangeCn() { ChangeLanguage("Chinese", "Cn"); }
+void QKSheZhiPanel::ChangeCn() { ChangeLanguage(LocalizationManager::chinese, "Cn"); }
 
-void QKSheZhiPanel::ChangeEn() { ChangeLanguage("English", "En"); }
+void QKSheZhiPanel::ChangeEn() { ChangeLanguage(LocalizationManager::english, "En"); }
+
+// A Japanese or Russian interface pairs with the code its system's first launch gives.
+void QKSheZhiPanel::ChangeJa() { ChangeLanguage(LocalizationManager::japanese, "En"); }
+
+void QKSheZhiPanel::ChangeRu() { ChangeLanguage(LocalizationManager::russian, "En"); }
 
 void QKSheZhiPanel::ChangeLanguage(const char* interfaceLanguage, const char* code) {
     // The reloaded game manager loads every level-data file again.
@@ -105,14 +112,13 @@ void QKSheZhiPanel::OnChangeClickWay() {
     picture->ChangeClickWay();
     ShowClickWay();
     if (picture->MarkerHidden())
-        Adverts::Current().MakeToast(
-            LocalizationManager::GetInstance().GetValue("toast_tap_answers").value_or(std::string()));
+        Adverts::Current().MakeToast(LocalizationManager::GetInstance().Text(kMarkerHiddenToastKey));
 }
 
 void QKSheZhiPanel::ShowClickWay() {
     const MarkedPicture* picture = _GameIamge.get();
-    const char* key = picture && picture->MarkerHidden() ? "settings_marker_hidden" : "settings_marker_shown";
-    SetText(clickWayLabel, LocalizationManager::GetInstance().GetValue(key).value_or(std::string()));
+    const char* key = picture && picture->MarkerHidden() ? kMarkerHiddenKey : kMarkerShownKey;
+    SetText(clickWayLabel, LocalizationManager::GetInstance().Text(key));
 }
 
 }  // namespace velmora

@@ -7,7 +7,7 @@
 namespace velmora {
 
 // The settings screen: music on and off (in step with the start menu's icon), the volume
-// slider, Chinese or English (a reload of the whole scene), the marker switch of the puzzle
+// slider, the interface language, any of the four (a reload of the whole scene), the marker switch of the puzzle
 // picture (its label names the state it is in), and the screen's advertising area.
 class QKSheZhiPanel : public BasePanel, public ClosesOnBack {
     ENGINE_COMPONENT(QKSheZhiPanel)
@@ -25,6 +25,9 @@ public:
 
     static constexpr const char* kMusicOnPicture = "Texture/play/btn_music_on";
     static constexpr const char* kMusicOffPicture = "Texture/play/btn_music_off";
+    static constexpr const char* kMarkerShownKey = "settings_marker_shown";
+    static constexpr const char* kMarkerHiddenKey = "settings_marker_hidden";
+    static constexpr const char* kMarkerHiddenToastKey = "toast_tap_answers";
 
     void Show() override;
     void OnShareBtn();
@@ -37,6 +40,8 @@ public:
     void CloseAds();
     void ChangeCn();
     void ChangeEn();
+    void ChangeJa();
+    void ChangeRu();
     void OnChangeClickWay();
     void CloseOnBack() override { OnCloseBtn(); }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/LocalizationManager.h"
 #include "engine/Engine.h"
 
 namespace velmora {
@@ -49,7 +50,7 @@ void TtadManager::Start() {
 
 void TtadManager::Update() {
     if (!engine().input().GetKeyDown(engine::Key::Escape)) return;
-    if (jo && escapeTimes == 0) jo->Call("makeToast", {std::string(kQuitToast)});
+    if (jo && escapeTimes == 0) jo->Call("makeToast", {LocalizationManager::GetInstance().Text(kQuitToastKey)});
     ++escapeTimes;
     StartCoroutine(Wait(), "Wait");
     if (escapeTimes >= 2) {

@@ -14,7 +14,7 @@ class TtadManager : public engine::Component {
     ENGINE_COMPONENT(TtadManager)
 public:
     static constexpr float kBackKeyWindow = 1.5f;
-    static constexpr const char* kQuitToast = "再次按下返回退出!";
+    static constexpr const char* kQuitToastKey = "toast_quit";
 
     // The host activity; null when the platform has none (every call is then skipped).
     engine::HostActivity* jo = nullptr;

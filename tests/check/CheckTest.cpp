@@ -152,6 +152,22 @@ INSTANTIATE_TEST_SUITE_P(
                        WriteText(a / "raw/Japanese.txt", text);
                    },
                    "Japanese.txt: no text for the key \"question_title\" that"},
+        BrokenCase{"CodeKeyMissingFromEveryLanguage",
+                   [](const fs::path& a) {
+                       for (const char* file : {"Chinese.txt", "English.txt", "Japanese.txt", "Russian.txt"}) {
+                           std::ifstream in(a / file);
+                           std::string text, line;
+                           while (std::getline(in, line))
+                               if (line.rfind("toast_no_mark=", 0) != 0) text += (text.empty() ? "" : "\n") + line;
+                           const std::string raw = std::string(file) == "Chinese.txt"   ? "Chinese"
+                                                   : std::string(file) == "English.txt" ? "English"
+                                                                                        : file;
+                           WriteText(a / file, text);
+                           WriteText(a / "raw" / raw, text);
+                       }
+                   },
+                   "Russian.txt: no text for the key \"toast_no_mark\" that the game's code uses",
+                   4},
         BrokenCase{"TranslationWithAnotherAnswerPoint",
                    [](const fs::path& a) {
                        EditJson(a / "Json/Stage/Stage3_en.json",

@@ -17,6 +17,13 @@
 #include "engine/Resources.h"
 #include "frontend/sdl/TextureCache.h"
 #include "core/LocalizationManager.h"
+#include "navigation/QKQuestion.h"
+#include "navigation/QKZhangJie.h"
+#include "navigation/QKZhangJieStrart.h"
+#include "play/QKYouXiImage.h"
+#include "services/ADRet.h"
+#include "services/QKSheZhiPanel.h"
+#include "services/TtadManager.h"
 
 namespace velmora::check {
 
@@ -341,8 +348,14 @@ private:
             }
             languages.push_back(std::move(l));
         }
-        std::map<std::string, std::string> layoutKeys;  // key -> the layout that uses it
+        std::map<std::string, std::string> layoutKeys;  // key -> the layout (or the code) that uses it
         CheckLayouts(layoutKeys);
+        // The toasts, messages and titles the code shows need their texts as much.
+        for (const char* key : {QKYouXiImage::kNoMarkToastKey, TtadManager::kQuitToastKey, ADRet::kStaminaFullKey,
+                                QKZhangJie::kTitleKey, QKQuestion::kTitleKey, QKZhangJieStrart::kTitleKey,
+                                QKSheZhiPanel::kMarkerShownKey, QKSheZhiPanel::kMarkerHiddenKey,
+                                QKSheZhiPanel::kMarkerHiddenToastKey})
+            layoutKeys.emplace(key, "the game's code");
         for (const Language& l : languages) {
             for (const auto& [key, layout] : layoutKeys)
                 if (!l.keys.count(key)) Add(l.shown, "", "no text for the key " + Quote(key) + " that " + layout + " uses");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LocalizationManager.h"
 #include "services/AdmobInterface.h"
 #include "services/QKSheZhiPanel.h"
 #include "services/TtadManager.h"
@@ -163,7 +164,7 @@ TEST_F(AdsTest, TheBackKeyTwiceWithinTheWindowQuits) {
         auto toasts = [&] {
             int n = 0;
             for (const auto& call : recorder.calls())
-                n += call == HostCall{"makeToast", {std::string(TtadManager::kQuitToast)}};
+                n += call == HostCall{"makeToast", {LocalizationManager::GetInstance().Text(TtadManager::kQuitToastKey)}};
             return n;
         };
         Back();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/LocalizationManager.h"
+#include "engine/HostActivity.h"
 #include "services/LocalizationText.h"
 #include "services/TextHelp.h"
 #include "support/TestEngine.h"
@@ -206,6 +207,73 @@ TEST(LanguageFiles, ShipInBothPlacesWithTheSameKeysAndEveryLayoutKey) {
         else
             EXPECT_EQ(keys, firstKeys);
     }
+}
+
+std::string ValueOf(const Dictionary& dic, const std::string& key) {
+    auto it = dic.find(key);
+    return it == dic.end() || it->second.empty() ? "(no " + key + ")" : it->second;
+}
+
+// The texts the game builds in code are the interface language's: the toasts and the full
+// stamina message from its file, the list and intro titles in its own words.
+TEST(LanguageFiles, TextsBuiltInCodeAreInTheInterfaceLanguage) {
+    struct Case {
+        const char* system;
+        const char* file;
+        const char* chapter;   // the first slot of the chapter list
+        const char* question;  // the first entry of the question list
+        const char* intro;     // the chapter intro's title
+    };
+    const Case cases[] = {
+        {"zh-Hans", "Chinese.txt", "Stage.1", "QUESTION.1", "日记.01"},
+        {"en", "English.txt", "Stage.1", "QUESTION.1", "Diary.01"},
+        {"ja", "Japanese.txt", "第1章", "第1問", "日記 01"},
+        {"ru", "Russian.txt", "Глава 1", "Вопрос 1", "Запись 01"},
+    };
+    const std::string list = "Canvas/ChoiceLevel/Stage Scroll View/Viewport/Content/";
+    const std::string questions = "Canvas/ShowSectionQuestion/Question Scroll View/Viewport/Content/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        const Dictionary dic = Parse(ReadFile(GameAssets() / c.file));
+        auto text = [&](const std::string& key) { return ValueOf(dic, key); };
+        engine::RecordingHost host;
+        Game game({.packs = {ThreeFilePack()},
+                   .prefs = nlohmann::json{{"pd", 1}, {"tili", 990}, {"naozi", 100}, {"First", 1}},
+                   .systemLanguage = c.system,
+                   .host = &host});
+        auto lastToast = [&]() -> std::string {
+            const auto& calls = host.calls();
+            for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+                if (it->method == "makeToast") return std::get<std::string>(it->args.at(0));
+            return "(no toast)";
+        };
+        game.Frames(100);  // past the start picture, on the start menu
+        game.engine().input().PressKey(engine::Key::Escape);
+        game.Frames(1);
+        EXPECT_EQ(lastToast(), text("toast_quit"));
+
+        UIGameManager& m = game.manager();
+        m.OpenPanel(PanelName::GamePanel);
+        TapAt(game, "Canvas/GamePanel/UI/AnswerBtn");
+        EXPECT_EQ(lastToast(), text("toast_no_mark"));
+        TapAt(game, "Canvas/GamePanel/UI/TiliAddBtn");
+        TapAt(game, "Canvas/Offers/TiWindow/Card/WatchBtn");
+        EXPECT_EQ(TextAt(game, "Canvas/Offers/TiWindow/Card/Text"), text("tili_full"));
+
+        EXPECT_EQ(TextAt(game, list + "Stage1/Section1/TitleText"), c.chapter);
+        m.ClosePanel(PanelName::GamePanel);
+        m.OpenPanel(PanelName::ChoiceLevelPanel);
+        game.Frames(1);
+        TapAt(game, list + "Stage1/Section1");
+        EXPECT_EQ(TextAt(game, questions + "Question1/TitleText"), c.question);
+        EXPECT_EQ(TextAt(game, "Canvas/StageStrart/ShowText/Title"), c.intro);
+        EXPECT_EQ(game.errors(), std::vector<std::string>{});
+    }
+    // The Chinese is the game's own wording, kept to the character.
+    const Dictionary zh = Parse(ReadFile(GameAssets() / "Chinese.txt"));
+    EXPECT_EQ(ValueOf(zh, "toast_no_mark"), "请先点击图中您觉得可疑的地方~");
+    EXPECT_EQ(ValueOf(zh, "toast_quit"), "再次按下返回退出!");
+    EXPECT_EQ(ValueOf(zh, "tili_full"), "哇，体力爆表啦这么厉害，快来官方群炫耀炫耀");
 }
 
 }  // namespace

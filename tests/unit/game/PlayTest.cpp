@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LocalizationManager.h"
 #include "core/UIGameManager.h"
 #include "engine/FieldValue.h"
 #include "frontend/sdl/SdlInput.h"
@@ -231,7 +232,7 @@ TEST_F(PlayTest, AWrongAnswerCanTakeStaminaBelowZeroAndThenThePromptStopsTheNext
     Answer();
     EXPECT_FALSE(Picture().isClick);
     EXPECT_EQ(Count("makeToast"), 1);
-    EXPECT_EQ(std::get<std::string>(host.calls().back().args.at(0)), QKYouXiImage::kNoMarkToast);
+    EXPECT_EQ(std::get<std::string>(host.calls().back().args.at(0)), LocalizationManager::GetInstance().Text(QKYouXiImage::kNoMarkToastKey));
 }
 
 // While an answer waits, a tap only clears the point's fill; a second press of the answer

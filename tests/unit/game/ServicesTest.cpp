@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GameDataManager.h"
+#include "core/LocalizationManager.h"
 #include "core/PersonData.h"
 #include "engine/HostActivity.h"
 #include "engine/Slider.h"
@@ -292,6 +293,46 @@ TEST(Settings, ALanguageSwitchWritesThePairAndReloadsTheWholeGame) {
     }
 }
 
+// Each of the four languages can be chosen whatever the system's, so a player who tried
+// English finds their own again; the choice is what the next launch starts in.
+TEST(Settings, EveryLanguageCanBeChosenAndTheChoiceOutlivesALaunch) {
+    struct Case {
+        const char* system;
+        std::vector<std::string> buttons;
+        const char* interface;
+        const char* code;
+        const char* title;  // of the settings screen afterwards
+    };
+    const Case cases[] = {
+        {"ja", {"EnglishBtn", "JapaneseBtn"}, "Japanese.txt", "En", "設定"},
+        {"ru", {"EnglishBtn", "RussianBtn"}, "Russian.txt", "En", "Настройки"},
+        {"en", {"RussianBtn"}, "Russian.txt", "En", "Настройки"},
+        {"zh-Hans", {"JapaneseBtn"}, "Japanese.txt", "En", "設定"},
+        {"ru", {"ChineseBtn"}, "Chinese", "Cn", "设置"},
+    };
+    const std::string title = kSettings + "/bg/IsConfigBG/Title";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.system) + " to " + c.interface);
+        json store;
+        {
+            Game first({.packs = {ThreeFilePack()}, .systemLanguage = c.system});
+            for (const std::string& button : c.buttons) {
+                first.manager().OpenPanel(PanelName::ConfigPanel);
+                TapAt(first, kSettings + "/bg/IsConfigBG/" + button);
+            }
+            EXPECT_EQ(first.prefs().GetString(PersonData::interfaceLanguage), c.interface);
+            EXPECT_EQ(first.prefs().GetString(PersonData::contentLanguage), c.code);
+            EXPECT_EQ(TextAt(first, title), c.title);
+            EXPECT_EQ(first.errors(), std::vector<std::string>{});
+            first.Frames(1);
+            store = first.PrefsFile();
+        }
+        Game again({.packs = {ThreeFilePack()}, .prefs = store, .systemLanguage = c.system});
+        EXPECT_EQ(LocalizationManager::GetInstance().language, c.interface);
+        EXPECT_EQ(TextAt(again, title), c.title);
+    }
+}
+
 // Records held from the old list outlive the switch's clear and reload; the new scene has
 // a list of its own. Run under the sanitizer build, a record freed under its holder fails.
 TEST(Settings, ALanguageSwitchInTheMiddleOfPlayLeavesHeldRecordsValid) {
@@ -351,7 +392,8 @@ TEST_F(OfferTest, StaminaAt990IsRefusedWithTheMessageAndNoVideo) {
     TapAt(*game, "Canvas/Offers/TiWindow/Card/WatchBtn");
     EXPECT_EQ(Videos(), 0);
     EXPECT_TRUE(At(*game, "Canvas/Offers/TiWindow").activeSelf());
-    EXPECT_EQ(TextAt(*game, "Canvas/Offers/TiWindow/Card/Text"), ADRet::kStaminaFull);
+    EXPECT_EQ(TextAt(*game, "Canvas/Offers/TiWindow/Card/Text"),
+              LocalizationManager::GetInstance().Text(ADRet::kStaminaFullKey));
     TapAt(*game, "Canvas/Offers/TiWindow/Card/CloseBtn");
     EXPECT_FALSE(At(*game, "Canvas/Offers/TiWindow").activeSelf());
 }
