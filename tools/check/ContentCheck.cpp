@@ -1,6 +1,7 @@
 #include "check/ContentCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <optional>
