@@ -1,9 +1,11 @@
 #include "core/GameDataManager.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "core/GameEngine.h"
 #include "core/LevelDataError.h"
+#include "engine/ContentLimits.h"
 #include "engine/Engine.h"
 #include "engine/JsonInt.h"
 #include "engine/JsonRead.h"
@@ -70,6 +72,43 @@ void ReadList(const json& obj, std::string_view key, std::vector<T>& out, const 
     }
 }
 
+// A list of `count` finite numbers (min to max when max > min): a circle's [x, y, r] or a corner's [x, y].
+void ReadNumbers(const json& v, const std::string& where, double* out, size_t count) {
+    if (!v.is_array()) WrongKind(where, "a list", v);
+    if (v.size() != count)
+        throw LevelDataError(where + ": holds " + std::to_string(v.size()) + " numbers, expected " + std::to_string(count));
+    for (size_t i = 0; i < count; ++i) {
+        if (!v[i].is_number()) WrongKind(where + "[" + std::to_string(i) + "]", "a number", v[i]);
+        out[i] = v[i].get<double>();
+        if (!std::isfinite(out[i])) throw LevelDataError(where + "[" + std::to_string(i) + "]: not a finite number");
+    }
+}
+
+AnswerShape ReadAnswerShape(const json& o, const std::string& at) {
+    AnswerShape shape;
+    const auto circle = o.find("circle"), polygon = o.find("polygon");
+    if ((circle == o.end()) == (polygon == o.end()) || o.size() != 1)
+        throw LevelDataError(at + ": expected one key, \"circle\" or \"polygon\"");
+    if (circle != o.end()) {
+        double xyr[3];
+        ReadNumbers(*circle, Join(at, "circle"), xyr, 3);
+        if (!(xyr[2] > 0)) throw LevelDataError(Join(at, "circle") + ": the radius is not above 0");
+        shape.x = xyr[0], shape.y = xyr[1], shape.r = xyr[2];
+        return shape;
+    }
+    const std::string where = Join(at, "polygon");
+    if (!polygon->is_array()) WrongKind(where, "a list", *polygon);
+    if (polygon->size() < 3 || polygon->size() > engine::kMaxPolygonCorners)
+        throw LevelDataError(where + ": holds " + std::to_string(polygon->size()) + " corners, expected 3 to " +
+                             std::to_string(engine::kMaxPolygonCorners));
+    for (size_t i = 0; i < polygon->size(); ++i) {
+        std::array<double, 2> corner;
+        ReadNumbers((*polygon)[i], where + "[" + std::to_string(i) + "]", corner.data(), 2);
+        shape.corners.push_back(corner);
+    }
+    return shape;
+}
+
 SectionData ReadSection(const json& o, const std::string& at) {
     SectionData s;
     ReadInt(o, "sectionId", s.sectionId, at);
@@ -82,6 +121,12 @@ SectionData ReadSection(const json& o, const std::string& at) {
     ReadInt(o, "answer_w", s.answer_w, at);
     ReadInt(o, "answer_h", s.answer_h, at);
     ReadString(o, "answer_image", s.answer_image, at);
+    // Counted before reading: an empty area would silently mean the answer point again.
+    if (auto area = o.find("answer_area");
+        area != o.end() && area->is_array() && (area->empty() || area->size() > engine::kMaxAnswerShapes))
+        throw LevelDataError(Join(at, "answer_area") + ": holds " + std::to_string(area->size()) +
+                             " shapes, expected 1 to " + std::to_string(engine::kMaxAnswerShapes));
+    ReadList(o, "answer_area", s.answer_area, at, ReadAnswerShape);
     ReadBool(o, "isHint", s.isHint, at);
     ReadBool(o, "isSectionOpen", s.isSectionOpen, at);
     ReadBool(o, "isPrefect", s.isPrefect, at);

@@ -15,6 +15,11 @@ inline constexpr int kMaxPictureSide = 4096;
 // longest text of the game is a few hundred bytes; far more fills no label.
 inline constexpr size_t kMaxTextBytes = 4096;
 
+// An answer area holds at most this many shapes, and a polygon of it at most this many corners:
+// a trail or a row of prints needs a few; the judgement of a tap walks them all.
+inline constexpr size_t kMaxAnswerShapes = 16;
+inline constexpr size_t kMaxPolygonCorners = 64;
+
 // Why a picture of this size may not be shown ("30000 x 30000 pixels is beyond ..."), or
 // empty when it may.
 std::string PictureSizeProblem(double width, double height);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Adverts.h"
+#include "core/AnswerArea.h"
 #include "core/LocalizationManager.h"
 #include "core/PersonData.h"
 #include "core/UIGameManager.h"
@@ -264,14 +265,12 @@ engine::Routine QKYouXiImage::ShowResult() {
     pdBtn = 0;
     SetAnswerSprite(sp2);
     UIGameManager& manager = UIGameManager::Current();
-    const engine::Vec2 answer{static_cast<float>(manager.currentSection->answer_x),
-                              static_cast<float>(manager.currentSection->answer_y)};
     engine::RectTransform& r = node().rect();
     r.scaleX = r.scaleY = 1;
     r.x = r.y = r.z = 0;
     engine::Node* red = redPointTrans.get();
     const engine::Vec2 mark = red ? red->rect().position() : engine::Vec2{};
-    if (engine::Distance(answer, mark) < kHitRadius) {
+    if (IsRightTap(*manager.currentSection, mark.x, mark.y)) {
         manager.OpenPanel(PanelName::RigthtPanel);
     } else {
         manager.ChangeStamina(-kStaminaCost);

@@ -15,7 +15,7 @@ namespace velmora {
 // The puzzle picture: the chapter's illustration in a mask of its own size. A tap places the
 // red point (a child of the picture, so its position is in the picture's frame: origin at
 // the centre, y up, unscaled); two fingers zoom, one finger pans once zoomed. The answer
-// button judges the red point against the section's answer point a second after it is
+// button judges the red point against the section's answer (IsRightTap) a second after it is
 // pressed. A mark and a judgement belong to the section they were made on.
 //
 // With the marker hidden (ChangeClickWay) there is no red point and no answer button: a
@@ -23,7 +23,6 @@ namespace velmora {
 class QKYouXiImage : public MarkedPicture, public engine::PointerClickHandler {
     ENGINE_COMPONENT(QKYouXiImage)
 public:
-    static constexpr float kHitRadius = 50;  // a distance below it is right
     static constexpr int kStaminaCost = 5;
     static constexpr float kResultWait = 1;
     static constexpr float kFillSeconds = 0.5f;

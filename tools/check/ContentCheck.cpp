@@ -1,12 +1,14 @@
 #include "check/ContentCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <set>
 #include <system_error>
 
+#include "core/AnswerArea.h"
 #include "core/GameDataManager.h"
 #include "core/LevelDataError.h"
 #include "engine/ContentLimits.h"
@@ -15,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Resources.h"
+#include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/TextureCache.h"
 #include "core/LocalizationManager.h"
 #include "navigation/QKQuestion.h"
@@ -75,6 +78,106 @@ bool ValidUtf8(std::string_view s) {
     return true;
 }
 
+// How far from a drawn pixel of its clue the answer point may lie, in picture units (pixels at
+// 600 x 800), inside the box the clue's pixels span: the middle of a ring of keys, a point
+// between scattered shards. A third of the tap radius, so a point on a neighbour still fails.
+constexpr int kClueMargin = 16;
+// The least part of each answer-area shape that lies on (or within the margin of) its clue.
+constexpr double kAreaOnClue = 0.5;
+
+std::string ClueId(int sectionId) { return "clue-" + std::to_string(sectionId); }
+
+// Where the element with this id opens ("<g id=..."), or npos.
+size_t ElementWithId(std::string_view svg, const std::string& id) {
+    for (const char* quote : {"\"", "'"}) {
+        const std::string attr = "id=" + std::string(quote) + id + quote;
+        for (size_t at = svg.find(attr); at != std::string_view::npos; at = svg.find(attr, at + 1)) {
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(svg[at - 1]))) continue;
+            const size_t open = svg.rfind('<', at);
+            if (open != std::string_view::npos && svg.find('>', open) > at) return open;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The picture with that element (and all it holds) not drawn.
+std::string WithoutElement(std::string_view svg, size_t open) {
+    size_t name = open + 1;
+    while (name < svg.size() && !std::isspace(static_cast<unsigned char>(svg[name])) && svg[name] != '>' &&
+           svg[name] != '/')
+        ++name;
+    std::string out(svg);
+    out.insert(name, " display=\"none\"");
+    return out;
+}
+
+// Which pixels of a 600 x 800 raster an element draws: those that change when it is left out.
+class ClueMask {
+public:
+    static std::optional<ClueMask> Between(SDL_Surface* whole, SDL_Surface* without) {
+        if (!whole || !without || whole->w != 2 * kFrameHalfWidth || whole->h != 2 * kFrameHalfHeight ||
+            without->w != whole->w || without->h != whole->h || whole->format->format != without->format->format ||
+            whole->format->BytesPerPixel != 4)
+            return std::nullopt;
+        ClueMask m;
+        m.on_.assign(static_cast<size_t>(whole->w) * whole->h, false);
+        for (int y = 0; y < whole->h; ++y) {
+            const auto* a = static_cast<const uint8_t*>(whole->pixels) + static_cast<size_t>(y) * whole->pitch;
+            const auto* b = static_cast<const uint8_t*>(without->pixels) + static_cast<size_t>(y) * without->pitch;
+            for (int x = 0; x < whole->w; ++x)
+                for (int c = 0; c < 4; ++c)
+                    if (std::abs(a[4 * x + c] - b[4 * x + c]) > kChannelStep) {
+                        m.on_[static_cast<size_t>(y) * whole->w + x] = true;
+                        m.Extend(x, y);
+                        break;
+                    }
+        }
+        return m;
+    }
+
+    bool Empty() const { return left_ > right_; }
+
+    // Whether a point of the picture's frame lies inside the drawn pixels' box and within the
+    // margin of one of them.
+    bool Near(double fx, double fy) const {
+        const int px = static_cast<int>(std::floor(fx + kFrameHalfWidth)), py = static_cast<int>(std::floor(kFrameHalfHeight - fy));
+        if (px < left_ || px > right_ || py < top_ || py > bottom_) return false;
+        for (int y = py - kClueMargin; y <= py + kClueMargin; ++y)
+            for (int x = px - kClueMargin; x <= px + kClueMargin; ++x)
+                if ((x - px) * (x - px) + (y - py) * (y - py) <= kClueMargin * kClueMargin && On(x, y)) return true;
+        return false;
+    }
+
+    // "x from -40 to 12, y from -100 to -60" in the picture's frame.
+    std::string Extent() const {
+        return "x from " + std::to_string(left_ - kFrameHalfWidth) + " to " + std::to_string(right_ + 1 - kFrameHalfWidth) +
+               ", y from " + std::to_string(kFrameHalfHeight - bottom_ - 1) + " to " +
+               std::to_string(kFrameHalfHeight - top_);
+    }
+
+private:
+    static constexpr int kChannelStep = 24;  // of 255: less is the rasteriser's own noise
+    bool On(int x, int y) const {
+        return x >= 0 && y >= 0 && x < 2 * kFrameHalfWidth && y < 2 * kFrameHalfHeight &&
+               on_[static_cast<size_t>(y) * 2 * kFrameHalfWidth + x];
+    }
+    void Extend(int x, int y) {
+        left_ = std::min(left_, x), right_ = std::max(right_, x), top_ = std::min(top_, y), bottom_ = std::max(bottom_, y);
+    }
+    std::vector<bool> on_;
+    int left_ = 2 * kFrameHalfWidth, right_ = -1, top_ = 2 * kFrameHalfHeight, bottom_ = -1;
+};
+
+std::string Point(double x, double y) {
+    auto n = [](double v) {
+        std::string t = std::to_string(std::lround(v * 100) / 100.0);
+        t.erase(t.find_last_not_of('0') + 1);
+        if (t.back() == '.') t.pop_back();
+        return t;
+    };
+    return "(" + n(x) + ", " + n(y) + ")";
+}
+
 class Checker {
 public:
     Checker(const fs::path& assets, const std::vector<fs::path>& packs)
@@ -95,6 +198,9 @@ public:
 private:
     void Add(std::string file, std::string place, std::string message) {
         report_.problems.push_back({std::move(file), std::move(place), std::move(message)});
+    }
+    void Warn(std::string file, std::string place, std::string message) {
+        report_.warnings.push_back({std::move(file), std::move(place), std::move(message)});
     }
 
     // A resolved file as the user named its folder: "assets/Json/Stage/Stage1.json".
@@ -252,17 +358,24 @@ private:
                 Add(file, At(at, "stageId"), "is " + std::to_string(stage.stageId) + ", expected " + std::to_string(i + 1));
             CheckText(file, at, "stageName", stage.stageName);
             if (stage.illust.empty()) Add(file, At(at, "illust"), "is empty");
+            std::optional<Illustration> illustration;
             if (pictures && !stage.illust.empty()) {
-                auto size = CheckPicture("Texture/Image/illust/" + RemovePng(stage.illust), "the illustration", file,
-                                         At(at, "illust"));
+                const std::string path = "Texture/Image/illust/" + RemovePng(stage.illust);
+                auto size = CheckPicture(path, "the illustration", file, At(at, "illust"));
                 if (size && (std::lround(size->x) != 2 * kFrameHalfWidth || std::lround(size->y) != 2 * kFrameHalfHeight))
                     Add(file, At(at, "illust"), "the illustration is " + std::to_string(std::lround(size->x)) + " x " +
                                                     std::to_string(std::lround(size->y)) + ", not 600 x 800");
+                else if (size)
+                    illustration = LoadIllustration(path);
             }
             if (static_cast<int>(stage.section.size()) != kSectionsPerChapter)
                 Add(file, At(at, "section"), "holds " + std::to_string(stage.section.size()) +
                                                  " sections; every chapter has exactly 4");
-            for (size_t j = 0; j < stage.section.size(); ++j) CheckSection(stage.section[j], file, at + ".section[" + std::to_string(j) + "]", static_cast<int>(j), pictures);
+            for (size_t j = 0; j < stage.section.size(); ++j) {
+                const std::string sectionAt = at + ".section[" + std::to_string(j) + "]";
+                CheckSection(stage.section[j], file, sectionAt, static_cast<int>(j), pictures);
+                if (illustration) CheckClue(stage.section[j], file, sectionAt, *illustration);
+            }
         }
     }
 
@@ -277,6 +390,7 @@ private:
         if (std::abs(static_cast<long>(s.answer_x)) > kFrameHalfWidth || std::abs(static_cast<long>(s.answer_y)) > kFrameHalfHeight)
             Add(file, at, "answer point (" + std::to_string(s.answer_x) + ", " + std::to_string(s.answer_y) +
                               ") lies outside the 600 x 800 picture (x from -300 to 300, y from -400 to 400)");
+        CheckArea(s, file, at);
         if (s.answer_w < 1 || s.answer_w > kAnswerMaxWidth || s.answer_h < 1 || s.answer_h > kAnswerMaxHeight)
             Add(file, at, "answer picture size " + std::to_string(s.answer_w) + " x " + std::to_string(s.answer_h) +
                               " does not fit the solved screen (1 to " + std::to_string(kAnswerMaxWidth) + " x 1 to " +
@@ -295,6 +409,108 @@ private:
         }
     }
 
+    static bool InFrame(double x, double y) { return std::abs(x) <= kFrameHalfWidth && std::abs(y) <= kFrameHalfHeight; }
+
+    void CheckArea(const SectionData& s, const std::string& file, const std::string& at) {
+        if (s.answer_area.empty()) return;
+        for (size_t k = 0; k < s.answer_area.size(); ++k) {
+            const AnswerShape& shape = s.answer_area[k];
+            const std::string place = At(at, "answer_area[" + std::to_string(k) + "]");
+            std::vector<std::array<double, 2>> points = shape.corners;
+            if (points.empty()) points.push_back({shape.x, shape.y});
+            for (const auto& p : points)
+                if (!InFrame(p[0], p[1])) {
+                    Add(file, place, (shape.corners.empty() ? "centre " : "corner ") + Point(p[0], p[1]) +
+                                         " lies outside the 600 x 800 picture");
+                    break;
+                }
+        }
+        // The solved screen's ring and the playthrough take the answer point: it must answer too.
+        if (!IsRightTap(s, s.answer_x, s.answer_y))
+            Add(file, At(at, "answer_area"), "holds no shape around the answer point " + Point(s.answer_x, s.answer_y));
+    }
+
+    struct Illustration {
+        std::string path, text, shown;  // path: the resource path, as messages name it
+        bool fromPack = false, marked = false, warned = false;
+        sdl::SurfacePtr whole;
+    };
+
+    std::optional<Illustration> LoadIllustration(const std::string& path) {
+        auto file = Resolve(path, ResourceKind::Picture);
+        if (!file) return std::nullopt;
+        auto text = engine::ReadWholeFile(*file);
+        if (!text) return std::nullopt;
+        Illustration il;
+        il.path = path;
+        il.shown = Display(*file);
+        std::error_code ec;
+        const fs::path assets = fs::canonical(assets_, ec);
+        const fs::path rel = file->lexically_relative(assets);
+        il.fromPack = ec || rel.empty() || *rel.begin() == "..";
+        if (file->extension() == ".svg") {
+            il.text = std::move(*text);
+            il.marked = il.text.find("\"clue-") != std::string::npos || il.text.find("'clue-") != std::string::npos;
+            il.whole = sdl::TextureCache::RasteriseSvg(il.text, 2 * kFrameHalfWidth);
+            if (!il.whole) Add(il.shown, "", std::string("cannot be drawn: ") + SDL_GetError());
+        }
+        return il;
+    }
+
+    // The answer must lie on what the picture draws for the question: the element marked with
+    // the section's clue id, as far as it shows (what lies in front of it does not count).
+    void CheckClue(const SectionData& s, const std::string& file, const std::string& at, Illustration& il) {
+        const std::string id = ClueId(s.sectionId);
+        if (!il.marked && il.fromPack) {
+            // Packs made before the marks: said once, and the pack still passes.
+            if (!il.warned)
+                Warn(il.shown, "", "marks no clue (id=\"clue-N\"): its answers are not held against the picture");
+            il.warned = true;
+            return;
+        }
+        const size_t open = il.text.empty() ? std::string::npos : ElementWithId(il.text, id);
+        if (open == std::string::npos) {
+            Add(file, at, "the illustration " + il.path + " has no element with id=\"" + id + "\" for this clue");
+            return;
+        }
+        if (!il.whole) return;
+        sdl::SurfacePtr without = sdl::TextureCache::RasteriseSvg(WithoutElement(il.text, open), 2 * kFrameHalfWidth);
+        std::optional<ClueMask> mask = ClueMask::Between(il.whole.get(), without.get());
+        if (!mask) {
+            Add(il.shown, "", "cannot be drawn without \"" + id + "\"");
+            return;
+        }
+        const std::string clue = "the clue \"" + id + "\" of " + il.path;
+        if (mask->Empty()) {
+            Add(file, at, clue + " draws nothing that shows");
+            return;
+        }
+        const std::string drawn = clue + " (drawn at " + mask->Extent() + ")";
+        if (!mask->Near(s.answer_x, s.answer_y))
+            Add(file, at, "answer point " + Point(s.answer_x, s.answer_y) + " does not lie on " + drawn);
+        for (size_t k = 0; k < s.answer_area.size(); ++k) {
+            const AnswerShape& shape = s.answer_area[k];
+            double left = shape.x - shape.r, right = shape.x + shape.r, bottom = shape.y - shape.r, top = shape.y + shape.r;
+            if (!shape.corners.empty()) {
+                left = bottom = 1e9, right = top = -1e9;
+                for (const auto& c : shape.corners)
+                    left = std::min(left, c[0]), right = std::max(right, c[0]), bottom = std::min(bottom, c[1]),
+                    top = std::max(top, c[1]);
+            }
+            int inside = 0, on = 0;
+            for (int y = std::max<int>(-kFrameHalfHeight, std::floor(bottom)); y < std::min<int>(kFrameHalfHeight, std::ceil(top)); ++y)
+                for (int x = std::max<int>(-kFrameHalfWidth, std::floor(left)); x < std::min<int>(kFrameHalfWidth, std::ceil(right)); ++x)
+                    if (InsideShape(shape, x + 0.5, y + 0.5)) {
+                        ++inside;
+                        on += mask->Near(x + 0.5, y + 0.5);
+                    }
+            if (inside == 0 || on < kAreaOnClue * inside)
+                Add(file, At(at, "answer_area[" + std::to_string(k) + "]"),
+                    std::to_string(inside ? 100 * on / inside : 0) + "% of the shape lies on " + drawn + "; at least " +
+                        std::to_string(std::lround(100 * kAreaOnClue)) + "% must");
+        }
+    }
+
     // A translation of a file must be the same puzzles: the same chapters, points and pictures.
     void CheckSameShape(const JsonData& cn, const JsonData& other, const std::string& file) {
         for (size_t i = 0; i < std::min(cn.stage.size(), other.stage.size()); ++i) {
@@ -304,8 +520,8 @@ private:
             for (size_t j = 0; j < std::min(a.section.size(), b.section.size()); ++j) {
                 const SectionData &x = a.section[j], &y = b.section[j];
                 if (x.answer_x != y.answer_x || x.answer_y != y.answer_y || x.answer_w != y.answer_w ||
-                    x.answer_h != y.answer_h || x.answer_image != y.answer_image)
-                    Add(file, at + ".section[" + std::to_string(j) + "]", "answer point, size or picture differs from the Chinese file's");
+                    x.answer_h != y.answer_h || x.answer_image != y.answer_image || x.answer_area != y.answer_area)
+                    Add(file, at + ".section[" + std::to_string(j) + "]", "answer point, area, size or picture differs from the Chinese file's");
             }
         }
         if (cn.stage.size() != other.stage.size()) Add(file, "stage", "has a different number of chapters than the Chinese file");

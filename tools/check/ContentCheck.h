@@ -15,6 +15,7 @@ struct Problem {
 
 struct Report {
     std::vector<Problem> problems;
+    std::vector<Problem> warnings;  // told, but the content still passes
     int files = 0, chapters = 0, sections = 0, pictures = 0;
 };
 

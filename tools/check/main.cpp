@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
         if (!fs::is_directory(p, ec)) return Usage("pack folder " + p.string() + " does not exist");
 
     const velmora::check::Report report = velmora::check::CheckContent(*assets, packs);
+    for (const auto& p : report.warnings) std::cout << "warning: " << velmora::check::Format(p) << '\n';
     for (const auto& p : report.problems) std::cout << velmora::check::Format(p) << '\n';
     if (!report.problems.empty()) {
         std::cout << "velmora-check: " << report.problems.size() << (report.problems.size() == 1 ? " problem" : " problems")

@@ -304,7 +304,16 @@ SurfacePtr TextureCache::Rasterise(const std::filesystem::path& file, int width)
         SDL_SetError("cannot read the file");
         return surface;
     }
-    if (SDL_RWops* rw = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()))) {
+    return RasteriseSvg(*text, width);
+}
+
+SurfacePtr TextureCache::RasteriseSvg(std::string_view svg, int width) {
+    SurfacePtr surface;
+    if (svg.size() > static_cast<size_t>(INT32_MAX)) {
+        SDL_SetError("the picture is too large");
+        return surface;
+    }
+    if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
         surface.reset(IMG_LoadSizedSVG_RW(rw, width, 0));
         SDL_RWclose(rw);
     }

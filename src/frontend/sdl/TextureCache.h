@@ -84,6 +84,8 @@ public:
     static int WholeHeightWidth(int width, engine::Vec2 declared);
     // The size an SVG document declares (its root's width and height, or its viewBox).
     static std::optional<engine::Vec2> SvgSize(std::string_view svg);
+    // An SVG text drawn as the game draws it, `width` pixels wide; null with SDL's error set.
+    static SurfacePtr RasteriseSvg(std::string_view svg, int width);
 
 private:
     struct Entry {

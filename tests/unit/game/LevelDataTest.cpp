@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,16 @@ TEST_P(BrokenLevelData, IsLoggedWithItsPathAndSkipped) {
 // A key the reader ignores still may not nest without bound.
 const std::string kDeepExtra = R"({"stage": [], "extra": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
 
+std::string Repeated(const std::string& item, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? ", " : "") + item;
+    return out;
+}
+const std::string kSeventeenCircles =
+    R"({"stage": [{"section": [{"answer_area": [)" + Repeated(R"({"circle": [0, 0, 9]})", 17) + "]}]}]}";
+const std::string kPolygonOf65 =
+    R"({"stage": [{"section": [{"answer_area": [{"polygon": [)" + Repeated("[1, 2]", 65) + "]}]}]}]}";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenLevelData,
     ::testing::Values(
@@ -119,9 +130,39 @@ INSTANTIATE_TEST_SUITE_P(
                    "stage[0].isStageOpen: expected true or false"},
         BrokenText{"ListAtTop", R"([{"stage": []}])", "the text: expected an object, found a list"},
         BrokenText{"NestedTooDeep", kDeepExtra.c_str(), "nested deeper than 64 levels"},
+        BrokenText{"AreaEmpty", R"({"stage": [{"section": [{"answer_area": []}]}]})",
+                   "stage[0].section[0].answer_area: holds 0 shapes, expected 1 to 16"},
+        BrokenText{"AreaOfTooManyShapes", kSeventeenCircles.c_str(), "answer_area: holds 17 shapes, expected 1 to 16"},
+        BrokenText{"AreaShapeOfNoKnownKind", R"({"stage": [{"section": [{"answer_area": [{"square": [0, 0, 9]}]}]}]})",
+                   "stage[0].section[0].answer_area[0]: expected one key, \"circle\" or \"polygon\""},
+        BrokenText{"AreaShapeOfBothKinds",
+                   R"({"stage": [{"section": [{"answer_area": [{"circle": [0, 0, 9], "polygon": []}]}]}]})",
+                   "answer_area[0]: expected one key"},
+        BrokenText{"AreaCircleOfTwoNumbers", R"({"stage": [{"section": [{"answer_area": [{"circle": [0, 0]}]}]}]})",
+                   "answer_area[0].circle: holds 2 numbers, expected 3"},
+        BrokenText{"AreaCircleOfNoRadius", R"({"stage": [{"section": [{"answer_area": [{"circle": [0, 0, 0]}]}]}]})",
+                   "answer_area[0].circle: the radius is not above 0"},
+        BrokenText{"AreaPolygonOfTwoCorners",
+                   R"({"stage": [{"section": [{"answer_area": [{"polygon": [[0, 0], [9, 9]]}]}]}]})",
+                   "answer_area[0].polygon: holds 2 corners, expected 3 to 64"},
+        BrokenText{"AreaPolygonOfTooManyCorners", kPolygonOf65.c_str(), "polygon: holds 65 corners, expected 3 to 64"},
+        BrokenText{"AreaCornerOfAString",
+                   R"({"stage": [{"section": [{"answer_area": [{"polygon": [[0, 0], [9, "9"], [0, 9]]}]}]}]})",
+                   "answer_area[0].polygon[1][1]: expected a number, found a string"},
         BrokenText{"NumberBeyondADouble", R"({"stage": [{"stageId": 1, "section": [{"answer_x": 1e400}]}]})",
                    "a number too large to read"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelDataParsing, AnAnswerAreaKeepsItsShapesInOrder) {
+    JsonData data = GameDataManager::ParseJsonData(R"({"stage": [{"section": [{"answer_x": 1, "answer_area": [
+        {"circle": [-20.5, 30, 12]}, {"polygon": [[0, 0], [100, 0], [100, -40.25]]}]}, {}]}]})");
+    const std::vector<AnswerShape>& area = data.stage[0].section[0].answer_area;
+    ASSERT_EQ(area.size(), 2u);
+    EXPECT_TRUE(area[0].corners.empty());
+    EXPECT_EQ((std::array{area[0].x, area[0].y, area[0].r}), (std::array{-20.5, 30.0, 12.0}));
+    EXPECT_EQ(area[1].corners, (std::vector<std::array<double, 2>>{{0, 0}, {100, 0}, {100, -40.25}}));
+    EXPECT_TRUE(data.stage[0].section[1].answer_area.empty());
+}
 
 TEST_F(LevelDataParsing, IntegersAtTheEdgesOf32BitsAreKept) {
     JsonData data = GameDataManager::ParseJsonData(

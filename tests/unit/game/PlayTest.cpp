@@ -196,6 +196,32 @@ TEST_F(PlayTest, TheMarkIsJudgedInThePicturesFrameWithARadiusOf50) {
     }
 }
 
+// Section 1.1.3 of the fixture answers with an L-shaped area whose corner holds its answer point.
+TEST_F(PlayTest, ASectionWithAnAnswerAreaTakesATapAnywhereInsideItAndNowhereElse) {
+    const struct {
+        const char* name;
+        Vec2 tap;
+        bool right;
+    } cases[] = {
+        {"the far end of one arm", {140, 80}, true},
+        {"the far end of the other", {-30, -110}, true},
+        {"25 from the answer point but outside", {-20, 105}, false},
+        {"between the arms", {30, 20}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch(Store(100, OpenUpTo(1, 1, 3)));
+        manager().SetCurrentSectionId(3);
+        TapPicture(c.tap);
+        Answer();
+        game->Frames(60);
+        EXPECT_EQ(Shown(PanelName::RigthtPanel), c.right);
+        EXPECT_EQ(Shown(PanelName::NotPanel), !c.right);
+        EXPECT_EQ(manager().tili, c.right ? 100 : 95);
+        game.reset();
+    }
+}
+
 TEST_F(PlayTest, AWrongAnswerCanTakeStaminaBelowZeroAndThenThePromptStopsTheNext) {
     Launch(Store(3));
     game->Frames(150);  // the stamina label is filled 2.5 s after the start
