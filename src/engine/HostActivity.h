@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Math.h"
+
 namespace engine {
 
 class Log;
@@ -46,6 +48,11 @@ public:
     virtual void Call(std::string_view method, std::vector<HostArg> args = {}) = 0;
     // The calls so far, relaunches included.
     const std::vector<HostCall>& calls() const { return calls_; }
+    // The height of the strip along the bottom of a screen of this size that the host's
+    // banner takes when it shows: the 600 by 90 banner across the screen's width, in
+    // landscape too. The game keeps clear of it whether or not the banner shows, so that
+    // nothing moves when it comes.
+    virtual float BannerHeight(Vec2 screen) const { return screen.x * 90 / 600; }
 
     void SendMessage(std::string object, std::string method, std::string arg = {});
     // The messages sent so far, oldest first; the engine delivers them.
@@ -81,6 +88,7 @@ class NoHost : public HostActivity {
 public:
     bool present() const override { return false; }
     void Call(std::string_view, std::vector<HostArg>) override {}
+    float BannerHeight(Vec2) const override { return 0; }
 };
 
 // Records the calls and does nothing else (tests).

@@ -1,5 +1,6 @@
 #include "services/UICamera.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +13,10 @@ namespace velmora {
 
 namespace {
 constexpr int kPortraitWidth = 640, kPortraitHeight = 1136;
+// The bottom of the portrait reference screen the layouts keep free of controls: the
+// banner's height at the reference width. Turned for landscape, that edge lies at the
+// side, and the edge along the banner has no such strip.
+constexpr float kPortraitBannerBand = 96;
 }
 
 void UICamera::Describe(engine::Bindings& b) { b.Method("ChangeDirection", &UICamera::ChangeDirection); }
@@ -44,8 +49,10 @@ void UICamera::Start() {
     if (screenHeight < screenWidht) {
         ChangeDirection();
         ChangeScaleFactor(kPortraitHeight, kPortraitWidth);
+        KeepClearOfTheBanner(kPortraitWidth, 0);
     } else {
         ChangeScaleFactor(kPortraitWidth, kPortraitHeight);
+        KeepClearOfTheBanner(kPortraitHeight, kPortraitBannerBand);
     }
 
     UIGameManager& m = UIGameManager::Current();
@@ -76,6 +83,28 @@ void UICamera::ChangeScaleFactor(int width, int height) {
     }
     root->rect().scaleX = factor;
     root->rect().scaleY = factor;
+}
+
+void UICamera::KeepClearOfTheBanner(int height, float band) {
+    engine::Node* root = canvas.get();
+    if (!root) return;
+    const float banner = engine().host().BannerHeight({screenWidht, screenHeight});
+    float factor = root->rect().scaleY;
+    if (!(banner > 0) || !(factor > 0)) return;
+    // The banner may lie over the reference screen's free strip at its foot, but no higher:
+    // shrink the interface until the rest fits above it, then lift it clear.
+    const float above = (screenHeight - banner) / (static_cast<float>(height) - band);
+    if (above < factor) {
+        if (!(above > 0)) {
+            engine().log().Error("UICamera: the banner leaves no room on the screen; the interface lies under it");
+            return;
+        }
+        factor = above;
+        root->rect().scaleX = factor;
+        root->rect().scaleY = factor;
+    }
+    const float foot = (screenHeight - static_cast<float>(height) * factor) / 2;  // centred, in screen points
+    root->rect().y = std::max(0.f, banner - band * factor - foot);
 }
 
 }  // namespace velmora

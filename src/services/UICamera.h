@@ -7,6 +7,8 @@ namespace velmora {
 // Fits the interface, authored for a 640 x 1136 portrait screen, to the device's screen
 // once at start: the interface root "Canvas" is scaled uniformly so the whole reference
 // area fits, and on a landscape screen every registered panel is turned a quarter turn.
+// Where the host's banner would cover more than the strip the layouts keep free for it,
+// the interface is made smaller and lifted above it.
 // Then it hands the audio source of its own node to the game manager as the music player
 // and opens the start picture.
 class UICamera : public engine::Component {
@@ -21,6 +23,9 @@ public:
 
     void ChangeDirection();
     void ChangeScaleFactor(int width, int height);
+    // After the fit: shrinks and lifts the canvas so that nothing but the bottom `band`
+    // of the `height` reference units it shows upright lies under the host's banner.
+    void KeepClearOfTheBanner(int height, float band);
 
     void Start() override;
     static void Describe(engine::Bindings& b);

@@ -25,8 +25,11 @@ constexpr Color kDark{0.1f, 0.1f, 0.12f, 1};
 HostOverlay::HostOverlay(engine::HostActivity* host, engine::Vec2 screen)
     : host_(dynamic_cast<engine::DesktopHost*>(host)), screen_(screen) {}
 
-// Sizes follow the screen's width, so the strip keeps the 600 by 90 banner's shape.
-HostOverlay::Box HostOverlay::banner() const { return {{0, 0}, {screen_.x, screen_.x * 90 / 600}}; }
+// The strip is as tall as the host says, the height the game keeps clear; other sizes
+// follow the screen's width.
+HostOverlay::Box HostOverlay::banner() const {
+    return {{0, 0}, {screen_.x, host_ ? host_->BannerHeight(screen_) : 0}};
+}
 
 HostOverlay::Box HostOverlay::bannerClose() const {
     const float u = screen_.x / 640, top = banner().max.y;

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "core/PanelName.h"
+#include "core/UIGameManager.h"
+#include "engine/HostActivity.h"
+#include "engine/ScrollView.h"
 #include "support/TestEngine.h"
 #include "unit/game/GameHarness.h"
 
@@ -58,28 +62,83 @@ TEST(Layouts, TheMainSceneHasWhatTheManagerLooksUpByName) {
     EXPECT_EQ(game.manager().btnAudio.get(), audio->GetComponent<engine::AudioSource>());
 }
 
-// The host's 600 by 90 banner lies over the bottom of the screen while the game screen, its
-// outcome screens and the menus are up: no control may sit under it. Items of a scroll view
-// scroll clear of it.
-TEST(Layouts, NoControlLiesUnderTheBanner) {
-    Game game;
-    const engine::Vec2 screen = GameSetup{}.screen;
+// What is under the banner at one screen shape, as "path reaches y".
+std::vector<std::string> UnderTheBanner(engine::Vec2 screen) {
+    engine::DesktopHost host;
+    Game game({.packs = {ThreeFilePack()}, .screen = screen, .host = &host});
+    UIGameManager& m = game.manager();
     const float bannerTop = screen.x * 90 / 600;  // screen points count up from the bottom
+    const engine::Camera camera = game.engine().camera();
+
     std::vector<std::string> under;
     std::function<void(const engine::Node&)> walk = [&](const engine::Node& node) {
         if (node.Path().find("Scroll View/Viewport/Content") != std::string::npos) return;
-        if (node.GetComponent<engine::Button>()) {
+        // A scroll view's items are pressed anywhere in its viewport.
+        if (node.GetComponent<engine::Button>() || node.GetComponent<engine::ScrollView>() || node.name() == "TapHint") {
             const engine::RectTransform& r = node.rect();
             float lowest = screen.y;
             for (float x : {-r.w / 2, r.w / 2})
                 for (float y : {-r.h / 2, r.h / 2})
-                    lowest = std::min(lowest, game.engine().camera().WorldToScreen(node.LocalToWorld({x, y})).y);
+                    lowest = std::min(lowest, camera.WorldToScreen(node.LocalToWorld({x, y})).y);
             if (lowest < bannerTop) under.push_back(node.Path() + " reaches " + std::to_string(lowest));
         }
         for (const auto& child : node.children()) walk(*child);
     };
-    walk(At(game, "Canvas"));
-    EXPECT_EQ(under, std::vector<std::string>{});
+    auto check = [&](PanelName panel, const std::string& path) {
+        m.OpenPanel(panel);
+        game.Frames(60);  // slides and fades come to rest
+        walk(At(game, path));
+        if (panel == PanelName::GamePanel) walk(At(game, "GameTitle"));
+        m.ClosePanel(panel);
+        game.Frames(60);
+    };
+
+    game.Frames(100);
+    m.SetCurrentJsonId(1);
+    m.SetCurrentStageId(1);
+    m.SetCurrentSectionId(1);
+    // The game screen's own dialogs are walked with it: they are its children.
+    const std::vector<std::pair<PanelName, std::string>> screens = {
+        {PanelName::StartGamePanel, "Canvas/StartGame"},
+        {PanelName::ChoiceLevelPanel, "Canvas/ChoiceLevel"},
+        {PanelName::SectionPanel, "Canvas/SectionPanel"},
+        {PanelName::ShowSectionQuestionPanel, "Canvas/ShowSectionQuestion"},
+        {PanelName::StageStrart, "Canvas/StageStrart"},
+        {PanelName::GamePanel, "Canvas/GamePanel"},
+        {PanelName::QuestionPanel, "Canvas/QuestionPanel"},
+        {PanelName::HintPanel, "Canvas/HintPanel"},
+        {PanelName::SolvePanel, "Canvas/SolvePanel"},
+        {PanelName::RigthtPanel, "Canvas/RigthtPanel"},
+        {PanelName::NotPanel, "Canvas/NotPanel"},
+        {PanelName::WrongPanel, "Canvas/WrongPanel"},
+        {PanelName::WaitPanel, "Canvas/WaitPanel"},
+        {PanelName::ConfigPanel, "Canvas/ConfigPanel"},
+        {PanelName::RcommendPanel, "Canvas/RcommendPanel"},
+        {PanelName::LogPanel, "Canvas/LogPanel"},
+    };
+    for (const auto& [panel, path] : screens) check(panel, path);
+    // The offer card and the review request are no registered screens: they show by themselves.
+    for (const std::string path : {"Canvas/Ad2Panel", "Canvas/ReviewPanel"}) {
+        At(game, path).SetActive(true);
+        game.Frames(2);
+        walk(At(game, path));
+        At(game, path).SetActive(false);
+    }
+    EXPECT_EQ(game.errors(), std::vector<std::string>{});
+    return under;
+}
+
+// The host's 600 by 90 banner spans the bottom of the window at the window's width, in
+// portrait and in landscape (where the interface is turned and the banner is not). While
+// it shows, no control and no "tap to continue" may sit under it, on any screen at any
+// shape the game runs at. Items of a scroll view scroll clear of it when its viewport is.
+TEST(Layouts, NoControlLiesUnderTheBanner) {
+    const std::vector<engine::Vec2> shapes = {{640, 1136}, {720, 1280}, {768, 1024},
+                                              {1080, 1920}, {1136, 640}, {1920, 1080}};
+    for (engine::Vec2 screen : shapes) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        EXPECT_EQ(UnderTheBanner(screen), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

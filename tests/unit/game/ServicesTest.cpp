@@ -78,6 +78,40 @@ TEST(ScreenAdaptation, TheCanvasIsScaledAndOnlyALandscapeScreenTurnsTheRegistere
     }
 }
 
+// The layouts keep the foot of the portrait screen free for the banner: a screen of the
+// reference's proportions keeps the full-size interface, and only where the banner is
+// taller than that foot (wider screens, landscape) is the interface shrunk and lifted, no
+// more than it takes. Without a host there is no banner to keep clear of.
+TEST(ScreenAdaptation, TheBannerShrinksAndLiftsTheInterfaceOnlyAsFarAsItMust) {
+    struct Case {
+        engine::Vec2 screen;
+        bool host;
+        float scale, lift;
+    };
+    const Case cases[] = {
+        {{640, 1136}, true, 1, 0},
+        {{720, 1280}, true, 1.125f, 0},
+        {{1080, 1920}, true, 1080.f / 640.f, 0},
+        // 115.2 of banner: 908.8 left for the 1040 units above the free foot.
+        {{768, 1024}, true, 908.8f / 1040, 15.6554f},
+        {{768, 1024}, false, 1024.f / 1136, 0},
+        // Turned, the banner lies along the portrait's left edge, which has no free strip.
+        {{1136, 640}, true, (640 - 170.4f) / 640, 85.2f},
+        {{1920, 1080}, true, (1080 - 288.f) / 640, 144},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y) + (c.host ? " banner" : ""));
+        engine::DesktopHost host;
+        Game game({.screen = c.screen, .host = c.host ? &host : nullptr});
+        const engine::RectTransform& canvas = At(game, "Canvas").rect();
+        EXPECT_NEAR(canvas.scaleX, c.scale, 1e-4);
+        EXPECT_NEAR(canvas.scaleY, c.scale, 1e-4);
+        EXPECT_NEAR(canvas.y, c.lift, 1e-3);
+        EXPECT_EQ(canvas.x, 0);
+        EXPECT_EQ(game.errors(), std::vector<std::string>{});
+    }
+}
+
 TEST(ScreenAdaptation, TheMusicPlayerIsHandedOverAndTheStartPictureOpened) {
     Game game;
     UIGameManager& m = game.manager();

@@ -134,6 +134,31 @@ TEST_F(OverlayTest, TheBannerTakesItsPressesAndItsCloseControlHidesIt) {
     EXPECT_FALSE(overlay.HandlePress(overlay.banner().centre()));
 }
 
+// The strip drawn and pressed is the one the host reports, which the game keeps clear of:
+// across the window's width, in landscape too.
+TEST_F(OverlayTest, TheBannerIsAsTallAsTheHostSaysAtEveryShape) {
+    host.Call("BannerloadExpressAd_600_90");
+    for (Vec2 screen : {Vec2{640, 1136}, Vec2{768, 1024}, Vec2{1136, 640}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        const float height = host.BannerHeight(screen);
+        EXPECT_FLOAT_EQ(height, screen.x * 90 / 600);
+        HostOverlay shaped(&host, screen);
+        view = ViewTransform(screen, screen);
+        DrawLog log;
+        shaped.Draw(log, view);
+        ASSERT_FALSE(log.quads.empty());
+        const Vec2 bottomLeft = view.WorldToOutput(log.quads[0][0]), topRight = view.WorldToOutput(log.quads[0][2]);
+        EXPECT_NEAR(bottomLeft.x, 0, 1e-3);
+        EXPECT_NEAR(bottomLeft.y, screen.y, 1e-3);
+        EXPECT_NEAR(topRight.x, screen.x, 1e-3);
+        EXPECT_NEAR(topRight.y, screen.y - height, 1e-3);
+        EXPECT_TRUE(shaped.HandlePress({screen.x / 4, height - 1}));
+        EXPECT_FALSE(shaped.HandlePress({screen.x / 4, height + 1}));
+    }
+    // Without the plugin there is no banner, and nothing to keep clear of.
+    EXPECT_EQ(engine::NoHost().BannerHeight({768, 1024}), 0);
+}
+
 TEST_F(OverlayTest, TheToastShowsAboveEverythingForTwoSecondsAndTakesNoPress) {
     host.Call("BannerloadExpressAd_600_90");
     AskVideo();
