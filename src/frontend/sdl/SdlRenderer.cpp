@@ -298,6 +298,17 @@ void SdlRenderer::DrawPicture(const engine::PictureDraw& picture) {
     drawFilled(p->texture, p->opaque, s0, s1, t0, t1);
 }
 
+const CachedLabel* SdlRenderer::LayOut(const engine::LabelDraw& label) {
+    Vec2 tl = view_.WorldToOutput(label.rect[3]), tr = view_.WorldToOutput(label.rect[2]),
+         bl = view_.WorldToOutput(label.rect[0]);
+    int w = static_cast<int>(std::lround((tr - tl).Length())), h = static_cast<int>(std::lround((bl - tl).Length()));
+    const float perUnit = view_.scale() * label.scale;
+    int pixelSize = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * perUnit));
+    int minPixelSize = label.minFontSize <= 0 ? 0
+                       : std::max(1, static_cast<int>(std::lround(static_cast<float>(label.minFontSize) * perUnit)));
+    return labels_.Get(label.text, pixelSize, w, h, label.alignment, minPixelSize);
+}
+
 void SdlRenderer::DrawLabel(const engine::LabelDraw& label) {
     if (!clips_.empty() && SDL_RectEmpty(&clips_.back())) return;
     SDL_Color color = VertexColor(label.color, label.alpha);
@@ -305,9 +316,7 @@ void SdlRenderer::DrawLabel(const engine::LabelDraw& label) {
     Vec2 tl = view_.WorldToOutput(label.rect[3]), tr = view_.WorldToOutput(label.rect[2]),
          bl = view_.WorldToOutput(label.rect[0]);
     float width = (tr - tl).Length(), height = (bl - tl).Length();
-    int w = static_cast<int>(std::lround(width)), h = static_cast<int>(std::lround(height));
-    int pixelSize = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * view_.scale() * label.scale));
-    const CachedLabel* l = labels_.Get(label.text, pixelSize, w, h, label.alignment);
+    const CachedLabel* l = LayOut(label);
     if (!l || !l->texture) return;
     // One texture pixel to one output pixel along the rect's own axes, so a rotated label
     // turns with its rect.

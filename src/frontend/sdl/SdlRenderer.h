@@ -48,6 +48,8 @@ public:
     void BeginFrame() override;
     void DrawPicture(const engine::PictureDraw& picture) override;
     void DrawLabel(const engine::LabelDraw& label) override;
+    // How the label is laid out (and drawn) at the current view; null when it shows nothing.
+    const CachedLabel* LayOut(const engine::LabelDraw& label);
     void PushClip(const engine::Quad& rect) override;
     void PopClip() override;
     // Draws what is queued (EndFrame does too); a test reads the pixels after it.

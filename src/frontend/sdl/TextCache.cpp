@@ -74,35 +74,59 @@ TTF_Font* TextCache::FontAt(int pixelSize) {
     return fonts_.insert_or_assign(pixelSize, Font{std::move(font), frame_}).first->second.font.get();
 }
 
-const CachedLabel* TextCache::Get(std::string_view text, int pixelSize, int width, int height, Align align) {
+const CachedLabel* TextCache::Get(std::string_view text, int pixelSize, int width, int height, Align align,
+                                  int minPixelSize) {
     if (pixelSize <= 0 || width <= 0 || height <= 0) return nullptr;
+    minPixelSize = minPixelSize <= 0 ? pixelSize : std::min(minPixelSize, pixelSize);
     // Content can hold a text of any length; far less than the limit fills any label.
     text = engine::CutText(text);
-    Key key{std::string(text), pixelSize, width, height, align};
+    Key key{std::string(text), pixelSize, width, height, align, minPixelSize};
     if (auto it = labels_.find(key); it != labels_.end()) {
         it->second.lastUsed = frame_;
-        if (auto f = fonts_.find(pixelSize); f != fonts_.end()) f->second.lastUsed = frame_;
+        if (auto f = fonts_.find(it->second.label.pixelSize); f != fonts_.end()) f->second.lastUsed = frame_;
         return &it->second.label;
     }
-    TTF_Font* font = FontAt(pixelSize);
-    if (!font) return nullptr;
-    Entry entry = Render(font, text, width, height, align);
+    if (!FontAt(pixelSize)) return nullptr;
+    Entry entry = Render(text, pixelSize, minPixelSize, width, height, align);
     entry.lastUsed = frame_;
     ++renders_;
     return &labels_.insert_or_assign(std::move(key), std::move(entry)).first->second.label;
 }
 
-TextCache::Entry TextCache::Render(TTF_Font* font, std::string_view text, int width, int height, Align align) {
-    auto measure = [font](std::string_view run) {
-        if (run.empty()) return 0;
-        int w = 0, h = 0;
-        std::string s(run);
-        return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
-    };
-    std::vector<std::string> lines = BreakLines(text, width, measure);
-    const int lineHeight = TTF_FontHeight(font), skip = std::max(1, TTF_FontLineSkip(font));
-    // Only whole lines that fit the rect's height, but at least one (cut at the rect).
-    size_t fit = height >= lineHeight ? static_cast<size_t>((height - lineHeight) / skip + 1) : 1;
+TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int minPixelSize, int width, int height,
+                                   Align align) {
+    // The largest size from pixelSize down where the whole text fits, broken only where it
+    // may break; a size whose font does not open is passed over.
+    TTF_Font* font = nullptr;
+    std::vector<std::string> lines;
+    size_t fit = 0;
+    int lineHeight = 0, skip = 1, size = pixelSize;
+    bool cutWord = false, cutWidth = false;
+    for (int trial = pixelSize; trial >= minPixelSize; --trial) {
+        TTF_Font* f = FontAt(trial);
+        if (!f) continue;
+        auto measure = [f](std::string_view run) {
+            if (run.empty()) return 0;
+            int w = 0, h = 0;
+            std::string s(run);
+            return TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0 ? w : 0;
+        };
+        font = f;
+        size = trial;
+        lines = BreakLines(text, width, measure, &cutWord);
+        cutWidth = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return measure(l) > width; });
+        lineHeight = TTF_FontHeight(f);
+        skip = std::max(1, TTF_FontLineSkip(f));
+        // Only whole lines that fit the rect's height, but at least one (cut at the rect).
+        fit = height >= lineHeight ? static_cast<size_t>((height - lineHeight) / skip + 1) : 1;
+        if (lines.size() <= fit && !cutWord && !cutWidth) break;
+    }
+    Entry entry;
+    if (!font) return entry;
+    entry.label.pixelSize = size;
+    entry.label.cutLines = lines.size() > fit;
+    entry.label.cutWidth = cutWidth;
+    entry.label.cutWord = cutWord;
     lines.resize(std::min(lines.size(), fit));
 
     std::vector<SurfacePtr> rendered;
@@ -113,7 +137,6 @@ TextCache::Entry TextCache::Render(TTF_Font* font, std::string_view text, int wi
         if (s) used = std::max(used, s->w);
         rendered.push_back(std::move(s));
     }
-    Entry entry;
     entry.label.lines = static_cast<int>(lines.size());
     int w = std::min(width, used);
     int h = std::min(height, static_cast<int>(lines.size() - 1) * skip + lineHeight);
