@@ -309,6 +309,14 @@ const CachedLabel* SdlRenderer::LayOut(const engine::LabelDraw& label) {
     return labels_.Get(label.text, pixelSize, w, h, label.alignment, minPixelSize);
 }
 
+float SdlRenderer::TextHeight(std::string_view text, int fontSize, float width) {
+    const float scale = view_.scale();
+    if (scale <= 0) return 0;
+    const int pixels = labels_.Height(text, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)),
+                                      static_cast<int>(std::lround(width * scale)));
+    return static_cast<float>(pixels) / scale;
+}
+
 void SdlRenderer::DrawLabel(const engine::LabelDraw& label) {
     if (!clips_.empty() && SDL_RectEmpty(&clips_.back())) return;
     SDL_Color color = VertexColor(label.color, label.alpha);

@@ -17,6 +17,15 @@ int Column(Align a) { return static_cast<int>(a) % 3; }
 int Row(Align a) { return static_cast<int>(a) / 3; }
 int Place(int room, int used, int where) { return where == 0 ? 0 : where == 1 ? (room - used) / 2 : room - used; }
 
+MeasureText MeasureWith(TTF_Font* font) {
+    return [font](std::string_view run) {
+        if (run.empty()) return 0;
+        int w = 0, h = 0;
+        std::string s(run);
+        return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
+    };
+}
+
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile,
@@ -105,12 +114,7 @@ TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int min
     for (int trial = pixelSize; trial >= minPixelSize; --trial) {
         TTF_Font* f = FontAt(trial);
         if (!f) continue;
-        auto measure = [f](std::string_view run) {
-            if (run.empty()) return 0;
-            int w = 0, h = 0;
-            std::string s(run);
-            return TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0 ? w : 0;
-        };
+        const MeasureText measure = MeasureWith(f);
         font = f;
         size = trial;
         lines = BreakLines(text, width, measure, &cutWord);
@@ -158,6 +162,14 @@ TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int min
     entry.label.x = Place(width, w, Column(align));
     entry.label.y = Place(height, h, Row(align));
     return entry;
+}
+
+int TextCache::Height(std::string_view text, int pixelSize, int width) {
+    if (pixelSize <= 0 || width <= 0) return 0;
+    TTF_Font* font = FontAt(pixelSize);
+    if (!font) return 0;
+    const size_t lines = BreakLines(engine::CutText(text), width, MeasureWith(font)).size();
+    return static_cast<int>(lines - 1) * std::max(1, TTF_FontLineSkip(font)) + TTF_FontHeight(font);
 }
 
 void TextCache::NextFrame() {

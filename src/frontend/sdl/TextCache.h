@@ -52,6 +52,9 @@ public:
     // is drawn at the largest size down to minPixelSize where it does (or at minPixelSize, cut); 0: no smaller.
     const CachedLabel* Get(std::string_view text, int pixelSize, int width, int height, engine::Text::Align align,
                            int minPixelSize = 0);
+    // Output pixels the text takes wrapped at width, as Get would lay it out in a rect tall
+    // enough; 0 without a font.
+    int Height(std::string_view text, int pixelSize, int width);
     void NextFrame();
 
     size_t size() const { return labels_.size(); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,12 +40,18 @@ Box BoxOf(const Quad& q) {
     return b;
 }
 
+struct DrawnLabel {
+    std::string text;
+    int pixelSize, fullSize;  // drawn at, and before any shrinking
+};
+
 // Lays out every label the scene draws on screen as the window's renderer would, and
 // keeps those that did not fit their rect.
 class LabelChecker : public engine::Renderer {
 public:
-    LabelChecker(sdl::SdlRenderer& renderer, Vec2 screen, std::string shot, std::vector<std::string>& problems)
-        : renderer_(renderer), shot_(std::move(shot)), problems_(problems) {
+    LabelChecker(sdl::SdlRenderer& renderer, Vec2 screen, std::string shot, std::vector<std::string>& problems,
+                 std::vector<DrawnLabel>& drawn)
+        : renderer_(renderer), shot_(std::move(shot)), problems_(problems), drawn_(drawn) {
         clips_.push_back({-screen.x / 2, -screen.y / 2, screen.x / 2, screen.y / 2});
     }
     void BeginFrame() override {}
@@ -65,6 +73,9 @@ public:
             problems_.push_back(shot_ + ": no layout for \"" + std::string(label.text) + "\"");
             return;
         }
+        drawn_.push_back({std::string(label.text), l->pixelSize,
+                          static_cast<int>(std::lround(static_cast<float>(label.fontSize) *
+                                                       renderer_.view().scale() * label.scale))});
         std::string what;
         if (l->cutLines) what += " lines below the rect";
         if (l->cutWidth) what += " wider than the rect";
@@ -79,6 +90,7 @@ private:
     sdl::SdlRenderer& renderer_;
     std::string shot_;
     std::vector<std::string>& problems_;
+    std::vector<DrawnLabel>& drawn_;
     std::vector<Box> clips_;
 };
 
@@ -92,14 +104,11 @@ public:
 
     std::vector<std::string> opened() const override { return platform_.opened(); }
     void ResetQuit() override { platform_.ResetQuit(); }
-    void FrameDone(engine::Engine&) override {}
+    // The renderer measures text for the game (the diary's entries) as the window's does.
+    void FrameDone(engine::Engine& engine) override { RendererFor(engine); }
     std::optional<std::string> Screenshot(engine::Engine& engine, const std::filesystem::path& file) override {
-        if (&engine != engine_) {
-            renderer_ = std::make_unique<sdl::SdlRenderer>(canvas_.renderer(), engine.resources(), log_);
-            renderer_->SetView(sdl::ViewTransform(screen_, screen_));
-            engine_ = &engine;
-        }
-        LabelChecker checker(*renderer_, screen_, file.string(), problems);
+        RendererFor(engine);
+        LabelChecker checker(*renderer_, screen_, file.string(), problems, drawn[file.string()]);
         renderer_->BeginFrame();
         engine::DrawScene(engine.scene(), checker);
         renderer_->EndFrame();
@@ -109,8 +118,17 @@ public:
     }
 
     std::vector<std::string> shots, problems;
+    std::map<std::string, std::vector<DrawnLabel>> drawn;  // by shot
 
 private:
+    void RendererFor(engine::Engine& engine) {
+        if (&engine == engine_) return;
+        renderer_ = std::make_unique<sdl::SdlRenderer>(canvas_.renderer(), engine.resources(), log_);
+        renderer_->SetView(sdl::ViewTransform(screen_, screen_));
+        engine_ = &engine;
+        engine.SetTextMeasure(renderer_.get());
+    }
+
     headless::HeadlessPlatform& platform_;
     Vec2 screen_;
     testing_support::Canvas canvas_;
@@ -167,7 +185,7 @@ const std::string kTour = std::string() +
                           "click GameTitle/LogBtn\n"
                           "wait 2\n"
                           "screenshot diary\n"
-                          "dump Canvas/LogPanel/bg/ShowTextBG/Content\n"
+                          "dump \"Canvas/LogPanel/bg/ShowTextBG/Diary Scroll View/Viewport/Content\"\n"
                           "invoke Canvas/LogPanel OnCloseBtn\n"
                           "wait 1\n"
                           "invoke Canvas/ChoiceLevel Show\n"
@@ -198,6 +216,7 @@ struct Played {
     std::vector<std::string> shots, problems;
     std::string errors;
     std::vector<nlohmann::json> dumps;
+    std::map<std::string, std::vector<DrawnLabel>> drawn;
     int exitCode = 0;
 };
 
@@ -222,6 +241,7 @@ Played Play(const std::string& language, Vec2 screen, const std::string& script,
     for (std::string line; std::getline(lines, line);) r.dumps.push_back(nlohmann::json::parse(line));
     r.shots = host.shots;
     r.problems = host.problems;
+    r.drawn = host.drawn;
     return r;
 }
 
@@ -244,6 +264,14 @@ TEST(ScreenTable, EveryLabelOfEveryScreenFitsItsRectInEveryLanguage) {
             int entries = 0;
             for (const auto& e : tour.dumps[0]["children"]) entries += e["visible"].get<bool>();
             EXPECT_EQ(entries, 2) << at;
+            // Its entries grew with their text instead of shrinking it.
+            int entryLabels = 0;
+            for (const DrawnLabel& l : tour.drawn["diary"])
+                if (l.text.starts_with("1:") || l.text.starts_with("2:")) {
+                    ++entryLabels;
+                    EXPECT_EQ(l.pixelSize, l.fullSize) << at << ": " << l.text;
+                }
+            EXPECT_EQ(entryLabels, 2) << at;
             Played tired = Play(language, screen, kNoStamina, R"({"tili": 0, "pd": 1})");
             ASSERT_EQ(tired.exitCode, 0) << at << ": " << tired.errors;
             EXPECT_EQ(tired.shots, std::vector<std::string>{"out_of_stamina"}) << at;
