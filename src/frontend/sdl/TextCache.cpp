@@ -123,12 +123,12 @@ TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int min
         skip = std::max(1, TTF_FontLineSkip(f));
         // Only whole lines that fit the rect's height, but at least one (cut at the rect).
         fit = height >= lineHeight ? static_cast<size_t>((height - lineHeight) / skip + 1) : 1;
-        if (lines.size() <= fit && !cutWord && !cutWidth) break;
+        if (lines.size() <= fit && lineHeight <= height && !cutWord && !cutWidth) break;
     }
     Entry entry;
     if (!font) return entry;
     entry.label.pixelSize = size;
-    entry.label.cutLines = lines.size() > fit;
+    entry.label.cutLines = lines.size() > fit || lineHeight > height;
     entry.label.cutWidth = cutWidth;
     entry.label.cutWord = cutWord;
     lines.resize(std::min(lines.size(), fit));

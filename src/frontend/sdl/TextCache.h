@@ -27,8 +27,8 @@ struct CachedLabel {
     int x = 0, y = 0, width = 0, height = 0;
     int lines = 0;  // lines shown (those below the rect's height are cut)
     int pixelSize = 0;  // the size drawn at, after shrinking to fit
-    // What did not fit even at the smallest size: lines below the rect, a line wider than
-    // it, a word cut where there was no place to break.
+    // What did not fit even at the smallest size: lines below the rect (or a line taller
+    // than it), a line wider than it, a word cut where there was no place to break.
     bool cutLines = false, cutWidth = false, cutWord = false;
 };
 
