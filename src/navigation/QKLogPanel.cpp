@@ -44,6 +44,9 @@ void SetEntryText(engine::Engine& engine, const engine::NodeRef& entry, const st
     box.h = height;
     root->rect().h = height + margin;
     box.y = root->rect().h / 2 - top - height / 2;
+    // The ruled line under the entry follows its bottom edge.
+    for (const auto& child : root->children())
+        if (child->name() == "Rule") child->rect().y = (child->rect().h - root->rect().h) / 2;
 }
 }  // namespace
 

@@ -494,6 +494,10 @@ TEST(Diary, EntriesGrowWithTheirTextAndTheDiaryScrolls) {
         const float needed = game.engine().TextHeight(text->text(), text->fontSize, label.rect().w);
         EXPECT_GE(label.rect().h, needed) << text->text();
         EXPECT_GT(entry->rect().h, label.rect().h);
+        // Its ruled line lies along its bottom edge.
+        const engine::Node& rule = *entry->child(1);
+        EXPECT_EQ(rule.name(), "Rule");
+        EXPECT_EQ(rule.rect().y - rule.rect().h / 2, -entry->rect().h / 2);
         stacked += entry->rect().h;
     }
     EXPECT_EQ(content.rect().h, stacked);
