@@ -23,8 +23,8 @@ void DrawGraphics(const NodeView& view, Renderer& renderer) {
             d.preserveAspect = image->preserveAspect;
             renderer.DrawPicture(d);
         } else if (auto* text = dynamic_cast<const Text*>(c.get()); text && !text->text().empty()) {
-            renderer.DrawLabel({text->text(), quad, text->fontSize, text->color, view.inherited.alpha,
-                                text->alignment, view.world.ApplyVector({0, 1}).Length()});
+            renderer.DrawLabel({text->text(), quad, text->fontSize, text->SmallestFontSize(), text->color,
+                                view.inherited.alpha, text->alignment, view.world.ApplyVector({0, 1}).Length()});
         }
     }
 }

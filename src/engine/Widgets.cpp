@@ -1,5 +1,7 @@
 #include "engine/Widgets.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Dump.h"
@@ -40,6 +42,11 @@ void Text::Rebuild() {
     dirty_ = false;
     auto callbacks = rebuild_;
     for (auto& fn : callbacks) engine().guard().Run(fn);
+}
+
+int Text::SmallestFontSize() const {
+    if (minFontSize > 0) return std::min(minFontSize, fontSize);
+    return std::max(1, static_cast<int>(static_cast<float>(fontSize) * kShrinkFloor + 0.5f));
 }
 
 void Text::DumpFields(nlohmann::json& out) const {

@@ -61,7 +61,14 @@ public:
         LowerRight
     };
     int fontSize = 28;
+    // A text too long for its rect is drawn smaller, down to this size, before it is cut;
+    // 0: down to kShrinkFloor of fontSize. Setting it to fontSize keeps the size.
+    int minFontSize = 0;
+    static constexpr float kShrinkFloor = 0.6f;
     Align alignment = Align::MiddleCenter;
+
+    // The smallest size the label may be drawn at.
+    int SmallestFontSize() const;
 
     const std::string& text() const { return text_; }
     // A changed text rebuilds the label at the end of the frame (a new label has its first

@@ -5,6 +5,7 @@
 
 #include "core/PanelNotFoundError.h"
 #include "core/PersonData.h"
+#include "engine/ScrollView.h"
 #include "navigation/GameTitleText.h"
 #include "navigation/QKKaiShiImage.h"
 #include "navigation/QKLogPanel.h"
@@ -28,6 +29,7 @@ struct PackPlan {
     std::vector<json> extraEntries = {};
     std::map<std::string, std::string> files = {};  // more files of the pack (pictures)
     std::vector<int> indexed = {};  // chapter counts the index claims, when not the real ones
+    std::string answerTail = {};    // after every answer
 };
 
 std::filesystem::path MakePack(const TempDir& dir, const PackPlan& plan) {
@@ -45,7 +47,7 @@ std::filesystem::path MakePack(const TempDir& dir, const PackPlan& plan) {
                                     {"sectionName", "F" + std::to_string(f) + "C" + std::to_string(c) + "S" +
                                                         std::to_string(s)},
                                     {"question", "Q" + at},
-                                    {"answer", "A" + at}});
+                                    {"answer", "A" + at + plan.answerTail}});
             }
             stages.push_back({{"stageId", c},
                               {"stageName", "F" + std::to_string(f) + "C" + std::to_string(c)},
@@ -486,7 +488,7 @@ TEST(TitleBar, ShowsChapterSectionAndNameAndStaysOneAcrossSceneReloads) {
 
 std::vector<std::string> DiaryEntries(Game& game, bool activeOnly) {
     std::vector<std::string> out;
-    for (const auto& entry : At(game, "Canvas/LogPanel/bg/ShowTextBG/Content").children())
+    for (const auto& entry : At(game, "Canvas/LogPanel/bg/ShowTextBG/Diary Scroll View/Viewport/Content").children())
         if (!activeOnly || entry->activeSelf())
             out.push_back(entry->child(0)->GetComponent<engine::Text>()->text());
     return out;
@@ -508,6 +510,43 @@ TEST(Diary, ListsTheSectionsPlayedSoFar) {
         EXPECT_EQ(DiaryEntries(game, true), c.shown);
         EXPECT_EQ(DiaryEntries(game, false).size(), 4u);
     }
+}
+
+// Long explanations were cut mid-sentence at the entry's fixed height: each entry is as
+// tall as its text, and a diary taller than its sheet scrolls.
+TEST(Diary, EntriesGrowWithTheirTextAndTheDiaryScrolls) {
+    TempDir pack;
+    std::string tail;
+    for (int i = 0; i < 12; ++i) tail += " The visitor came by carriage and lied about it.";
+    const auto dir = MakePack(pack, {.chapters = {2}, .answerTail = tail});
+    Game game({.packs = {dir}, .prefs = Store(1, 2, 4, 1, 2, 4)});
+    game.manager().OpenPanel(PanelName::LogPanel);
+    game.Frames(2);
+    const std::string list = "Canvas/LogPanel/bg/ShowTextBG/Diary Scroll View";
+    engine::Node& content = At(game, list + "/Viewport/Content");
+    float stacked = 0;
+    for (const auto& entry : content.children()) {
+        if (!entry->activeSelf()) continue;
+        const engine::Node& label = *entry->child(0);
+        const auto* text = label.GetComponent<engine::Text>();
+        const float needed = game.engine().TextHeight(text->text(), text->fontSize, label.rect().w);
+        EXPECT_GE(label.rect().h, needed) << text->text();
+        EXPECT_GT(entry->rect().h, label.rect().h);
+        // Its ruled line lies along its bottom edge.
+        const engine::Node& rule = *entry->child(1);
+        EXPECT_EQ(rule.name(), "Rule");
+        EXPECT_EQ(rule.rect().y - rule.rect().h / 2, -entry->rect().h / 2);
+        stacked += entry->rect().h;
+    }
+    EXPECT_EQ(content.rect().h, stacked);
+    auto& scroll = On<engine::ScrollView>(game, list);
+    EXPECT_GT(stacked, At(game, list + "/Viewport").rect().h);
+    EXPECT_EQ(scroll.maxOffset(), stacked - At(game, list + "/Viewport").rect().h);
+    scroll.SetOffset(scroll.maxOffset());
+    // Opened again, it starts at the top.
+    game.manager().OpenPanel(PanelName::LogPanel);
+    game.Frames(1);
+    EXPECT_EQ(scroll.offset(), 0);
 }
 
 TEST(Diary, SlidesInAndOutAndOpeningTwiceLeavesFourEntries) {
