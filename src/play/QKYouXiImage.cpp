@@ -270,7 +270,9 @@ engine::Routine QKYouXiImage::ShowResult() {
     r.x = r.y = r.z = 0;
     engine::Node* red = redPointTrans.get();
     const engine::Vec2 mark = red ? red->rect().position() : engine::Vec2{};
-    if (engine::Distance(answer, mark) < kHitRadius) {
+    const bool right = engine::Distance(answer, mark) < kHitRadius;
+    manager.PlayAnswerSound(right);
+    if (right) {
         manager.OpenPanel(PanelName::RigthtPanel);
     } else {
         manager.ChangeStamina(-kStaminaCost);
