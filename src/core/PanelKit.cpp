@@ -1,5 +1,6 @@
 #include "core/PanelKit.h"
 
+#include "core/LocalizationManager.h"
 #include "core/UIGameManager.h"
 
 namespace velmora {
@@ -35,6 +36,12 @@ void SwitchSound() {
 
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
     if (engine::Text* t = label.get()) t->SetText(std::move(text));
+}
+
+std::string LocalizedWithNumber(const std::string& key, int n) {
+    std::string text = LocalizationManager::GetInstance().GetValue(key).value_or(std::string());
+    if (size_t at = text.find("{n}"); at != std::string::npos) text.replace(at, 3, std::to_string(n));
+    return text;
 }
 
 void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {

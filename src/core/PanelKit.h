@@ -48,6 +48,10 @@ void ShowPicture(engine::Image& image, const std::string& resourcePath);
 // and the settings screen each keep one, and a press on either changes both.
 void SwitchSound();
 
+// The interface text of a key with its "{n}" replaced by the number; empty for a key the
+// language file lacks.
+std::string LocalizedWithNumber(const std::string& key, int n);
+
 void SetText(const engine::Ref<engine::Text>& label, std::string text);
 void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable);
 void SetActive(const engine::NodeRef& node, bool active);

@@ -1,5 +1,6 @@
 #include "navigation/QKQuestion.h"
 
+#include "core/Adverts.h"
 #include "core/UIGameManager.h"
 #include "core/PanelKit.h"
 #include "navigation/QKZhangJieStrart.h"
@@ -53,6 +54,14 @@ void QKQuestion::ChangeQuestionImage() {
 }
 
 void QKQuestion::ChangeContentText() { SetText(content, SectionOf(questionId)->sectionName); }
+
+void QKQuestion::OnPointerClick(const engine::PointerEvent&) {
+    const engine::Button* button = questionBtn.get();
+    if (!button || button->IsInteractable() || !isActiveAndEnabled()) return;
+    // An entry past the chapter's sections has nothing to open.
+    if (SectionOf(questionId)->sectionId == 0) return;
+    Adverts::Current().MakeToast(LocalizedWithNumber("toast_locked_question", questionId - 1));
+}
 
 void QKQuestion::OnQuestionBtn() {
     UIGameManager& m = UIGameManager::Current();

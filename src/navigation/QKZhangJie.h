@@ -6,7 +6,7 @@ namespace velmora {
 
 // A chapter slot: on a file item of the chapter list, and each entry of the file chapter
 // panel. Its node is named "Section" and the chapter number; the owner sets the file.
-class QKZhangJie : public engine::Component {
+class QKZhangJie : public engine::Component, public engine::PointerClickHandler {
     ENGINE_COMPONENT(QKZhangJie)
 public:
     engine::Ref<engine::Text> content;
@@ -20,6 +20,8 @@ public:
     void ChangeSectionInfo();
     void ChangeSectionImage();
     void OnSectionBtn();
+    // A tap on a locked slot says what opens it.
+    void OnPointerClick(const engine::PointerEvent& e) override;
 
     static void Describe(engine::Bindings& b);
 
