@@ -40,7 +40,25 @@ void QKZhangJie::ChangeSectionInfo() {
     ChangeSectionImage();
 }
 
+bool QKZhangJie::HoldsAChapter() const {
+    // Held: a missing file is a fresh empty record that would die before the loop ran.
+    const std::shared_ptr<JsonData> file = UIGameManager::Current().GetJsonInfo(stageId);
+    for (const StageData& chapter : file->stage)
+        if (chapter.stageId == sectionId) return true;
+    return false;
+}
+
 void QKZhangJie::ChangeSectionImage() {
+    // A slot past the file's chapters has nothing to unlock: no lock mark, a faded face.
+    const bool empty = !HoldsAChapter();
+    const float alpha = empty ? kEmptyAlpha : 1.f;
+    if (auto* face = node().GetComponent<engine::Image>()) face->color.a = alpha;
+    if (auto* title = titleText.get()) title->color.a = alpha;
+    if (empty) {
+        if (auto* lock = lockImage.get()) lock->node().SetActive(false);
+        SetInteractable(sectionBtn, false);
+        return;
+    }
     if (UIGameManager::Current().GetStage(sectionId, stageId)->isStageOpen) {
         if (auto* lock = lockImage.get()) lock->node().SetActive(false);
         SetInteractable(sectionBtn, true);

@@ -23,9 +23,14 @@ public:
     // A tap on a locked slot says what opens it.
     void OnPointerClick(const engine::PointerEvent& e) override;
 
+    // How an empty slot (no chapter of that number in the file) is drawn.
+    static constexpr float kEmptyAlpha = 0.45f;
+
     static void Describe(engine::Bindings& b);
 
 private:
+    bool HoldsAChapter() const;
+
     bool bound_ = false;
 };
 

@@ -142,8 +142,10 @@ void RenderGeometry(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL
                 if (i + j + 1 < k) order.insert(order.end(), {id(i + 1, j), id(i + 1, j + 1), id(i, j + 1)});
             }
     }
-    SDL_RenderGeometry(r, texture, pieces.data(), static_cast<int>(pieces.size()), order.data(),
-                       static_cast<int>(order.size()));
+    // One piece a call: the software renderer takes two triangles in a row that look like an
+    // upright rect for one copy, and for these pieces it takes the wrong ones and drops the rest.
+    for (size_t t = 0; t + 2 < order.size(); t += 3)
+        SDL_RenderGeometry(r, texture, pieces.data(), static_cast<int>(pieces.size()), order.data() + t, 3);
 }
 
 // Draws the part [s0, s1] x [t0, t1] of a frame with the texture's [u0, u1] x [v0, v1] as

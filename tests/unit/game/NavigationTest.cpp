@@ -29,6 +29,7 @@ struct PackPlan {
     std::vector<int> chapters;
     std::vector<json> extraEntries = {};
     std::map<std::string, std::string> files = {};  // more files of the pack (pictures)
+    std::vector<int> indexed = {};  // chapter counts the index claims, when not the real ones
 };
 
 std::filesystem::path MakePack(const TempDir& dir, const PackPlan& plan) {
@@ -36,7 +37,7 @@ std::filesystem::path MakePack(const TempDir& dir, const PackPlan& plan) {
     std::map<std::string, std::string> files = plan.files;
     for (size_t f = 1; f <= plan.chapters.size(); ++f) {
         const std::string path = "Json/Stage/P" + std::to_string(f);
-        index["stage"].push_back({{"stageId", f}, {"CnStagePath", path}, {"sectionNum", plan.chapters[f - 1]}});
+        index["stage"].push_back({{"stageId", f}, {"CnStagePath", path}, {"sectionNum", f <= plan.indexed.size() ? plan.indexed[f - 1] : plan.chapters[f - 1]}});
         json stages = json::array();
         for (int c = 1; c <= plan.chapters[f - 1]; ++c) {
             json sections = json::array();
@@ -171,6 +172,43 @@ TEST(ChapterList, ATapOnALockedChapterOrQuestionSaysWhatOpensIt) {
         EXPECT_EQ(toasts(), c.toasts);
         EXPECT_EQ(game.manager().CurrentSectionId(), 1) << "a locked entry starts nothing";
     }
+}
+
+// A slot past the file's last chapter holds no chapter: it keeps its label and takes no tap,
+// but shows no lock, which would promise a chapter to unlock; it is drawn faded instead.
+TEST(ChapterList, ASlotWithNoChapterIsDrawnEmptyNotLocked) {
+    TempDir pack;
+    // File 1 holds two chapters; file 2 holds six but its index entry claims eight.
+    Game game({.packs = {MakePack(pack, {.chapters = {2, 6}, .indexed = {2, 8}})}, .prefs = Store(1, 1, 1)});
+    UIGameManager& m = game.manager();
+    m.OpenPanel(PanelName::ChoiceLevelPanel);
+    game.Frames(1);
+    struct Slot {
+        std::string path;
+        bool open, exists;
+    };
+    std::vector<Slot> slots = {
+        {kList + "Stage1/Section1", true, true},   {kList + "Stage1/Section2", false, true},
+        {kList + "Stage1/Section3", false, false}, {kList + "Stage1/Section4", false, false},
+        {kList + "Stage2/Section4", false, true},
+    };
+    auto check = [&](const Slot& s) {
+        SCOPED_TRACE(s.path);
+        EXPECT_EQ(Interactable(game, s.path), s.open);
+        EXPECT_EQ(At(game, s.path + "/LockImage").activeInHierarchy(), s.exists && !s.open);
+        EXPECT_EQ(At(game, s.path).GetComponent<engine::Image>()->color.a < 1, !s.exists);
+        EXPECT_EQ(TextAt(game, s.path + "/TitleText"), "Stage." + s.path.substr(s.path.size() - 1));
+        if (!s.exists) {
+            EXPECT_EQ(TextAt(game, s.path + "/Conent"), "");
+        }
+    };
+    for (const Slot& s : slots) check(s);
+
+    // The file chapter panel makes as many entries as the index claims: the last two are empty.
+    TapAt(game, kList + "Stage2/StageTitle");
+    ASSERT_EQ(At(game, kFiles).childCount(), 8u);
+    for (int i = 1; i <= 8; ++i) check({kFiles + "Section" + std::to_string(i), false, i <= 6});
+    EXPECT_TRUE(game.errors().empty()) << game.errors().front();
 }
 
 TEST(ChapterList, SlotThreeOfItemTwoChoosesThatChapterForTheIntroAndTheQuestionList) {

@@ -546,6 +546,30 @@ TEST_F(PlayTest, TheChaptersIllustrationAndTheTutorialOnce) {
     EXPECT_EQ(Node(kPicture).GetComponent<engine::Image>()->sprite(), std::nullopt);
 }
 
+// On the desktop the picture zooms by the wheel and the + and - keys as well as by a pinch,
+// and the tutorial says so in every language.
+TEST(Tutorial, NamesTheWheelThePlusAndMinusKeysAndTheDrag) {
+    struct Case {
+        const char* language;
+        const char* wheel;
+        const char* drag;
+    };
+    const Case cases[] = {{"zh-Hans", "滚轮", "拖动"},
+                          {"en", "wheel", "drag"},
+                          {"ja", "ホイール", "ドラッグ"},
+                          {"ru", "колес", "перетаск"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Game game({.prefs = nlohmann::json::object(), .systemLanguage = c.language});  // a first run
+        game.manager().OpenPanel(PanelName::GamePanel);
+        ASSERT_TRUE(game.engine().scene().Find("Canvas/GamePanel/Tutorial")->activeInHierarchy());
+        game.Frames(1);
+        const std::string text = TextAt(game, "Canvas/GamePanel/Tutorial/Card/Text");
+        for (const char* word : {c.wheel, "+", "-", c.drag})
+            EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+    }
+}
+
 TEST_F(PlayTest, TheScreensButtonsOpenTheirScreens) {
     Launch();
     Click("Canvas/GamePanel/UI/HintBtn");

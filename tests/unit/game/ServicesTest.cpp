@@ -382,6 +382,54 @@ TEST_F(OfferTest, StaminaIsCreditedOnlyAtTheEndOfTheRise) {
     EXPECT_EQ(jia.GetComponent<engine::Text>()->color.r, ADRet::kLabelColour.r);
 }
 
+// Stamina never comes back by itself, so the out-of-stamina card offers the top-up: its
+// button asks for the same video as the stamina offer and credits it the same way.
+TEST_F(OfferTest, TheOutOfStaminaCardTopsUpThroughTheStaminaOffer) {
+    const std::string card = "Canvas/GamePanel/TiliTip";
+    Launch({{"pd", 1}, {"tili", 0}, {"naozi", 100}, {"First", 1}});
+    TapAt(*game, "Canvas/GamePanel/UI/GameImageMask/GameImage", {10, 10});
+    TapAt(*game, "Canvas/GamePanel/UI/AnswerBtn");
+    ASSERT_TRUE(At(*game, card).activeSelf());
+    EXPECT_EQ(TextAt(*game, card + "/Card/TopUpBtn/Label"), "Watch video");
+    TapAt(*game, card + "/Card/TopUpBtn");
+    EXPECT_FALSE(At(*game, card).activeSelf());
+    EXPECT_FALSE(At(*game, "Canvas/Offers/TiWindow").activeSelf());
+    EXPECT_EQ(Videos(), 1);
+    Reward();
+    EXPECT_TRUE(At(*game, "Canvas/Offers/JiaAnchor/Jia").activeSelf());
+    game->Frames(50);
+    EXPECT_EQ(game->manager().tili, 0) << "credited only at the end of the rise";
+    game->Frames(10);
+    EXPECT_EQ(game->manager().tili, 30);
+    EXPECT_EQ(game->prefs().GetInt("tili"), 30);
+    EXPECT_EQ(TextAt(*game, "Canvas/GamePanel/UI/TiliText"), "30");
+    Reward();  // one video, one top-up
+    game->Frames(70);
+    EXPECT_EQ(game->manager().tili, 30);
+    EXPECT_EQ(game->errors(), std::vector<std::string>{});
+}
+
+// The card says how to get stamina back, in every language: by the video, 30 at a time.
+TEST(OutOfStaminaCard, SaysThatAVideoGivesThirtyStamina) {
+    struct Case {
+        const char* language;
+        const char* video;
+    };
+    const Case cases[] = {{"zh-Hans", "视频"}, {"en", "video"}, {"ja", "動画"}, {"ru", "видео"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Game game({.prefs = {{"pd", 1}, {"tili", 0}, {"naozi", 100}, {"First", 1}}, .systemLanguage = c.language});
+        game.manager().OpenPanel(PanelName::GamePanel);
+        TapAt(game, "Canvas/GamePanel/UI/GameImageMask/GameImage", {10, 10});
+        TapAt(game, "Canvas/GamePanel/UI/AnswerBtn");
+        ASSERT_TRUE(At(game, "Canvas/GamePanel/TiliTip").activeInHierarchy());
+        game.Frames(1);
+        const std::string text = TextAt(game, "Canvas/GamePanel/TiliTip/Card/Text");
+        EXPECT_NE(text.find(c.video), std::string::npos) << text;
+        EXPECT_NE(text.find("30"), std::string::npos) << text;
+    }
+}
+
 TEST_F(OfferTest, BrainPointsHaveNoLimitAndAnUnwatchedVideoGivesNothing) {
     Launch({{"pd", 1}, {"tili", 100}, {"naozi", 1000}, {"First", 1}});
     EXPECT_EQ(TextAt(*game, "Canvas/GamePanel/UI/NaoText"), "1000");

@@ -111,7 +111,7 @@ TEST(SdlRenderer, ARotatedPictureIsDrawnRotated) {
 
 // A landscape screen turns the portrait interface a quarter: its full-screen pictures are
 // then large textures drawn as triangles, which the software renderer once read far outside
-// of (and crashed on) from about a megapixel up.
+// of (and crashed on) from about a megapixel up; the pieces they are cut into must all land.
 TEST(SdlRenderer, ALargePictureDrawnTurnedOrSweptIsDrawnWhole) {
     const struct {
         const char* what;
@@ -126,6 +126,10 @@ TEST(SdlRenderer, ALargePictureDrawnTurnedOrSweptIsDrawnWhole) {
          engine::Image::FillMethod::Horizontal},
         {"a radial fill of a screen-sized picture", 640, 1136, Turned(640, 1136, 0), 0.9f,
          engine::Image::FillMethod::Radial360},
+        // Upright but past the screen's edges (a sheet sliding in) is cut too, and the software
+        // renderer takes some pairs of its upright pieces for one rect and drops the rest.
+        {"upright and reaching past both sides", 640, 1136, WorldRect(-520.4f, -568, 1040.9f, 1136), 1,
+         engine::Image::FillMethod::Horizontal},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
