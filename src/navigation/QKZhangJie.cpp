@@ -71,7 +71,7 @@ void QKZhangJie::OnPointerClick(const engine::PointerEvent&) {
     const engine::Button* button = sectionBtn.get();
     if (!button || button->IsInteractable() || !isActiveAndEnabled()) return;
     // A slot past the file's chapters has nothing to open.
-    if (UIGameManager::Current().GetStage(sectionId, stageId)->stageId == 0) return;
+    if (!HoldsAChapter()) return;
     // Chapters open in order; the first of a file opens with the last of the file before.
     Adverts::Current().MakeToast(sectionId > 1 ? LocalizedWithNumber("toast_locked_chapter", sectionId - 1)
                                                : LocalizedWithNumber("toast_locked_file", stageId - 1));
