@@ -1,5 +1,6 @@
 #include "core/PanelKit.h"
 
+#include "core/LocalizationManager.h"
 #include "core/UIGameManager.h"
 
 namespace velmora {

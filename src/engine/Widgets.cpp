@@ -56,10 +56,19 @@ void Text::DumpFields(nlohmann::json& out) const {
 
 bool Button::IsInteractable() const { return interactable && SceneView::Of(node()).interactable; }
 
-void Button::OnPointerClick(const PointerEvent&) {
+void Button::OnPointerClick(const PointerEvent&) { Press(); }
+
+void Button::Press() {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
     auto listeners = listeners_;
     for (auto& fn : listeners) engine().guard().Run(fn);
+    // After the listeners, so the sound switch pressed on is heard and pressed off is not.
+    if (auto heard = engine().events().buttonClicked) engine().guard().Run(heard);
+}
+
+Color Button::StateColor() const {
+    if (!IsInteractable()) return disabledColor;
+    return engine().events().IsHeld(node()) ? pressedColor : normalColor;
 }
 
 void Button::DumpFields(nlohmann::json& out) const { out["interactable"] = interactable; }

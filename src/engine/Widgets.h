@@ -92,13 +92,22 @@ class Button : public Component, public PointerClickHandler {
     ENGINE_COMPONENT(Button)
 public:
     bool interactable = true;
+    // What each state makes of the graphics on the button's node (multiplied into their
+    // colour when drawn); a disabled button also fades the labels below it by its alpha.
+    Color normalColor{1, 1, 1, 1};
+    Color pressedColor{0.78f, 0.74f, 0.70f, 1};
+    Color disabledColor{0.85f, 0.85f, 0.85f, 0.5f};
 
     void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
     // Runs the listeners when the button is interactable (also under every canvas group).
     void OnPointerClick(const PointerEvent& e) override;
+    // The same press without a pointer (a key that stands for the button).
+    void Press();
     bool IsInteractable() const;
+    // The colour of the state the button is drawn in now: disabled, held or normal.
+    Color StateColor() const;
 
     static void Describe(Bindings& b);
     void DumpFields(nlohmann::json& out) const override;

@@ -6,11 +6,11 @@
 #include "core/Adverts.h"
 #include "core/AnswerArea.h"
 #include "core/LocalizationManager.h"
+#include "core/PanelKit.h"
 #include "core/PersonData.h"
 #include "core/UIGameManager.h"
 #include "engine/Dump.h"
 #include "engine/FieldValue.h"
-#include "core/PanelKit.h"
 
 namespace velmora {
 
@@ -52,9 +52,7 @@ void QKYouXiImage::Update() {
     ZoomKeys();
 }
 
-void QKYouXiImage::tilizhix() {
-    SetText(Tili, std::to_string(engine().prefs().GetInt(PersonData::stamina)));
-}
+void QKYouXiImage::tilizhix() { SetText(Tili, std::to_string(engine().prefs().GetInt(PersonData::stamina))); }
 
 engine::Image* QKYouXiImage::RedPointImage() const {
     engine::Node* red = redPointTrans.get();
@@ -158,9 +156,7 @@ void QKYouXiImage::ZoomKeys() {
 
 // ---- the picture and the red point ----
 
-void QKYouXiImage::CloseRedPoint() {
-    SetActive(redPointTrans, false);
-}
+void QKYouXiImage::CloseRedPoint() { SetActive(redPointTrans, false); }
 
 void QKYouXiImage::ChangeImage() {
     ChangeSection();  // a new chapter is a new section too
@@ -209,9 +205,7 @@ void QKYouXiImage::DropJudgement() {
     }
 }
 
-void QKYouXiImage::OnTiliClose() {
-    SetActive(tiliTIP, false);
-}
+void QKYouXiImage::OnTiliClose() { SetActive(tiliTIP, false); }
 
 // ---- the answer ----
 
@@ -270,7 +264,9 @@ engine::Routine QKYouXiImage::ShowResult() {
     r.x = r.y = r.z = 0;
     engine::Node* red = redPointTrans.get();
     const engine::Vec2 mark = red ? red->rect().position() : engine::Vec2{};
-    if (IsRightTap(*manager.currentSection, mark.x, mark.y)) {
+    const bool right = IsRightTap(*manager.currentSection, mark.x, mark.y);
+    manager.PlayAnswerSound(right);
+    if (right) {
         manager.OpenPanel(PanelName::RigthtPanel);
     } else {
         manager.ChangeStamina(-kStaminaCost);

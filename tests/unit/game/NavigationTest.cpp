@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/PanelNotFoundError.h"
 #include "core/PersonData.h"
+#include "engine/HostActivity.h"
 #include "engine/ScrollView.h"
 #include "navigation/GameTitleText.h"
 #include "navigation/QKKaiShiImage.h"
@@ -133,6 +135,44 @@ TEST(ChapterList, FileItemsTwoAndThreeAreOpenOnAFreshStoreAndFourStaysLockedWhen
         EXPECT_TRUE(Interactable(game, kList + "Stage1/Section1"));
         EXPECT_FALSE(At(game, kList + "Stage1/Section1/LockImage").activeSelf());
         EXPECT_EQ(Interactable(game, kList + "Stage2/Section1"), !c.store.is_null());
+    }
+}
+
+// A tap on a locked chapter slot or question entry says, in the player's language, what
+// opens it; an open one says nothing and opens.
+TEST(ChapterList, ATapOnALockedChapterOrQuestionSaysWhatOpensIt) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> toasts;  // chapter 3 of file 1, chapter 1 of file 2, question 3
+    };
+    const Case cases[] = {
+        {"en", {"Solve chapter 2 first", "Solve case file 1 first", "Solve question 2 first"}},
+        {"zh-Hans", {"请先破解第2章", "请先破解第1卷案件", "请先解开第2题"}},
+        {"ja", {"先に第2章を解いてください", "先に事件ファイル1を解いてください", "先に問題2を解いてください"}},
+        {"ru", {"Сначала раскройте главу 2", "Сначала раскройте дело 1", "Сначала решите вопрос 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        engine::RecordingHost host;
+        // Furthest at section 2 of chapter 1: chapter 1 open, and in it sections 1 and 2.
+        Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 1, 2), .systemLanguage = c.language, .host = &host});
+        game.manager().OpenPanel(PanelName::ChoiceLevelPanel);
+        game.Frames(1);
+        auto toasts = [&] {
+            std::vector<std::string> out;
+            for (const auto& call : host.calls())
+                if (call.method == "makeToast") out.push_back(std::get<std::string>(call.args.at(0)));
+            return out;
+        };
+        TapAt(game, kList + "Stage1/Section3");
+        TapAt(game, kList + "Stage2/Section1");
+        EXPECT_FALSE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
+        TapAt(game, kList + "Stage1/Section1");
+        ASSERT_TRUE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
+        EXPECT_EQ(toasts().size(), 2u) << "the open slot says nothing";
+        TapAt(game, kQuestions + "Question3");
+        EXPECT_EQ(toasts(), c.toasts);
+        EXPECT_EQ(game.manager().CurrentSectionId(), 1) << "a locked entry starts nothing";
     }
 }
 

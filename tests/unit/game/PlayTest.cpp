@@ -135,6 +135,12 @@ struct PlayTest : ::testing::Test {
         for (const auto& c : host.calls()) out.push_back(c.method);
         return out;
     }
+    // How often the sound player of the main scene's node has been started.
+    int Plays(const char* name) {
+        engine::Node* n = game->engine().scene().FindByName(name);
+        if (!n) throw std::runtime_error(std::string("no sound player ") + name);
+        return n->GetComponent<engine::AudioSource>()->playCount();
+    }
     int Count(const std::string& method) {
         int n = 0;
         for (const auto& c : host.calls()) n += c.method == method;
@@ -192,6 +198,8 @@ TEST_F(PlayTest, TheMarkIsJudgedInThePicturesFrameWithARadiusOf50) {
         EXPECT_NEAR(RedPoint().rect().y, answer.y + c.offset.y, 1e-3);
         EXPECT_EQ(manager().tili, c.right ? 100 : 95);
         EXPECT_EQ(game->prefs().GetInt("tili"), c.right ? 100 : 95);
+        EXPECT_EQ(Plays("RightAudio"), c.right ? 1 : 0);
+        EXPECT_EQ(Plays("WrongAudio"), c.right ? 0 : 1);
         game.reset();
     }
 }
@@ -303,6 +311,8 @@ TEST_F(PlayTest, AMarkPressedTwiceInOneWaitIsJudgedAndChargedOnce) {
     game->Frames(120);
     EXPECT_TRUE(Shown(PanelName::NotPanel));
     EXPECT_EQ(manager().tili, 95);
+    EXPECT_EQ(Plays("WrongAudio"), 1);
+    EXPECT_EQ(Plays("RightAudio"), 0);
 }
 
 // A judgement belongs to the section it was made on: leaving the game screen, or any move
@@ -607,6 +617,41 @@ TEST_F(PlayTest, TheScreensButtonsOpenTheirScreens) {
     Click("Canvas/GamePanel/UI/ConfigBtn");
     EXPECT_TRUE(Shown(PanelName::ConfigPanel));
     EXPECT_TRUE(Shown(PanelName::GamePanel));
+}
+
+// Each press of a button taps once, a tap on the picture does not, and with the sound
+// switched off neither the buttons nor the answers sound.
+TEST_F(PlayTest, EveryButtonPressTapsOnceAndASilencedGameIsSilent) {
+    Launch();
+    const char* buttons[] = {"Canvas/GamePanel/UI/HintBtn", "Canvas/HintPanel/bg/HintBg/ShowTextBG/CloseBtn",
+                             "Canvas/GamePanel/UI/QuestionBtn", "Canvas/QuestionPanel/bg/ShowTextBG/CloseBtn",
+                             "Canvas/GamePanel/UI/ConfigBtn"};
+    int taps = 0;
+    for (const char* button : buttons) {
+        SCOPED_TRACE(button);
+        Click(button);
+        EXPECT_EQ(Plays("PlayButtonAudio"), ++taps);
+    }
+    const std::string music = "Canvas/ConfigPanel/bg/IsConfigBG/MusicBtn";
+    Click(music);  // off: the switch's own press is already silent
+    ASSERT_FALSE(manager().SoundOn());
+    EXPECT_EQ(Plays("PlayButtonAudio"), taps);
+    manager().ClosePanel(PanelName::ConfigPanel);
+    TapPicture(AnswerPoint(1, 1));
+    Answer();
+    game->Frames(60);
+    ASSERT_TRUE(Shown(PanelName::RigthtPanel));
+    EXPECT_EQ(Plays("PlayButtonAudio"), taps);
+    EXPECT_EQ(Plays("RightAudio"), 0);
+    manager().OpenPanel(PanelName::ConfigPanel);
+    Click(music);  // on again: heard
+    EXPECT_EQ(Plays("PlayButtonAudio"), taps + 1);
+
+    game.reset();
+    Launch(Store(100, {{"VELMORA3Sound", 0}}));  // silent since the last session
+    Click("Canvas/GamePanel/UI/HintBtn");
+    EXPECT_TRUE(Shown(PanelName::HintPanel));
+    EXPECT_EQ(Plays("PlayButtonAudio"), 0);
 }
 
 TEST_F(PlayTest, TheBackButtonHidesThePointButKeepsTheMark) {
