@@ -37,6 +37,8 @@ public:
     static constexpr float kPinchPixelsPerScale = 100;
     // One press of the zoom keys, as a pinch of this many pixels.
     static constexpr float kKeyPinchPixels = 25;
+    // One press of an arrow key moves the view this far over a zoomed picture.
+    static constexpr float kArrowPanPixels = 50;
     static constexpr const char* kNoMarkToast = "请先点击图中您觉得可疑的地方~";
 
     engine::NodeRef redPointTrans;
@@ -83,7 +85,7 @@ private:
     void ClearMark();
     void Zoom(float d);
     void ClampOffset();
-    void ZoomKeys();
+    void ViewKeys();
     void Pulse(int step);
     void SetAnswerSprite(const std::string& sprite);
     engine::Image* RedPointImage() const;
