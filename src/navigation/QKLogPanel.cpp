@@ -100,4 +100,6 @@ void QKLogPanel::Hide2() {
     }
 }
 
+bool QKLogPanel::StepBack() { return Press(closeBtn.get()); }
+
 }  // namespace velmora

@@ -115,4 +115,6 @@ void QKSheZhiPanel::ShowClickWay() {
     SetText(clickWayLabel, LocalizationManager::GetInstance().GetValue(key).value_or(std::string()));
 }
 
+bool QKSheZhiPanel::StepBack() { return Press(closeBtn.get()); }
+
 }  // namespace velmora
