@@ -33,12 +33,12 @@ public:
     // Half the picture's size: at scale s the picture may move (s - 1) times these, which
     // keeps its edges outside the mask of the same size.
     static constexpr float kHalfWidth = 300, kHalfHeight = 400;
+    // One press of an arrow key moves the view this far over a zoomed picture.
+    static constexpr float kArrowPanPixels = 50;
     // Each 100 pixels of change in the fingers' distance change the scale by 1.
     static constexpr float kPinchPixelsPerScale = 100;
     // One press of the zoom keys, as a pinch of this many pixels.
     static constexpr float kKeyPinchPixels = 25;
-    // One press of an arrow key moves the view this far over a zoomed picture.
-    static constexpr float kArrowPanPixels = 50;
     static constexpr const char* kNoMarkToast = "请先点击图中您觉得可疑的地方~";
 
     engine::NodeRef redPointTrans;
