@@ -24,6 +24,17 @@ void ReportMissing(const engine::Component& owner, std::string_view className, c
     owner.engine().log().Error(std::string(owner.className()) + ": no " + std::string(className) + " at " + at.Path());
 }
 
+bool Press(engine::Button* button) {
+    if (!button) return false;
+    button->OnPointerClick(engine::PointerEvent{});
+    return true;
+}
+
+bool Press(const engine::Node* under, std::string_view path) {
+    const engine::Node* n = under ? under->Find(path) : nullptr;
+    return Press(n ? n->GetComponent<engine::Button>() : nullptr);
+}
+
 void ShowPicture(engine::Image& image, const std::string& resourcePath) {
     image.SetSprite(resourcePath);
     image.color.a = image.sprite() ? 1.f : 0.f;

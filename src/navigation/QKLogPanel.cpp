@@ -129,4 +129,6 @@ void QKLogPanel::Hide2() {
     }
 }
 
+bool QKLogPanel::StepBack() { return Press(closeBtn.get()); }
+
 }  // namespace velmora

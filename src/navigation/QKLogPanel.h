@@ -32,6 +32,7 @@ public:
     void Hide2();
     void OnCloseBtn();
 
+    bool StepBack() override;
     static void Describe(engine::Bindings& b);
 
 protected:

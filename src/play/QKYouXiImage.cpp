@@ -49,7 +49,7 @@ void QKYouXiImage::Start() {
 
 void QKYouXiImage::Update() {
     OnTouch();
-    ZoomKeys();
+    ViewKeys();
 }
 
 void QKYouXiImage::tilizhix() { SetText(Tili, std::to_string(engine().prefs().GetInt(PersonData::stamina))); }
@@ -144,14 +144,24 @@ void QKYouXiImage::Zoom(float d) {
     r.y = refit(r.y, (r.scaleY - 1) * kHalfHeight);
 }
 
-// The zoom keys of a keyboard (the wheel arrives as a pinch of two fingers already).
-void QKYouXiImage::ZoomKeys() {
+// The zoom and arrow keys of a keyboard (the wheel arrives as a pinch of two fingers already).
+void QKYouXiImage::ViewKeys() {
     if (!engine::SceneView::Of(node()).visible) return;
     const engine::Input& input = engine().input();
     if (input.GetKeyDown(engine::Key::Plus)) Zoom(kKeyPinchPixels / kPinchPixelsPerScale);
     if (input.GetKeyDown(engine::Key::Minus)) Zoom(-kKeyPinchPixels / kPinchPixelsPerScale);
     if (input.GetKeyDown(engine::Key::Digit0) && node().rect().scaleX > kMinScale)
         Zoom(kMinScale - node().rect().scaleX);
+    // The arrows move the view, as a scroll bar would: Left brings the picture's left side
+    // in, so the picture itself moves right. The drag's bounds hold, and unzoomed they are 0.
+    auto pressed = [&](engine::Key key) { return input.GetKeyDown(key) ? kArrowPanPixels : 0.f; };
+    const float dx = pressed(engine::Key::Left) - pressed(engine::Key::Right);
+    const float dy = pressed(engine::Key::Down) - pressed(engine::Key::Up);
+    if (dx == 0 && dy == 0) return;
+    engine::RectTransform& r = node().rect();
+    r.x += dx;
+    r.y += dy;
+    ClampOffset();
 }
 
 // ---- the picture and the red point ----

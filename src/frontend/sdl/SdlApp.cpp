@@ -131,6 +131,10 @@ private:
                     Save();
                     return true;
                 }
+                if (auto key = EngineKey(e.key.keysym.sym); key && overlay_.HandleKey(*key)) {
+                    wantFrame_ = true;
+                    return true;
+                }
                 break;
             default:
                 break;

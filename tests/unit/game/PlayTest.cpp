@@ -475,6 +475,34 @@ TEST_F(PlayTest, TheZoomKeysZoomThroughThePinchAndZeroResets) {
     EXPECT_EQ(r.position(), (Vec2{0, 0}));
 }
 
+// The arrows move the view over a zoomed picture (Left shows more of its left side) and
+// stop at the same bounds as a drag; an unzoomed picture has nowhere to go.
+TEST_F(PlayTest, TheArrowKeysPanAZoomedPictureWithinItsBounds) {
+    Launch();
+    engine::RectTransform& r = Node(kPicture).rect();
+    auto press = [&](engine::Key key, int times) {
+        for (int i = 0; i < times; ++i) {
+            game->engine().input().PressKey(key);
+            game->Frames(1);
+        }
+    };
+    for (engine::Key key : {engine::Key::Left, engine::Key::Right, engine::Key::Up, engine::Key::Down}) {
+        press(key, 1);
+        EXPECT_EQ(r.position(), (Vec2{0, 0})) << engine::KeyName(key);
+    }
+    press(engine::Key::Plus, 4);
+    ASSERT_EQ(r.scaleX, 2);  // the picture may move 300 px either side and 400 up or down
+    press(engine::Key::Left, 1);
+    EXPECT_EQ(r.x, QKYouXiImage::kArrowPanPixels);
+    EXPECT_EQ(r.y, 0);
+    press(engine::Key::Up, 1);
+    EXPECT_EQ(r.y, -QKYouXiImage::kArrowPanPixels);
+    press(engine::Key::Right, 40);
+    EXPECT_EQ(r.x, -300);
+    press(engine::Key::Down, 40);
+    EXPECT_EQ(r.y, 400);
+}
+
 // The desktop's wheel reaches the picture as the front end's pinch: every notch zooms,
 // the first of a burst too.
 TEST_F(PlayTest, EveryWheelNotchZoomsThePicture) {
