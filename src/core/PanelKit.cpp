@@ -26,7 +26,7 @@ void ReportMissing(const engine::Component& owner, std::string_view className, c
 
 bool Press(engine::Button* button) {
     if (!button) return false;
-    button->OnPointerClick(engine::PointerEvent{});
+    button->Press();
     return true;
 }
 
