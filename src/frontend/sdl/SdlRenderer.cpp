@@ -463,6 +463,8 @@ std::vector<bool> SdlRenderer::CoveredDraws(const Output& out, const SDL_Rect& a
             covers.push_back(covered);
         }
     }
+    hidden.push_back(SDL_RectEmpty(&area) ||
+                     std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& r) { return Contains(r, area); }));
     return hidden;
 }
 
@@ -470,9 +472,10 @@ int SdlRenderer::TextureId(SDL_Texture* texture, bool opaque) {
     if (!record_ || !texture) return -1;
     auto [at, added] = recorded_.emplace(texture, static_cast<int>(recorded_.size()));
     if (added) {
+        Uint32 format = 0;
         int w = 0, h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        *record_ << "texture " << at->second << ' ' << w << ' ' << h << ' ' << opaque << '\n';
+        SDL_QueryTexture(texture, &format, nullptr, &w, &h);
+        *record_ << "texture " << at->second << ' ' << w << ' ' << h << ' ' << format << ' ' << opaque << '\n';
     }
     return at->second;
 }
@@ -550,9 +553,12 @@ void SdlRenderer::Flush() {
         area = Damage(out);
         redrawn_ = area;
         if (record_) *record_ << "frame " << out.w << ' ' << out.h << '\n';
-        Clear(area);
     }
-    const std::vector<bool> hidden = CoveredDraws(out, area);
+    std::vector<bool> hidden = CoveredDraws(out, area);
+    // The clear shows only where no opaque draw lies over it (the last entry says).
+    const bool covered = hidden.back();
+    hidden.pop_back();
+    if (first && !covered) Clear(area);
     hidden_ = static_cast<size_t>(std::count(hidden.begin(), hidden.end(), true));
     for (size_t i = 0; i < commands_.size(); ++i)
         if (!hidden[i]) Draw(commands_[i], out, area);

@@ -79,7 +79,8 @@ private:
     struct Command;
     struct Output;
     void Queue(Command command);
-    // The first pass of a flush: which draws a later opaque one covers wholly.
+    // The first pass of a flush: which draws a later opaque one covers wholly within `area`,
+    // and last, whether one covers all of `area`.
     std::vector<bool> CoveredDraws(const Output& out, const SDL_Rect& area) const;
     // The second: one draw that shows, within `area`.
     void Draw(const Command& c, const Output& out, const SDL_Rect& area);
