@@ -35,7 +35,7 @@ taskset -c "$core" build/velmora-bench --benchmark_filter='Load|JsonParse|Frame|
 echo "== a frame of the game screen during a pinch against a bare SDL program making the same SDL calls"
 # One cycle of the pinch recorded as SDL calls, then the game and the bare program in turn.
 VELMORA_PINCH_RECORD="$work/pinch.txt" taskset -c "$core" build/velmora-bench \
-    --benchmark_filter='PinchFrame.*/0' --benchmark_min_time=0.1 >/dev/null
+    --benchmark_filter='PinchFrame.*/0' --benchmark_min_time=0.1 >/dev/null 2>&1
 median() { sort -g | awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 rounds=${VELMORA_FRAME_ROUNDS:-7}
 : > "$work/game.txt"

@@ -562,10 +562,12 @@ void SdlRenderer::Flush() {
     hidden_ = static_cast<size_t>(std::count(hidden.begin(), hidden.end(), true));
     for (size_t i = 0; i < commands_.size(); ++i)
         if (!hidden[i]) Draw(commands_[i], out, area);
-    // The pixels stay between frames in a target texture, and on the software renderer in
-    // its surface; elsewhere the buffer presented next may hold anything.
+    // The pixels stay between frames in a target texture, and in a software renderer's own
+    // surface; a window's buffer presented next may hold anything (even the software
+    // renderer's, made anew when the window changes).
     SDL_RendererInfo info{};
-    const bool kept = now_.target || (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+    const bool kept = now_.target || (!SDL_RenderGetWindow(renderer_) && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                                      (info.flags & SDL_RENDERER_SOFTWARE));
     // A frame flushed twice is not one list of draws to compare the next with.
     kept_ = first && kept;
     was_ = now_;

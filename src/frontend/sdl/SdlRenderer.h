@@ -47,7 +47,7 @@ public:
 
     // Starts a frame: its first flush clears the output (the bars black, the screen in the
     // background colour) and draws. Where the output keeps its pixels between frames (a
-    // target texture, the software renderer), a frame whose draws are the last frame's but
+    // target texture, a software renderer's surface), a frame whose draws are the last frame's but
     // for a few clears and draws only the rect those few touched, now and before. Pictures
     // rasterised aside since the last frame are taken in here.
     void BeginFrame() override;
