@@ -100,9 +100,16 @@ void BM_PinchFrameOnGameScreen(benchmark::State& state) {
         host.renderer(e).Record(nullptr);
         n = 0;
     }
-    for (auto _ : state) pinch();
+    // Frames drawn whole anyway (a raster for the new size arrived, say).
+    long long drawnWhole = 0;
+    for (auto _ : state) {
+        pinch();
+        const SDL_Rect r = host.renderer(e).redrawn();
+        drawnWhole += r.w * r.h >= static_cast<int>(screen.x * screen.y);
+    }
     fingers(engine::TouchPhase::Ended, 50);
     frames(1);
+    state.counters["drawn_whole"] = static_cast<double>(drawnWhole) / static_cast<double>(state.iterations());
     state.counters["frame_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
