@@ -9,9 +9,9 @@ def snow_clods(s, x, y, w):
     s.circle(x + w * 0.2, y - 14, 4, fill=SNOW, stroke=INK, sw=1.5)
 
 
-def man(s, x, feet, coat, glasses=False, snowy=False, cap=False, collar=SHADE):
-    """A man facing us, feet at (x, feet), about 280 tall; spectacles and snowy boots are clues."""
-    k = 1.4
+def man(s, x, feet, coat, glasses=False, snowy=False, cap=False, collar=SHADE, k=1.0):
+    """A man facing us, feet at (x, feet), 200 * k tall; spectacles and snowy boots are clues.
+    Kept short enough that the answer picture holds a man's face and his boots together."""
     s.shadow(x, feet, 46 * k, 8 * k)
     s.path(f"M{x-32*k},{feet-12*k} L{x-24*k},{feet-118*k} Q{x},{feet-138*k} {x+24*k},{feet-118*k} "
            f"L{x+32*k},{feet-12*k} Z", fill=coat, sw=3)
@@ -35,7 +35,7 @@ def man(s, x, feet, coat, glasses=False, snowy=False, cap=False, collar=SHADE):
            fill=LEATHER_DARK, sw=2)
     if glasses:
         for ex in (x - 8 * k, x + 8 * k):
-            s.circle(ex, feet - 150 * k, 6.5 * k, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
+            s.circle(ex, feet - 150 * k, 8, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
         s.line(x - 2 * k, feet - 151 * k, x + 2 * k, feet - 151 * k, stroke=INK, sw=3)
     else:
         for ex in (x - 7 * k, x + 7 * k):
@@ -176,11 +176,11 @@ def hall():
 
     # the three men the inspector has lined up: the butler, the gardener, the nephew
     s.raw('<g id="clue-4">')
-    man(s, 116, 784, NIGHT, glasses=True, snowy=True, collar=SAGE)
+    man(s, 116, 786, NIGHT, glasses=True, snowy=True, collar=SAGE)
     s.raw("</g>")
-    man(s, 300, 784, LEATHER_DARK, glasses=True, collar=PAPER)
-    man(s, 484, 784, SAGE_DARK, snowy=True, cap=True)
-    return s, {"sheets": (561, 306), "orchid": (492, 330), "trench": (260, 500), "nephew": (116, 640)}
+    man(s, 300, 786, LEATHER_DARK, glasses=True, collar=PAPER)
+    man(s, 484, 786, SAGE_DARK, snowy=True, cap=True)
+    return s, {"sheets": (561, 306), "orchid": (492, 330), "trench": (260, 500), "nephew": (116, 700)}
 
 
 SCENES = {"Stage2_4": hall}
