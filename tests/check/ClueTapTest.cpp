@@ -118,14 +118,14 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"WheelTrackAtTheGreenhouse", 2, 2, 3, {175, 515}, Tap::Right},
                              ClueTap{"Wheelbarrow", 2, 2, 3, {120, 710}, Tap::Right},
                              ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
-                             // 2.4.1: the scrawled sheets in the greatcoat's pocket, not the paper on the table
-                             ClueTap{"ScrawledSheets", 2, 4, 1, {561, 306}, Tap::RightByPointAlone},
-                             ClueTap{"GreatcoatPocket", 2, 4, 1, {563, 336}, Tap::RightByPointAlone},
-                             ClueTap{"MorningPaperOnTheTable", 2, 4, 1, {134, 388}, Tap::Wrong},
+                             // 2.4.1: the scrawled sheets in the greatcoat's pocket, not the paper on the table beside it
+                             ClueTap{"ScrawledSheets", 2, 4, 1, {573, 304}, Tap::RightByPointAlone},
+                             ClueTap{"GreatcoatPocket", 2, 4, 1, {571, 336}, Tap::RightByPointAlone},
+                             ClueTap{"MorningPaperOnTheTable", 2, 4, 1, {524, 388}, Tap::Wrong},
                              // 2.4.2: the bloom under the hatbox's lid; the flowers in the vase stand in plain sight
-                             ClueTap{"BloomUnderTheLid", 2, 4, 2, {484, 318}, Tap::RightByPointAlone},
-                             ClueTap{"Hatbox", 2, 4, 2, {496, 376}, Tap::RightByPointAlone},
-                             ClueTap{"FlowersInTheVase", 2, 4, 2, {62, 310}, Tap::Wrong},
+                             ClueTap{"BloomUnderTheLid", 2, 4, 2, {72, 318}, Tap::RightByPointAlone},
+                             ClueTap{"Hatbox", 2, 4, 2, {84, 376}, Tap::RightByPointAlone},
+                             ClueTap{"FlowersInTheVase", 2, 4, 2, {452, 310}, Tap::Wrong},
                              // 2.4.3: the trench dug from the steps to the drift, not this morning's sledge tracks
                              ClueTap{"TrenchFromTheSteps", 2, 4, 3, {260, 520}, Tap::RightByPointAlone},
                              ClueTap{"SpadeInTheDrift", 2, 4, 3, {272, 424}, Tap::Right},

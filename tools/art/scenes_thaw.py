@@ -96,75 +96,76 @@ def hall():
     s.circle(188, 420, 4, fill=BRASS, sw=0)
     s.circle(412, 420, 4, fill=BRASS, sw=0)
 
-    # the old man's portrait over the hall table
+    # the old man's portrait over the hall bench
     s.rect(40, 110, 112, 150, fill=BRASS, sw=4)
     s.rect(50, 120, 92, 130, fill=NIGHT, sw=2)
     s.circle(96, 170, 22, fill=SHADE, sw=2)
     s.path("M62,250 Q96,186 130,250 Z", fill=INK, sw=2)
-    # the hall table: flowers in a vase and the morning paper
-    s.shadow(98, 562, 80, 8)
-    s.rect(20, 400, 156, 14, fill=WOOD_LIGHT, sw=3)
-    s.rect(30, 414, 136, 30, fill=WOOD, sw=3)
-    s.circle(98, 429, 4, fill=BRASS, sw=0)
-    s.line(36, 444, 36, 560, stroke=WOOD, sw=8)
-    s.line(160, 444, 160, 560, stroke=WOOD, sw=8)
-    s.path("M44,400 L40,372 Q38,356 52,350 L72,350 Q86,356 84,372 L80,400 Z", fill=BRASS, sw=3)
-    for fx, fy in ((44, 300), (62, 288), (82, 304), (54, 318), (74, 322)):
-        s.line(62, 352, fx, fy, stroke=SAGE_DARK, sw=3)
-        for dx, dy in ((-6, 0), (6, 0), (0, -6), (0, 6)):
-            s.circle(fx + dx, fy + dy, 5, fill=BRASS_LIGHT, stroke=INK, sw=1.5)
-        s.circle(fx, fy, 3, fill=LEATHER, sw=0)
-    s.path("M46,346 q-14,-8 -18,-24 q14,4 20,20 Z", fill=SAGE, sw=2)
-    s.path("M78,346 q14,-8 18,-24 q-14,4 -20,20 Z", fill=SAGE, sw=2)
-    s.poly([(100, 378), (166, 374), (170, 398), (104, 402)], fill=PAPER, sw=2)
-    s.line(134, 376, 137, 400, stroke=STONE, sw=1.5)
-    for y in (382, 388, 394):
-        s.line(108, y + 1, 128, y, stroke=STONE, sw=1.5)
-        s.line(142, y - 1, 162, y - 2, stroke=STONE, sw=1.5)
-    s.rect(108, 380, 22, 6, fill=STONE, sw=0)
 
-    # the hall bench by the door, a packed suitcase and a hatbox on it
-    s.shadow(512, 562, 84, 8)
-    s.rect(432, 470, 160, 16, fill=WOOD_LIGHT, sw=3)
-    s.line(444, 486, 444, 560, stroke=WOOD, sw=8)
-    s.line(580, 486, 580, 560, stroke=WOOD, sw=8)
-    s.rect(440, 406, 112, 64, fill=LEATHER, sw=4, rx=6)
-    for bx in (462, 522):
-        s.rect(bx, 406, 10, 64, fill=LEATHER_DARK, sw=2)
-        s.rect(bx - 2, 432, 14, 10, fill=BRASS, sw=1.5)
-    s.path("M482,406 L482,394 Q496,386 510,394 L510,406", stroke=INK, sw=4)
-    # the hatbox's lid sits crooked: leaves and a pale bloom show under it
-    s.rect(458, 350, 76, 50, fill=BRASS_LIGHT, sw=0)
-    s.line(458, 350, 458, 400, sw=3)
-    s.line(534, 350, 534, 400, sw=3)
-    s.ellipse(496, 400, 38, 8, fill=BRASS_LIGHT, sw=3)
-    s.rect(460, 352, 72, 46, fill=BRASS_LIGHT, sw=0)
-    s.raw('<g id="clue-2">')
-    s.ellipse(496, 350, 38, 8, fill=LEATHER_DARK, sw=3)
-    s.path("M472,350 q-16,-20 -12,-40 q16,14 18,38 Z", fill=SAGE, stroke=INK, sw=2)
-    s.path("M490,348 q4,-26 22,-36 q0,22 -16,36 Z", fill=SAGE, stroke=INK, sw=2)
-    s.path("M514,350 q14,-12 28,-12 q-8,14 -24,16 Z", fill=SAGE_DARK, stroke=INK, sw=2)
-    for dx, dy in ((-9, -2), (9, -2), (0, -11), (0, 7)):
-        s.ellipse(484 + dx, 318 + dy, 8, 6, fill=SNOW, stroke=INK, sw=1.5)
-    s.circle(484, 317, 4, fill=BRASS, sw=0)
-    s.raw("</g>")
-    s.path("M452,344 Q492,314 538,330 L540,340 Q494,326 454,354 Z", fill=BRASS, sw=3)
-
-    # the coat stand, a greatcoat on it, scrawled sheets pushed into its pocket
-    s.line(566, 120, 566, 560, stroke=WOOD, sw=8)
-    s.line(540, 560, 592, 560, stroke=WOOD, sw=8)
-    s.line(548, 132, 584, 132, stroke=WOOD, sw=6)
-    s.path("M548,140 L528,180 L520,420 L600,420 L600,180 L584,140 Q566,130 548,140 Z", fill=NIGHT_DARK, sw=3)
-    s.path("M552,140 L566,210 L580,140", stroke=SHADE, sw=2)
+    # the coat stand in the right-hand corner, a greatcoat on it, scrawled sheets in its pocket
+    s.line(574, 120, 574, 560, stroke=WOOD, sw=8)
+    s.line(550, 560, 598, 560, stroke=WOOD, sw=8)
+    s.line(558, 132, 590, 132, stroke=WOOD, sw=6)
+    s.path("M556,140 L546,180 L542,372 L600,372 L600,180 L590,140 Q574,130 556,140 Z", fill=NIGHT_DARK, sw=3)
+    s.path("M560,140 L574,200 L586,140", stroke=SHADE, sw=2)
     s.raw('<g id="clue-1">')
-    for i, (ox, rot) in enumerate(((538, -8), (552, 4), (546, -2))):
+    for i, (ox, rot) in enumerate(((548, -8), (560, 4), (554, -2))):
         s.rect(ox, 282, 38, 52, fill=PAPER, sw=2, transform=f"rotate({rot} {ox + 19} 308)")
         for ly in (292, 304):
             s.path(f"M{ox+5},{ly+i} q5,-8 9,0 t9,0 q4,-4 10,2", stroke=INK, sw=1.5,
                    transform=f"rotate({rot} {ox + 19} 308)")
     s.raw("</g>")
-    s.rect(532, 318, 62, 34, fill=NIGHT, sw=2, rx=3)
-    s.line(534, 324, 592, 324, stroke=SHADE, sw=1.5)
+    s.rect(544, 318, 54, 34, fill=NIGHT, sw=2, rx=3)
+    s.line(546, 324, 596, 324, stroke=SHADE, sw=1.5)
+
+    # the hall table right of the door: flowers in a vase and the morning paper
+    s.shadow(488, 562, 80, 8)
+    s.rect(410, 400, 156, 14, fill=WOOD_LIGHT, sw=3)
+    s.rect(420, 414, 136, 30, fill=WOOD, sw=3)
+    s.circle(488, 429, 4, fill=BRASS, sw=0)
+    s.line(426, 444, 426, 560, stroke=WOOD, sw=8)
+    s.line(550, 444, 550, 560, stroke=WOOD, sw=8)
+    s.path("M434,400 L430,372 Q428,356 442,350 L462,350 Q476,356 474,372 L470,400 Z", fill=BRASS, sw=3)
+    for fx, fy in ((434, 300), (452, 288), (472, 304), (444, 318), (464, 322)):
+        s.line(452, 352, fx, fy, stroke=SAGE_DARK, sw=3)
+        for dx, dy in ((-6, 0), (6, 0), (0, -6), (0, 6)):
+            s.circle(fx + dx, fy + dy, 5, fill=BRASS_LIGHT, stroke=INK, sw=1.5)
+        s.circle(fx, fy, 3, fill=LEATHER, sw=0)
+    s.path("M436,346 q-14,-8 -18,-24 q14,4 20,20 Z", fill=SAGE, sw=2)
+    s.path("M468,346 q14,-8 18,-24 q-14,4 -20,20 Z", fill=SAGE, sw=2)
+    s.poly([(490, 378), (556, 374), (560, 398), (494, 402)], fill=PAPER, sw=2)
+    s.line(524, 376, 527, 400, stroke=STONE, sw=1.5)
+    for y in (382, 388, 394):
+        s.line(498, y + 1, 518, y, stroke=STONE, sw=1.5)
+        s.line(532, y - 1, 552, y - 2, stroke=STONE, sw=1.5)
+    s.rect(498, 380, 22, 6, fill=STONE, sw=0)
+
+    # the hall bench left of the door, a packed suitcase and a hatbox on it
+    s.shadow(100, 562, 84, 8)
+    s.rect(20, 470, 156, 16, fill=WOOD_LIGHT, sw=3)
+    s.line(32, 486, 32, 560, stroke=WOOD, sw=8)
+    s.line(164, 486, 164, 560, stroke=WOOD, sw=8)
+    s.rect(28, 406, 112, 64, fill=LEATHER, sw=4, rx=6)
+    for bx in (50, 110):
+        s.rect(bx, 406, 10, 64, fill=LEATHER_DARK, sw=2)
+        s.rect(bx - 2, 432, 14, 10, fill=BRASS, sw=1.5)
+    s.path("M70,406 L70,394 Q84,386 98,394 L98,406", stroke=INK, sw=4)
+    # the hatbox's lid sits crooked: leaves and a pale bloom show under it
+    s.rect(46, 350, 76, 50, fill=BRASS_LIGHT, sw=0)
+    s.line(46, 350, 46, 400, sw=3)
+    s.line(122, 350, 122, 400, sw=3)
+    s.ellipse(84, 400, 38, 8, fill=BRASS_LIGHT, sw=3)
+    s.rect(48, 352, 72, 46, fill=BRASS_LIGHT, sw=0)
+    s.raw('<g id="clue-2">')
+    s.ellipse(84, 350, 38, 8, fill=LEATHER_DARK, sw=3)
+    s.path("M60,350 q-16,-20 -12,-40 q16,14 18,38 Z", fill=SAGE, stroke=INK, sw=2)
+    s.path("M78,348 q4,-26 22,-36 q0,22 -16,36 Z", fill=SAGE, stroke=INK, sw=2)
+    s.path("M102,350 q14,-12 28,-12 q-8,14 -24,16 Z", fill=SAGE_DARK, stroke=INK, sw=2)
+    for dx, dy in ((-9, -2), (9, -2), (0, -11), (0, 7)):
+        s.ellipse(72 + dx, 318 + dy, 8, 6, fill=SNOW, stroke=INK, sw=1.5)
+    s.circle(72, 317, 4, fill=BRASS, sw=0)
+    s.raw("</g>")
+    s.path("M40,344 Q80,314 126,330 L128,340 Q82,326 42,354 Z", fill=BRASS, sw=3)
 
     # the chandelier's light over everything
     s.rect(0, 0, 600, 800, fill=lamp, sw=0)
@@ -180,7 +181,7 @@ def hall():
     s.raw("</g>")
     man(s, 300, 786, LEATHER_DARK, glasses=True, collar=PAPER)
     man(s, 484, 786, SAGE_DARK, snowy=True, cap=True)
-    return s, {"sheets": (561, 306), "orchid": (492, 330), "trench": (260, 500), "nephew": (116, 700)}
+    return s, {"sheets": (573, 304), "orchid": (80, 340), "trench": (260, 500), "nephew": (116, 700)}
 
 
 SCENES = {"Stage2_4": hall}
