@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 3.3.4: the porter's green-tagged kit bag, or the porter; the lady's trunk is tagged brass
                              ClueTap{"KitBag", 3, 3, 4, {386, 686}, Tap::RightByPointAlone},
                              ClueTap{"PorterForTheHatBox", 3, 3, 4, {210, 640}, Tap::Right},
-                             ClueTap{"LadysTrunk", 3, 3, 4, {524, 660}, Tap::Wrong},
+                             ClueTap{"LadysTrunkTag", 3, 3, 4, {578, 660}, Tap::Wrong},
                              ClueTap{"QuietLadyForTheHatBox", 3, 3, 4, {524, 600}, Tap::Wrong}),
                          [](const testing::TestParamInfo<ClueTap>& info) { return std::string(info.param.name); });
 
