@@ -149,7 +149,23 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case
                              ClueTap{"CelloCaseCorner", 3, 2, 4, {73, 649}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseNeck", 3, 2, 4, {60, 540}, Tap::Right},
-                             ClueTap{"NewspaperForTheCelloCase", 3, 2, 4, {506, 534}, Tap::Wrong}),
+                             ClueTap{"NewspaperForTheCelloCase", 3, 2, 4, {506, 534}, Tap::Wrong},
+                             // 3.3.1: the porter and the dining car's cup by him, not the lady with the birdcage
+                             ClueTap{"Porter", 3, 3, 1, {210, 640}, Tap::RightByPointAlone},
+                             ClueTap{"DiningCarCup", 3, 3, 1, {298, 640}, Tap::Right},
+                             ClueTap{"QuietLady", 3, 3, 1, {524, 600}, Tap::Wrong},
+                             // 3.3.2: the hat box on its false bottom and the pearls from its seam, not its twin
+                             ClueTap{"FalseBottom", 3, 3, 2, {234, 236}, Tap::RightByPointAlone},
+                             ClueTap{"PearlsBelowTheShelf", 3, 3, 2, {194, 290}, Tap::Right},
+                             ClueTap{"PlainHatBox", 3, 3, 2, {88, 222}, Tap::Wrong},
+                             // 3.3.3: the paste pot on the stove, not the kettle beside it
+                             ClueTap{"PastePot", 3, 3, 3, {124, 460}, Tap::RightByPointAlone},
+                             ClueTap{"Kettle", 3, 3, 3, {52, 462}, Tap::Wrong},
+                             // 3.3.4: the porter's green-tagged kit bag, or the porter; the lady's trunk is tagged brass
+                             ClueTap{"KitBag", 3, 3, 4, {386, 686}, Tap::RightByPointAlone},
+                             ClueTap{"PorterForTheHatBox", 3, 3, 4, {210, 640}, Tap::Right},
+                             ClueTap{"LadysTrunkTag", 3, 3, 4, {578, 660}, Tap::Wrong},
+                             ClueTap{"QuietLadyForTheHatBox", 3, 3, 4, {524, 600}, Tap::Wrong}),
                          [](const testing::TestParamInfo<ClueTap>& info) { return std::string(info.param.name); });
 
 }  // namespace
