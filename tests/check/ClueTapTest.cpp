@@ -4,6 +4,7 @@
 // that point lies on the thing asked about.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -70,7 +71,12 @@ TEST_P(DrawnClue, IsJudgedAsTheTextLeadsAPlayerToExpect) {
             fs::path(VELMORA_ASSETS) / "Json/Stage" / ("Stage" + std::to_string(c.file) + suffix + ".json");
         std::ifstream in(file);
         const nlohmann::json data = nlohmann::json::parse(in);
-        const nlohmann::json& section = data.at("stage").at(c.chapter - 1).at("section").at(c.section - 1);
+        // Chapters are found by their id: a file may hold a later chapter before an earlier one is written.
+        const auto& chapters = data.at("stage");
+        const auto chapter = std::find_if(chapters.begin(), chapters.end(),
+                                          [&](const nlohmann::json& s) { return s.at("stageId") == c.chapter; });
+        ASSERT_NE(chapter, chapters.end()) << "no chapter " << c.chapter;
+        const nlohmann::json& section = chapter->at("section").at(c.section - 1);
         SCOPED_TRACE(file.filename().string() + " " + section.at("sectionName").get<std::string>());
         EXPECT_EQ(Judged(section, tap), c.expected != Tap::Wrong);
         // A game that reads no areas judges by the point alone: the clue itself must pass by it.
@@ -165,7 +171,25 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"KitBag", 3, 3, 4, {386, 686}, Tap::RightByPointAlone},
                              ClueTap{"PorterForTheHatBox", 3, 3, 4, {210, 640}, Tap::Right},
                              ClueTap{"LadysTrunkTag", 3, 3, 4, {578, 660}, Tap::Wrong},
-                             ClueTap{"QuietLadyForTheHatBox", 3, 3, 4, {524, 600}, Tap::Wrong}),
+                             ClueTap{"QuietLadyForTheHatBox", 3, 3, 4, {524, 600}, Tap::Wrong},
+                             // 3.4.1: the prints from the van's door; not the porter's between his wheel tracks
+                             ClueTap{"PrintsFromTheVan", 3, 4, 1, {220, 490}, Tap::Right},
+                             ClueTap{"PrintsAtTheVanDoor", 3, 4, 1, {166, 464}, Tap::Right},
+                             ClueTap{"PorterPrints", 3, 4, 1, {113, 531}, Tap::Wrong},
+                             ClueTap{"TrampledSnowAtTheSteps", 3, 4, 1, {322, 482}, Tap::Wrong},
+                             // 3.4.2: the woman whose hat box is chalked like the van's pieces, not the lady's twin box
+                             ClueTap{"ChalkedHatBox", 3, 4, 2, {470, 728}, Tap::Right},
+                             ClueTap{"HoodedWoman", 3, 4, 2, {530, 700}, Tap::Right},
+                             ClueTap{"LadysHatBox", 3, 4, 2, {270, 610}, Tap::Wrong},
+                             ClueTap{"GentlemansBag", 3, 4, 2, {326, 573}, Tap::Wrong},
+                             // 3.4.3: the waiting room's window with the helmet, not the shuttered booking office
+                             ClueTap{"WaitingRoomWindow", 3, 4, 3, {536, 314}, Tap::RightByPointAlone},
+                             ClueTap{"WaitingRoomWindowCorner", 3, 4, 3, {496, 366}, Tap::Right},
+                             ClueTap{"BookingOfficeShutter", 3, 4, 3, {536, 183}, Tap::Wrong},
+                             // 3.4.4: the bucket with its snow dug open, not the one beside it
+                             ClueTap{"DugOpenBucket", 3, 4, 4, {470, 548}, Tap::RightByPointAlone},
+                             ClueTap{"WholeSnowBucket", 3, 4, 4, {410, 548}, Tap::Wrong},
+                             ClueTap{"WholeSnowBucketRim", 3, 4, 4, {430, 540}, Tap::Wrong}),
                          [](const testing::TestParamInfo<ClueTap>& info) { return std::string(info.param.name); });
 
 }  // namespace

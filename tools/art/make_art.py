@@ -18,7 +18,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 ILLUST = os.path.join(ROOT, "assets", "Texture", "Image", "illust")
 
 MODULES = [scenes_harbour]
-for extra in ("scenes_manor", "scenes_train", "scenes_thaw", "scenes_van", "covers"):
+for extra in ("scenes_manor", "scenes_train", "scenes_thaw", "scenes_van", "scenes_platform", "covers"):
     try:
         MODULES.append(__import__(extra))
     except ImportError:
