@@ -331,15 +331,28 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"content sound"},
                  0},
+        // A circle is judged by its centre, a polygon by how much of it lies on the clue.
         ClueCase{"AnAreaShapeOffTheClue",
                  [](const fs::path& p) {
                      EditSections(p, [](nlohmann::json& s) {
-                         s[2]["answer_area"] =
-                             nlohmann::json::parse(R"([{"circle": [-60, -90, 20]}, {"circle": [200, -300, 40]}])");
+                         s[2]["answer_area"] = nlohmann::json::parse(
+                             R"([{"circle": [-60, -90, 20]}, {"circle": [-30, -100, 60]},
+                                 {"polygon": [[-112, -30], [-80, -30], [-8, -110], [-8, -150], [-40, -150], [-112, -70]]},
+                                 {"polygon": [[-100, -30], [0, -30], [0, -130], [-100, -130]]}])");
                      });
                  },
-                 {"stage[0].section[2].answer_area[1]: 0% of the shape lies on the clue \"clue-3\""},
-                 1},
+                 {"stage[0].section[2].answer_area[1]: centre (-30, -100) does not lie on the clue \"clue-3\"",
+                  "stage[0].section[2].answer_area[3]: 36% of the shape lies on the clue \"clue-3\""},
+                 2},
+        // The game's own tap tolerance round a point on a clue smaller than it.
+        ClueCase{"AToleranceCircleRoundASmallClue",
+                 [](const fs::path& p) {
+                     EditSections(p, [](nlohmann::json& s) {
+                         s[3]["answer_area"] = nlohmann::json::parse(R"([{"circle": [0, -200, 50]}])");
+                     });
+                 },
+                 {"content sound"},
+                 0},
         // The playthrough and the solved screen's ring take the answer point: the area must hold it.
         ClueCase{"AnAreaAwayFromTheAnswerPoint",
                  [](const fs::path& p) {
