@@ -51,13 +51,6 @@ void EditJson(const fs::path& p, const std::function<void(nlohmann::json&)>& edi
     WriteText(p, j.dump(2));
 }
 
-// Two sections of the built-in data hold each other's answer points, which the clue check
-// finds; the data is being mended apart from the checker. Nothing else may fail.
-const std::vector<std::string> kKnownBuiltInProblems = {
-    "Json/Stage/Stage3.json: stage[1].section[2]: answer point (-228, -248) does not lie on the clue \"clue-3\"",
-    "Json/Stage/Stage3.json: stage[1].section[3]: answer point (205, -134) does not lie on the clue \"clue-4\"",
-};
-
 // The report's problem lines, without the summary and the warnings.
 std::vector<std::string> ProblemLines(const std::string& output) {
     std::vector<std::string> lines;
@@ -67,28 +60,12 @@ std::vector<std::string> ProblemLines(const std::string& output) {
     return lines;
 }
 
-bool Known(const std::string& line) {
-    for (const std::string& known : kKnownBuiltInProblems)
-        if (line.find(known) != std::string::npos) return true;
-    return false;
-}
-
-int KnownProblemsIn(const std::string& output) {
-    int n = 0;
-    for (const std::string& line : ProblemLines(output)) n += Known(line);
-    return n;
-}
-
-TEST(ContentCheck, TheBuiltInContentIsSoundButForItsKnownSwappedAnswers) {
+TEST(ContentCheck, TheBuiltInContentIsSound) {
     CheckRun r = Check(Quoted(VELMORA_ASSETS));
-    for (const std::string& line : ProblemLines(r.output)) EXPECT_TRUE(Known(line)) << line;
-    if (KnownProblemsIn(r.output) == 0) {
-        EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_NE(r.output.find("content sound: 3 level-data files, 9 chapters, 36 sections"), std::string::npos)
-            << r.output;
-    } else {
-        EXPECT_EQ(r.status, 1) << r.output;
-    }
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(ProblemLines(r.output).empty()) << r.output;
+    EXPECT_NE(r.output.find("content sound: 3 level-data files, 9 chapters, 36 sections"), std::string::npos)
+        << r.output;
 }
 
 TEST(ContentCheck, TheExamplePackIsSound) {
@@ -138,7 +115,7 @@ TEST_P(BrokenCopy, FailsNamingTheFileAndPlace) {
     CheckRun r = Check(Quoted(assets));
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find(GetParam().expected), std::string::npos) << r.output;
-    const int n = GetParam().problems + KnownProblemsIn(r.output);
+    const int n = GetParam().problems;
     EXPECT_NE(r.output.find("velmora-check: " + std::to_string(n) + (n == 1 ? " problem\n" : " problems\n")),
               std::string::npos)
         << r.output;
@@ -150,9 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"AnswerPointOutside",
                    [](const fs::path& a) {
                        EditJson(a / "Json/Stage/Stage2.json",
-                                [](nlohmann::json& j) { j["stage"][1]["section"][2]["answer_x"] = 420; });
+                                [](nlohmann::json& j) { j["stage"][1]["section"][1]["answer_x"] = 420; });
                    },
-                   "Json/Stage/Stage2.json: stage[1].section[2]: answer point (420, -224) lies outside the 600 x 800 "
+                   "Json/Stage/Stage2.json: stage[1].section[1]: answer point (420, -126) lies outside the 600 x 800 "
                    "picture",
                    // and not on its clue, and the English file no longer matches it
                    3},

@@ -23,20 +23,20 @@ def parlour():
     s.rect(0, 0, 600, 800, fill=glow, sw=0)
 
     # window with rain, the left casement open a crack
-    s.rect(26, 70, 188, 262, fill=WOOD, sw=4)
-    s.rect(40, 84, 160, 238, fill=night, sw=3)
-    rain(s, 44, 90, 196, 316, n=46)
-    s.line(120, 84, 120, 322, stroke=WOOD, sw=8, cap="butt")
-    s.line(40, 200, 200, 200, stroke=WOOD, sw=8, cap="butt")
-    s.poly([(40, 84), (110, 96), (110, 310), (40, 322)], fill=NIGHT_MID, stroke=INK, sw=3, fill_opacity=0.5)
-    s.line(75, 90, 75, 316, stroke=INK, sw=2, opacity=0.6)
-    # curtains
-    s.path("M12,56 Q40,200 20,350 L0,350 L0,56 Z", fill=SAGE, sw=3)
-    s.path("M228,56 Q200,200 222,350 L240,350 L240,56 Z", fill=SAGE, sw=3)
-    s.line(0, 56, 246, 56, stroke=BRASS, sw=6)
-    # the sill, deep enough to stand on, with half a print of yellow clay
-    s.poly([(14, 332), (226, 332), (238, 366), (2, 366)], fill=PAPER, sw=4)
-    with s.clue(4):
+    with s.clue(4):  # the window open a crack, and the print on its sill
+        s.rect(26, 70, 188, 262, fill=WOOD, sw=4)
+        s.rect(40, 84, 160, 238, fill=night, sw=3)
+        rain(s, 44, 90, 196, 316, n=46)
+        s.line(120, 84, 120, 322, stroke=WOOD, sw=8, cap="butt")
+        s.line(40, 200, 200, 200, stroke=WOOD, sw=8, cap="butt")
+        s.poly([(40, 84), (110, 96), (110, 310), (40, 322)], fill=NIGHT_MID, stroke=INK, sw=3, fill_opacity=0.5)
+        s.line(75, 90, 75, 316, stroke=INK, sw=2, opacity=0.6)
+        # curtains
+        s.path("M12,56 Q40,200 20,350 L0,350 L0,56 Z", fill=SAGE, sw=3)
+        s.path("M228,56 Q200,200 222,350 L240,350 L240,56 Z", fill=SAGE, sw=3)
+        s.line(0, 56, 246, 56, stroke=BRASS, sw=6)
+        # the sill, deep enough to stand on, with half a print of yellow clay
+        s.poly([(14, 332), (226, 332), (238, 366), (2, 366)], fill=PAPER, sw=4)
         s.ellipse(110, 348, 24, 10, fill=BRASS, stroke=LEATHER_DARK, sw=2)
         s.ellipse(148, 349, 11, 9, fill=BRASS, stroke=LEATHER_DARK, sw=2)
         for x in (98, 108, 118):
@@ -62,20 +62,20 @@ def parlour():
         s.rect(x - 4, 236, 8, 26, fill=PAPER, sw=2)
         s.path(f"M{x},222 q5,8 0,14 q-5,-6 0,-14 Z", fill=BRASS_LIGHT, stroke=BRASS, sw=1.5)
     # the mantel clock: stopped at nine, its glass door standing open
-    with s.clue(3):
+    with s.clue(3):  # the stopped clock and the one still going
         s.rect(290, 230, 64, 60, fill=WOOD, sw=4, rx=8)
         clock_face(s, 322, 258, 20, 9, 0)
-    s.path("M354,238 L384,230 L384,284 L354,278 Z", fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
-    s.line(360, 246, 376, 242, stroke=PAPER, sw=2)
+        s.path("M354,238 L384,230 L384,284 L354,278 Z", fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
+        s.line(360, 246, 376, 242, stroke=PAPER, sw=2)
 
-    # tall clock in the corner, still going at twenty past eleven
-    s.rect(452, 100, 80, 420, fill=WOOD, sw=4, rx=6)
-    s.rect(448, 90, 88, 20, fill=LEATHER, sw=3, rx=4)
-    clock_face(s, 492, 152, 28, 11, 20)
-    s.rect(470, 214, 44, 200, fill=LEATHER_DARK, sw=3, rx=4)
-    s.line(492, 220, 478, 360, stroke=BRASS, sw=3)
-    s.circle(478, 366, 12, fill=BRASS, stroke=INK, sw=2)
-    s.rect(444, 500, 96, 24, fill=LEATHER, sw=3)
+        # tall clock in the corner, still going at twenty past eleven
+        s.rect(452, 100, 80, 420, fill=WOOD, sw=4, rx=6)
+        s.rect(448, 90, 88, 20, fill=LEATHER, sw=3, rx=4)
+        clock_face(s, 492, 152, 28, 11, 20)
+        s.rect(470, 214, 44, 200, fill=LEATHER_DARK, sw=3, rx=4)
+        s.line(492, 220, 478, 360, stroke=BRASS, sw=3)
+        s.circle(478, 366, 12, fill=BRASS, stroke=INK, sw=2)
+        s.rect(444, 500, 96, 24, fill=LEATHER, sw=3)
 
     # door on the right with the coat rack
     s.rect(548, 120, 70, 400, fill=LEATHER, sw=4)
@@ -173,19 +173,19 @@ def lighthouse():
     s.line(470, 56, 470, 98, stroke=INK, sw=2)
     s.line(490, 56, 490, 98, stroke=INK, sw=2)
     s.path("M446,58 L480,26 L514,58 Z", fill=LEATHER, sw=3)
-    s.rect(462, 400, 36, 64, fill=LEATHER, sw=3, rx=16)
-    s.circle(490, 436, 3, fill=BRASS, sw=0)
-    # the steps before its door under smooth, unbroken snow
-    s.rect(452, 462, 56, 10, fill=STONE_LIGHT, sw=3)
-    s.rect(444, 472, 72, 10, fill=STONE_LIGHT, sw=3)
-    with s.clue(1):
+    with s.clue(1):  # the door, its steps and the path to them
+        s.rect(462, 400, 36, 64, fill=LEATHER, sw=3, rx=16)
+        s.circle(490, 436, 3, fill=BRASS, sw=0)
+        # the steps before its door under smooth, unbroken snow
+        s.rect(452, 462, 56, 10, fill=STONE_LIGHT, sw=3)
+        s.rect(444, 472, 72, 10, fill=STONE_LIGHT, sw=3)
         s.path("M440,470 Q480,458 520,470 L520,486 L440,486 Z", fill=SNOW, stroke=INK, sw=2)
         s.path("M436,484 Q480,474 526,484 Q520,496 480,498 Q440,496 436,484 Z", fill=SNOW, stroke=INK, sw=2)
-    # the path from the cottage to the tower, marked by posts
-    for i, (x, y) in enumerate(((340, 560), (370, 540), (400, 522), (428, 506))):
-        s.line(x, y, x, y - 30, stroke=WOOD, sw=5)
-        s.line(x + 8, y + 36, x + 8, y + 6, stroke=WOOD, sw=5)
-        s.circle(x, y - 32, 4, fill=SNOW, sw=0)
+        # the path from the cottage to the tower, marked by posts
+        for i, (x, y) in enumerate(((340, 560), (370, 540), (400, 522), (428, 506))):
+            s.line(x, y, x, y - 30, stroke=WOOD, sw=5)
+            s.line(x + 8, y + 36, x + 8, y + 6, stroke=WOOD, sw=5)
+            s.circle(x, y - 32, 4, fill=SNOW, sw=0)
 
     # the keeper's cottage
     s.shadow(240, 616, 120, 12)
@@ -282,15 +282,15 @@ def warehouse():
     s.rect(292, 478, 16, 18, fill=BRASS, sw=2, rx=3)
 
     # cart tracks in the mud from under the rope to the watchman's hut
-    with s.clue(3):
+    with s.clue(3):  # the tracks and the hut they end at
         s.path("M380,600 Q440,640 520,650 L560,660", stroke=LEATHER_DARK, sw=10, opacity=0.85, cap="butt")
         s.path("M360,628 Q430,674 520,684 L560,690", stroke=LEATHER_DARK, sw=10, opacity=0.85, cap="butt")
         s.path("M380,600 Q440,640 520,650 L560,660", stroke=WOOD_LIGHT, sw=3, opacity=0.8)
         s.path("M360,628 Q430,674 520,684 L560,690", stroke=WOOD_LIGHT, sw=3, opacity=0.8)
-    # the watchman's hut at the right edge
-    s.rect(500, 560, 120, 130, fill=WOOD_LIGHT, sw=4)
-    s.poly([(490, 566), (560, 520), (620, 540), (620, 566)], fill=LEATHER_DARK, sw=4)
-    s.rect(520, 600, 40, 90, fill=LEATHER, sw=3)
+        # the watchman's hut at the right edge
+        s.rect(500, 560, 120, 130, fill=WOOD_LIGHT, sw=4)
+        s.poly([(490, 566), (560, 520), (620, 540), (620, 566)], fill=LEATHER_DARK, sw=4)
+        s.rect(520, 600, 40, 90, fill=LEATHER, sw=3)
     # a tea chest behind it under a sack, its brass corner and stamp showing
     s.shadow(470, 770, 56, 10)
     with s.clue(4):

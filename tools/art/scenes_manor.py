@@ -36,16 +36,16 @@ def library():
     # fireplace, the will's charred corner with its seal in the grate
     s.rect(240, 330, 140, 210, fill=STONE_LIGHT, sw=4)
     s.rect(230, 320, 160, 16, fill=WOOD_LIGHT, sw=4)
-    s.rect(264, 380, 92, 160, fill=NIGHT_DEEP, sw=3, rx=6)
-    s.rect(0, 0, 600, 800, fill=fire, sw=0)
-    s.path("M276,536 q6,-26 20,-30 q-2,16 8,20 q6,-18 18,-24 q4,20 -4,34 Z", fill=BRASS, stroke=BRASS_LIGHT, sw=2)
-    with s.clue(2):
+    with s.clue(2):  # the fireplace and the burnt corner in its grate
+        s.rect(264, 380, 92, 160, fill=NIGHT_DEEP, sw=3, rx=6)
+        s.path("M276,536 q6,-26 20,-30 q-2,16 8,20 q6,-18 18,-24 q4,20 -4,34 Z", fill=BRASS, stroke=BRASS_LIGHT, sw=2)
         s.poly([(292, 500), (340, 492), (346, 520), (300, 528)], fill=PAPER, stroke=INK, sw=2)
         s.path("M292,500 l8,6 l-4,8 l6,6 l-2,8", stroke=LEATHER_DARK, sw=3)
         for y in (502, 510, 518):
             s.line(306, y, 336, y - 4, stroke=STONE, sw=1.5)
         s.circle(332, 516, 8, fill=BRASS, stroke=INK, sw=2)
-    s.rect(262, 528, 96, 10, fill=INK, sw=0)
+        s.rect(262, 528, 96, 10, fill=INK, sw=0)
+    s.rect(0, 0, 600, 800, fill=fire, sw=0)
     # portrait of the old man above the mantel
     s.rect(254, 120, 112, 150, fill=BRASS, sw=4)
     s.rect(264, 130, 92, 130, fill=NIGHT, sw=2)
@@ -72,12 +72,12 @@ def library():
     for x in (350, 480):
         s.rect(x, 660, 100, 40, fill=LEATHER_DARK, sw=2, rx=4)
         s.circle(x + 50, 680, 4, fill=BRASS, sw=0)
-    s.poly([(380, 604), (520, 604), (526, 628), (374, 628)], fill=SHADE, sw=2)
-    s.ellipse(420, 618, 8, 3, fill=INK, sw=0)
-    s.ellipse(440, 612, 5, 2, fill=INK, sw=0)
-    s.ellipse(402, 622, 4, 2, fill=INK, sw=0)
-    s.path("M450,620 q0,6 6,6", stroke=INK, sw=1.5)
-    with s.clue(3):
+    with s.clue(3):  # the blotter, its blots, the open inkwell and the pen
+        s.poly([(380, 604), (520, 604), (526, 628), (374, 628)], fill=SHADE, sw=2)
+        s.ellipse(420, 618, 8, 3, fill=INK, sw=0)
+        s.ellipse(440, 612, 5, 2, fill=INK, sw=0)
+        s.ellipse(402, 622, 4, 2, fill=INK, sw=0)
+        s.path("M450,620 q0,6 6,6", stroke=INK, sw=1.5)
         s.rect(466, 578, 28, 30, fill=NIGHT_DARK, sw=3, rx=5)
         s.ellipse(480, 578, 14, 4, fill=INK, sw=2)
         s.rect(496, 594, 10, 4, fill=BRASS, sw=1.5)
@@ -126,10 +126,10 @@ def garden():
     for x in (60, 100, 180, 220):
         s.path(f"M{x},470 q-12,-30 0,-54 q12,24 0,54 Z", fill=SAGE, sw=2)
     # the pane taken out of its frame (the gap) and leant neatly against the wall
-    s.rect(162, 334, 40, 72, fill=NIGHT_DARK, sw=0, opacity=0.0)
-    s.rect(166, 334, 36, 74, fill=PAPER, sw=0)
-    s.rect(166, 334, 36, 74, fill="none", stroke=INK, sw=2)
-    with s.clue(1):
+    with s.clue(1):  # the empty frame and the pane taken out of it
+        s.rect(162, 334, 40, 72, fill=NIGHT_DARK, sw=0, opacity=0.0)
+        s.rect(166, 334, 36, 74, fill=PAPER, sw=0)
+        s.rect(166, 334, 36, 74, fill="none", stroke=INK, sw=2)
         s.poly([(262, 480), (270, 396), (310, 398), (306, 484)], fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.85)
         s.line(276, 410, 290, 470, stroke=PAPER, sw=3)
     s.rect(110, 400, 44, 80, fill=WOOD, sw=3)
@@ -154,13 +154,19 @@ def garden():
     s.raw("</g>")
     # the single wheel track and the boots either side of it, from the greenhouse to the snowman
     track = "M150,490 Q220,560 300,620 Q360,666 430,680"
-    with s.clue(3):
+    with s.clue(3):  # the track, the boots beside it and the barrow that made it
         s.path(track, stroke=STONE, sw=7, opacity=0.8)
         s.path(track, stroke=SHADE, sw=2)
-    left = [(130, 504), (168, 540), (206, 574), (244, 606), (282, 636), (320, 664), (360, 688), (398, 700)]
-    right = [(160, 486), (198, 522), (236, 556), (274, 590), (312, 620), (350, 648), (390, 670)]
-    footprints(s, left, size=1.2, fill=STONE, opacity=0.7)
-    footprints(s, right, size=1.2, fill=STONE, opacity=0.7)
+        left = [(130, 504), (168, 540), (206, 574), (244, 606), (282, 636), (320, 664), (360, 688), (398, 700)]
+        right = [(160, 486), (198, 522), (236, 556), (274, 590), (312, 620), (350, 648), (390, 670)]
+        footprints(s, left, size=1.2, fill=STONE, opacity=0.7)
+        footprints(s, right, size=1.2, fill=STONE, opacity=0.7)
+        # the wheelbarrow left in the snow
+        s.shadow(120, 740, 90, 10)
+        s.poly([(50, 690), (190, 690), (170, 730), (80, 730)], fill=NIGHT_MID, sw=4)
+        s.circle(190, 736, 18, fill=WOOD, sw=4)
+        s.line(50, 690, 20, 680, stroke=WOOD, sw=6)
+        s.line(80, 730, 76, 760, stroke=WOOD, sw=5)
     # the snowman, a flowerpot and its leaves showing through his middle
     s.shadow(500, 770, 80, 12)
     s.circle(500, 700, 72, fill=SNOW, sw=4)
@@ -180,12 +186,6 @@ def garden():
     s.line(554, 600, 596, 556, stroke=LEATHER_DARK, sw=4)
     s.circle(500, 680, 5, fill=INK, sw=0)
     s.circle(500, 710, 5, fill=INK, sw=0)
-    # the wheelbarrow left in the snow
-    s.shadow(120, 740, 90, 10)
-    s.poly([(50, 690), (190, 690), (170, 730), (80, 730)], fill=NIGHT_MID, sw=4)
-    s.circle(190, 736, 18, fill=WOOD, sw=4)
-    s.line(50, 690, 20, 680, stroke=WOOD, sw=6)
-    s.line(80, 730, 76, 760, stroke=WOOD, sw=5)
     return s, {"pane": (286, 440), "bone": (385, 526), "track": (300, 624), "pot": (500, 584)}
 
 

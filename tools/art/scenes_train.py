@@ -14,15 +14,15 @@ def compartment():
     s.line(0, 600, 600, 600, sw=4)
     s.poly([(150, 610), (450, 610), (520, 800), (80, 800)], fill=SAGE_DARK, sw=3)
     # the window, its top pane let down a crack; snow blown in onto the inside sill
-    s.rect(130, 150, 340, 200, fill=BRASS, sw=4, rx=14)
-    s.rect(146, 166, 308, 168, fill=night, sw=3, rx=8)
-    flakes(s, 150, 170, 450, 330, n=40, seed=11)
-    for x, h in ((170, 60), (230, 90), (300, 70), (380, 100), (430, 60)):
-        s.poly([(x - 30, 334), (x, 334 - h), (x + 30, 334)], fill=NIGHT_DARK, sw=0)
-    s.rect(146, 166, 308, 18, fill=NIGHT_DEEP, sw=2)
-    s.line(146, 186, 454, 186, stroke=BRASS, sw=5)
-    s.rect(120, 344, 360, 18, fill=WOOD_LIGHT, sw=4)
-    with s.clue(3):
+    with s.clue(3):  # the window, snow blown in onto its sill
+        s.rect(130, 150, 340, 200, fill=BRASS, sw=4, rx=14)
+        s.rect(146, 166, 308, 168, fill=night, sw=3, rx=8)
+        flakes(s, 150, 170, 450, 330, n=40, seed=11)
+        for x, h in ((170, 60), (230, 90), (300, 70), (380, 100), (430, 60)):
+            s.poly([(x - 30, 334), (x, 334 - h), (x + 30, 334)], fill=NIGHT_DARK, sw=0)
+        s.rect(146, 166, 308, 18, fill=NIGHT_DEEP, sw=2)
+        s.line(146, 186, 454, 186, stroke=BRASS, sw=5)
+        s.rect(120, 344, 360, 18, fill=WOOD_LIGHT, sw=4)
         s.path("M372,344 Q380,326 396,330 Q410,322 424,332 Q440,328 446,344 Z", fill=SNOW, stroke=INK, sw=2)
         for x, y in ((360, 352), (452, 354), (408, 356)):
             s.circle(x, y, 3, fill=SNOW, sw=0)
