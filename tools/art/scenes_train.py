@@ -14,7 +14,7 @@ def compartment():
     s.line(0, 600, 600, 600, sw=4)
     s.poly([(150, 610), (450, 610), (520, 800), (80, 800)], fill=SAGE_DARK, sw=3)
     # the window, its top pane let down a crack; snow blown in onto the inside sill
-    with s.clue(3):  # the window, snow blown in onto its sill
+    with s.clue(3):  # the window, snow blown in onto its sill, and its handle
         s.rect(130, 150, 340, 200, fill=BRASS, sw=4, rx=14)
         s.rect(146, 166, 308, 168, fill=night, sw=3, rx=8)
         flakes(s, 150, 170, 450, 330, n=40, seed=11)
@@ -26,12 +26,12 @@ def compartment():
         s.path("M372,344 Q380,326 396,330 Q410,322 424,332 Q440,328 446,344 Z", fill=SNOW, stroke=INK, sw=2)
         for x, y in ((360, 352), (452, 354), (408, 356)):
             s.circle(x, y, 3, fill=SNOW, sw=0)
-    # the window's handle, a cord knotted round it and running out through the gap
-    with s.clue(4):
-        s.rect(206, 184, 28, 16, fill=BRASS_LIGHT, sw=3, rx=4)
-        s.path("M212,192 q8,10 16,0 q-8,-8 -16,0 Z", fill="none", stroke=PAPER, sw=3)
-        s.path("M226,192 Q240,180 252,176 L300,170", stroke=PAPER, sw=3)
-        s.path("M300,170 L330,168", stroke=PAPER, sw=3, opacity=0.6)
+        # the window's handle, a cord knotted round it and running out through the gap
+        with s.clue(4):
+            s.rect(206, 184, 28, 16, fill=BRASS_LIGHT, sw=3, rx=4)
+            s.path("M212,192 q8,10 16,0 q-8,-8 -16,0 Z", fill="none", stroke=PAPER, sw=3)
+            s.path("M226,192 Q240,180 252,176 L300,170", stroke=PAPER, sw=3)
+            s.path("M300,170 L330,168", stroke=PAPER, sw=3, opacity=0.6)
     # the luggage rack; the lady's case on it upside down, the handle underneath
     s.line(20, 110, 580, 110, stroke=BRASS, sw=6)
     s.line(20, 90, 580, 90, stroke=BRASS, sw=3)
