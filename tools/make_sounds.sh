@@ -2,6 +2,8 @@
 # Makes the game's sounds with sox and writes them to assets/Audio/:
 #   music.ogg   a calm loop in D minor, 32 s (eight chords of 4 s), seamless
 #   button.wav  the short tap of a button
+#   right.wav   a bright rising chime for a right answer
+#   wrong.wav   a low falling thud for a wrong answer
 # Needs sox with Ogg Vorbis support (Debian: sox libsox-fmt-all). Run from anywhere:
 #   tools/make_sounds.sh
 set -euo pipefail
@@ -78,4 +80,15 @@ sox -q -n -r $rate -c 1 "$work/tap.wav" synth 0.14 pluck %15 fade q 0.002 0.14 0
 sox -q -n -r $rate -c 1 "$work/knock.wav" synth 0.06 sine 220 fade q 0.002 0.06 0.05 vol 0.5
 sox -q -m "$work/tap.wav" "$work/knock.wav" -b 16 "$out/button.wav" gain -n -3 fade q 0 0.14 0.03
 
-soxi "$out/music.ogg" "$out/button.wav" | grep -E '^(Input File|Duration|Channels|Sample Rate)'
+# Right: two plucked notes a fourth apart, then the octave, rising and ringing out.
+sox -q -n -r $rate -c 1 "$work/r1.wav" synth 0.5 pluck %3 fade q 0.002 0.5 0.4 vol 0.5
+sox -q -n -r $rate -c 1 "$work/r2.wav" synth 0.5 pluck %8 fade q 0.002 0.5 0.4 vol 0.5 pad 0.09
+sox -q -n -r $rate -c 1 "$work/r3.wav" synth 0.6 pluck %15 fade q 0.002 0.6 0.5 vol 0.45 pad 0.18
+sox -q -m "$work/r1.wav" "$work/r2.wav" "$work/r3.wav" -b 16 "$out/right.wav" reverb 20 gain -n -3 fade q 0 0.78 0.2
+
+# Wrong: two soft low notes falling a tritone, muffled, with the knock under the first.
+sox -q -n -r $rate -c 1 "$work/w1.wav" synth 0.25 triangle %-17 lowpass 900 fade q 0.005 0.25 0.12 vol 0.6
+sox -q -n -r $rate -c 1 "$work/w2.wav" synth 0.4 triangle %-23 lowpass 700 fade q 0.005 0.4 0.3 vol 0.6 pad 0.2
+sox -q -m "$work/w1.wav" "$work/w2.wav" "$work/knock.wav" -b 16 "$out/wrong.wav" gain -n -3 fade q 0 0.6 0.15
+
+soxi "$out/music.ogg" "$out/button.wav" "$out/right.wav" "$out/wrong.wav" | grep -E '^(Input File|Duration|Channels|Sample Rate)'

@@ -25,6 +25,7 @@ sdl::SdlRenderer& SdlRunnerHost::RendererFor(engine::Engine& engine) {
         renderer_ = std::make_unique<sdl::SdlRenderer>(window_.renderer(), engine.resources(), engine.log(), draw_);
         audio_ = std::make_unique<sdl::SdlAudio>(engine.resources(), engine.log());
         rendererEngine_ = &engine;
+        engine.SetTextMeasure(renderer_.get());
     }
     return *renderer_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/PanelName.h"
+#include "core/ScreenRoles.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Widgets.h"
@@ -7,13 +8,16 @@
 namespace velmora {
 
 // The base of every screen. Showing and hiding only change the screen's canvas group: a
-// hidden panel stays active, so its per-frame logic and routines go on running.
-class BasePanel : public engine::Component {
+// hidden panel stays active, so its per-frame logic and routines go on running. A shown
+// screen takes the keys when it is on top; one without a close control keeps Escape for
+// the double press that quits.
+class BasePanel : public engine::Component, public KeyedScreen {
     ENGINE_COMPONENT(BasePanel)
 public:
     virtual void Show();
     virtual void Hide();
     bool IsShow() const { return isShow; }
+    bool OpenToKeys() const override { return isShow; }
 
     static void Describe(engine::Bindings& b);
     void DumpFields(nlohmann::json& out) const override;

@@ -1,5 +1,6 @@
 #include "core/PanelKit.h"
 
+#include "core/LocalizationManager.h"
 #include "core/UIGameManager.h"
 
 namespace velmora {
@@ -21,6 +22,17 @@ engine::Node* ChildAt(const engine::Component& owner, std::string_view path) {
 
 void ReportMissing(const engine::Component& owner, std::string_view className, const engine::Node& at) {
     owner.engine().log().Error(std::string(owner.className()) + ": no " + std::string(className) + " at " + at.Path());
+}
+
+bool Press(engine::Button* button) {
+    if (!button) return false;
+    button->Press();
+    return true;
+}
+
+bool Press(const engine::Node* under, std::string_view path) {
+    const engine::Node* n = under ? under->Find(path) : nullptr;
+    return Press(n ? n->GetComponent<engine::Button>() : nullptr);
 }
 
 void ShowPicture(engine::Image& image, const std::string& resourcePath) {

@@ -36,6 +36,11 @@ void OnClick(engine::Button* button, T& owner, void (T::*handler)()) {
     });
 }
 
+// A key's press of a control: the listeners a tap runs, under the same rule that a control
+// which is not interactable does nothing. False when there is no control to press.
+bool Press(engine::Button* button);
+bool Press(const engine::Node* under, std::string_view path);
+
 // A picture's resource path: the folder followed by the level data's file name, with every
 // ".png" taken out ("Texture/Image/illust/" and "Stage1_1.png" give "Texture/Image/illust/Stage1_1").
 std::string PicturePath(std::string_view folder, std::string_view fileName);

@@ -5,22 +5,18 @@ namespace velmora {
 
 // Roles a screen plays for screens of other folders, which reach it through these alone.
 
-// A screen the back key closes while it is shown.
-class ClosesOnBack {
+// A screen the keyboard speaks to while it is the topmost one open (the last in draw
+// order): Escape (and the back key) takes the step back that its own close or back control
+// takes, Enter presses its default button. Each answers false when the screen has no such
+// control; an Escape that no screen took is a press toward quitting.
+class KeyedScreen {
 public:
-    virtual void CloseOnBack() = 0;
+    virtual bool OpenToKeys() const = 0;
+    virtual bool StepBack() { return false; }
+    virtual bool PressDefault() { return false; }
 
 protected:
-    ~ClosesOnBack() = default;
-};
-
-// A prompt that is up while its node is active; the back key declines it.
-class DeclinedOnBack {
-public:
-    virtual void DeclineOnBack() = 0;
-
-protected:
-    ~DeclinedOnBack() = default;
+    ~KeyedScreen() = default;
 };
 
 // The game picture, as the settings screen's marker switch sees it.

@@ -97,6 +97,19 @@ void UIGameManager::Start() {
     // the music player.
     if (btnAudio && prefs.HasKey(PersonData::soundOn)) btnAudio->volume = SoundOn() ? 1.f : 0.f;
     audioSource = placeholderAudio_.get();
+    auto effect = [this](const char* name) -> engine::AudioSource* {
+        engine::Node* n = engine().scene().FindByName(name);
+        engine::AudioSource* source = n ? n->GetComponent<engine::AudioSource>() : nullptr;
+        if (!source) engine().log().Error(std::string("the scene has no ") + name + " with an AudioSource");
+        return source;
+    };
+    rightAudio = effect("RightAudio");
+    wrongAudio = effect("WrongAudio");
+    // Every press of a button taps, wherever the button is.
+    engine::Ref<UIGameManager> self(this);
+    engine().events().buttonClicked = [self] {
+        if (UIGameManager* m = self.get()) m->PlayEffect(m->btnAudio.get());
+    };
 
     UpdatePersonData();
     OpenLevel();
@@ -120,6 +133,14 @@ bool UIGameManager::ToggleSound() {
     engine().prefs().SetInt(PersonData::soundOn, silent ? 1 : 0);
     RememberMusicVolume(volume);
     return silent;
+}
+
+void UIGameManager::PlayAnswerSound(bool right) { PlayEffect((right ? rightAudio : wrongAudio).get()); }
+
+// The switch silences the buttons by their volume; the answer sounds keep theirs.
+void UIGameManager::PlayEffect(engine::AudioSource* source) {
+    if (!source || !SoundOn() || source->volume <= 0) return;
+    source->Play();
 }
 
 bool UIGameManager::SoundOn() const { return engine().prefs().GetInt(PersonData::soundOn, 1) != 0; }

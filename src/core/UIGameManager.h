@@ -48,6 +48,9 @@ public:
     std::shared_ptr<std::vector<JsonData>> jsonDataList;
     engine::Ref<engine::AudioSource> btnAudio;
     engine::Ref<engine::AudioSource> audioSource;
+    // The sounds of a right and of a wrong answer.
+    engine::Ref<engine::AudioSource> rightAudio;
+    engine::Ref<engine::AudioSource> wrongAudio;
     std::shared_ptr<SectionData> currentSection;
     std::shared_ptr<StageData> currentStage;
     std::shared_ptr<JsonData> currentJson;
@@ -133,6 +136,8 @@ public:
     void HandOverMusicPlayer(engine::AudioSource& source);
     // Keeps the music volume for the next launch.
     void RememberMusicVolume(float volume);
+    // The sound of a judged answer; nothing while the sound is switched off.
+    void PlayAnswerSound(bool right);
     // The counters change only here: memory and store together, then the labels hear of it.
     // The sum stops at the ends of an int, as a counter read from the store may sit anywhere.
     void ChangeStamina(int by);
@@ -148,6 +153,7 @@ private:
     BasePanel& RegisteredPanel(PanelName panelName) const;
     void UpdatePersonData();
     void OpenLevel();
+    void PlayEffect(engine::AudioSource* source);
     // Every section of the loaded data that a position can name.
     std::vector<Position> Puzzles() const;
     void ResumeAtAPuzzle(Position stored);

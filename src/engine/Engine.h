@@ -18,6 +18,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/TextMeasure.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 
@@ -91,6 +92,12 @@ public:
     Log& log() { return log_; }
     Guard& guard() { return guard_; }
     Platform& platform() { return platform_; }
+    // The drawing front end's measure of wrapped text, which outlives its use here; null:
+    // an estimate.
+    void SetTextMeasure(TextMeasure* measure) { textMeasure_ = measure; }
+    float TextHeight(std::string_view text, int fontSize, float width) {
+        return textMeasure_ ? textMeasure_->TextHeight(text, fontSize, width) : EstimateTextHeight(text, fontSize, width);
+    }
     HostActivity& host() { return *host_; }
     Analytics& analytics() { return *analytics_; }
     Scene& scene() { return *scene_; }
@@ -146,6 +153,7 @@ private:
     Log& log_;
     Guard guard_;
     Platform& platform_;
+    TextMeasure* textMeasure_ = nullptr;
     NoHost noHost_;
     HostActivity* host_;
     std::unique_ptr<Analytics> analytics_;

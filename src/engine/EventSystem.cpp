@@ -39,6 +39,14 @@ Node* EventSystem::RayCast(Vec2 screen) const {
 
 Node* EventSystem::ClickTarget(Node* hit) { return NearestWith<PointerClickHandler>(hit); }
 
+bool EventSystem::IsHeld(const Node& node) const {
+    for (const auto& [finger, press] : presses_)
+        if (!press.dragging && press.click.get() == &node && Distance(press.start, press.now) < kClickSlop &&
+            ClickTarget(RayCast(press.now)) == &node)
+            return true;
+    return false;
+}
+
 template <class Handler, class Call>
 void EventSystem::Deliver(const NodeRef& target, Call call) {
     Node* node = target.get();
@@ -87,6 +95,7 @@ void EventSystem::Begin(const Touch& t) {
     Node* hit = RayCast(t.position);
     Press press{t.position,
                 t.position,
+                t.position,
                 NodeRef(NearestWith<PointerClickHandler>(hit)),
                 NodeRef(NearestWith<PointerDownHandler>(hit)),
                 NodeRef(NearestWith<PointerUpHandler>(hit)),
@@ -99,6 +108,7 @@ void EventSystem::Begin(const Touch& t) {
 }
 
 void EventSystem::Move(Press& press, const Touch& t) {
+    press.now = t.position;
     if (t.position == press.last) return;
     if (!press.dragging && Distance(press.start, t.position) < kClickSlop) return;
     PointerEvent e{t.position, t.fingerId, t.position - press.last, press.start};

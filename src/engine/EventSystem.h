@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -86,9 +87,17 @@ public:
     // Hands each wheel turn to the nearest scroll handler at or above the node under it.
     void Process(const std::vector<WheelScroll>& scrolls);
 
+    // Whether a finger is down on the node's click handler and a lift right now would click
+    // it: still over it, not dragged away (a button's pressed look).
+    bool IsHeld(const Node& node) const;
+
+    // Heard once per click that ran a button's listeners: the game's tap sound.
+    std::function<void()> buttonClicked;
+
 private:
     struct Press {
         Vec2 start, last;  // last: where the finger's previous event was sent
+        Vec2 now;          // where the finger is, also inside the click slop
         NodeRef click, down, up, beginDrag, drag, endDrag;
         bool dragging = false;
     };

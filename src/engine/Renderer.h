@@ -29,6 +29,7 @@ struct LabelDraw {
     std::string_view text;
     Quad rect;
     int fontSize = 0;
+    int minFontSize = 0;  // the size it may shrink to when the text does not fit (0: none)
     Color color;
     float alpha = 1;  // of the canvas groups above, on top of color.a
     Text::Align alignment = Text::Align::MiddleCenter;

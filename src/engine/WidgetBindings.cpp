@@ -115,6 +115,7 @@ void Text::Describe(Bindings& b) {
     Graphic::Describe(b);
     b.Property("text", &Text::SetText);
     b.Field("fontSize", &Text::fontSize);
+    b.Field("minFontSize", &Text::minFontSize);
     using A = Align;
     static constexpr std::array<std::pair<std::string_view, Align>, 9> aligns{{
         {"UpperLeft", A::UpperLeft},

@@ -1,5 +1,7 @@
 #include "engine/Widgets.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Dump.h"
@@ -42,6 +44,11 @@ void Text::Rebuild() {
     for (auto& fn : callbacks) engine().guard().Run(fn);
 }
 
+int Text::SmallestFontSize() const {
+    if (minFontSize > 0) return std::min(minFontSize, fontSize);
+    return std::max(1, static_cast<int>(static_cast<float>(fontSize) * kShrinkFloor + 0.5f));
+}
+
 void Text::DumpFields(nlohmann::json& out) const {
     out["text"] = text_;
     Graphic::DumpFields(out);
@@ -49,10 +56,19 @@ void Text::DumpFields(nlohmann::json& out) const {
 
 bool Button::IsInteractable() const { return interactable && SceneView::Of(node()).interactable; }
 
-void Button::OnPointerClick(const PointerEvent&) {
+void Button::OnPointerClick(const PointerEvent&) { Press(); }
+
+void Button::Press() {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
     auto listeners = listeners_;
     for (auto& fn : listeners) engine().guard().Run(fn);
+    // After the listeners, so the sound switch pressed on is heard and pressed off is not.
+    if (auto heard = engine().events().buttonClicked) engine().guard().Run(heard);
+}
+
+Color Button::StateColor() const {
+    if (!IsInteractable()) return disabledColor;
+    return engine().events().IsHeld(node()) ? pressedColor : normalColor;
 }
 
 void Button::DumpFields(nlohmann::json& out) const { out["interactable"] = interactable; }

@@ -61,7 +61,14 @@ public:
         LowerRight
     };
     int fontSize = 28;
+    // A text too long for its rect is drawn smaller, down to this size, before it is cut;
+    // 0: down to kShrinkFloor of fontSize. Setting it to fontSize keeps the size.
+    int minFontSize = 0;
+    static constexpr float kShrinkFloor = 0.6f;
     Align alignment = Align::MiddleCenter;
+
+    // The smallest size the label may be drawn at.
+    int SmallestFontSize() const;
 
     const std::string& text() const { return text_; }
     // A changed text rebuilds the label at the end of the frame (a new label has its first
@@ -85,13 +92,22 @@ class Button : public Component, public PointerClickHandler {
     ENGINE_COMPONENT(Button)
 public:
     bool interactable = true;
+    // What each state makes of the graphics on the button's node (multiplied into their
+    // colour when drawn); a disabled button also fades the labels below it by its alpha.
+    Color normalColor{1, 1, 1, 1};
+    Color pressedColor{0.78f, 0.74f, 0.70f, 1};
+    Color disabledColor{0.85f, 0.85f, 0.85f, 0.5f};
 
     void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t listenerCount() const { return listeners_.size(); }
     // Runs the listeners when the button is interactable (also under every canvas group).
     void OnPointerClick(const PointerEvent& e) override;
+    // The same press without a pointer (a key that stands for the button).
+    void Press();
     bool IsInteractable() const;
+    // The colour of the state the button is drawn in now: disabled, held or normal.
+    Color StateColor() const;
 
     static void Describe(Bindings& b);
     void DumpFields(nlohmann::json& out) const override;

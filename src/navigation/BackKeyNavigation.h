@@ -3,9 +3,8 @@
 
 namespace velmora {
 
-// The back key (Escape on a keyboard) takes the step back that the shown screen's own
-// back or close button takes: the diary's close, the file chapter panel's close, then the
-// chapter list's back button.
+// The keys of the screen on top: Escape (the back key) takes the step back that its own
+// back or close button takes, Enter presses its default button (KeyedScreen).
 class BackKeyNavigation : public engine::Component {
     ENGINE_COMPONENT(BackKeyNavigation)
 public:

@@ -16,6 +16,8 @@ public:
     void UpdateTitleText();
     // The diary button's: opens the diary of the current scene.
     void OpenLog();
+    // A bar over the game screen, not a screen of its own.
+    bool OpenToKeys() const override { return false; }
 
     void Awake() override;
     void Update() override;

@@ -1,8 +1,12 @@
 #include "navigation/QKLogPanel.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
+#include "engine/ScrollView.h"
 #include "core/PanelKit.h"
 
 namespace velmora {
@@ -23,6 +27,26 @@ engine::Text* LabelOf(const engine::NodeRef& entry) {
     for (const auto& child : n->children())
         if (auto* t = child->GetComponent<engine::Text>()) return t;
     return nullptr;
+}
+
+// The entry grows with its text below the label's top, never shorter than the template.
+void SetEntryText(engine::Engine& engine, const engine::NodeRef& entry, const std::string& text) {
+    engine::Text* label = LabelOf(entry);
+    if (!label) return;
+    label->SetText(text);
+    engine::Node& labelNode = label->node();
+    engine::Node* root = entry.get();
+    if (root == &labelNode) return;
+    engine::RectTransform& box = labelNode.rect();
+    const float margin = root->rect().h - box.h, top = root->rect().h / 2 - (box.y + box.h / 2);
+    const float height = std::max(QKLogPanel::kEntryLabelHeight,
+                                  std::ceil(engine.TextHeight(text, label->fontSize, box.w)));
+    box.h = height;
+    root->rect().h = height + margin;
+    box.y = root->rect().h / 2 - top - height / 2;
+    // The ruled line under the entry follows its bottom edge.
+    for (const auto& child : root->children())
+        if (child->name() == "Rule") child->rect().y = (child->rect().h - root->rect().h) / 2;
 }
 }  // namespace
 
@@ -78,10 +102,15 @@ void QKLogPanel::Init() {
         }
         gameObjects[i] = entry->ref();
         const int number = static_cast<int>(i) + 1;
-        if (engine::Text* label = LabelOf(gameObjects[i]))
-            label->SetText(i < sections.size() ? CompleteEntry(number, sections[i]) : std::string());
+        SetEntryText(engine(), gameObjects[i], i < sections.size() ? CompleteEntry(number, sections[i]) : std::string());
     }
     Hide2();
+    // A diary opened again starts at its first entry.
+    for (engine::Node* n = parent; n; n = n->parent())
+        if (auto* scroll = n->GetComponent<engine::ScrollView>()) {
+            scroll->SetOffset(0);
+            break;
+        }
 }
 
 void QKLogPanel::Hide2() {
@@ -95,9 +124,11 @@ void QKLogPanel::Hide2() {
         if (number > current || i >= sections.size()) {
             SetActive(gameObjects[i], false);
         } else if (number == current) {
-            if (engine::Text* label = LabelOf(gameObjects[i])) label->SetText(CurrentEntry(number, sections[i]));
+            SetEntryText(engine(), gameObjects[i], CurrentEntry(number, sections[i]));
         }
     }
 }
+
+bool QKLogPanel::StepBack() { return Press(closeBtn.get()); }
 
 }  // namespace velmora

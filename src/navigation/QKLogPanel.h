@@ -24,12 +24,15 @@ public:
     static constexpr float kInX = -206.1f;
     static constexpr float kOutX = -1001.f;
     static constexpr float kSlideSeconds = 0.7f;
+    // An entry's label is at least this tall, and taller when its text needs it.
+    static constexpr float kEntryLabelHeight = 144;
 
     void Show() override;
     void Init();
     void Hide2();
     void OnCloseBtn();
 
+    bool StepBack() override;
     static void Describe(engine::Bindings& b);
 
 protected:

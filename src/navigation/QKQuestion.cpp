@@ -1,8 +1,9 @@
 #include "navigation/QKQuestion.h"
 
+#include "core/Adverts.h"
 #include "core/LocalizationManager.h"
-#include "core/UIGameManager.h"
 #include "core/PanelKit.h"
+#include "core/UIGameManager.h"
 #include "navigation/QKZhangJieStrart.h"
 
 namespace velmora {
@@ -54,6 +55,15 @@ void QKQuestion::ChangeQuestionImage() {
 }
 
 void QKQuestion::ChangeContentText() { SetText(content, SectionOf(questionId)->sectionName); }
+
+void QKQuestion::OnPointerClick(const engine::PointerEvent&) {
+    const engine::Button* button = questionBtn.get();
+    if (!button || button->IsInteractable() || !isActiveAndEnabled()) return;
+    // An entry past the chapter's sections has nothing to open.
+    if (SectionOf(questionId)->sectionId == 0) return;
+    Adverts::Current().MakeToast(
+        LocalizationManager::GetInstance().Text("toast_locked_question", std::to_string(questionId - 1)));
+}
 
 void QKQuestion::OnQuestionBtn() {
     UIGameManager& m = UIGameManager::Current();

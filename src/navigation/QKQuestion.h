@@ -6,7 +6,7 @@ namespace velmora {
 
 // One section of the question list: its label, name, lock and solved marks; choosing it
 // starts play on that section.
-class QKQuestion : public engine::Component {
+class QKQuestion : public engine::Component, public engine::PointerClickHandler {
     ENGINE_COMPONENT(QKQuestion)
 public:
     // The title's text, with "{0}" for the number.
@@ -24,6 +24,8 @@ public:
     void ChangeQuestionImage();
     void ChangeContentText();
     void OnQuestionBtn();
+    // A tap on a locked entry says what opens it.
+    void OnPointerClick(const engine::PointerEvent& e) override;
 
     static void Describe(engine::Bindings& b);
 };

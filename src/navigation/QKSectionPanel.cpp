@@ -57,4 +57,6 @@ void QKSectionPanel::Clear() {
 
 void QKSectionPanel::OnCloseBtn() { Hide(); }
 
+bool QKSectionPanel::StepBack() { return Press(closeBtn.get()); }
+
 }  // namespace velmora

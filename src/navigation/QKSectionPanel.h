@@ -23,6 +23,7 @@ public:
     void Clear();
     void OnCloseBtn();
 
+    bool StepBack() override;
     static void Describe(engine::Bindings& b);
 
 protected:

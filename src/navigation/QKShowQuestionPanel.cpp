@@ -3,6 +3,7 @@
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "core/PanelKit.h"
+#include "navigation/QKXuanGuanPanel.h"
 
 namespace velmora {
 
@@ -58,6 +59,10 @@ void QKShowQuestionPanel::UpdateQuestion() {
             q->ChangeQuestionImage();
             q->ChangeContentText();
         }
+}
+
+bool QKShowQuestionPanel::StepBack() {
+    return UIGameManager::Current().GetPanel<QKXuanGuanPanel>(PanelName::ChoiceLevelPanel).StepBack();
 }
 
 }  // namespace velmora

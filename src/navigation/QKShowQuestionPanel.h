@@ -21,6 +21,8 @@ public:
     void Init();
     void ClearQuestionList();
     void UpdateQuestion();
+    // It has no back button of its own: the chapter list's closes it.
+    bool StepBack() override;
 
     static void Describe(engine::Bindings& b);
 

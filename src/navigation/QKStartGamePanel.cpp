@@ -79,4 +79,6 @@ void QKStartGamePanel::MusicOff() {
     if (auto* image = music.get()) image->SetSprite(kMusicOffPicture);
 }
 
+bool QKStartGamePanel::PressDefault() { return Press(startBtn.get()); }
+
 }  // namespace velmora

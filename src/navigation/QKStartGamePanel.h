@@ -19,6 +19,7 @@ public:
     static constexpr const char* kMusicOffPicture = "Texture/top/btn_music_off";
 
     void OnStartBtn();
+    bool PressDefault() override;
     void OnOpenBtn();
     void OnReviewBtn();
     void OnMusicBtn();

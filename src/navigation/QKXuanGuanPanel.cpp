@@ -122,4 +122,6 @@ void QKXuanGuanPanel::OnBackBtn() {
     Hide();
 }
 
+bool QKXuanGuanPanel::StepBack() { return Press(backBtn.get()); }
+
 }  // namespace velmora

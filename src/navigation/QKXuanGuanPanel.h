@@ -34,6 +34,7 @@ public:
     // The scroll view, looked up if the layout did not set it.
     const engine::NodeRef& StageScrollView();
 
+    bool StepBack() override;
     static void Describe(engine::Bindings& b);
     void DumpFields(nlohmann::json& out) const override;
 

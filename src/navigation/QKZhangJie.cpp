@@ -2,10 +2,11 @@
 
 #include <charconv>
 
+#include "core/Adverts.h"
 #include "core/LocalizationManager.h"
+#include "core/PanelKit.h"
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
-#include "core/PanelKit.h"
 #include "navigation/QKShowQuestionPanel.h"
 #include "navigation/QKXuanGuanPanel.h"
 #include "navigation/QKZhangJieStrart.h"
@@ -65,6 +66,17 @@ void QKZhangJie::ChangeSectionImage() {
     } else {
         SetInteractable(sectionBtn, false);
     }
+}
+
+void QKZhangJie::OnPointerClick(const engine::PointerEvent&) {
+    const engine::Button* button = sectionBtn.get();
+    if (!button || button->IsInteractable() || !isActiveAndEnabled()) return;
+    // A slot past the file's chapters has nothing to open.
+    if (!HoldsAChapter()) return;
+    // Chapters open in order; the first of a file opens with the last of the file before.
+    Adverts::Current().MakeToast(
+        sectionId > 1 ? LocalizationManager::GetInstance().Text("toast_locked_chapter", std::to_string(sectionId - 1))
+                      : LocalizationManager::GetInstance().Text("toast_locked_file", std::to_string(stageId - 1)));
 }
 
 void QKZhangJie::OnSectionBtn() {

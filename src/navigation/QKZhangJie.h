@@ -6,7 +6,7 @@ namespace velmora {
 
 // A chapter slot: on a file item of the chapter list, and each entry of the file chapter
 // panel. Its node is named "Section" and the chapter number; the owner sets the file.
-class QKZhangJie : public engine::Component {
+class QKZhangJie : public engine::Component, public engine::PointerClickHandler {
     ENGINE_COMPONENT(QKZhangJie)
 public:
     // The title's text, with "{0}" for the number.
@@ -22,6 +22,8 @@ public:
     void ChangeSectionInfo();
     void ChangeSectionImage();
     void OnSectionBtn();
+    // A tap on a locked slot says what opens it.
+    void OnPointerClick(const engine::PointerEvent& e) override;
 
     // How an empty slot (no chapter of that number in the file) is drawn.
     static constexpr float kEmptyAlpha = 0.45f;

@@ -42,4 +42,9 @@ void QKZhangJieStrart::ChangeContext() { SetText(contentText, UIGameManager::Cur
 
 void QKZhangJieStrart::OnPointerClick(const engine::PointerEvent&) { Hide(); }
 
+bool QKZhangJieStrart::StepBack() {
+    OnPointerClick(engine::PointerEvent{});
+    return true;
+}
+
 }  // namespace velmora

@@ -22,6 +22,9 @@ public:
     void ChangeAllText();
     void ChangeContext();
     void OnPointerClick(const engine::PointerEvent& e) override;
+    // Either key does what a tap anywhere does.
+    bool StepBack() override;
+    bool PressDefault() override { return StepBack(); }
 
     static void Describe(engine::Bindings& b);
 

@@ -23,4 +23,7 @@ void AdvertPanel::CloseADS() {
     SetActive(ad, false);
 }
 
+bool AdvertPanel::StepBack() { return Press(closeBtn.get()); }
+bool AdvertPanel::PressDefault() { return Press(closeBtn.get()); }
+
 }  // namespace velmora

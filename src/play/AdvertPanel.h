@@ -16,6 +16,9 @@ public:
     engine::NodeRef ad;  // the advert area
 
     virtual void OnCloseBtn() = 0;
+    // Its one button both leads on and closes it.
+    bool StepBack() override;
+    bool PressDefault() override;
     void CloseADS();
 
     static void Describe(engine::Bindings& b);

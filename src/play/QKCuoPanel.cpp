@@ -105,4 +105,7 @@ void QKCuoPanel::CloseADS() {
     SetActive(ad, false);
 }
 
+bool QKCuoPanel::StepBack() { return Press(againBtn.get()); }
+bool QKCuoPanel::PressDefault() { return Press(againBtn.get()); }
+
 }  // namespace velmora

@@ -29,6 +29,9 @@ public:
 
     void Show() override;
     void OnAgainst();
+    // Trying again closes the screen over the puzzle; the other buttons leave or spend.
+    bool StepBack() override;
+    bool PressDefault() override;
     void OnListBtn();
     void OnAnswerBtn();
     void OnShowAdsBtn();

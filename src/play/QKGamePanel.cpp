@@ -69,6 +69,24 @@ void QKGamePanel::ChangeSection() {
     if (QKYouXiImage* picture = gameImage.get()) picture->ChangeSection();
 }
 
+engine::Node* QKGamePanel::OpenCard() const {
+    if (engine::Node* tutorial = TutorialPanel.get(); tutorial && tutorial->activeSelf()) return tutorial;
+    QKYouXiImage* picture = gameImage.get();
+    engine::Node* stamina = picture ? picture->tiliTIP.get() : nullptr;
+    return stamina && stamina->activeSelf() ? stamina : nullptr;
+}
+
+bool QKGamePanel::StepBack() {
+    if (engine::Node* card = OpenCard()) return Press(card, "Card/CloseBtn");
+    return Press(backBtn.get());
+}
+
+bool QKGamePanel::PressDefault() {
+    if (engine::Node* card = OpenCard()) return Press(card, "Card/OkBtn");
+    QKYouXiImage* picture = gameImage.get();
+    return Press(picture ? picture->answerBtn.get() : nullptr);
+}
+
 void QKGamePanel::CloseTutorial() {
     SetActive(TutorialPanel, false);
 }

@@ -30,11 +30,19 @@ public:
     void ChangeSection();
     // The tutorial's own close control.
     void CloseTutorial();
+    // The tutorial and the out-of-stamina card first, as they lie over the screen; then the
+    // back button, and Enter the answer button.
+    bool StepBack() override;
+    bool PressDefault() override;
 
     static void Describe(engine::Bindings& b);
 
 protected:
     void Start() override;
+
+private:
+    // The card up over the screen, if any: the tutorial lies over the stamina card.
+    engine::Node* OpenCard() const;
 };
 
 }  // namespace velmora

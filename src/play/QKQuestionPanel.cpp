@@ -36,4 +36,7 @@ void QKQuestionPanel::OnCloseBtn() {
     Adverts::Current().ShowBanner();
 }
 
+bool QKQuestionPanel::StepBack() { return Press(closeBtn.get()); }
+bool QKQuestionPanel::PressDefault() { return Press(closeBtn.get()); }
+
 }  // namespace velmora

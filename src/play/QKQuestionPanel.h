@@ -14,6 +14,8 @@ public:
 
     void ChangeInfo();
     void OnCloseBtn();
+    bool StepBack() override;
+    bool PressDefault() override;
 
     static void Describe(engine::Bindings& b);
 

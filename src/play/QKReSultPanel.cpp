@@ -78,4 +78,7 @@ void QKReSultPanel::OnNextBtn() {
     engine().analytics().MissionBegin(std::to_string(manager.CurrentStageId()));
 }
 
+bool QKReSultPanel::StepBack() { return Press(nextBtn.get()); }
+bool QKReSultPanel::PressDefault() { return Press(nextBtn.get()); }
+
 }  // namespace velmora

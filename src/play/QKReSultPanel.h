@@ -21,6 +21,10 @@ public:
     void OnListBtn();
     void OnShareBtn();
     void OnNextBtn();
+    // Next is the way out that keeps the solve (the list button leaves it unrecorded), so
+    // Escape takes it too.
+    bool StepBack() override;
+    bool PressDefault() override;
 
     static void Describe(engine::Bindings& b);
 

@@ -26,4 +26,7 @@ void QKTipPanel::ChanegeHintInfo() {
 
 void QKTipPanel::OnCloseBtn() { Hide(); }
 
+bool QKTipPanel::StepBack() { return Press(closeBtn.get()); }
+bool QKTipPanel::PressDefault() { return Press(closeBtn.get()); }
+
 }  // namespace velmora

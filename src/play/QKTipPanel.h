@@ -13,6 +13,8 @@ public:
 
     void ChanegeHintInfo();
     void OnCloseBtn();
+    bool StepBack() override;
+    bool PressDefault() override;
 
     static void Describe(engine::Bindings& b);
 

@@ -6,11 +6,11 @@
 #include "core/Adverts.h"
 #include "core/AnswerArea.h"
 #include "core/LocalizationManager.h"
+#include "core/PanelKit.h"
 #include "core/PersonData.h"
 #include "core/UIGameManager.h"
 #include "engine/Dump.h"
 #include "engine/FieldValue.h"
-#include "core/PanelKit.h"
 
 namespace velmora {
 
@@ -49,12 +49,10 @@ void QKYouXiImage::Start() {
 
 void QKYouXiImage::Update() {
     OnTouch();
-    ZoomKeys();
+    ViewKeys();
 }
 
-void QKYouXiImage::tilizhix() {
-    SetText(Tili, std::to_string(engine().prefs().GetInt(PersonData::stamina)));
-}
+void QKYouXiImage::tilizhix() { SetText(Tili, std::to_string(engine().prefs().GetInt(PersonData::stamina))); }
 
 engine::Image* QKYouXiImage::RedPointImage() const {
     engine::Node* red = redPointTrans.get();
@@ -146,21 +144,29 @@ void QKYouXiImage::Zoom(float d) {
     r.y = refit(r.y, (r.scaleY - 1) * kHalfHeight);
 }
 
-// The zoom keys of a keyboard (the wheel arrives as a pinch of two fingers already).
-void QKYouXiImage::ZoomKeys() {
+// The zoom and arrow keys of a keyboard (the wheel arrives as a pinch of two fingers already).
+void QKYouXiImage::ViewKeys() {
     if (!engine::SceneView::Of(node()).visible) return;
     const engine::Input& input = engine().input();
     if (input.GetKeyDown(engine::Key::Plus)) Zoom(kKeyPinchPixels / kPinchPixelsPerScale);
     if (input.GetKeyDown(engine::Key::Minus)) Zoom(-kKeyPinchPixels / kPinchPixelsPerScale);
     if (input.GetKeyDown(engine::Key::Digit0) && node().rect().scaleX > kMinScale)
         Zoom(kMinScale - node().rect().scaleX);
+    // The arrows move the view, as a scroll bar would: Left brings the picture's left side
+    // in, so the picture itself moves right. The drag's bounds hold, and unzoomed they are 0.
+    auto pressed = [&](engine::Key key) { return input.GetKeyDown(key) ? kArrowPanPixels : 0.f; };
+    const float dx = pressed(engine::Key::Left) - pressed(engine::Key::Right);
+    const float dy = pressed(engine::Key::Down) - pressed(engine::Key::Up);
+    if (dx == 0 && dy == 0) return;
+    engine::RectTransform& r = node().rect();
+    r.x += dx;
+    r.y += dy;
+    ClampOffset();
 }
 
 // ---- the picture and the red point ----
 
-void QKYouXiImage::CloseRedPoint() {
-    SetActive(redPointTrans, false);
-}
+void QKYouXiImage::CloseRedPoint() { SetActive(redPointTrans, false); }
 
 void QKYouXiImage::ChangeImage() {
     ChangeSection();  // a new chapter is a new section too
@@ -209,9 +215,7 @@ void QKYouXiImage::DropJudgement() {
     }
 }
 
-void QKYouXiImage::OnTiliClose() {
-    SetActive(tiliTIP, false);
-}
+void QKYouXiImage::OnTiliClose() { SetActive(tiliTIP, false); }
 
 // ---- the answer ----
 
@@ -270,7 +274,9 @@ engine::Routine QKYouXiImage::ShowResult() {
     r.x = r.y = r.z = 0;
     engine::Node* red = redPointTrans.get();
     const engine::Vec2 mark = red ? red->rect().position() : engine::Vec2{};
-    if (IsRightTap(*manager.currentSection, mark.x, mark.y)) {
+    const bool right = IsRightTap(*manager.currentSection, mark.x, mark.y);
+    manager.PlayAnswerSound(right);
+    if (right) {
         manager.OpenPanel(PanelName::RigthtPanel);
     } else {
         manager.ChangeStamina(-kStaminaCost);

@@ -32,6 +32,8 @@ public:
     // Half the picture's size: at scale s the picture may move (s - 1) times these, which
     // keeps its edges outside the mask of the same size.
     static constexpr float kHalfWidth = 300, kHalfHeight = 400;
+    // One press of an arrow key moves the view this far over a zoomed picture.
+    static constexpr float kArrowPanPixels = 50;
     // Each 100 pixels of change in the fingers' distance change the scale by 1.
     static constexpr float kPinchPixelsPerScale = 100;
     // One press of the zoom keys, as a pinch of this many pixels.
@@ -82,7 +84,7 @@ private:
     void ClearMark();
     void Zoom(float d);
     void ClampOffset();
-    void ZoomKeys();
+    void ViewKeys();
     void Pulse(int step);
     void SetAnswerSprite(const std::string& sprite);
     engine::Image* RedPointImage() const;

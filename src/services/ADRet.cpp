@@ -103,4 +103,13 @@ void ADRet::Credit() {
     if (engine::Text* text = JiaText()) engine::Tween::Colour(*text, kLabelColour, kSeconds);
 }
 
+engine::Node* ADRet::OpenWindow() const {
+    for (const engine::NodeRef* window : {&ti, &nao})
+        if (engine::Node* n = window->get(); n && n->activeInHierarchy()) return n;
+    return nullptr;
+}
+
+bool ADRet::StepBack() { return Press(OpenWindow(), "Card/CloseBtn"); }
+bool ADRet::PressDefault() { return Press(OpenWindow(), "Card/WatchBtn"); }
+
 }  // namespace velmora

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ScreenRoles.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
@@ -9,7 +10,7 @@ namespace velmora {
 // The two rewarded top-ups: 30 brain points or 30 stamina for a watched video, each from
 // a small window of its own. Stamina is refused from 990 on; a stamina top-up rises as a
 // fading label and is credited when the rise ends.
-class ADRet : public engine::Component {
+class ADRet : public engine::Component, public KeyedScreen {
     ENGINE_COMPONENT(ADRet)
 public:
     // Set by the layout.
@@ -38,6 +39,10 @@ public:
     void tiOver();
     void naoziOnClick();
     void tiliOnClick();
+    // The offer window up takes the keys: Escape its close control, Enter its watch button.
+    bool OpenToKeys() const override { return OpenWindow() != nullptr; }
+    bool StepBack() override;
+    bool PressDefault() override;
 
     // Shows the brain points as the game manager restored them (the stamina label is the
     // puzzle picture's, which fills it itself).
@@ -50,6 +55,7 @@ private:
     void Credit();
     void CreditBrainPoints();
     engine::Text* JiaText() const;
+    engine::Node* OpenWindow() const;
 };
 
 }  // namespace velmora

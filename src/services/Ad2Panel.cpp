@@ -15,4 +15,6 @@ void Ad2Panel::Start() {
 
 void Ad2Panel::Close() { node().SetActive(false); }
 
+bool Ad2Panel::StepBack() { return Press(closeBtn.get()); }
+
 }  // namespace velmora

@@ -121,4 +121,6 @@ void QKSheZhiPanel::ShowClickWay() {
     SetText(clickWayLabel, LocalizationManager::GetInstance().Text(key));
 }
 
+bool QKSheZhiPanel::StepBack() { return Press(closeBtn.get()); }
+
 }  // namespace velmora

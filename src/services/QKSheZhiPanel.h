@@ -9,7 +9,7 @@ namespace velmora {
 // The settings screen: music on and off (in step with the start menu's icon), the volume
 // slider, the interface language, any of the four (a reload of the whole scene), the marker switch of the puzzle
 // picture (its label names the state it is in), and the screen's advertising area.
-class QKSheZhiPanel : public BasePanel, public ClosesOnBack {
+class QKSheZhiPanel : public BasePanel {
     ENGINE_COMPONENT(QKSheZhiPanel)
 public:
     engine::Ref<engine::Button> shareBtn;
@@ -43,7 +43,7 @@ public:
     void ChangeJa();
     void ChangeRu();
     void OnChangeClickWay();
-    void CloseOnBack() override { OnCloseBtn(); }
+    bool StepBack() override;
 
     static void Describe(engine::Bindings& b);
 

@@ -1,5 +1,6 @@
 #include "services/RcommendPanel.h"
 
+#include "core/PanelKit.h"
 #include "engine/Engine.h"
 
 namespace velmora {
@@ -19,5 +20,7 @@ void RcommendPanel::Start() {
 }
 
 void RcommendPanel::Close() { Hide(); }
+
+bool RcommendPanel::StepBack() { return Press(&node(), "BottomBand/CloseBtn"); }
 
 }  // namespace velmora

@@ -5,13 +5,13 @@
 namespace velmora {
 
 // Recommends a case: a chapter's illustration and a way to close it.
-class RcommendPanel : public BasePanel, public ClosesOnBack {
+class RcommendPanel : public BasePanel {
     ENGINE_COMPONENT(RcommendPanel)
 public:
     static constexpr const char* kPicture = "Texture/Image/illust/Stage1_1";
 
     void Close();
-    void CloseOnBack() override { Close(); }
+    bool StepBack() override;
     static void Describe(engine::Bindings& b);
 
 protected:

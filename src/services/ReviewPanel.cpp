@@ -35,4 +35,6 @@ void ReviewPanel::OnReviewBtn() {
 
 void ReviewPanel::Open() { node().SetActive(true); }
 
+bool ReviewPanel::StepBack() { return Press(noThanksBtn.get()); }
+
 }  // namespace velmora

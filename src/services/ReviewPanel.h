@@ -7,7 +7,7 @@ namespace velmora {
 
 // Asks the player for a review. The store page opens at most once, ever: the game
 // manager's isShow, kept under "VELMORA3isShow", remembers it. Either button closes it.
-class ReviewPanel : public engine::Component, public DeclinedOnBack {
+class ReviewPanel : public engine::Component, public KeyedScreen {
     ENGINE_COMPONENT(ReviewPanel)
 public:
     engine::Ref<engine::Button> noThanksBtn;
@@ -15,7 +15,8 @@ public:
 
     void OnNoThanksBtn();
     void OnReviewBtn();
-    void DeclineOnBack() override { OnNoThanksBtn(); }
+    bool OpenToKeys() const override { return node().activeInHierarchy(); }
+    bool StepBack() override;
     // Puts the prompt up; the layout's controls call it, the game itself never does.
     void Open();
 

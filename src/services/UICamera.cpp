@@ -68,7 +68,15 @@ void UICamera::ChangeDirection() {
     if (!m.panelList) return;
     // The map walks in the enumeration's order.
     for (const auto& [name, panel] : *m.panelList)
-        if (BasePanel* p = panel.get()) p->node().rect().rotation += 90;
+        if (BasePanel* p = panel.get()) {
+            engine::RectTransform& r = p->node().rect();
+            r.rotation += 90;
+            // A panel placed off the canvas's centre (the diary, whose sheet slides in from
+            // the side) turns about that centre too, or its turned screen lands beside the rest.
+            const float x = r.x;
+            r.x = -r.y;
+            r.y = x;
+        }
 }
 
 void UICamera::ChangeScaleFactor(int width, int height) {

@@ -118,6 +118,25 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"WheelTrackAtTheGreenhouse", 2, 2, 3, {175, 515}, Tap::Right},
                              ClueTap{"Wheelbarrow", 2, 2, 3, {120, 710}, Tap::Right},
                              ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
+                             // 2.4.1: the scrawled sheets in the greatcoat's pocket, not the paper on the table beside it
+                             ClueTap{"ScrawledSheets", 2, 4, 1, {573, 304}, Tap::RightByPointAlone},
+                             ClueTap{"GreatcoatPocket", 2, 4, 1, {571, 336}, Tap::RightByPointAlone},
+                             ClueTap{"MorningPaperOnTheTable", 2, 4, 1, {524, 388}, Tap::Wrong},
+                             // 2.4.2: the bloom under the hatbox's lid; the flowers in the vase stand in plain sight
+                             ClueTap{"BloomUnderTheLid", 2, 4, 2, {72, 318}, Tap::RightByPointAlone},
+                             ClueTap{"Hatbox", 2, 4, 2, {84, 376}, Tap::RightByPointAlone},
+                             ClueTap{"FlowersInTheVase", 2, 4, 2, {452, 310}, Tap::Wrong},
+                             // 2.4.3: the trench dug from the steps to the drift, not this morning's sledge tracks
+                             ClueTap{"TrenchFromTheSteps", 2, 4, 3, {260, 520}, Tap::RightByPointAlone},
+                             ClueTap{"SpadeInTheDrift", 2, 4, 3, {272, 424}, Tap::Right},
+                             ClueTap{"SledgeTracks", 2, 4, 3, {342, 510}, Tap::Wrong},
+                             ClueTap{"PoliceSledge", 2, 4, 3, {352, 432}, Tap::Wrong},
+                             // 2.4.4: spectacles and snow on the boots together; each other man has one of the two
+                             ClueTap{"NephewsCoat", 2, 4, 4, {116, 700}, Tap::RightByPointAlone},
+                             ClueTap{"NephewsSpectacles", 2, 4, 4, {116, 634}, Tap::Right},
+                             ClueTap{"NephewsSnowyBoots", 2, 4, 4, {118, 778}, Tap::Right},
+                             ClueTap{"ButlerInSpectacles", 2, 4, 4, {300, 640}, Tap::Wrong},
+                             ClueTap{"GardenerInSnowyBoots", 2, 4, 4, {484, 770}, Tap::Wrong},
                              // 3.1.3: the snow on the sill and the window itself
                              ClueTap{"SnowOnTheSill", 3, 1, 3, {409, 337}, Tap::RightByPointAlone},
                              ClueTap{"WindowPane", 3, 1, 3, {300, 250}, Tap::Right},

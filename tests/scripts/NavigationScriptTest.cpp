@@ -72,5 +72,43 @@ TEST(NavigationScript, AFreshStartThroughTheMenuTheIntroAndTheListIntoPlay) {
     EXPECT_EQ(line(11), json::array());
 }
 
+// A keyboard player: Enter takes each screen's default button, Escape steps back one screen
+// at a time, and only on the start menu do two presses quit.
+TEST(NavigationScript, EnterAndEscapeStepThroughTheScreensAndQuitFromTheStartMenu) {
+    ScriptResult r = RunScript(GameAssets(),
+                               "wait 2\n"
+                               "key Return\n"  // start
+                               "wait 1\n"
+                               "dump Canvas/StageStrart\n"
+                               "key Escape\n"  // the chapter intro
+                               "wait 1\n"
+                               "dump Canvas/StageStrart\n"
+                               "key Return\n"  // the question card's start investigating
+                               "wait 1\n"
+                               "dump Canvas/QuestionPanel\n"
+                               "key Return\n"  // the tutorial's button
+                               "wait 1\n"
+                               "dump Canvas/GamePanel/Tutorial\n"
+                               "key Escape\n"  // the game screen's back button
+                               "wait 1\n"
+                               "dump Canvas/ChoiceLevel\n"
+                               "key Escape\n"  // the list's back button
+                               "wait 1\n"
+                               "dump Canvas/StartGame\n"
+                               "key Escape\n"
+                               "key Escape\n"
+                               "dump Canvas/StartGame\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 7u) << r.errors;
+    auto line = [&](size_t i) { return json::parse(r.lines[i]); };
+    EXPECT_TRUE(line(0)["shown"]);
+    EXPECT_FALSE(line(1)["shown"]);
+    EXPECT_FALSE(line(2)["shown"]);
+    EXPECT_FALSE(line(3)["active"]);
+    EXPECT_TRUE(line(4)["shown"]);
+    EXPECT_TRUE(line(5)["shown"]);
+    EXPECT_EQ(line(6), (json{{"event", "quit"}}));
+}
+
 }  // namespace
 }  // namespace velmora::testing

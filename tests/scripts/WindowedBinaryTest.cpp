@@ -506,6 +506,54 @@ TEST(Screenshot, TheScreenshotCommandWritesTheCurrentFrameAndAScriptWithoutFrame
     EXPECT_EQ(Spots({{"Red's centre", 200, 368, kRed}})(p), "");
 }
 
+// Mean and least brightness (r + g + b) over a rect of screen points at scale 1.
+struct Brightness {
+    double mean = 0;
+    int least = 3 * 255;
+};
+Brightness BrightnessIn(const Picture& p, int left, int top, int right, int bottom) {
+    Brightness b;
+    long sum = 0, n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            Rgb c = p.At(x, y);
+            const int v = c.r + c.g + c.b;
+            sum += v;
+            ++n;
+            b.least = std::min(b.least, v);
+        }
+    b.mean = n ? static_cast<double>(sum) / n : 0;
+    return b;
+}
+
+// Start held is darker than at rest and back as it was once the finger leaves it; on the
+// chapter list a locked chapter's slot is fainter than the open one beside it.
+TEST(Screenshot, AHeldButtonIsDarkerAndADisabledOneFainter) {
+    TempDir tmp;
+    auto script = tmp.path() / "s.txt";
+    auto shot = [&](const char* name) { return (tmp.path() / (std::string(name) + ".png")).string(); };
+    // Start's face is x 180..460, y 564..652.
+    std::ofstream(script) << "frames 100\nscreenshot " << shot("rest") << "\ntouch began 0 320 608\nframes 1\n"
+                          << "screenshot " << shot("held") << "\ntouch moved 0 320 760\nframes 1\n"
+                          << "screenshot " << shot("off") << "\ntouch ended 0 320 760\nframes 1\n"
+                          << "invoke Canvas/ChoiceLevel Show\nframes 2\n";
+    Launched r = RunWindowed({"--assets", Fixture("game").string(), "--data-dir", (tmp.path() / "data").string(),
+                              "--system-language", "en", "--script", script.string(), "--screenshot", shot("list")},
+                             tmp.path() / "err.txt");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    Picture rest, held, off, list;
+    ASSERT_TRUE(Load(shot("rest"), rest) && Load(shot("held"), held) && Load(shot("off"), off) &&
+                Load(shot("list"), list))
+        << IMG_GetError();
+    const auto face = [](const Picture& p) { return BrightnessIn(p, 190, 574, 450, 642).mean; };
+    EXPECT_LT(face(held), face(rest) - 60) << "a held Start looks like a released one";
+    EXPECT_NEAR(face(off), face(rest), 1) << "dragged off, Start still looks held";
+    // Slot Stage.1 (open) at x 66..310, Stage.2 (locked) at x 330..574, both y 294..390;
+    // their titles and names, left of the lock mark.
+    const Brightness open = BrightnessIn(list, 72, 300, 240, 384), locked = BrightnessIn(list, 336, 300, 500, 384);
+    EXPECT_GT(locked.least, open.least + 120) << "a locked slot's ink is as dark as an open one's";
+}
+
 // Each screen shape started twice on one cache folder: the first start makes and keeps the
 // large rasters, the second draws from them at once. A landscape screen turns the
 // interface a quarter, and its full-screen pictures crashed the software renderer.

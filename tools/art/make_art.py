@@ -19,7 +19,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 ASSETS = os.path.join(ROOT, "assets")
 
 MODULES = [scenes_harbour]
-for extra in ("scenes_manor", "scenes_train", "covers"):
+for extra in ("scenes_manor", "scenes_train", "scenes_thaw", "covers"):
     try:
         MODULES.append(__import__(extra))
     except ImportError:

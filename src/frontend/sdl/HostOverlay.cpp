@@ -124,4 +124,10 @@ bool HostOverlay::HandlePress(engine::Vec2 screen) {
     return false;
 }
 
+bool HostOverlay::HandleKey(engine::Key key) {
+    if (!host_ || !host_->videoRemaining()) return false;
+    if (key == engine::Key::Escape) host_->CloseVideo();
+    return true;
+}
+
 }  // namespace velmora::sdl

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/HostActivity.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Renderer.h"
 #include "frontend/sdl/ViewTransform.h"
@@ -27,6 +28,9 @@ public:
     // A press at a screen point, before the game gets it: true when the overlay takes it
     // (a close control, the banner strip, anywhere while the video shows).
     bool HandlePress(engine::Vec2 screen);
+    // A key, before the game gets it: true when the overlay takes it (every key while the
+    // video shows; Escape closes it).
+    bool HandleKey(engine::Key key);
     // Something is on show, so the window must be drawn again as the host's time goes on.
     bool showing() const;
 

@@ -60,7 +60,7 @@ bool BreakBetween(char32_t a, char32_t b) {
 }
 
 void BreakParagraph(std::string_view text, const std::vector<CodePoint>& cps, int maxWidth, const MeasureText& measure,
-                    std::vector<std::string>& lines) {
+                    std::vector<std::string>& lines, bool& cutWord) {
     const size_t n = cps.size();
     // lastBreak[i]: the furthest place at or before i where a line may end (0: none).
     std::vector<size_t> lastBreak(n + 1, 0);
@@ -100,6 +100,7 @@ void BreakParagraph(std::string_view text, const std::vector<CodePoint>& cps, in
         }
         // The furthest break that fits; when none does, as many characters as fit, at least one.
         const size_t fit = lastBreak[good] > start ? lastBreak[good] : std::max(good, start + 1);
+        if (lastBreak[good] <= start) cutWord = true;
         lines.emplace_back(slice(start, fit));
         start = fit;
     }
@@ -116,8 +117,10 @@ bool IsCjk(char32_t c) {
            (c >= 0x20000 && c <= 0x3FFFF);  // supplementary ideographs
 }
 
-std::vector<std::string> BreakLines(std::string_view text, int maxWidth, const MeasureText& measure) {
+std::vector<std::string> BreakLines(std::string_view text, int maxWidth, const MeasureText& measure,
+                                    bool* cutWord) {
     std::vector<std::string> lines;
+    bool cut = false;
     for (size_t pos = 0; pos <= text.size();) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) nl = text.size();
@@ -125,10 +128,11 @@ std::vector<std::string> BreakLines(std::string_view text, int maxWidth, const M
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         auto cps = Decode(para);
         size_t before = lines.size();
-        BreakParagraph(para, cps, maxWidth, measure, lines);
+        BreakParagraph(para, cps, maxWidth, measure, lines, cut);
         if (lines.size() == before) lines.emplace_back();  // an empty line keeps its place
         pos = nl + 1;
     }
+    if (cutWord) *cutWord = cut;
     return lines;
 }
 

@@ -39,7 +39,12 @@ public:
           overlay_(&engine.host(), window.screen()),
           desktopHost_(dynamic_cast<engine::DesktopHost*>(&engine.host())),
           started_(started),
-          firstFrame_(firstFrame) {}
+          firstFrame_(firstFrame) {
+        engine.SetTextMeasure(&renderer_);
+    }
+    ~FrameLoop() { engine_.SetTextMeasure(nullptr); }
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
 
     void Run() {
         UpdateView();
@@ -124,6 +129,10 @@ private:
                     UpdateView();
                     redraw_ = true;
                     Save();
+                    return true;
+                }
+                if (auto key = EngineKey(e.key.keysym.sym); key && overlay_.HandleKey(*key)) {
+                    wantFrame_ = true;
                     return true;
                 }
                 break;

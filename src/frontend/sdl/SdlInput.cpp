@@ -203,10 +203,14 @@ bool SdlInput::HandleFinger(const SDL_TouchFingerEvent& f) {
 }
 
 bool SdlInput::HandleKey(const SDL_KeyboardEvent& key) {
-    // A held key repeats; two Escapes in a row would leave the game.
-    if (key.repeat) return false;
     auto engineKey = EngineKey(key.keysym.sym);
     if (!engineKey) return false;
+    // A held arrow keeps panning; any other held key repeats too, and two Escapes in a row
+    // would step back twice or leave the game.
+    using engine::Key;
+    const bool arrow =
+        *engineKey == Key::Left || *engineKey == Key::Right || *engineKey == Key::Up || *engineKey == Key::Down;
+    if (key.repeat && !arrow) return false;
     input_.PressKey(*engineKey);
     return true;
 }

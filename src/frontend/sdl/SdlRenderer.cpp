@@ -300,6 +300,25 @@ void SdlRenderer::DrawPicture(const engine::PictureDraw& picture) {
     drawFilled(p->texture, p->opaque, s0, s1, t0, t1);
 }
 
+const CachedLabel* SdlRenderer::LayOut(const engine::LabelDraw& label) {
+    Vec2 tl = view_.WorldToOutput(label.rect[3]), tr = view_.WorldToOutput(label.rect[2]),
+         bl = view_.WorldToOutput(label.rect[0]);
+    int w = static_cast<int>(std::lround((tr - tl).Length())), h = static_cast<int>(std::lround((bl - tl).Length()));
+    const float perUnit = view_.scale() * label.scale;
+    int pixelSize = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * perUnit));
+    int minPixelSize = label.minFontSize <= 0 ? 0
+                       : std::max(1, static_cast<int>(std::lround(static_cast<float>(label.minFontSize) * perUnit)));
+    return labels_.Get(label.text, pixelSize, w, h, label.alignment, minPixelSize);
+}
+
+float SdlRenderer::TextHeight(std::string_view text, int fontSize, float width) {
+    const float scale = view_.scale();
+    if (scale <= 0) return 0;
+    const int pixels = labels_.Height(text, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)),
+                                      static_cast<int>(std::lround(width * scale)));
+    return static_cast<float>(pixels) / scale;
+}
+
 void SdlRenderer::DrawLabel(const engine::LabelDraw& label) {
     if (!clips_.empty() && SDL_RectEmpty(&clips_.back())) return;
     SDL_Color color = VertexColor(label.color, label.alpha);
@@ -307,9 +326,7 @@ void SdlRenderer::DrawLabel(const engine::LabelDraw& label) {
     Vec2 tl = view_.WorldToOutput(label.rect[3]), tr = view_.WorldToOutput(label.rect[2]),
          bl = view_.WorldToOutput(label.rect[0]);
     float width = (tr - tl).Length(), height = (bl - tl).Length();
-    int w = static_cast<int>(std::lround(width)), h = static_cast<int>(std::lround(height));
-    int pixelSize = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * view_.scale() * label.scale));
-    const CachedLabel* l = labels_.Get(label.text, pixelSize, w, h, label.alignment);
+    const CachedLabel* l = LayOut(label);
     if (!l || !l->texture) return;
     // One texture pixel to one output pixel along the rect's own axes, so a rotated label
     // turns with its rect.

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
+#include "engine/TextMeasure.h"
 #include "frontend/sdl/TextCache.h"
 #include "frontend/sdl/TextureCache.h"
 #include "frontend/sdl/ViewTransform.h"
@@ -28,7 +29,7 @@ struct DrawOptions {
 // drawn, PNG) with tint, alpha, fill and the node's transform, labels through SDL_ttf with
 // the game's own line breaking, and mask clips, all mapped through the view transform.
 // It does not present: the caller does, or reads the pixels back for a screenshot.
-class SdlRenderer : public engine::Renderer {
+class SdlRenderer : public engine::Renderer, public engine::TextMeasure {
 public:
     SdlRenderer(SDL_Renderer* renderer, const engine::Resources& resources, engine::Log& log,
                 const DrawOptions& options = {});
@@ -48,6 +49,9 @@ public:
     void BeginFrame() override;
     void DrawPicture(const engine::PictureDraw& picture) override;
     void DrawLabel(const engine::LabelDraw& label) override;
+    // How the label is laid out (and drawn) at the current view; null when it shows nothing.
+    const CachedLabel* LayOut(const engine::LabelDraw& label);
+    float TextHeight(std::string_view text, int fontSize, float width) override;
     void PushClip(const engine::Quad& rect) override;
     void PopClip() override;
     // Draws what is queued (EndFrame does too); a test reads the pixels after it.

@@ -17,6 +17,15 @@ int Column(Align a) { return static_cast<int>(a) % 3; }
 int Row(Align a) { return static_cast<int>(a) / 3; }
 int Place(int room, int used, int where) { return where == 0 ? 0 : where == 1 ? (room - used) / 2 : room - used; }
 
+MeasureText MeasureWith(TTF_Font* font) {
+    return [font](std::string_view run) {
+        if (run.empty()) return 0;
+        int w = 0, h = 0;
+        std::string s(run);
+        return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
+    };
+}
+
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile,
@@ -74,35 +83,54 @@ TTF_Font* TextCache::FontAt(int pixelSize) {
     return fonts_.insert_or_assign(pixelSize, Font{std::move(font), frame_}).first->second.font.get();
 }
 
-const CachedLabel* TextCache::Get(std::string_view text, int pixelSize, int width, int height, Align align) {
+const CachedLabel* TextCache::Get(std::string_view text, int pixelSize, int width, int height, Align align,
+                                  int minPixelSize) {
     if (pixelSize <= 0 || width <= 0 || height <= 0) return nullptr;
+    minPixelSize = minPixelSize <= 0 ? pixelSize : std::min(minPixelSize, pixelSize);
     // Content can hold a text of any length; far less than the limit fills any label.
     text = engine::CutText(text);
-    Key key{std::string(text), pixelSize, width, height, align};
+    Key key{std::string(text), pixelSize, width, height, align, minPixelSize};
     if (auto it = labels_.find(key); it != labels_.end()) {
         it->second.lastUsed = frame_;
-        if (auto f = fonts_.find(pixelSize); f != fonts_.end()) f->second.lastUsed = frame_;
+        if (auto f = fonts_.find(it->second.label.pixelSize); f != fonts_.end()) f->second.lastUsed = frame_;
         return &it->second.label;
     }
-    TTF_Font* font = FontAt(pixelSize);
-    if (!font) return nullptr;
-    Entry entry = Render(font, text, width, height, align);
+    if (!FontAt(pixelSize)) return nullptr;
+    Entry entry = Render(text, pixelSize, minPixelSize, width, height, align);
     entry.lastUsed = frame_;
     ++renders_;
     return &labels_.insert_or_assign(std::move(key), std::move(entry)).first->second.label;
 }
 
-TextCache::Entry TextCache::Render(TTF_Font* font, std::string_view text, int width, int height, Align align) {
-    auto measure = [font](std::string_view run) {
-        if (run.empty()) return 0;
-        int w = 0, h = 0;
-        std::string s(run);
-        return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
-    };
-    std::vector<std::string> lines = BreakLines(text, width, measure);
-    const int lineHeight = TTF_FontHeight(font), skip = std::max(1, TTF_FontLineSkip(font));
-    // Only whole lines that fit the rect's height, but at least one (cut at the rect).
-    size_t fit = height >= lineHeight ? static_cast<size_t>((height - lineHeight) / skip + 1) : 1;
+TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int minPixelSize, int width, int height,
+                                   Align align) {
+    // The largest size from pixelSize down where the whole text fits, broken only where it
+    // may break; a size whose font does not open is passed over.
+    TTF_Font* font = nullptr;
+    std::vector<std::string> lines;
+    size_t fit = 0;
+    int lineHeight = 0, skip = 1, size = pixelSize;
+    bool cutWord = false, cutWidth = false;
+    for (int trial = pixelSize; trial >= minPixelSize; --trial) {
+        TTF_Font* f = FontAt(trial);
+        if (!f) continue;
+        const MeasureText measure = MeasureWith(f);
+        font = f;
+        size = trial;
+        lines = BreakLines(text, width, measure, &cutWord);
+        cutWidth = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return measure(l) > width; });
+        lineHeight = TTF_FontHeight(f);
+        skip = std::max(1, TTF_FontLineSkip(f));
+        // Only whole lines that fit the rect's height, but at least one (cut at the rect).
+        fit = height >= lineHeight ? static_cast<size_t>((height - lineHeight) / skip + 1) : 1;
+        if (lines.size() <= fit && lineHeight <= height && !cutWord && !cutWidth) break;
+    }
+    Entry entry;
+    if (!font) return entry;
+    entry.label.pixelSize = size;
+    entry.label.cutLines = lines.size() > fit || lineHeight > height;
+    entry.label.cutWidth = cutWidth;
+    entry.label.cutWord = cutWord;
     lines.resize(std::min(lines.size(), fit));
 
     std::vector<SurfacePtr> rendered;
@@ -113,7 +141,6 @@ TextCache::Entry TextCache::Render(TTF_Font* font, std::string_view text, int wi
         if (s) used = std::max(used, s->w);
         rendered.push_back(std::move(s));
     }
-    Entry entry;
     entry.label.lines = static_cast<int>(lines.size());
     int w = std::min(width, used);
     int h = std::min(height, static_cast<int>(lines.size() - 1) * skip + lineHeight);
@@ -135,6 +162,14 @@ TextCache::Entry TextCache::Render(TTF_Font* font, std::string_view text, int wi
     entry.label.x = Place(width, w, Column(align));
     entry.label.y = Place(height, h, Row(align));
     return entry;
+}
+
+int TextCache::Height(std::string_view text, int pixelSize, int width) {
+    if (pixelSize <= 0 || width <= 0) return 0;
+    TTF_Font* font = FontAt(pixelSize);
+    if (!font) return 0;
+    const size_t lines = BreakLines(engine::CutText(text), width, MeasureWith(font)).size();
+    return static_cast<int>(lines - 1) * std::max(1, TTF_FontLineSkip(font)) + TTF_FontHeight(font);
 }
 
 void TextCache::NextFrame() {

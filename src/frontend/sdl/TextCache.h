@@ -26,6 +26,10 @@ struct CachedLabel {
     SDL_Texture* texture = nullptr;
     int x = 0, y = 0, width = 0, height = 0;
     int lines = 0;  // lines shown (those below the rect's height are cut)
+    int pixelSize = 0;  // the size drawn at, after shrinking to fit
+    // What did not fit even at the smallest size: lines below the rect (or a line taller
+    // than it), a line wider than it, a word cut where there was no place to break.
+    bool cutLines = false, cutWidth = false, cutWord = false;
 };
 
 // Rendered labels by text, pixel size, rect and alignment, with the fonts at each pixel
@@ -44,8 +48,13 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // The label laid out in a rect of width x height output pixels, of at most the first
-    // kMaxTextBytes of the text; null without a font.
-    const CachedLabel* Get(std::string_view text, int pixelSize, int width, int height, engine::Text::Align align);
+    // kMaxTextBytes of the text; null without a font. A text that does not fit at pixelSize
+    // is drawn at the largest size down to minPixelSize where it does (or at minPixelSize, cut); 0: no smaller.
+    const CachedLabel* Get(std::string_view text, int pixelSize, int width, int height, engine::Text::Align align,
+                           int minPixelSize = 0);
+    // Output pixels the text takes wrapped at width, as Get would lay it out in a rect tall
+    // enough; 0 without a font.
+    int Height(std::string_view text, int pixelSize, int width);
     void NextFrame();
 
     size_t size() const { return labels_.size(); }
@@ -62,12 +71,13 @@ private:
         FontPtr font;
         uint64_t lastUsed = 0;
     };
-    using Key = std::tuple<std::string, int, int, int, engine::Text::Align>;
+    using Key = std::tuple<std::string, int, int, int, engine::Text::Align, int>;
 
     TTF_Font* FontAt(int pixelSize);
     // The face to draw with, looked for once; recall false asks fontconfig past a remembered face.
     bool FindFace(bool recall = true);
-    Entry Render(TTF_Font* font, std::string_view text, int width, int height, engine::Text::Align align);
+    Entry Render(std::string_view text, int pixelSize, int minPixelSize, int width, int height,
+                 engine::Text::Align align);
 
     SDL_Renderer* renderer_;
     engine::Log& log_;

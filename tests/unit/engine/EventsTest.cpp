@@ -86,6 +86,22 @@ TEST_F(EventsTest, ClickGoesToNearestHandlerAboveTheHitAndMasksClip) {
     EXPECT_EQ(upperClicks, 1);
 }
 
+// The game's tap sound hears each click that ran a button, and no refused one.
+TEST_F(EventsTest, EveryClickThatRunsAButtonIsHeardOnce) {
+    int heard = 0;
+    t.engine.events().buttonClicked = [&] { ++heard; };
+    t.Tap(320, 568);
+    EXPECT_EQ(heard, 1);
+    upper().GetComponent<Button>()->interactable = false;
+    t.Tap(320, 568);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(upperClicks, 1);
+    // A press without a pointer is a press too.
+    t.scene().Find("Canvas/Lower")->GetComponent<Button>()->Press();
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(lowerClicks, 1);
+}
+
 struct TouchCase {
     const char* name;
     Vec2 end;             // top-left screen point where the finger lifts

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,3 +148,109 @@ TEST(RendererScale, ALabelCarriesItsNodesScaleInTheWorld) {
 }
 
 }  // namespace
+
+// Keeps what each picture and label was drawn with, by the text or the quad's centre.
+class ColourRecorder : public Renderer {
+public:
+    struct Drawn {
+        Color color;
+        float alpha;
+    };
+    std::map<std::string, Drawn> drawn;
+
+    void BeginFrame() override { drawn.clear(); }
+    void DrawPicture(const PictureDraw& d) override {
+        Vec2 c = (d.quad[0] + d.quad[2]) * 0.5f;
+        drawn[std::to_string(int(c.x)) + "," + std::to_string(int(c.y))] = {d.color, d.alpha};
+    }
+    void DrawLabel(const LabelDraw& d) override { drawn[std::string(d.text)] = {d.color, d.alpha}; }
+    void PushClip(const Quad&) override {}
+    void PopClip() override {}
+    void EndFrame() override {}
+};
+
+float Brightness(const Color& c) { return c.r + c.g + c.b; }
+
+// A held button looks pressed only while a lift would click it; a disabled one is faded,
+// with its label, while its mark stays plain.
+TEST(ButtonLook, PressedWhileHeldOverItAndFadedWhenDisabled) {
+    TestEngine t;
+    Node& canvas = t.scene().CreateNode("Canvas");
+    canvas.rect().w = 640;
+    canvas.rect().h = 1136;
+    Node& button = canvas.AddChild("Button");  // 200 x 100 at the screen's centre
+    button.rect().w = 200;
+    button.rect().h = 100;
+    button.AddComponent<Image>();
+    button.AddComponent<Button>();
+    button.AddChild("Label").AddComponent<Text>().SetText("go");
+    Node& mark = button.AddChild("Mark");  // a lock mark at its right end
+    mark.rect().x = 80;
+    mark.rect().w = mark.rect().h = 20;
+    mark.AddComponent<Image>().raycastTarget = false;
+    Node& other = canvas.AddChild("Other");  // a picture above it, off to the side
+    other.rect().x = 250;
+    other.rect().w = other.rect().h = 100;
+    other.AddComponent<Image>();
+    t.scene().RunStarts();
+    t.Frames(1);
+
+    ColourRecorder r;
+    auto look = [&] {
+        r.BeginFrame();
+        DrawScene(t.scene(), r);
+        return r.drawn.at("0,0");
+    };
+    const Color rest = look().color;
+    EXPECT_EQ(rest, (Color{1, 1, 1, 1}));
+    auto finger = [&](TouchPhase phase, float x, float y) {
+        t.engine.input().SetTouch(0, phase, {x, 1136 - y});
+        t.Frames(1);
+    };
+
+    struct Step {
+        const char* what;
+        TouchPhase phase;
+        Vec2 at;  // top-left screen point
+        bool pressed;
+    };
+    const Step steps[] = {
+        {"down on it", TouchPhase::Began, {320, 568}, true},
+        {"held still", TouchPhase::Stationary, {320, 568}, true},
+        {"moved a little", TouchPhase::Moved, {326, 570}, true},
+        {"dragged off onto the other picture", TouchPhase::Moved, {570, 568}, false},
+        {"back over it, a drag by now", TouchPhase::Moved, {320, 568}, false},
+        {"lifted", TouchPhase::Ended, {320, 568}, false},
+        {"down again", TouchPhase::Began, {300, 560}, true},
+        {"lifted over it", TouchPhase::Ended, {300, 560}, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        finger(s.phase, s.at.x, s.at.y);
+        const Color c = look().color;
+        if (s.pressed)
+            EXPECT_LT(Brightness(c), Brightness(rest) - 0.3f);
+        else
+            EXPECT_EQ(c, rest);
+        EXPECT_EQ(c.a, 1);
+        EXPECT_EQ(r.drawn.at("go").alpha, 1) << "the label of an enabled button is not faded";
+    }
+
+    button.GetComponent<Button>()->interactable = false;
+    const ColourRecorder::Drawn disabled = look();
+    EXPECT_LT(Brightness(disabled.color) * disabled.color.a, Brightness(rest) * 0.7f);
+    EXPECT_LT(r.drawn.at("go").alpha, 0.7f) << "its label fades with it";
+    EXPECT_EQ(r.drawn.at("80,0").alpha, 1) << "its mark does not";
+    EXPECT_EQ(r.drawn.at("80,0").color, rest);
+    EXPECT_EQ(r.drawn.at("250,0").alpha, 1) << "what lies beside it does not";
+
+    // Held, a disabled button stays disabled-looking.
+    finger(TouchPhase::Began, 320, 568);
+    EXPECT_EQ(look().color, disabled.color);
+    finger(TouchPhase::Ended, 320, 568);
+
+    // A canvas group that turns interaction off disables the buttons below it too.
+    button.GetComponent<Button>()->interactable = true;
+    canvas.AddComponent<CanvasGroup>().interactable = false;
+    EXPECT_EQ(look().color, disabled.color);
+}

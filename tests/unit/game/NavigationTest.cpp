@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/PanelNotFoundError.h"
 #include "core/PersonData.h"
+#include "engine/HostActivity.h"
+#include "engine/ScrollView.h"
 #include "navigation/GameTitleText.h"
 #include "navigation/QKKaiShiImage.h"
 #include "navigation/QKLogPanel.h"
@@ -28,6 +31,7 @@ struct PackPlan {
     std::vector<json> extraEntries = {};
     std::map<std::string, std::string> files = {};  // more files of the pack (pictures)
     std::vector<int> indexed = {};  // chapter counts the index claims, when not the real ones
+    std::string answerTail = {};    // after every answer
 };
 
 std::filesystem::path MakePack(const TempDir& dir, const PackPlan& plan) {
@@ -45,7 +49,7 @@ std::filesystem::path MakePack(const TempDir& dir, const PackPlan& plan) {
                                     {"sectionName", "F" + std::to_string(f) + "C" + std::to_string(c) + "S" +
                                                         std::to_string(s)},
                                     {"question", "Q" + at},
-                                    {"answer", "A" + at}});
+                                    {"answer", "A" + at + plan.answerTail}});
             }
             stages.push_back({{"stageId", c},
                               {"stageName", "F" + std::to_string(f) + "C" + std::to_string(c)},
@@ -131,6 +135,44 @@ TEST(ChapterList, FileItemsTwoAndThreeAreOpenOnAFreshStoreAndFourStaysLockedWhen
         EXPECT_TRUE(Interactable(game, kList + "Stage1/Section1"));
         EXPECT_FALSE(At(game, kList + "Stage1/Section1/LockImage").activeSelf());
         EXPECT_EQ(Interactable(game, kList + "Stage2/Section1"), !c.store.is_null());
+    }
+}
+
+// A tap on a locked chapter slot or question entry says, in the player's language, what
+// opens it; an open one says nothing and opens.
+TEST(ChapterList, ATapOnALockedChapterOrQuestionSaysWhatOpensIt) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> toasts;  // chapter 3 of file 1, chapter 1 of file 2, question 3
+    };
+    const Case cases[] = {
+        {"en", {"Solve chapter 2 first", "Solve case file 1 first", "Solve question 2 first"}},
+        {"zh-Hans", {"请先破解第2章", "请先破解第1卷案件", "请先解开第2题"}},
+        {"ja", {"先に第2章を解いてください", "先に事件ファイル1を解いてください", "先に問題2を解いてください"}},
+        {"ru", {"Сначала раскройте главу 2", "Сначала раскройте дело 1", "Сначала решите вопрос 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        engine::RecordingHost host;
+        // Furthest at section 2 of chapter 1: chapter 1 open, and in it sections 1 and 2.
+        Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 1, 2), .systemLanguage = c.language, .host = &host});
+        game.manager().OpenPanel(PanelName::ChoiceLevelPanel);
+        game.Frames(1);
+        auto toasts = [&] {
+            std::vector<std::string> out;
+            for (const auto& call : host.calls())
+                if (call.method == "makeToast") out.push_back(std::get<std::string>(call.args.at(0)));
+            return out;
+        };
+        TapAt(game, kList + "Stage1/Section3");
+        TapAt(game, kList + "Stage2/Section1");
+        EXPECT_FALSE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
+        TapAt(game, kList + "Stage1/Section1");
+        ASSERT_TRUE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
+        EXPECT_EQ(toasts().size(), 2u) << "the open slot says nothing";
+        TapAt(game, kQuestions + "Question3");
+        EXPECT_EQ(toasts(), c.toasts);
+        EXPECT_EQ(game.manager().CurrentSectionId(), 1) << "a locked entry starts nothing";
     }
 }
 
@@ -486,7 +528,7 @@ TEST(TitleBar, ShowsChapterSectionAndNameAndStaysOneAcrossSceneReloads) {
 
 std::vector<std::string> DiaryEntries(Game& game, bool activeOnly) {
     std::vector<std::string> out;
-    for (const auto& entry : At(game, "Canvas/LogPanel/bg/ShowTextBG/Content").children())
+    for (const auto& entry : At(game, "Canvas/LogPanel/bg/ShowTextBG/Diary Scroll View/Viewport/Content").children())
         if (!activeOnly || entry->activeSelf())
             out.push_back(entry->child(0)->GetComponent<engine::Text>()->text());
     return out;
@@ -508,6 +550,43 @@ TEST(Diary, ListsTheSectionsPlayedSoFar) {
         EXPECT_EQ(DiaryEntries(game, true), c.shown);
         EXPECT_EQ(DiaryEntries(game, false).size(), 4u);
     }
+}
+
+// Long explanations were cut mid-sentence at the entry's fixed height: each entry is as
+// tall as its text, and a diary taller than its sheet scrolls.
+TEST(Diary, EntriesGrowWithTheirTextAndTheDiaryScrolls) {
+    TempDir pack;
+    std::string tail;
+    for (int i = 0; i < 12; ++i) tail += " The visitor came by carriage and lied about it.";
+    const auto dir = MakePack(pack, {.chapters = {2}, .answerTail = tail});
+    Game game({.packs = {dir}, .prefs = Store(1, 2, 4, 1, 2, 4)});
+    game.manager().OpenPanel(PanelName::LogPanel);
+    game.Frames(2);
+    const std::string list = "Canvas/LogPanel/bg/ShowTextBG/Diary Scroll View";
+    engine::Node& content = At(game, list + "/Viewport/Content");
+    float stacked = 0;
+    for (const auto& entry : content.children()) {
+        if (!entry->activeSelf()) continue;
+        const engine::Node& label = *entry->child(0);
+        const auto* text = label.GetComponent<engine::Text>();
+        const float needed = game.engine().TextHeight(text->text(), text->fontSize, label.rect().w);
+        EXPECT_GE(label.rect().h, needed) << text->text();
+        EXPECT_GT(entry->rect().h, label.rect().h);
+        // Its ruled line lies along its bottom edge.
+        const engine::Node& rule = *entry->child(1);
+        EXPECT_EQ(rule.name(), "Rule");
+        EXPECT_EQ(rule.rect().y - rule.rect().h / 2, -entry->rect().h / 2);
+        stacked += entry->rect().h;
+    }
+    EXPECT_EQ(content.rect().h, stacked);
+    auto& scroll = On<engine::ScrollView>(game, list);
+    EXPECT_GT(stacked, At(game, list + "/Viewport").rect().h);
+    EXPECT_EQ(scroll.maxOffset(), stacked - At(game, list + "/Viewport").rect().h);
+    scroll.SetOffset(scroll.maxOffset());
+    // Opened again, it starts at the top.
+    game.manager().OpenPanel(PanelName::LogPanel);
+    game.Frames(1);
+    EXPECT_EQ(scroll.offset(), 0);
 }
 
 TEST(Diary, SlidesInAndOutAndOpeningTwiceLeavesFourEntries) {

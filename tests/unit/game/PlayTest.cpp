@@ -135,6 +135,12 @@ struct PlayTest : ::testing::Test {
         for (const auto& c : host.calls()) out.push_back(c.method);
         return out;
     }
+    // How often the sound player of the main scene's node has been started.
+    int Plays(const char* name) {
+        engine::Node* n = game->engine().scene().FindByName(name);
+        if (!n) throw std::runtime_error(std::string("no sound player ") + name);
+        return n->GetComponent<engine::AudioSource>()->playCount();
+    }
     int Count(const std::string& method) {
         int n = 0;
         for (const auto& c : host.calls()) n += c.method == method;
@@ -192,6 +198,8 @@ TEST_F(PlayTest, TheMarkIsJudgedInThePicturesFrameWithARadiusOf50) {
         EXPECT_NEAR(RedPoint().rect().y, answer.y + c.offset.y, 1e-3);
         EXPECT_EQ(manager().tili, c.right ? 100 : 95);
         EXPECT_EQ(game->prefs().GetInt("tili"), c.right ? 100 : 95);
+        EXPECT_EQ(Plays("RightAudio"), c.right ? 1 : 0);
+        EXPECT_EQ(Plays("WrongAudio"), c.right ? 0 : 1);
         game.reset();
     }
 }
@@ -303,6 +311,8 @@ TEST_F(PlayTest, AMarkPressedTwiceInOneWaitIsJudgedAndChargedOnce) {
     game->Frames(120);
     EXPECT_TRUE(Shown(PanelName::NotPanel));
     EXPECT_EQ(manager().tili, 95);
+    EXPECT_EQ(Plays("WrongAudio"), 1);
+    EXPECT_EQ(Plays("RightAudio"), 0);
 }
 
 // A judgement belongs to the section it was made on: leaving the game screen, or any move
@@ -465,6 +475,34 @@ TEST_F(PlayTest, TheZoomKeysZoomThroughThePinchAndZeroResets) {
     EXPECT_EQ(r.position(), (Vec2{0, 0}));
 }
 
+// The arrows move the view over a zoomed picture (Left shows more of its left side) and
+// stop at the same bounds as a drag; an unzoomed picture has nowhere to go.
+TEST_F(PlayTest, TheArrowKeysPanAZoomedPictureWithinItsBounds) {
+    Launch();
+    engine::RectTransform& r = Node(kPicture).rect();
+    auto press = [&](engine::Key key, int times) {
+        for (int i = 0; i < times; ++i) {
+            game->engine().input().PressKey(key);
+            game->Frames(1);
+        }
+    };
+    for (engine::Key key : {engine::Key::Left, engine::Key::Right, engine::Key::Up, engine::Key::Down}) {
+        press(key, 1);
+        EXPECT_EQ(r.position(), (Vec2{0, 0})) << engine::KeyName(key);
+    }
+    press(engine::Key::Plus, 4);
+    ASSERT_EQ(r.scaleX, 2);  // the picture may move 300 px either side and 400 up or down
+    press(engine::Key::Left, 1);
+    EXPECT_EQ(r.x, QKYouXiImage::kArrowPanPixels);
+    EXPECT_EQ(r.y, 0);
+    press(engine::Key::Up, 1);
+    EXPECT_EQ(r.y, -QKYouXiImage::kArrowPanPixels);
+    press(engine::Key::Right, 40);
+    EXPECT_EQ(r.x, -300);
+    press(engine::Key::Down, 40);
+    EXPECT_EQ(r.y, 400);
+}
+
 // The desktop's wheel reaches the picture as the front end's pinch: every notch zooms,
 // the first of a burst too.
 TEST_F(PlayTest, EveryWheelNotchZoomsThePicture) {
@@ -607,6 +645,41 @@ TEST_F(PlayTest, TheScreensButtonsOpenTheirScreens) {
     Click("Canvas/GamePanel/UI/ConfigBtn");
     EXPECT_TRUE(Shown(PanelName::ConfigPanel));
     EXPECT_TRUE(Shown(PanelName::GamePanel));
+}
+
+// Each press of a button taps once, a tap on the picture does not, and with the sound
+// switched off neither the buttons nor the answers sound.
+TEST_F(PlayTest, EveryButtonPressTapsOnceAndASilencedGameIsSilent) {
+    Launch();
+    const char* buttons[] = {"Canvas/GamePanel/UI/HintBtn", "Canvas/HintPanel/bg/HintBg/ShowTextBG/CloseBtn",
+                             "Canvas/GamePanel/UI/QuestionBtn", "Canvas/QuestionPanel/bg/ShowTextBG/CloseBtn",
+                             "Canvas/GamePanel/UI/ConfigBtn"};
+    int taps = 0;
+    for (const char* button : buttons) {
+        SCOPED_TRACE(button);
+        Click(button);
+        EXPECT_EQ(Plays("PlayButtonAudio"), ++taps);
+    }
+    const std::string music = "Canvas/ConfigPanel/bg/IsConfigBG/MusicBtn";
+    Click(music);  // off: the switch's own press is already silent
+    ASSERT_FALSE(manager().SoundOn());
+    EXPECT_EQ(Plays("PlayButtonAudio"), taps);
+    manager().ClosePanel(PanelName::ConfigPanel);
+    TapPicture(AnswerPoint(1, 1));
+    Answer();
+    game->Frames(60);
+    ASSERT_TRUE(Shown(PanelName::RigthtPanel));
+    EXPECT_EQ(Plays("PlayButtonAudio"), taps);
+    EXPECT_EQ(Plays("RightAudio"), 0);
+    manager().OpenPanel(PanelName::ConfigPanel);
+    Click(music);  // on again: heard
+    EXPECT_EQ(Plays("PlayButtonAudio"), taps + 1);
+
+    game.reset();
+    Launch(Store(100, {{"VELMORA3Sound", 0}}));  // silent since the last session
+    Click("Canvas/GamePanel/UI/HintBtn");
+    EXPECT_TRUE(Shown(PanelName::HintPanel));
+    EXPECT_EQ(Plays("PlayButtonAudio"), 0);
 }
 
 TEST_F(PlayTest, TheBackButtonHidesThePointButKeepsTheMark) {

@@ -270,9 +270,11 @@ TEST(Progress, SaveStoresBothPositionsAndARestartResumesThere) {
     EXPECT_EQ(file[PersonData::maxStageId], 1);
     EXPECT_EQ(file[PersonData::maxSectionId], 3);
 
+    // The relaunch's manager may take the old one's memory: its reference tells them apart.
+    engine::Ref<UIGameManager> first(&m);
     ASSERT_TRUE(game.Restart());
     UIGameManager& again = game.manager();
-    EXPECT_NE(&again, &m);
+    EXPECT_EQ(first.get(), nullptr) << "the first launch's manager outlived the relaunch";
     EXPECT_EQ(Current(again), (Position{1, 1, 3}));
     EXPECT_EQ(Furthest(again), (Position{1, 1, 3}));
     EXPECT_EQ(again.jsonDataList->size(), 3u);

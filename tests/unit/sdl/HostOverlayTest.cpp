@@ -101,6 +101,20 @@ TEST_F(OverlayTest, AVideoClosedEarlyGrantsNothingAndNoPressGetsThrough) {
     EXPECT_FALSE(overlay.HandlePress({320, 568}));
 }
 
+// The video lies over every screen of the game: Escape closes it as its close control
+// does, and no key reaches the screens beneath while it shows.
+TEST_F(OverlayTest, WhileTheVideoShowsEscapeClosesItAndNoKeyGetsThrough) {
+    EXPECT_FALSE(overlay.HandleKey(engine::Key::Escape));
+    AskVideo();
+    EXPECT_TRUE(overlay.HandleKey(engine::Key::Return));
+    EXPECT_TRUE(host.videoRemaining());
+    EXPECT_TRUE(overlay.HandleKey(engine::Key::Escape));
+    EXPECT_FALSE(host.videoRemaining());
+    t.Frames(600);
+    EXPECT_EQ(probe.rewards, 0);
+    EXPECT_FALSE(overlay.HandleKey(engine::Key::Escape));
+}
+
 TEST_F(OverlayTest, AVideoWatchedToTheEndLeavesAndRewardsOnce) {
     AskVideo();
     t.Frames(300);

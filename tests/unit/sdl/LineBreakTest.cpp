@@ -32,6 +32,7 @@ TEST(LineBreak, BreaksWhereTheTextAllowsAndNeverWiderThanTheLine) {
         std::string text;
         int width;
         std::vector<std::string> lines;
+        bool cutWord = false;  // no place to break was left, so a word was cut
     } rows[] = {
         {"English at spaces, spaces at the break dropped",
          "the quick brown fox   jumps over",
@@ -47,14 +48,18 @@ TEST(LineBreak, BreaksWhereTheTextAllowsAndNeverWiderThanTheLine) {
          120,
          {"Tap here 在", "很久以前"}},
         {"English inside Chinese stays whole", "在很久的game以前", 100, {"在很久的", "game以前"}},
-        {"a word wider than the line is cut between characters", "abcdefghijkl xy", 50, {"abcde", "fghij", "kl xy"}},
+        {"a word wider than the line is cut between characters", "abcdefghijkl xy", 50, {"abcde", "fghij", "kl xy"}, true},
         {"line feeds break, an empty line keeps its place", "ab\n\ncd", 100, {"ab", "", "cd"}},
         {"text that fits is one line", "short", 100, {"short"}},
-        {"a line narrower than any character still shows each one", "很久", 5, {"很", "久"}},
+        {"Russian at spaces only", "Дневник сыщика Велморы", 300, {"Дневник сыщика", "Велморы"}},
+        {"a bracket kept with its word is no cut", "很久很久「以前」", 80, {"很久很久", "「以前」"}},
+        {"a line narrower than any character still shows each one", "很久", 5, {"很", "久"}, true},
     };
     for (const auto& r : rows) {
-        auto lines = BreakLines(r.text, r.width, FakeWidth);
+        bool cut = !r.cutWord;
+        auto lines = BreakLines(r.text, r.width, FakeWidth, &cut);
         EXPECT_EQ(lines, r.lines) << r.what;
+        EXPECT_EQ(cut, r.cutWord) << r.what;
         for (const auto& l : lines) {
             if (Characters(l) > 1) {
                 EXPECT_LE(FakeWidth(l), r.width) << r.what << ": " << l;

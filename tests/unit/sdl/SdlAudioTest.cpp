@@ -208,7 +208,7 @@ TEST_F(AudioFixture, WithoutASoundDeviceTheGameRunsSilentWithOneLogLine) {
 }
 
 // The clips the main scene names exist and decode: its music plays from launch, the
-// button sound when asked.
+// button and answer sounds when asked.
 TEST(SdlAudioScene, TheMainSceneMusicPlaysAtLaunchAndTheButtonSoundOnPlay) {
     testing_support::TestEngine t({.assets = VELMORA_ASSETS});
     velmora::RegisterComponents(t.engine.components());
@@ -219,12 +219,15 @@ TEST(SdlAudioScene, TheMainSceneMusicPlaysAtLaunchAndTheButtonSoundOnPlay) {
     audio.Sync(t.scene());
     EXPECT_EQ(Mixer::Get()->PlayingMusic(), 1);
 
-    engine::Node* button = t.scene().FindByName("PlayButtonAudio");
-    ASSERT_NE(button, nullptr);
-    auto* click = button->GetComponent<engine::AudioSource>();
-    click->Play();
-    audio.Sync(t.scene());
-    EXPECT_EQ(audio.StartCount(*click), 1);
+    for (const char* name : {"PlayButtonAudio", "RightAudio", "WrongAudio"}) {
+        SCOPED_TRACE(name);
+        engine::Node* player = t.scene().FindByName(name);
+        ASSERT_NE(player, nullptr);
+        auto* sound = player->GetComponent<engine::AudioSource>();
+        sound->Play();
+        audio.Sync(t.scene());
+        EXPECT_EQ(audio.StartCount(*sound), 1);
+    }
     EXPECT_EQ(lines.all, std::vector<std::string>{});
     t.engine.Shutdown();
 }

@@ -294,6 +294,10 @@ TEST(SdlInput, KeysTheEngineKnows) {
         {SDLK_KP_7, Key::Digit7},
         {SDLK_ESCAPE, Key::Escape},
         {SDLK_AC_BACK, Key::Escape},
+        {SDLK_RETURN, Key::Return},
+        {SDLK_KP_ENTER, Key::Return},
+        {SDLK_LEFT, Key::Left},
+        {SDLK_DOWN, Key::Down},
         {SDLK_PLUS, Key::Plus},
         {SDLK_EQUALS, Key::Plus},
         {SDLK_KP_MINUS, Key::Minus},
@@ -313,6 +317,29 @@ TEST(SdlInput, KeysTheEngineKnows) {
     f.Send(e);
     f.engineInput.BeginFrame();
     EXPECT_TRUE(f.engineInput.GetKeyDown(Key::Escape));
+}
+
+// A held arrow keeps panning; a held Escape or Enter must not step back or press twice.
+TEST(SdlInput, OnlyTheArrowsRepeatWhileHeld) {
+    const struct {
+        SDL_Keycode sym;
+        Key key;
+        bool repeats;
+    } cases[] = {
+        {SDLK_LEFT, Key::Left, true},  {SDLK_RIGHT, Key::Right, true},    {SDLK_UP, Key::Up, true},
+        {SDLK_DOWN, Key::Down, true},  {SDLK_ESCAPE, Key::Escape, false}, {SDLK_RETURN, Key::Return, false},
+        {SDLK_PLUS, Key::Plus, false},
+    };
+    for (const auto& c : cases) {
+        Letterboxed f;
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = c.sym;
+        e.key.repeat = 1;
+        f.Send(e);
+        f.engineInput.BeginFrame();
+        EXPECT_EQ(f.engineInput.GetKeyDown(c.key), c.repeats) << SDL_GetKeyName(c.sym);
+    }
 }
 
 }  // namespace

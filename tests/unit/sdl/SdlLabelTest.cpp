@@ -38,20 +38,24 @@ struct Fixture {
     Canvas canvas{400, 400};
     SdlRenderer renderer{canvas.renderer(), resources, log};
 
+    const velmora::sdl::CachedLabel* last = nullptr;  // the last frame's label as laid out
+
     Fixture() { renderer.SetView(ViewTransform({200, 200}, {200, 200})); }
 
     // One frame with one label in the given output rect (top-left origin).
     Ink Frame(std::string_view text, SDL_Rect rect, int fontSize = 16, Align align = Align::UpperLeft,
-              Color color = {}) {
+              Color color = {}, int minFontSize = 0) {
         renderer.BeginFrame();
         const float s = renderer.view().scale();
         LabelDraw d;
+        d.minFontSize = minFontSize;
         d.text = text;
         d.rect = WorldRect(rect.x / s - 100, 100 - (rect.y + rect.h) / s, rect.w / s, rect.h / s);
         d.fontSize = fontSize;
         d.color = color;
         d.alignment = align;
         renderer.DrawLabel(d);
+        last = renderer.LayOut(d);
         renderer.EndFrame();
         Ink ink;
         auto px = canvas.Read();
@@ -95,6 +99,41 @@ TEST(SdlLabel, LongTextWrapsInsideItsRectAndWhatDoesNotFitIsCut) {
         // Cut at a whole line: in a taller rect the next line shows partly in the same rows.
         f.Frame(r.text, {rect.x, rect.y, rect.w, 1000});
         EXPECT_GT(f.InkIn(rect), ink.inside) << r.what;
+    }
+}
+
+// A title one word too long for its line lost that word, and a long word was cut inside
+// itself: a label first shrinks, down to its smallest size, and only then cuts.
+TEST(SdlLabel, TextTooLongForItsRectShrinksBeforeItIsCut) {
+    const struct {
+        const char* what;
+        const char* text;
+        SDL_Rect rect;
+        int size, minSize;
+        bool shrinks, cut;
+    } rows[] = {
+        {"a title whose last word would drop", "Дневник сыщика Велморы", {0, 0, 200, 40}, 20, 12, true, false},
+        {"a word wider than the line", "Расследование", {0, 0, 150, 60}, 24, 14, true, false},
+        {"Chinese past the rect's height", "在很久很久以前有一个美丽的王国国王和王后", {0, 0, 200, 50}, 24, 12, true, false},
+        {"text that fits keeps its size", "Start", {0, 0, 200, 40}, 24, 14, false, false},
+        {"a label that may not shrink is cut", "Дневник сыщика Велморы", {0, 0, 200, 40}, 20, 20, false, true},
+        {"too long even at the smallest size is cut", "Расследование расследования", {0, 0, 60, 30}, 24, 20, true, true},
+    };
+    for (const auto& r : rows) {
+        Fixture f;
+        Ink ink = f.Frame(r.text, r.rect, r.size, Align::UpperLeft, {}, r.minSize);
+        ASSERT_NE(f.last, nullptr) << r.what;
+        EXPECT_GT(ink.inside, 0) << r.what;
+        EXPECT_EQ(ink.outside, 0) << r.what;
+        EXPECT_EQ(f.last->pixelSize < r.size, r.shrinks) << r.what << ": " << f.last->pixelSize;
+        EXPECT_GE(f.last->pixelSize, r.minSize) << r.what;
+        EXPECT_EQ(f.last->cutLines || f.last->cutWidth || f.last->cutWord, r.cut) << r.what;
+        if (r.shrinks && !r.cut) {
+            // The largest size that fits: one pixel larger would not have.
+            Fixture bigger;
+            bigger.Frame(r.text, r.rect, f.last->pixelSize + 1, Align::UpperLeft, {}, f.last->pixelSize + 1);
+            EXPECT_TRUE(bigger.last->cutLines || bigger.last->cutWidth || bigger.last->cutWord) << r.what;
+        }
     }
 }
 

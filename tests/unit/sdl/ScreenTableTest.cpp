@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Canvas.h"
+#include "app/RunnerHost.h"
+#include "app/ScriptRunner.h"
+#include "engine/Renderer.h"
+#include "frontend/headless/HeadlessPlatform.h"
+#include "frontend/sdl/SdlRenderer.h"
+#include "support/TempDir.h"
+
+namespace velmora::testing {
+namespace {
+
+using engine::Quad;
+using engine::Vec2;
+
+struct Box {
+    float left, bottom, right, top;
+    bool Meets(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
+
+Box BoxOf(const Quad& q) {
+    Box b{q[0].x, q[0].y, q[0].x, q[0].y};
+    for (const Vec2& p : q) {
+        b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x);
+        b.bottom = std::min(b.bottom, p.y), b.top = std::max(b.top, p.y);
+    }
+    return b;
+}
+
+struct DrawnLabel {
+    std::string text;
+    int pixelSize, fullSize;  // drawn at, and before any shrinking
+};
+
+// Lays out every label the scene draws on screen as the window's renderer would, and
+// keeps those that did not fit their rect.
+class LabelChecker : public engine::Renderer {
+public:
+    LabelChecker(sdl::SdlRenderer& renderer, Vec2 screen, std::string shot, std::vector<std::string>& problems,
+                 std::vector<DrawnLabel>& drawn)
+        : renderer_(renderer), shot_(std::move(shot)), problems_(problems), drawn_(drawn) {
+        clips_.push_back({-screen.x / 2, -screen.y / 2, screen.x / 2, screen.y / 2});
+    }
+    void BeginFrame() override {}
+    void EndFrame() override {}
+    void DrawPicture(const engine::PictureDraw&) override {}
+    void PushClip(const Quad& rect) override {
+        Box b = BoxOf(rect), c = clips_.back();
+        clips_.push_back({std::max(b.left, c.left), std::max(b.bottom, c.bottom), std::min(b.right, c.right),
+                          std::min(b.top, c.top)});
+    }
+    void PopClip() override { clips_.pop_back(); }
+    void DrawLabel(const engine::LabelDraw& label) override {
+        if (label.alpha * label.color.a <= 0) return;
+        if (label.text.find_first_not_of(" \n") == std::string_view::npos) return;
+        if (!BoxOf(label.rect).Meets(clips_.back())) return;  // scrolled or slid out of sight
+        ++labels;
+        const sdl::CachedLabel* l = renderer_.LayOut(label);
+        if (!l) {
+            problems_.push_back(shot_ + ": no layout for \"" + std::string(label.text) + "\"");
+            return;
+        }
+        drawn_.push_back({std::string(label.text), l->pixelSize,
+                          static_cast<int>(std::lround(static_cast<float>(label.fontSize) *
+                                                       renderer_.view().scale() * label.scale))});
+        std::string what;
+        if (l->cutLines) what += " lines below the rect";
+        if (l->cutWidth) what += " wider than the rect";
+        if (l->cutWord) what += " a word cut";
+        if (!what.empty())
+            problems_.push_back(shot_ + ":" + what + " at " + std::to_string(l->pixelSize) + " px: \"" +
+                                std::string(label.text) + "\"");
+    }
+    int labels = 0;
+
+private:
+    sdl::SdlRenderer& renderer_;
+    std::string shot_;
+    std::vector<std::string>& problems_;
+    std::vector<DrawnLabel>& drawn_;
+    std::vector<Box> clips_;
+};
+
+// The runner's host: each `screenshot NAME` of the script checks the labels of that frame.
+class CheckingHost : public app::RunnerHost {
+public:
+    CheckingHost(headless::HeadlessPlatform& platform, Vec2 screen)
+        : platform_(platform),
+          screen_(screen),
+          canvas_(static_cast<int>(screen.x), static_cast<int>(screen.y)) {}
+
+    std::vector<std::string> opened() const override { return platform_.opened(); }
+    void ResetQuit() override { platform_.ResetQuit(); }
+    // The renderer measures text for the game (the diary's entries) as the window's does.
+    void FrameDone(engine::Engine& engine) override { RendererFor(engine); }
+    std::optional<std::string> Screenshot(engine::Engine& engine, const std::filesystem::path& file) override {
+        RendererFor(engine);
+        LabelChecker checker(*renderer_, screen_, file.string(), problems, drawn[file.string()]);
+        renderer_->BeginFrame();
+        engine::DrawScene(engine.scene(), checker);
+        renderer_->EndFrame();
+        shots.push_back(file.string());
+        if (checker.labels == 0) problems.push_back(file.string() + ": no label drawn");
+        return std::nullopt;
+    }
+
+    std::vector<std::string> shots, problems;
+    std::map<std::string, std::vector<DrawnLabel>> drawn;  // by shot
+
+private:
+    void RendererFor(engine::Engine& engine) {
+        if (&engine == engine_) return;
+        renderer_ = std::make_unique<sdl::SdlRenderer>(canvas_.renderer(), engine.resources(), log_);
+        renderer_->SetView(sdl::ViewTransform(screen_, screen_));
+        engine_ = &engine;
+        engine.SetTextMeasure(renderer_.get());
+    }
+
+    headless::HeadlessPlatform& platform_;
+    Vec2 screen_;
+    testing_support::Canvas canvas_;
+    engine::Log log_{engine::Log::SilentSink()};
+    std::unique_ptr<sdl::SdlRenderer> renderer_;
+    const engine::Engine* engine_ = nullptr;
+};
+
+const char* const kImage = "Canvas/GamePanel/UI/GameImageMask/GameImage";
+
+// Every screen a player meets, from a fresh start: each `screenshot` names one.
+const std::string kTour = std::string() +
+                          "frames 1\n"
+                          "screenshot start_picture\n"
+                          "wait 2\n"
+                          "screenshot start_menu\n"
+                          "click Canvas/StartGame/bg/StartBtn\n"
+                          "wait 1\n"
+                          "screenshot chapter_intro\n"
+                          "click Canvas/StageStrart\n"
+                          "wait 1\n"
+                          "screenshot question_card\n"
+                          "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n"
+                          "wait 1\n"
+                          "screenshot tutorial\n"
+                          "invoke Canvas/GamePanel CloseTutorial\n"
+                          "wait 1\n"
+                          "screenshot game_screen\n"
+                          "invoke Canvas/HintPanel Show\n"
+                          "wait 1\n"
+                          "screenshot hint\n"
+                          "invoke Canvas/HintPanel OnCloseBtn\n"
+                          "invoke Canvas/WrongPanel Show\n"
+                          "wait 1\n"
+                          "screenshot wrong\n"
+                          "invoke Canvas/WrongPanel Hide\n"
+                          "invoke Canvas/ConfigPanel Show\n"
+                          "wait 1\n"
+                          "screenshot settings\n"
+                          "invoke Canvas/ConfigPanel ClosePanel\n"
+                          "wait 1\n"
+                          // The first section solved: its entry in the diary holds the long answer.
+                          "tapat " + kImage + " 216 -200\n"
+                          "click Canvas/GamePanel/UI/AnswerBtn\n"
+                          "wait 3\n"
+                          "screenshot right\n"
+                          "invoke Canvas/RigthtPanel Hide\n"
+                          "invoke Canvas/SolvePanel Show\n"
+                          "wait 1\n"
+                          "screenshot solved\n"
+                          "click Canvas/SolvePanel/NextBtn\n"
+                          "wait 2\n"
+                          "invoke Canvas/QuestionPanel OnCloseBtn\n"
+                          "click GameTitle/LogBtn\n"
+                          "wait 2\n"
+                          "screenshot diary\n"
+                          "dump \"Canvas/LogPanel/bg/ShowTextBG/Diary Scroll View/Viewport/Content\"\n"
+                          "invoke Canvas/LogPanel OnCloseBtn\n"
+                          "wait 1\n"
+                          "invoke Canvas/ChoiceLevel Show\n"
+                          "invoke Canvas/GamePanel Hide\n"
+                          "wait 1\n"
+                          "screenshot chapter_list\n"
+                          "click \"Canvas/ChoiceLevel/Stage Scroll View/Viewport/Content/Stage1/Section1\"\n"
+                          "wait 1\n"
+                          "screenshot question_list\n";
+
+// With no stamina left, an answer brings up the out-of-stamina card.
+const std::string kNoStamina = std::string() +
+                               "wait 2\n"
+                               "click Canvas/StartGame/bg/StartBtn\n"
+                               "wait 1\n"
+                               "click Canvas/StageStrart\n"
+                               "wait 1\n"
+                               "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n"
+                               "invoke Canvas/GamePanel CloseTutorial\n"
+                               "wait 1\n"
+                               "tapat " + kImage + " 0 0\n"
+                               "click Canvas/GamePanel/UI/AnswerBtn\n"
+                               "wait 1\n"
+                               "screenshot out_of_stamina\n"
+                               "dump Canvas/GamePanel/TiliTip\n";
+
+struct Played {
+    std::vector<std::string> shots, problems;
+    std::string errors;
+    std::vector<nlohmann::json> dumps;
+    std::map<std::string, std::vector<DrawnLabel>> drawn;
+    int exitCode = 0;
+};
+
+Played Play(const std::string& language, Vec2 screen, const std::string& script, const std::string& prefs = {}) {
+    testing_support::TempDir data;
+    if (!prefs.empty()) std::ofstream(data.path() / "prefs.json") << prefs;
+    engine::EngineOptions options;
+    options.assets = VELMORA_ASSETS;
+    options.dataDir = data.path();
+    options.seed = 1;
+    options.analytics = false;
+    engine::Log log(engine::Log::SilentSink());
+    headless::HeadlessPlatform platform(language, screen);
+    CheckingHost host(platform, screen);
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    app::ScriptRunner runner(options, log, platform, host, out, err);
+    Played r;
+    r.exitCode = runner.Run(in);
+    r.errors = err.str();
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) r.dumps.push_back(nlohmann::json::parse(line));
+    r.shots = host.shots;
+    r.problems = host.problems;
+    r.drawn = host.drawn;
+    return r;
+}
+
+// Every screen in every language at a tall and a squarer screen: each label's text lies
+// inside its rect, whole, and breaks only where its language lets a line break.
+TEST(ScreenTable, EveryLabelOfEveryScreenFitsItsRectInEveryLanguage) {
+    const std::vector<std::string> expected = {"start_picture", "start_menu", "chapter_intro", "question_card",
+                                               "tutorial",      "game_screen", "hint",         "wrong",
+                                               "settings",      "right",       "solved",       "diary",
+                                               "chapter_list",  "question_list"};
+    for (const char* language : {"zh-Hans", "en", "ja", "ru"})
+        for (Vec2 screen : {Vec2{640, 1136}, Vec2{768, 1024}}) {
+            const std::string at = std::string(language) + " " + std::to_string(static_cast<int>(screen.x)) + "x" +
+                                   std::to_string(static_cast<int>(screen.y));
+            Played tour = Play(language, screen, kTour);
+            ASSERT_EQ(tour.exitCode, 0) << at << ": " << tour.errors;
+            EXPECT_EQ(tour.shots, expected) << at;
+            // The diary lists the solved section and the current one.
+            ASSERT_EQ(tour.dumps.size(), 1u) << at;
+            int entries = 0;
+            for (const auto& e : tour.dumps[0]["children"]) entries += e["visible"].get<bool>();
+            EXPECT_EQ(entries, 2) << at;
+            // Its entries grew with their text instead of shrinking it.
+            int entryLabels = 0;
+            for (const DrawnLabel& l : tour.drawn["diary"])
+                if (l.text.starts_with("1:") || l.text.starts_with("2:")) {
+                    ++entryLabels;
+                    EXPECT_EQ(l.pixelSize, l.fullSize) << at << ": " << l.text;
+                }
+            EXPECT_EQ(entryLabels, 2) << at;
+            Played tired = Play(language, screen, kNoStamina, R"({"tili": 0, "pd": 1})");
+            ASSERT_EQ(tired.exitCode, 0) << at << ": " << tired.errors;
+            EXPECT_EQ(tired.shots, std::vector<std::string>{"out_of_stamina"}) << at;
+            ASSERT_EQ(tired.dumps.size(), 1u) << at;
+            EXPECT_TRUE(tired.dumps[0]["visible"]) << at;
+            for (const Played* r : {&tour, &tired})
+                for (const std::string& p : r->problems) ADD_FAILURE() << at << " " << p;
+        }
+}
+
+}  // namespace
+}  // namespace velmora::testing
