@@ -64,8 +64,16 @@ TEST(ContentCheck, TheBuiltInContentIsSound) {
     CheckRun r = Check(Quoted(VELMORA_ASSETS));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(ProblemLines(r.output).empty()) << r.output;
-    EXPECT_NE(r.output.find("content sound: 3 level-data files, 9 chapters, 36 sections"), std::string::npos)
+    // The casebook grows chapter by chapter: all of it checked, four sections each.
+    int chapters = 0, sections = 0;
+    const size_t at = r.output.find("content sound: 3 level-data files, ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    ASSERT_EQ(std::sscanf(r.output.c_str() + at, "content sound: 3 level-data files, %d chapters, %d sections", &chapters,
+                          &sections),
+              2)
         << r.output;
+    EXPECT_GE(chapters, 9);
+    EXPECT_EQ(sections, 4 * chapters);
 }
 
 TEST(ContentCheck, TheExamplePackIsSound) {
