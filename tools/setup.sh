@@ -4,8 +4,8 @@
 VELMORA_PACKAGES=(g++ cmake make ninja-build ccache pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-wqy-microhei)
 # What the tests need besides the build: a virtual X server and a clicker for the window's tests,
-# and valgrind for the shipped art (asset_svg_valgrind).
-VELMORA_TEST_PACKAGES=(xvfb xdotool valgrind)
+# valgrind for the shipped art (asset_svg_valgrind) and python3 for the art scripts (art_from_scripts).
+VELMORA_TEST_PACKAGES=(xvfb xdotool valgrind python3)
 # The fuzzers (fuzz/run.sh): clang with libFuzzer and the sanitizer runtimes. Clang 16,
 # as clang 14 lacks parts of C++20 the game uses (captured structured bindings).
 VELMORA_FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)

@@ -95,8 +95,9 @@ public:
     // The drawing front end's measure of wrapped text, which outlives its use here; null:
     // an estimate.
     void SetTextMeasure(TextMeasure* measure) { textMeasure_ = measure; }
-    float TextHeight(std::string_view text, int fontSize, float width) {
-        return textMeasure_ ? textMeasure_->TextHeight(text, fontSize, width) : EstimateTextHeight(text, fontSize, width);
+    float TextHeight(std::string_view text, int fontSize, float width, float scale) {
+        return textMeasure_ ? textMeasure_->TextHeight(text, fontSize, width, scale)
+                            : EstimateTextHeight(text, fontSize, width);
     }
     HostActivity& host() { return *host_; }
     Analytics& analytics() { return *analytics_; }

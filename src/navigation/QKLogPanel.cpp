@@ -39,8 +39,9 @@ void SetEntryText(engine::Engine& engine, const engine::NodeRef& entry, const st
     if (root == &labelNode) return;
     engine::RectTransform& box = labelNode.rect();
     const float margin = root->rect().h - box.h, top = root->rect().h / 2 - (box.y + box.h / 2);
+    const float scale = (labelNode.LocalToWorld({0, 1}) - labelNode.LocalToWorld({0, 0})).Length();
     const float height = std::max(QKLogPanel::kEntryLabelHeight,
-                                  std::ceil(engine.TextHeight(text, label->fontSize, box.w)));
+                                  std::ceil(engine.TextHeight(text, label->fontSize, box.w, scale)));
     box.h = height;
     root->rect().h = height + margin;
     box.y = root->rect().h / 2 - top - height / 2;

@@ -51,13 +51,6 @@ void EditJson(const fs::path& p, const std::function<void(nlohmann::json&)>& edi
     WriteText(p, j.dump(2));
 }
 
-// Two sections of the built-in data hold each other's answer points, which the clue check
-// finds; the data is being mended apart from the checker. Nothing else may fail.
-const std::vector<std::string> kKnownBuiltInProblems = {
-    "Json/Stage/Stage3.json: stage[1].section[2]: answer point (-228, -248) does not lie on the clue \"clue-3\"",
-    "Json/Stage/Stage3.json: stage[1].section[3]: answer point (205, -134) does not lie on the clue \"clue-4\"",
-};
-
 // The report's problem lines, without the summary and the warnings.
 std::vector<std::string> ProblemLines(const std::string& output) {
     std::vector<std::string> lines;
@@ -67,28 +60,20 @@ std::vector<std::string> ProblemLines(const std::string& output) {
     return lines;
 }
 
-bool Known(const std::string& line) {
-    for (const std::string& known : kKnownBuiltInProblems)
-        if (line.find(known) != std::string::npos) return true;
-    return false;
-}
-
-int KnownProblemsIn(const std::string& output) {
-    int n = 0;
-    for (const std::string& line : ProblemLines(output)) n += Known(line);
-    return n;
-}
-
-TEST(ContentCheck, TheBuiltInContentIsSoundButForItsKnownSwappedAnswers) {
+TEST(ContentCheck, TheBuiltInContentIsSound) {
     CheckRun r = Check(Quoted(VELMORA_ASSETS));
-    for (const std::string& line : ProblemLines(r.output)) EXPECT_TRUE(Known(line)) << line;
-    if (KnownProblemsIn(r.output) == 0) {
-        EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_NE(r.output.find("content sound: 3 level-data files, 9 chapters, 36 sections"), std::string::npos)
-            << r.output;
-    } else {
-        EXPECT_EQ(r.status, 1) << r.output;
-    }
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(ProblemLines(r.output).empty()) << r.output;
+    // The casebook grows chapter by chapter: all of it checked, four sections each.
+    int chapters = 0, sections = 0;
+    const size_t at = r.output.find("content sound: 3 level-data files, ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    ASSERT_EQ(std::sscanf(r.output.c_str() + at, "content sound: 3 level-data files, %d chapters, %d sections", &chapters,
+                          &sections),
+              2)
+        << r.output;
+    EXPECT_GE(chapters, 9);
+    EXPECT_EQ(sections, 4 * chapters);
 }
 
 TEST(ContentCheck, TheExamplePackIsSound) {
@@ -138,7 +123,7 @@ TEST_P(BrokenCopy, FailsNamingTheFileAndPlace) {
     CheckRun r = Check(Quoted(assets));
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find(GetParam().expected), std::string::npos) << r.output;
-    const int n = GetParam().problems + KnownProblemsIn(r.output);
+    const int n = GetParam().problems;
     EXPECT_NE(r.output.find("velmora-check: " + std::to_string(n) + (n == 1 ? " problem\n" : " problems\n")),
               std::string::npos)
         << r.output;
@@ -150,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"AnswerPointOutside",
                    [](const fs::path& a) {
                        EditJson(a / "Json/Stage/Stage2.json",
-                                [](nlohmann::json& j) { j["stage"][1]["section"][2]["answer_x"] = 420; });
+                                [](nlohmann::json& j) { j["stage"][1]["section"][1]["answer_x"] = 420; });
                    },
-                   "Json/Stage/Stage2.json: stage[1].section[2]: answer point (420, -224) lies outside the 600 x 800 "
+                   "Json/Stage/Stage2.json: stage[1].section[1]: answer point (420, -126) lies outside the 600 x 800 "
                    "picture",
                    // and not on its clue, and the English file no longer matches it
                    3},
@@ -331,15 +316,28 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"content sound"},
                  0},
+        // A circle is judged by its centre, a polygon by how much of it lies on the clue.
         ClueCase{"AnAreaShapeOffTheClue",
                  [](const fs::path& p) {
                      EditSections(p, [](nlohmann::json& s) {
-                         s[2]["answer_area"] =
-                             nlohmann::json::parse(R"([{"circle": [-60, -90, 20]}, {"circle": [200, -300, 40]}])");
+                         s[2]["answer_area"] = nlohmann::json::parse(
+                             R"([{"circle": [-60, -90, 20]}, {"circle": [-30, -100, 60]},
+                                 {"polygon": [[-112, -30], [-80, -30], [-8, -110], [-8, -150], [-40, -150], [-112, -70]]},
+                                 {"polygon": [[-100, -30], [0, -30], [0, -130], [-100, -130]]}])");
                      });
                  },
-                 {"stage[0].section[2].answer_area[1]: 0% of the shape lies on the clue \"clue-3\""},
-                 1},
+                 {"stage[0].section[2].answer_area[1]: centre (-30, -100) does not lie on the clue \"clue-3\"",
+                  "stage[0].section[2].answer_area[3]: 36% of the shape lies on the clue \"clue-3\""},
+                 2},
+        // The game's own tap tolerance round a point on a clue smaller than it.
+        ClueCase{"AToleranceCircleRoundASmallClue",
+                 [](const fs::path& p) {
+                     EditSections(p, [](nlohmann::json& s) {
+                         s[3]["answer_area"] = nlohmann::json::parse(R"([{"circle": [0, -200, 50]}])");
+                     });
+                 },
+                 {"content sound"},
+                 0},
         // The playthrough and the solved screen's ring take the answer point: the area must hold it.
         ClueCase{"AnAreaAwayFromTheAnswerPoint",
                  [](const fs::path& p) {

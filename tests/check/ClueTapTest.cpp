@@ -4,6 +4,7 @@
 // that point lies on the thing asked about.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -70,7 +71,12 @@ TEST_P(DrawnClue, IsJudgedAsTheTextLeadsAPlayerToExpect) {
             fs::path(VELMORA_ASSETS) / "Json/Stage" / ("Stage" + std::to_string(c.file) + suffix + ".json");
         std::ifstream in(file);
         const nlohmann::json data = nlohmann::json::parse(in);
-        const nlohmann::json& section = data.at("stage").at(c.chapter - 1).at("section").at(c.section - 1);
+        // Chapters are found by their id: a file may hold a later chapter before an earlier one is written.
+        const auto& chapters = data.at("stage");
+        const auto chapter = std::find_if(chapters.begin(), chapters.end(),
+                                          [&](const nlohmann::json& s) { return s.at("stageId") == c.chapter; });
+        ASSERT_NE(chapter, chapters.end()) << "no chapter " << c.chapter;
+        const nlohmann::json& section = chapter->at("section").at(c.section - 1);
         SCOPED_TRACE(file.filename().string() + " " + section.at("sectionName").get<std::string>());
         EXPECT_EQ(Judged(section, tap), c.expected != Tap::Wrong);
         // A game that reads no areas judges by the point alone: the clue itself must pass by it.
@@ -118,6 +124,25 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"WheelTrackAtTheGreenhouse", 2, 2, 3, {175, 515}, Tap::Right},
                              ClueTap{"Wheelbarrow", 2, 2, 3, {120, 710}, Tap::Right},
                              ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
+                             // 2.4.1: the scrawled sheets in the greatcoat's pocket, not the paper on the table beside it
+                             ClueTap{"ScrawledSheets", 2, 4, 1, {573, 304}, Tap::RightByPointAlone},
+                             ClueTap{"GreatcoatPocket", 2, 4, 1, {571, 336}, Tap::RightByPointAlone},
+                             ClueTap{"MorningPaperOnTheTable", 2, 4, 1, {524, 388}, Tap::Wrong},
+                             // 2.4.2: the bloom under the hatbox's lid; the flowers in the vase stand in plain sight
+                             ClueTap{"BloomUnderTheLid", 2, 4, 2, {72, 318}, Tap::RightByPointAlone},
+                             ClueTap{"Hatbox", 2, 4, 2, {84, 376}, Tap::RightByPointAlone},
+                             ClueTap{"FlowersInTheVase", 2, 4, 2, {452, 310}, Tap::Wrong},
+                             // 2.4.3: the trench dug from the steps to the drift, not this morning's sledge tracks
+                             ClueTap{"TrenchFromTheSteps", 2, 4, 3, {260, 520}, Tap::RightByPointAlone},
+                             ClueTap{"SpadeInTheDrift", 2, 4, 3, {272, 424}, Tap::Right},
+                             ClueTap{"SledgeTracks", 2, 4, 3, {342, 510}, Tap::Wrong},
+                             ClueTap{"PoliceSledge", 2, 4, 3, {352, 432}, Tap::Wrong},
+                             // 2.4.4: spectacles and snow on the boots together; each other man has one of the two
+                             ClueTap{"NephewsCoat", 2, 4, 4, {116, 700}, Tap::RightByPointAlone},
+                             ClueTap{"NephewsSpectacles", 2, 4, 4, {116, 634}, Tap::Right},
+                             ClueTap{"NephewsSnowyBoots", 2, 4, 4, {118, 778}, Tap::Right},
+                             ClueTap{"ButlerInSpectacles", 2, 4, 4, {300, 640}, Tap::Wrong},
+                             ClueTap{"GardenerInSnowyBoots", 2, 4, 4, {484, 770}, Tap::Wrong},
                              // 3.1.3: the snow on the sill and the window itself
                              ClueTap{"SnowOnTheSill", 3, 1, 3, {409, 337}, Tap::RightByPointAlone},
                              ClueTap{"WindowPane", 3, 1, 3, {300, 250}, Tap::Right},
@@ -130,7 +155,41 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case
                              ClueTap{"CelloCaseCorner", 3, 2, 4, {73, 649}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseNeck", 3, 2, 4, {60, 540}, Tap::Right},
-                             ClueTap{"NewspaperForTheCelloCase", 3, 2, 4, {506, 534}, Tap::Wrong}),
+                             ClueTap{"NewspaperForTheCelloCase", 3, 2, 4, {506, 534}, Tap::Wrong},
+                             // 3.3.1: the porter and the dining car's cup by him, not the lady with the birdcage
+                             ClueTap{"Porter", 3, 3, 1, {210, 640}, Tap::RightByPointAlone},
+                             ClueTap{"DiningCarCup", 3, 3, 1, {298, 640}, Tap::Right},
+                             ClueTap{"QuietLady", 3, 3, 1, {524, 600}, Tap::Wrong},
+                             // 3.3.2: the hat box on its false bottom and the pearls from its seam, not its twin
+                             ClueTap{"FalseBottom", 3, 3, 2, {234, 236}, Tap::RightByPointAlone},
+                             ClueTap{"PearlsBelowTheShelf", 3, 3, 2, {194, 290}, Tap::Right},
+                             ClueTap{"PlainHatBox", 3, 3, 2, {88, 222}, Tap::Wrong},
+                             // 3.3.3: the paste pot on the stove, not the kettle beside it
+                             ClueTap{"PastePot", 3, 3, 3, {124, 460}, Tap::RightByPointAlone},
+                             ClueTap{"Kettle", 3, 3, 3, {52, 462}, Tap::Wrong},
+                             // 3.3.4: the porter's green-tagged kit bag, or the porter; the lady's trunk is tagged brass
+                             ClueTap{"KitBag", 3, 3, 4, {386, 686}, Tap::RightByPointAlone},
+                             ClueTap{"PorterForTheHatBox", 3, 3, 4, {210, 640}, Tap::Right},
+                             ClueTap{"LadysTrunkTag", 3, 3, 4, {578, 660}, Tap::Wrong},
+                             ClueTap{"QuietLadyForTheHatBox", 3, 3, 4, {524, 600}, Tap::Wrong},
+                             // 3.4.1: the prints from the van's door; not the porter's between his wheel tracks
+                             ClueTap{"PrintsFromTheVan", 3, 4, 1, {220, 490}, Tap::Right},
+                             ClueTap{"PrintsAtTheVanDoor", 3, 4, 1, {166, 464}, Tap::Right},
+                             ClueTap{"PorterPrints", 3, 4, 1, {113, 531}, Tap::Wrong},
+                             ClueTap{"TrampledSnowAtTheSteps", 3, 4, 1, {322, 482}, Tap::Wrong},
+                             // 3.4.2: the woman whose hat box is chalked like the van's pieces, not the lady's twin box
+                             ClueTap{"ChalkedHatBox", 3, 4, 2, {470, 728}, Tap::Right},
+                             ClueTap{"HoodedWoman", 3, 4, 2, {530, 700}, Tap::Right},
+                             ClueTap{"LadysHatBox", 3, 4, 2, {270, 610}, Tap::Wrong},
+                             ClueTap{"GentlemansBag", 3, 4, 2, {326, 573}, Tap::Wrong},
+                             // 3.4.3: the waiting room's window with the helmet, not the shuttered booking office
+                             ClueTap{"WaitingRoomWindow", 3, 4, 3, {536, 314}, Tap::RightByPointAlone},
+                             ClueTap{"WaitingRoomWindowCorner", 3, 4, 3, {496, 366}, Tap::Right},
+                             ClueTap{"BookingOfficeShutter", 3, 4, 3, {536, 183}, Tap::Wrong},
+                             // 3.4.4: the bucket with its snow dug open, not the one beside it
+                             ClueTap{"DugOpenBucket", 3, 4, 4, {470, 548}, Tap::RightByPointAlone},
+                             ClueTap{"WholeSnowBucket", 3, 4, 4, {410, 548}, Tap::Wrong},
+                             ClueTap{"WholeSnowBucketRim", 3, 4, 4, {430, 540}, Tap::Wrong}),
                          [](const testing::TestParamInfo<ClueTap>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 Everything drawn here has to survive SDL2_image's rasteriser: plain shapes and paths,
 gradients defined before use, per-element opacity only (docs/style.md, "Drawing for SDL2_image").
 """
+from contextlib import contextmanager
 
 # House palette (docs/style.md) and the few mixes of it the scenes use for depth.
 INK = "#2B2420"
@@ -71,6 +72,17 @@ class Svg:
     # ---- shapes ----
     def raw(self, text):
         self.body.append(text)
+
+    @contextmanager
+    def clue(self, *sections):
+        """Marks what is drawn inside as the clue of these sections (id="clue-N", nested when one
+        drawing serves several; None marks nothing), which velmora-check holds the answers against."""
+        ids = [n for n in sections if n is not None]
+        for n in ids:
+            self.body.append(f'<g id="clue-{n}">')
+        yield
+        for _ in ids:
+            self.body.append("</g>")
 
     def rect(self, x, y, w, h, fill=PAPER, stroke=INK, sw=4, rx=None, **kw):
         self.body.append(f"<rect {attrs(x=x, y=y, width=w, height=h, rx=rx, fill=fill, stroke=stroke if sw else None, stroke_width=sw or None, **kw)}/>")

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the puzzle illustrations, title and case pictures and the tutorial picture into assets/.
 
-    tools/art/make_art.py [--clues] [NAME...]
+    tools/art/make_art.py [--clues] [--out DIR] [NAME...]
 
+--out writes into DIR (laid out like assets/) instead of assets/, to compare without touching them.
 --clues prints each illustration's clue spots in the puzzle picture's frame (600 x 800, origin
 at the centre, y up), the numbers the level data gives as answer_x / answer_y. Change the
 drawing here and run the script again rather than editing the SVG files.
@@ -15,10 +16,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scenes_harbour  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
-ILLUST = os.path.join(ROOT, "assets", "Texture", "Image", "illust")
+ASSETS = os.path.join(ROOT, "assets")
 
 MODULES = [scenes_harbour]
-for extra in ("scenes_manor", "scenes_train", "covers"):
+for extra in ("scenes_manor", "scenes_train", "scenes_thaw", "scenes_van", "scenes_platform", "covers"):
     try:
         MODULES.append(__import__(extra))
     except ImportError:
@@ -27,14 +28,24 @@ for extra in ("scenes_manor", "scenes_train", "covers"):
 
 def main(argv):
     clues = "--clues" in argv
-    names = [a for a in argv if not a.startswith("--")]
+    out = ASSETS
+    names = []
+    args = iter(argv)
+    for a in args:
+        if a == "--out":
+            out = next(args, None)
+            if not out:
+                sys.exit("make_art.py: --out needs a folder")
+        elif not a.startswith("--"):
+            names.append(a)
+    illust = os.path.join(out, "Texture", "Image", "illust")
     for module in MODULES:
         for name, make in getattr(module, "SCENES", {}).items():
             if names and name not in names:
                 continue
             svg, spots = make()
-            os.makedirs(ILLUST, exist_ok=True)
-            with open(os.path.join(ILLUST, name + ".svg"), "w", encoding="utf-8") as f:
+            os.makedirs(illust, exist_ok=True)
+            with open(os.path.join(illust, name + ".svg"), "w", encoding="utf-8") as f:
                 f.write(svg.text())
             if clues:
                 for key, (x, y) in spots.items():
@@ -42,7 +53,7 @@ def main(argv):
         for rel, make in getattr(module, "PICTURES", {}).items():
             if names and rel not in names:
                 continue
-            path = os.path.join(ROOT, "assets", rel + ".svg")
+            path = os.path.join(out, rel + ".svg")
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(make().text())

@@ -23,26 +23,27 @@ def parlour():
     s.rect(0, 0, 600, 800, fill=glow, sw=0)
 
     # window with rain, the left casement open a crack
-    s.rect(26, 70, 188, 262, fill=WOOD, sw=4)
-    s.rect(40, 84, 160, 238, fill=night, sw=3)
-    rain(s, 44, 90, 196, 316, n=46)
-    s.line(120, 84, 120, 322, stroke=WOOD, sw=8, cap="butt")
-    s.line(40, 200, 200, 200, stroke=WOOD, sw=8, cap="butt")
-    s.poly([(40, 84), (110, 96), (110, 310), (40, 322)], fill=NIGHT_MID, stroke=INK, sw=3, fill_opacity=0.5)
-    s.line(75, 90, 75, 316, stroke=INK, sw=2, opacity=0.6)
-    # curtains
-    s.path("M12,56 Q40,200 20,350 L0,350 L0,56 Z", fill=SAGE, sw=3)
-    s.path("M228,56 Q200,200 222,350 L240,350 L240,56 Z", fill=SAGE, sw=3)
-    s.line(0, 56, 246, 56, stroke=BRASS, sw=6)
-    # the sill, deep enough to stand on, with half a print of yellow clay
-    s.poly([(14, 332), (226, 332), (238, 366), (2, 366)], fill=PAPER, sw=4)
-    s.ellipse(110, 348, 24, 10, fill=BRASS, stroke=LEATHER_DARK, sw=2)
-    s.ellipse(148, 349, 11, 9, fill=BRASS, stroke=LEATHER_DARK, sw=2)
-    for x in (98, 108, 118):
-        s.line(x, 342, x, 354, stroke=LEATHER_DARK, sw=2)
-    s.line(144, 344, 152, 354, stroke=LEATHER_DARK, sw=2)
-    for x, y in ((168, 346), (176, 352), (86, 356)):
-        s.circle(x, y, 2.5, fill=BRASS, sw=0)
+    with s.clue(4):  # the window open a crack, and the print on its sill
+        s.rect(26, 70, 188, 262, fill=WOOD, sw=4)
+        s.rect(40, 84, 160, 238, fill=night, sw=3)
+        rain(s, 44, 90, 196, 316, n=46)
+        s.line(120, 84, 120, 322, stroke=WOOD, sw=8, cap="butt")
+        s.line(40, 200, 200, 200, stroke=WOOD, sw=8, cap="butt")
+        s.poly([(40, 84), (110, 96), (110, 310), (40, 322)], fill=NIGHT_MID, stroke=INK, sw=3, fill_opacity=0.5)
+        s.line(75, 90, 75, 316, stroke=INK, sw=2, opacity=0.6)
+        # curtains
+        s.path("M12,56 Q40,200 20,350 L0,350 L0,56 Z", fill=SAGE, sw=3)
+        s.path("M228,56 Q200,200 222,350 L240,350 L240,56 Z", fill=SAGE, sw=3)
+        s.line(0, 56, 246, 56, stroke=BRASS, sw=6)
+        # the sill, deep enough to stand on, with half a print of yellow clay
+        s.poly([(14, 332), (226, 332), (238, 366), (2, 366)], fill=PAPER, sw=4)
+        s.ellipse(110, 348, 24, 10, fill=BRASS, stroke=LEATHER_DARK, sw=2)
+        s.ellipse(148, 349, 11, 9, fill=BRASS, stroke=LEATHER_DARK, sw=2)
+        for x in (98, 108, 118):
+            s.line(x, 342, x, 354, stroke=LEATHER_DARK, sw=2)
+        s.line(144, 344, 152, 354, stroke=LEATHER_DARK, sw=2)
+        for x, y in ((168, 346), (176, 352), (86, 356)):
+            s.circle(x, y, 2.5, fill=BRASS, sw=0)
 
     # fireplace
     s.rect(226, 300, 208, 220, fill=STONE_LIGHT, sw=4)
@@ -61,19 +62,20 @@ def parlour():
         s.rect(x - 4, 236, 8, 26, fill=PAPER, sw=2)
         s.path(f"M{x},222 q5,8 0,14 q-5,-6 0,-14 Z", fill=BRASS_LIGHT, stroke=BRASS, sw=1.5)
     # the mantel clock: stopped at nine, its glass door standing open
-    s.rect(290, 230, 64, 60, fill=WOOD, sw=4, rx=8)
-    clock_face(s, 322, 258, 20, 9, 0)
-    s.path("M354,238 L384,230 L384,284 L354,278 Z", fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
-    s.line(360, 246, 376, 242, stroke=PAPER, sw=2)
+    with s.clue(3):  # the stopped clock and the one still going
+        s.rect(290, 230, 64, 60, fill=WOOD, sw=4, rx=8)
+        clock_face(s, 322, 258, 20, 9, 0)
+        s.path("M354,238 L384,230 L384,284 L354,278 Z", fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
+        s.line(360, 246, 376, 242, stroke=PAPER, sw=2)
 
-    # tall clock in the corner, still going at twenty past eleven
-    s.rect(452, 100, 80, 420, fill=WOOD, sw=4, rx=6)
-    s.rect(448, 90, 88, 20, fill=LEATHER, sw=3, rx=4)
-    clock_face(s, 492, 152, 28, 11, 20)
-    s.rect(470, 214, 44, 200, fill=LEATHER_DARK, sw=3, rx=4)
-    s.line(492, 220, 478, 360, stroke=BRASS, sw=3)
-    s.circle(478, 366, 12, fill=BRASS, stroke=INK, sw=2)
-    s.rect(444, 500, 96, 24, fill=LEATHER, sw=3)
+        # tall clock in the corner, still going at twenty past eleven
+        s.rect(452, 100, 80, 420, fill=WOOD, sw=4, rx=6)
+        s.rect(448, 90, 88, 20, fill=LEATHER, sw=3, rx=4)
+        clock_face(s, 492, 152, 28, 11, 20)
+        s.rect(470, 214, 44, 200, fill=LEATHER_DARK, sw=3, rx=4)
+        s.line(492, 220, 478, 360, stroke=BRASS, sw=3)
+        s.circle(478, 366, 12, fill=BRASS, stroke=INK, sw=2)
+        s.rect(444, 500, 96, 24, fill=LEATHER, sw=3)
 
     # door on the right with the coat rack
     s.rect(548, 120, 70, 400, fill=LEATHER, sw=4)
@@ -90,9 +92,10 @@ def parlour():
     s.path("M482,624 L558,624 L550,700 L490,700 Z", fill=BRASS, sw=4)
     s.line(486, 650, 554, 650, stroke=LEATHER_DARK, sw=2)
     s.line(484, 676, 552, 676, stroke=LEATHER_DARK, sw=2)
-    s.path("M512,624 L506,560 Q505,546 520,545 Q528,520 516,512", stroke=INK, sw=4)
-    s.path("M502,624 Q500,590 506,566 L520,566 Q524,594 522,624 Z", fill=LEATHER, sw=3)
-    s.rect(500, 590, 24, 8, fill=BRASS_LIGHT, sw=2)
+    with s.clue(1):
+        s.path("M512,624 L506,560 Q505,546 520,545 Q528,520 516,512", stroke=INK, sw=4)
+        s.path("M502,624 Q500,590 506,566 L520,566 Q524,594 522,624 Z", fill=LEATHER, sw=3)
+        s.rect(500, 590, 24, 8, fill=BRASS_LIGHT, sw=2)
     # the butler's umbrella, open to dry in its own puddle
     s.ellipse(420, 760, 70, 16, fill=SKY_PALE, stroke=NIGHT_MID, sw=2, opacity=0.8)
     s.path("M350,752 Q420,660 490,752 Q472,742 455,752 Q437,742 420,752 Q402,742 385,752 Q367,742 350,752 Z",
@@ -103,12 +106,13 @@ def parlour():
 
     # the armchair under its dust sheet, and the tea table
     s.shadow(140, 680, 110, 18)
-    s.path("M42,680 L52,520 Q70,470 140,468 Q212,470 226,520 L238,680 Z", fill=PAPER, sw=4)
-    s.path("M30,560 Q30,530 62,540 L70,680 L34,680 Z", fill=SHADE, sw=4)
-    s.path("M250,560 Q252,530 218,540 L210,680 L246,680 Z", fill=SHADE, sw=4)
-    for d in ("M90,490 Q100,580 86,676", "M140,470 Q150,560 140,676", "M190,490 Q176,580 196,676",
-              "M60,600 Q140,620 230,600"):
-        s.path(d, stroke=WALL_DARK, sw=2)
+    with s.clue(2):
+        s.path("M42,680 L52,520 Q70,470 140,468 Q212,470 226,520 L238,680 Z", fill=PAPER, sw=4)
+        s.path("M30,560 Q30,530 62,540 L70,680 L34,680 Z", fill=SHADE, sw=4)
+        s.path("M250,560 Q252,530 218,540 L210,680 L246,680 Z", fill=SHADE, sw=4)
+        for d in ("M90,490 Q100,580 86,676", "M140,470 Q150,560 140,676", "M190,490 Q176,580 196,676",
+                  "M60,600 Q140,620 230,600"):
+            s.path(d, stroke=WALL_DARK, sw=2)
     s.shadow(330, 612, 46, 8)
     s.ellipse(330, 560, 50, 14, fill=WOOD_LIGHT, sw=3)
     s.line(330, 574, 330, 606, stroke=WOOD, sw=8)
@@ -139,22 +143,24 @@ def lighthouse():
     # the far headland and the lantern on its pole
     s.path("M0,470 L0,392 Q30,376 70,384 L120,400 Q150,420 160,470 Z", fill=STONE, sw=4)
     s.path("M0,392 Q30,376 70,384 L120,400 Q126,404 130,410 Q80,396 0,404 Z", fill=SNOW, sw=3)
-    s.line(70, 390, 74, 320, stroke=WOOD, sw=6)
-    s.line(74, 324, 94, 324, stroke=WOOD, sw=4)
-    s.circle(94, 352, 40, fill=BRASS_LIGHT, sw=0, opacity=0.35)
-    s.rect(84, 336, 20, 28, fill=BRASS_LIGHT, sw=3, rx=3)
-    s.path("M82,336 L94,326 L106,336 Z", fill=INK, sw=2)
-    s.line(94, 324, 94, 330, sw=2)
+    with s.clue(2):
+        s.line(70, 390, 74, 320, stroke=WOOD, sw=6)
+        s.line(74, 324, 94, 324, stroke=WOOD, sw=4)
+        s.circle(94, 352, 40, fill=BRASS_LIGHT, sw=0, opacity=0.35)
+        s.rect(84, 336, 20, 28, fill=BRASS_LIGHT, sw=3, rx=3)
+        s.path("M82,336 L94,326 L106,336 Z", fill=INK, sw=2)
+        s.line(94, 324, 94, 330, sw=2)
 
     # the near cliff: snow over rock
     s.path("M0,520 Q150,470 330,480 Q430,470 600,430 L600,800 L0,800 Z", fill=SNOW, sw=4)
     s.path("M0,640 L0,800 L170,800 Q150,740 160,700 Q120,650 60,640 Z", fill=STONE, sw=4)
     # the cave in the cliff foot, the barrels pushed into it
     s.path("M10,800 Q10,700 70,690 Q130,700 132,800 Z", fill=NIGHT_DEEP, sw=3)
-    for x, y in ((48, 760), (92, 762), (70, 724)):
-        s.ellipse(x, y, 22, 26, fill=WOOD, sw=3)
-        s.line(x - 21, y - 8, x + 21, y - 8, stroke=INK, sw=2)
-        s.line(x - 21, y + 8, x + 21, y + 8, stroke=INK, sw=2)
+    with s.clue(4):
+        for x, y in ((48, 760), (92, 762), (70, 724)):
+            s.ellipse(x, y, 22, 26, fill=WOOD, sw=3)
+            s.line(x - 21, y - 8, x + 21, y - 8, stroke=INK, sw=2)
+            s.line(x - 21, y + 8, x + 21, y + 8, stroke=INK, sw=2)
     s.path("M0,640 Q70,628 150,668 Q120,650 60,646 Q20,644 0,650 Z", fill=SNOW, sw=2)
 
     # the lighthouse, its lamp dark
@@ -167,18 +173,19 @@ def lighthouse():
     s.line(470, 56, 470, 98, stroke=INK, sw=2)
     s.line(490, 56, 490, 98, stroke=INK, sw=2)
     s.path("M446,58 L480,26 L514,58 Z", fill=LEATHER, sw=3)
-    s.rect(462, 400, 36, 64, fill=LEATHER, sw=3, rx=16)
-    s.circle(490, 436, 3, fill=BRASS, sw=0)
-    # the steps before its door under smooth, unbroken snow
-    s.rect(452, 462, 56, 10, fill=STONE_LIGHT, sw=3)
-    s.rect(444, 472, 72, 10, fill=STONE_LIGHT, sw=3)
-    s.path("M440,470 Q480,458 520,470 L520,486 L440,486 Z", fill=SNOW, stroke=INK, sw=2)
-    s.path("M436,484 Q480,474 526,484 Q520,496 480,498 Q440,496 436,484 Z", fill=SNOW, stroke=INK, sw=2)
-    # the path from the cottage to the tower, marked by posts
-    for i, (x, y) in enumerate(((340, 560), (370, 540), (400, 522), (428, 506))):
-        s.line(x, y, x, y - 30, stroke=WOOD, sw=5)
-        s.line(x + 8, y + 36, x + 8, y + 6, stroke=WOOD, sw=5)
-        s.circle(x, y - 32, 4, fill=SNOW, sw=0)
+    with s.clue(1):  # the door, its steps and the path to them
+        s.rect(462, 400, 36, 64, fill=LEATHER, sw=3, rx=16)
+        s.circle(490, 436, 3, fill=BRASS, sw=0)
+        # the steps before its door under smooth, unbroken snow
+        s.rect(452, 462, 56, 10, fill=STONE_LIGHT, sw=3)
+        s.rect(444, 472, 72, 10, fill=STONE_LIGHT, sw=3)
+        s.path("M440,470 Q480,458 520,470 L520,486 L440,486 Z", fill=SNOW, stroke=INK, sw=2)
+        s.path("M436,484 Q480,474 526,484 Q520,496 480,498 Q440,496 436,484 Z", fill=SNOW, stroke=INK, sw=2)
+        # the path from the cottage to the tower, marked by posts
+        for i, (x, y) in enumerate(((340, 560), (370, 540), (400, 522), (428, 506))):
+            s.line(x, y, x, y - 30, stroke=WOOD, sw=5)
+            s.line(x + 8, y + 36, x + 8, y + 6, stroke=WOOD, sw=5)
+            s.circle(x, y - 32, 4, fill=SNOW, sw=0)
 
     # the keeper's cottage
     s.shadow(240, 616, 120, 12)
@@ -198,8 +205,9 @@ def lighthouse():
            (116, 716), (104, 728)]
     small = [(272, 626), (258, 646), (242, 662), (226, 678), (208, 692), (190, 704), (172, 716), (154, 726),
              (136, 736), (122, 746)]
-    footprints(s, big, size=1.5, opacity=0.6)
-    footprints(s, small, size=0.95, opacity=0.6)
+    with s.clue(3):
+        footprints(s, big, size=1.5, opacity=0.6)
+        footprints(s, small, size=0.95, opacity=0.6)
     return s, {"steps": (480, 478), "lantern": (94, 350), "trails": (190, 690), "barrels": (70, 745)}
 
 
@@ -246,10 +254,11 @@ def warehouse():
     s.path("M392,98 Q384,300 400,560 Q404,580 420,586", stroke=SHADE, sw=4)
     s.path("M410,580 q12,-10 22,0 q-8,12 -22,0 Z", fill=STONE, sw=2)
     # the loft door, standing open
-    s.rect(270, 176, 70, 90, fill=NIGHT_DEEP, sw=4)
-    s.poly([(340, 176), (372, 168), (372, 276), (340, 266)], fill=WOOD, sw=3)
-    s.line(356, 174, 356, 270, stroke=LEATHER_DARK, sw=2)
-    s.rect(262, 266, 86, 10, fill=WOOD, sw=3)
+    with s.clue(2):
+        s.rect(270, 176, 70, 90, fill=NIGHT_DEEP, sw=4)
+        s.poly([(340, 176), (372, 168), (372, 276), (340, 266)], fill=WOOD, sw=3)
+        s.line(356, 174, 356, 270, stroke=LEATHER_DARK, sw=2)
+        s.rect(262, 266, 86, 10, fill=WOOD, sw=3)
     # windows: the left one broken from inside, its glass lying out on the cobbles
     for x in (90, 430):
         s.rect(x, 330, 80, 100, fill=NIGHT_DARK, sw=4)
@@ -260,9 +269,10 @@ def warehouse():
     s.rect(434, 334, 32, 42, fill=SKY_PALE, sw=0, opacity=0.25)
     shards = [(96, 572, 0), (118, 590, 30), (140, 578, -20), (160, 596, 50), (128, 610, 10), (180, 580, -40),
               (104, 600, 70), (150, 616, -10)]
-    for x, y, a in shards:
-        s.poly([(x, y), (x + 14, y + 4), (x + 4, y + 12)], fill=SKY_PALE, stroke=PAPER, sw=1.5,
-               transform=f"rotate({a} {x} {y})")
+    with s.clue(1):
+        for x, y, a in shards:
+            s.poly([(x, y), (x + 14, y + 4), (x + 4, y + 12)], fill=SKY_PALE, stroke=PAPER, sw=1.5,
+                   transform=f"rotate({a} {x} {y})")
     # the big doors, chained
     s.rect(200, 400, 200, 160, fill=WOOD, sw=4)
     s.line(300, 400, 300, 560, sw=3)
@@ -272,21 +282,23 @@ def warehouse():
     s.rect(292, 478, 16, 18, fill=BRASS, sw=2, rx=3)
 
     # cart tracks in the mud from under the rope to the watchman's hut
-    s.path("M380,600 Q440,640 520,650 L560,660", stroke=LEATHER_DARK, sw=10, opacity=0.85, cap="butt")
-    s.path("M360,628 Q430,674 520,684 L560,690", stroke=LEATHER_DARK, sw=10, opacity=0.85, cap="butt")
-    s.path("M380,600 Q440,640 520,650 L560,660", stroke=WOOD_LIGHT, sw=3, opacity=0.8)
-    s.path("M360,628 Q430,674 520,684 L560,690", stroke=WOOD_LIGHT, sw=3, opacity=0.8)
-    # the watchman's hut at the right edge
-    s.rect(500, 560, 120, 130, fill=WOOD_LIGHT, sw=4)
-    s.poly([(490, 566), (560, 520), (620, 540), (620, 566)], fill=LEATHER_DARK, sw=4)
-    s.rect(520, 600, 40, 90, fill=LEATHER, sw=3)
+    with s.clue(3):  # the tracks and the hut they end at
+        s.path("M380,600 Q440,640 520,650 L560,660", stroke=LEATHER_DARK, sw=10, opacity=0.85, cap="butt")
+        s.path("M360,628 Q430,674 520,684 L560,690", stroke=LEATHER_DARK, sw=10, opacity=0.85, cap="butt")
+        s.path("M380,600 Q440,640 520,650 L560,660", stroke=WOOD_LIGHT, sw=3, opacity=0.8)
+        s.path("M360,628 Q430,674 520,684 L560,690", stroke=WOOD_LIGHT, sw=3, opacity=0.8)
+        # the watchman's hut at the right edge
+        s.rect(500, 560, 120, 130, fill=WOOD_LIGHT, sw=4)
+        s.poly([(490, 566), (560, 520), (620, 540), (620, 566)], fill=LEATHER_DARK, sw=4)
+        s.rect(520, 600, 40, 90, fill=LEATHER, sw=3)
     # a tea chest behind it under a sack, its brass corner and stamp showing
     s.shadow(470, 770, 56, 10)
-    s.rect(424, 712, 92, 60, fill=WOOD, sw=4)
-    s.path("M420,716 Q440,690 480,696 Q520,700 522,730 L500,744 Q470,728 440,746 Z", fill=SHADE, sw=3)
-    s.circle(470, 752, 10, fill="none", stroke=BRASS_LIGHT, sw=3)
-    s.rect(424, 756, 14, 16, fill=BRASS, sw=2)
-    s.rect(502, 756, 14, 16, fill=BRASS, sw=2)
+    with s.clue(4):
+        s.rect(424, 712, 92, 60, fill=WOOD, sw=4)
+        s.path("M420,716 Q440,690 480,696 Q520,700 522,730 L500,744 Q470,728 440,746 Z", fill=SHADE, sw=3)
+        s.circle(470, 752, 10, fill="none", stroke=BRASS_LIGHT, sw=3)
+        s.rect(424, 756, 14, 16, fill=BRASS, sw=2)
+        s.rect(502, 756, 14, 16, fill=BRASS, sw=2)
 
     # the quay lamp and the water at the left foot
     s.rect(0, 0, 600, 800, fill=lamp, sw=0)
@@ -332,17 +344,18 @@ def cabin():
     # the porthole in the side wall, a spider's web across it
     s.circle(86, 300, 56, fill=BRASS, sw=4)
     s.circle(86, 300, 42, fill=sea, sw=3)
-    for k in range(8):
-        import math
-        a = math.radians(k * 45 + 10)
-        s.line(86, 300, 86 + math.cos(a) * 40, 300 + math.sin(a) * 40, stroke=PAPER, sw=1.5)
-    for rr in (12, 22, 32):
-        pts = []
-        for k in range(9):
+    with s.clue(1):
+        for k in range(8):
+            import math
             a = math.radians(k * 45 + 10)
-            pts.append((86 + math.cos(a) * rr, 300 + math.sin(a) * rr))
-        s.path("M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in pts), stroke=PAPER, sw=1.5)
-    s.circle(100, 318, 4, fill=INK, sw=0)
+            s.line(86, 300, 86 + math.cos(a) * 40, 300 + math.sin(a) * 40, stroke=PAPER, sw=1.5)
+        for rr in (12, 22, 32):
+            pts = []
+            for k in range(9):
+                a = math.radians(k * 45 + 10)
+                pts.append((86 + math.cos(a) * rr, 300 + math.sin(a) * rr))
+            s.path("M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in pts), stroke=PAPER, sw=1.5)
+        s.circle(100, 318, 4, fill=INK, sw=0)
     for k in range(8):
         a = math.radians(k * 45)
         s.circle(86 + math.cos(a) * 50, 300 + math.sin(a) * 50, 3, fill=BRASS_LIGHT, stroke=INK, sw=1)
@@ -360,23 +373,25 @@ def cabin():
     s.poly([(330, 446), (470, 446), (480, 472), (320, 472)], fill=PAPER, sw=2)
     s.path("M340,462 Q380,450 420,464 T470,458", stroke=NIGHT, sw=2)
     s.path("M350,470 L370,452 L390,470", stroke=INK, sw=2)
-    s.path("M496,452 Q520,444 548,450 L560,446", stroke=LEATHER_DARK, sw=5)
-    s.path("M490,440 q0,18 14,18 q14,0 14,-18 Z", fill=LEATHER_DARK, sw=3)
-    s.ellipse(504, 441, 14, 4, fill=STONE, sw=2)
-    s.path("M500,434 q-4,-10 4,-16 q8,-6 2,-16", stroke=STONE_LIGHT, sw=2, opacity=0.8)
+    with s.clue(3):
+        s.path("M496,452 Q520,444 548,450 L560,446", stroke=LEATHER_DARK, sw=5)
+        s.path("M490,440 q0,18 14,18 q14,0 14,-18 Z", fill=LEATHER_DARK, sw=3)
+        s.ellipse(504, 441, 14, 4, fill=STONE, sw=2)
+        s.path("M500,434 q-4,-10 4,-16 q8,-6 2,-16", stroke=STONE_LIGHT, sw=2, opacity=0.8)
 
     # the globe on its stand, its top half sitting crooked and a gold coin in the seam
     s.shadow(130, 680, 70, 12)
     s.path("M100,676 L130,620 L160,676", stroke=LEATHER_DARK, sw=6)
     s.line(130, 620, 130, 600, stroke=LEATHER_DARK, sw=6)
-    s.path("M70,560 A60,60 0 0 0 190,560 Z", fill=NIGHT_MID, sw=4)
-    s.path("M84,590 q20,-10 40,6 q16,8 40,-4", stroke=SAGE_LIGHT, sw=3)
-    s.path("M72,548 A60,60 0 0 1 190,536 Z", fill=NIGHT_MID, sw=4, transform="rotate(-10 130 550)")
-    s.path("M92,520 q18,10 40,-4 q14,-8 34,4", stroke=SAGE_LIGHT, sw=3, transform="rotate(-10 130 550)")
-    s.path("M64,560 A66,66 0 0 1 190,520", stroke=BRASS, sw=4)
-    s.circle(140, 556, 10, fill=BRASS_LIGHT, stroke=INK, sw=2)
-    s.circle(158, 560, 9, fill=BRASS, stroke=INK, sw=2)
-    s.line(136, 552, 144, 560, stroke=PAPER, sw=1.5)
+    with s.clue(4):
+        s.path("M70,560 A60,60 0 0 0 190,560 Z", fill=NIGHT_MID, sw=4)
+        s.path("M84,590 q20,-10 40,6 q16,8 40,-4", stroke=SAGE_LIGHT, sw=3)
+        s.path("M72,548 A60,60 0 0 1 190,536 Z", fill=NIGHT_MID, sw=4, transform="rotate(-10 130 550)")
+        s.path("M92,520 q18,10 40,-4 q14,-8 34,4", stroke=SAGE_LIGHT, sw=3, transform="rotate(-10 130 550)")
+        s.path("M64,560 A66,66 0 0 1 190,520", stroke=BRASS, sw=4)
+        s.circle(140, 556, 10, fill=BRASS_LIGHT, stroke=INK, sw=2)
+        s.circle(158, 560, 9, fill=BRASS, stroke=INK, sw=2)
+        s.line(136, 552, 144, 560, stroke=PAPER, sw=1.5)
 
     # the strongbox, empty and open, a candle stuck in its own wax on the lid
     s.shadow(300, 720, 110, 14)
@@ -385,11 +400,12 @@ def cabin():
     s.rect(290, 650, 20, 26, fill=BRASS, sw=2, rx=2)
     s.poly([(214, 620), (386, 620), (372, 548), (228, 548)], fill=LEATHER, sw=4)
     s.rect(230, 552, 140, 60, fill=LEATHER_DARK, sw=0, opacity=0.5)
-    for x, y, rx, ry in ((270, 580, 16, 7), (296, 586, 12, 5), (318, 576, 10, 5), (256, 594, 8, 4)):
-        s.ellipse(x, y, rx, ry, fill=PAPER, stroke=SHADE, sw=1.5)
-    s.rect(274, 552, 12, 28, fill=PAPER, sw=2)
-    s.path("M280,540 q5,6 0,12 q-5,-6 0,-12 Z", fill=BRASS_LIGHT, stroke=BRASS, sw=1.5)
-    s.path("M274,570 q-4,10 -6,16 M286,566 q4,8 4,14", stroke=PAPER, sw=3)
+    with s.clue(2):
+        for x, y, rx, ry in ((270, 580, 16, 7), (296, 586, 12, 5), (318, 576, 10, 5), (256, 594, 8, 4)):
+            s.ellipse(x, y, rx, ry, fill=PAPER, stroke=SHADE, sw=1.5)
+        s.rect(274, 552, 12, 28, fill=PAPER, sw=2)
+        s.path("M280,540 q5,6 0,12 q-5,-6 0,-12 Z", fill=BRASS_LIGHT, stroke=BRASS, sw=1.5)
+        s.path("M274,570 q-4,10 -6,16 M286,566 q4,8 4,14", stroke=PAPER, sw=3)
     # a coil of rope
     for rr in (30, 22, 14):
         s.ellipse(510, 730, rr + 10, rr * 0.45 + 4, fill="none", stroke=BRASS_LIGHT, sw=5)

@@ -19,8 +19,9 @@ def library():
     for x0 in (16, 404):
         s.rect(x0, 40, 180, 500, fill=WOOD, sw=4)
         for k, y in enumerate(range(60, 520, 92)):
-            s.rect(x0 + 10, y, 160, 80, fill=LEATHER_DARK, sw=2)
             gaps = (4,) if (x0 == 16 and k == 2) else ()
+            with s.clue(1 if gaps else None):  # the shelf's back, where it shows through the gap
+                s.rect(x0 + 10, y, 160, 80, fill=LEATHER_DARK, sw=2)
             book_row(s, x0 + 12, y + 6, 156, 74, colours[k:] + colours[:k], gaps=gaps)
             s.rect(x0 + 8, y + 80, 164, 8, fill=WOOD_LIGHT, sw=2)
     # dust on the shelf where the gap is: a clean oblong
@@ -35,15 +36,16 @@ def library():
     # fireplace, the will's charred corner with its seal in the grate
     s.rect(240, 330, 140, 210, fill=STONE_LIGHT, sw=4)
     s.rect(230, 320, 160, 16, fill=WOOD_LIGHT, sw=4)
-    s.rect(264, 380, 92, 160, fill=NIGHT_DEEP, sw=3, rx=6)
+    with s.clue(2):  # the fireplace and the burnt corner in its grate
+        s.rect(264, 380, 92, 160, fill=NIGHT_DEEP, sw=3, rx=6)
+        s.path("M276,536 q6,-26 20,-30 q-2,16 8,20 q6,-18 18,-24 q4,20 -4,34 Z", fill=BRASS, stroke=BRASS_LIGHT, sw=2)
+        s.poly([(292, 500), (340, 492), (346, 520), (300, 528)], fill=PAPER, stroke=INK, sw=2)
+        s.path("M292,500 l8,6 l-4,8 l6,6 l-2,8", stroke=LEATHER_DARK, sw=3)
+        for y in (502, 510, 518):
+            s.line(306, y, 336, y - 4, stroke=STONE, sw=1.5)
+        s.circle(332, 516, 8, fill=BRASS, stroke=INK, sw=2)
+        s.rect(262, 528, 96, 10, fill=INK, sw=0)
     s.rect(0, 0, 600, 800, fill=fire, sw=0)
-    s.path("M276,536 q6,-26 20,-30 q-2,16 8,20 q6,-18 18,-24 q4,20 -4,34 Z", fill=BRASS, stroke=BRASS_LIGHT, sw=2)
-    s.poly([(292, 500), (340, 492), (346, 520), (300, 528)], fill=PAPER, stroke=INK, sw=2)
-    s.path("M292,500 l8,6 l-4,8 l6,6 l-2,8", stroke=LEATHER_DARK, sw=3)
-    for y in (502, 510, 518):
-        s.line(306, y, 336, y - 4, stroke=STONE, sw=1.5)
-    s.circle(332, 516, 8, fill=BRASS, stroke=INK, sw=2)
-    s.rect(262, 528, 96, 10, fill=INK, sw=0)
     # portrait of the old man above the mantel
     s.rect(254, 120, 112, 150, fill=BRASS, sw=4)
     s.rect(264, 130, 92, 130, fill=NIGHT, sw=2)
@@ -58,10 +60,11 @@ def library():
     s.rect(56, 640, 128, 40, fill=LEATHER, sw=3, rx=10)
     for x in (60, 120, 180):
         s.circle(x, 560, 3, fill=BRASS, sw=0)
-    s.circle(104, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
-    s.circle(138, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
-    s.path("M116,652 q5,-6 10,0", stroke=INK, sw=3)
-    s.path("M92,650 L72,640 M150,650 L168,642", stroke=INK, sw=2)
+    with s.clue(4):
+        s.circle(104, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
+        s.circle(138, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
+        s.path("M116,652 q5,-6 10,0", stroke=INK, sw=3)
+        s.path("M92,650 L72,640 M150,650 L168,642", stroke=INK, sw=2)
     # the desk: an open inkwell, the pen, and fresh blots
     s.shadow(470, 780, 140, 14)
     s.poly([(340, 600), (590, 600), (600, 640), (330, 640)], fill=WOOD, sw=4)
@@ -69,15 +72,16 @@ def library():
     for x in (350, 480):
         s.rect(x, 660, 100, 40, fill=LEATHER_DARK, sw=2, rx=4)
         s.circle(x + 50, 680, 4, fill=BRASS, sw=0)
-    s.poly([(380, 604), (520, 604), (526, 628), (374, 628)], fill=SHADE, sw=2)
-    s.ellipse(420, 618, 8, 3, fill=INK, sw=0)
-    s.ellipse(440, 612, 5, 2, fill=INK, sw=0)
-    s.ellipse(402, 622, 4, 2, fill=INK, sw=0)
-    s.path("M450,620 q0,6 6,6", stroke=INK, sw=1.5)
-    s.rect(466, 578, 28, 30, fill=NIGHT_DARK, sw=3, rx=5)
-    s.ellipse(480, 578, 14, 4, fill=INK, sw=2)
-    s.rect(496, 594, 10, 4, fill=BRASS, sw=1.5)
-    s.path("M478,578 L458,520 Q470,528 484,572", fill=PAPER, sw=2)
+    with s.clue(3):  # the blotter, its blots, the open inkwell and the pen
+        s.poly([(380, 604), (520, 604), (526, 628), (374, 628)], fill=SHADE, sw=2)
+        s.ellipse(420, 618, 8, 3, fill=INK, sw=0)
+        s.ellipse(440, 612, 5, 2, fill=INK, sw=0)
+        s.ellipse(402, 622, 4, 2, fill=INK, sw=0)
+        s.path("M450,620 q0,6 6,6", stroke=INK, sw=1.5)
+        s.rect(466, 578, 28, 30, fill=NIGHT_DARK, sw=3, rx=5)
+        s.ellipse(480, 578, 14, 4, fill=INK, sw=2)
+        s.rect(496, 594, 10, 4, fill=BRASS, sw=1.5)
+        s.path("M478,578 L458,520 Q470,528 484,572", fill=PAPER, sw=2)
     # the desk lamp
     s.rect(0, 0, 600, 800, fill=glow, sw=0)
     s.line(556, 600, 556, 540, stroke=BRASS, sw=5)
@@ -122,11 +126,12 @@ def garden():
     for x in (60, 100, 180, 220):
         s.path(f"M{x},470 q-12,-30 0,-54 q12,24 0,54 Z", fill=SAGE, sw=2)
     # the pane taken out of its frame (the gap) and leant neatly against the wall
-    s.rect(162, 334, 40, 72, fill=NIGHT_DARK, sw=0, opacity=0.0)
-    s.rect(166, 334, 36, 74, fill=PAPER, sw=0)
-    s.rect(166, 334, 36, 74, fill="none", stroke=INK, sw=2)
-    s.poly([(262, 480), (270, 396), (310, 398), (306, 484)], fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.85)
-    s.line(276, 410, 290, 470, stroke=PAPER, sw=3)
+    with s.clue(1):  # the empty frame and the pane taken out of it
+        s.rect(162, 334, 40, 72, fill=NIGHT_DARK, sw=0, opacity=0.0)
+        s.rect(166, 334, 36, 74, fill=PAPER, sw=0)
+        s.rect(166, 334, 36, 74, fill="none", stroke=INK, sw=2)
+        s.poly([(262, 480), (270, 396), (310, 398), (306, 484)], fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.85)
+        s.line(276, 410, 290, 470, stroke=PAPER, sw=3)
     s.rect(110, 400, 44, 80, fill=WOOD, sw=3)
     s.circle(146, 440, 3, fill=BRASS, sw=0)
     s.raw('<g transform="translate(-60 0)">')
@@ -138,30 +143,39 @@ def garden():
     s.path("M430,498 L430,460 Q450,440 470,460 L470,498 Z", fill=NIGHT_DEEP, sw=3)
     s.ellipse(450, 490, 18, 9, fill=WOOD, sw=2)
     s.path("M436,480 q6,-6 12,0", stroke=INK, sw=2)
-    s.path("M412,532 L478,520", stroke=PAPER, sw=12)
-    s.path("M412,532 L478,520", stroke=INK, sw=2, opacity=0.0)
-    for x, y in ((408, 526), (412, 538), (476, 514), (482, 526)):
-        s.circle(x, y, 8, fill=PAPER, stroke=INK, sw=2)
-    s.rect(414, 520, 62, 12, fill=PAPER, sw=0, transform="rotate(-10 445 526)")
-    s.line(414, 524, 476, 513, stroke=INK, sw=2)
-    s.line(417, 536, 479, 525, stroke=INK, sw=2)
+    with s.clue(2):
+        s.path("M412,532 L478,520", stroke=PAPER, sw=12)
+        s.path("M412,532 L478,520", stroke=INK, sw=2, opacity=0.0)
+        for x, y in ((408, 526), (412, 538), (476, 514), (482, 526)):
+            s.circle(x, y, 8, fill=PAPER, stroke=INK, sw=2)
+        s.rect(414, 520, 62, 12, fill=PAPER, sw=0, transform="rotate(-10 445 526)")
+        s.line(414, 524, 476, 513, stroke=INK, sw=2)
+        s.line(417, 536, 479, 525, stroke=INK, sw=2)
     s.raw("</g>")
     # the single wheel track and the boots either side of it, from the greenhouse to the snowman
     track = "M150,490 Q220,560 300,620 Q360,666 430,680"
-    s.path(track, stroke=STONE, sw=7, opacity=0.8)
-    s.path(track, stroke=SHADE, sw=2)
-    left = [(130, 504), (168, 540), (206, 574), (244, 606), (282, 636), (320, 664), (360, 688), (398, 700)]
-    right = [(160, 486), (198, 522), (236, 556), (274, 590), (312, 620), (350, 648), (390, 670)]
-    footprints(s, left, size=1.2, fill=STONE, opacity=0.7)
-    footprints(s, right, size=1.2, fill=STONE, opacity=0.7)
+    with s.clue(3):  # the track, the boots beside it and the barrow that made it
+        s.path(track, stroke=STONE, sw=7, opacity=0.8)
+        s.path(track, stroke=SHADE, sw=2)
+        left = [(130, 504), (168, 540), (206, 574), (244, 606), (282, 636), (320, 664), (360, 688), (398, 700)]
+        right = [(160, 486), (198, 522), (236, 556), (274, 590), (312, 620), (350, 648), (390, 670)]
+        footprints(s, left, size=1.2, fill=STONE, opacity=0.7)
+        footprints(s, right, size=1.2, fill=STONE, opacity=0.7)
+        # the wheelbarrow left in the snow
+        s.shadow(120, 740, 90, 10)
+        s.poly([(50, 690), (190, 690), (170, 730), (80, 730)], fill=NIGHT_MID, sw=4)
+        s.circle(190, 736, 18, fill=WOOD, sw=4)
+        s.line(50, 690, 20, 680, stroke=WOOD, sw=6)
+        s.line(80, 730, 76, 760, stroke=WOOD, sw=5)
     # the snowman, a flowerpot and its leaves showing through his middle
     s.shadow(500, 770, 80, 12)
     s.circle(500, 700, 72, fill=SNOW, sw=4)
     s.circle(500, 580, 54, fill=SNOW, sw=4)
     s.circle(500, 486, 40, fill=SNOW, sw=4)
-    s.path("M470,600 L476,566 L524,566 L530,600 Q500,608 470,600 Z", fill=BRASS, sw=3)
-    s.ellipse(500, 566, 26, 6, fill=WOOD, sw=2)
-    s.path("M496,566 q-24,-16 -30,-30 q20,4 30,26 q6,-26 26,-32 q-4,20 -22,36", fill=SAGE, sw=2)
+    with s.clue(4):
+        s.path("M470,600 L476,566 L524,566 L530,600 Q500,608 470,600 Z", fill=BRASS, sw=3)
+        s.ellipse(500, 566, 26, 6, fill=WOOD, sw=2)
+        s.path("M496,566 q-24,-16 -30,-30 q20,4 30,26 q6,-26 26,-32 q-4,20 -22,36", fill=SAGE, sw=2)
     s.circle(488, 478, 4, fill=INK, sw=0)
     s.circle(512, 478, 4, fill=INK, sw=0)
     s.path("M500,488 L524,494 L500,496 Z", fill=BRASS, sw=1.5)
@@ -172,12 +186,6 @@ def garden():
     s.line(554, 600, 596, 556, stroke=LEATHER_DARK, sw=4)
     s.circle(500, 680, 5, fill=INK, sw=0)
     s.circle(500, 710, 5, fill=INK, sw=0)
-    # the wheelbarrow left in the snow
-    s.shadow(120, 740, 90, 10)
-    s.poly([(50, 690), (190, 690), (170, 730), (80, 730)], fill=NIGHT_MID, sw=4)
-    s.circle(190, 736, 18, fill=WOOD, sw=4)
-    s.line(50, 690, 20, 680, stroke=WOOD, sw=6)
-    s.line(80, 730, 76, 760, stroke=WOOD, sw=5)
     return s, {"pane": (286, 440), "bone": (385, 526), "track": (300, 624), "pot": (500, 584)}
 
 
@@ -204,9 +212,10 @@ def dinner():
         s.rect(x, 270, 64, 84, fill=LEATHER, sw=2, rx=4)
     s.path("M446,240 L446,206 Q446,190 458,186 L458,170 L470,170 L470,186 Q482,190 482,206 L482,240 Z",
            fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.7)
-    s.rect(520, 194, 30, 46, fill=LEATHER, sw=3, rx=4)
-    s.rect(528, 180, 14, 16, fill=LEATHER, sw=3)
-    s.rect(526, 208, 18, 20, fill=PAPER, sw=2)
+    with s.clue(2):
+        s.rect(520, 194, 30, 46, fill=LEATHER, sw=3, rx=4)
+        s.rect(528, 180, 14, 16, fill=LEATHER, sw=3)
+        s.rect(526, 208, 18, 20, fill=PAPER, sw=2)
     s.rect(558, 228, 16, 12, fill=BRASS_LIGHT, sw=2, rx=3)
     # a potted palm, a pair of white gloves pushed into its soil
     s.path("M40,420 L52,340 L128,340 L140,420 Z", fill=BRASS, sw=4)
@@ -216,10 +225,11 @@ def dinner():
         y2 = 330 - math.cos(math.radians(a)) * 110
         s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE_DARK, sw=8)
         s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE, sw=3)
-    s.path("M70,340 L64,314 Q62,304 70,306 L74,318 L76,302 Q80,296 84,302 L84,318 L90,306 Q96,304 94,312 "
-           "L92,340 Z", fill=PAPER, sw=2)
-    s.path("M92,340 L104,316 Q110,310 114,316 L110,340 Z", fill=PAPER, sw=2)
-    s.ellipse(80, 322, 6, 3, fill=WOOD, sw=0)
+    with s.clue(3):
+        s.path("M70,340 L64,314 Q62,304 70,306 L74,318 L76,302 Q80,296 84,302 L84,318 L90,306 Q96,304 94,312 "
+               "L92,340 Z", fill=PAPER, sw=2)
+        s.path("M92,340 L104,316 Q110,310 114,316 L110,340 Z", fill=PAPER, sw=2)
+        s.ellipse(80, 322, 6, 3, fill=WOOD, sw=0)
     # the chandelier
     s.rect(0, 0, 600, 800, fill=glow, sw=0)
     s.line(300, 0, 300, 40, sw=3)
@@ -244,26 +254,28 @@ def dinner():
         s.rect(x - 4, 510 if x == 300 else 520, 8, 22, fill=PAPER, sw=1.5)
     s.ellipse(300, 584, 26, 7, fill=BRASS, sw=2)
 
-    def place(cx, cy, swapped=False, glass_left=False):
-        s.ellipse(cx, cy, 64, 24, fill=SNOW, sw=3)
-        s.ellipse(cx, cy, 42, 15, fill="none", stroke=SHADE, sw=2)
-        left, right = cx - 82, cx + 82
-        fork_x, knife_x = (right, left) if swapped else (left, right)
-        s.line(fork_x, cy - 26, fork_x, cy + 26, stroke=STONE, sw=4)
-        for d in (-5, 0, 5):
-            s.line(fork_x + d, cy - 26, fork_x + d, cy - 40, stroke=STONE, sw=2)
-        s.path(f"M{knife_x},{cy+26} L{knife_x},{cy-34} Q{knife_x+8},{cy-24} {knife_x+5},{cy-4}", fill=STONE_LIGHT,
-               stroke=STONE, sw=3)
+    def place(cx, cy, swapped=False, glass_left=False, setting_clue=None, glass_clue=None):
+        with s.clue(setting_clue):
+            s.ellipse(cx, cy, 64, 24, fill=SNOW, sw=3)
+            s.ellipse(cx, cy, 42, 15, fill="none", stroke=SHADE, sw=2)
+            left, right = cx - 82, cx + 82
+            fork_x, knife_x = (right, left) if swapped else (left, right)
+            s.line(fork_x, cy - 26, fork_x, cy + 26, stroke=STONE, sw=4)
+            for d in (-5, 0, 5):
+                s.line(fork_x + d, cy - 26, fork_x + d, cy - 40, stroke=STONE, sw=2)
+            s.path(f"M{knife_x},{cy+26} L{knife_x},{cy-34} Q{knife_x+8},{cy-24} {knife_x+5},{cy-4}", fill=STONE_LIGHT,
+                   stroke=STONE, sw=3)
         gx = cx - 108 if glass_left else cx + 108
-        s.path(f"M{gx-14},{cy-70} L{gx+14},{cy-70} L{gx+10},{cy-40} Q{gx},{cy-30} {gx-10},{cy-40} Z", fill=SKY_PALE,
-               stroke=INK, sw=3, fill_opacity=0.8)
-        s.path(f"M{gx-11},{cy-60} L{gx+11},{cy-60} L{gx+9},{cy-42} Q{gx},{cy-34} {gx-9},{cy-42} Z", fill=LEATHER,
-               sw=0)
-        s.line(gx, cy - 34, gx, cy - 16, sw=3)
-        s.ellipse(gx, cy - 14, 10, 3, fill=SKY_PALE, sw=2)
+        with s.clue(glass_clue):
+            s.path(f"M{gx-14},{cy-70} L{gx+14},{cy-70} L{gx+10},{cy-40} Q{gx},{cy-30} {gx-10},{cy-40} Z", fill=SKY_PALE,
+                   stroke=INK, sw=3, fill_opacity=0.8)
+            s.path(f"M{gx-11},{cy-60} L{gx+11},{cy-60} L{gx+9},{cy-42} Q{gx},{cy-34} {gx-9},{cy-42} Z", fill=LEATHER,
+                   sw=0)
+            s.line(gx, cy - 34, gx, cy - 16, sw=3)
+            s.ellipse(gx, cy - 14, 10, 3, fill=SKY_PALE, sw=2)
 
-    place(180, 650, glass_left=True)   # the host's place
-    place(420, 650, swapped=True)      # the guest who eats left-handed
+    place(180, 650, glass_left=True, glass_clue=1)   # the host's place
+    place(420, 650, swapped=True, setting_clue=4)    # the guest who eats left-handed
     for x in (180, 420):
         s.rect(x - 60, 752, 120, 48, fill=WOOD, sw=4, rx=10)
     return s, {"glass": (72, 612), "bottle": (535, 214), "gloves": (84, 322), "cutlery": (420, 640)}

@@ -14,22 +14,24 @@ def compartment():
     s.line(0, 600, 600, 600, sw=4)
     s.poly([(150, 610), (450, 610), (520, 800), (80, 800)], fill=SAGE_DARK, sw=3)
     # the window, its top pane let down a crack; snow blown in onto the inside sill
-    s.rect(130, 150, 340, 200, fill=BRASS, sw=4, rx=14)
-    s.rect(146, 166, 308, 168, fill=night, sw=3, rx=8)
-    flakes(s, 150, 170, 450, 330, n=40, seed=11)
-    for x, h in ((170, 60), (230, 90), (300, 70), (380, 100), (430, 60)):
-        s.poly([(x - 30, 334), (x, 334 - h), (x + 30, 334)], fill=NIGHT_DARK, sw=0)
-    s.rect(146, 166, 308, 18, fill=NIGHT_DEEP, sw=2)
-    s.line(146, 186, 454, 186, stroke=BRASS, sw=5)
-    s.rect(120, 344, 360, 18, fill=WOOD_LIGHT, sw=4)
-    s.path("M372,344 Q380,326 396,330 Q410,322 424,332 Q440,328 446,344 Z", fill=SNOW, stroke=INK, sw=2)
-    for x, y in ((360, 352), (452, 354), (408, 356)):
-        s.circle(x, y, 3, fill=SNOW, sw=0)
-    # the window's handle, a cord knotted round it and running out through the gap
-    s.rect(206, 184, 28, 16, fill=BRASS_LIGHT, sw=3, rx=4)
-    s.path("M212,192 q8,10 16,0 q-8,-8 -16,0 Z", fill="none", stroke=PAPER, sw=3)
-    s.path("M226,192 Q240,180 252,176 L300,170", stroke=PAPER, sw=3)
-    s.path("M300,170 L330,168", stroke=PAPER, sw=3, opacity=0.6)
+    with s.clue(3):  # the window, snow blown in onto its sill, and its handle
+        s.rect(130, 150, 340, 200, fill=BRASS, sw=4, rx=14)
+        s.rect(146, 166, 308, 168, fill=night, sw=3, rx=8)
+        flakes(s, 150, 170, 450, 330, n=40, seed=11)
+        for x, h in ((170, 60), (230, 90), (300, 70), (380, 100), (430, 60)):
+            s.poly([(x - 30, 334), (x, 334 - h), (x + 30, 334)], fill=NIGHT_DARK, sw=0)
+        s.rect(146, 166, 308, 18, fill=NIGHT_DEEP, sw=2)
+        s.line(146, 186, 454, 186, stroke=BRASS, sw=5)
+        s.rect(120, 344, 360, 18, fill=WOOD_LIGHT, sw=4)
+        s.path("M372,344 Q380,326 396,330 Q410,322 424,332 Q440,328 446,344 Z", fill=SNOW, stroke=INK, sw=2)
+        for x, y in ((360, 352), (452, 354), (408, 356)):
+            s.circle(x, y, 3, fill=SNOW, sw=0)
+        # the window's handle, a cord knotted round it and running out through the gap
+        with s.clue(4):
+            s.rect(206, 184, 28, 16, fill=BRASS_LIGHT, sw=3, rx=4)
+            s.path("M212,192 q8,10 16,0 q-8,-8 -16,0 Z", fill="none", stroke=PAPER, sw=3)
+            s.path("M226,192 Q240,180 252,176 L300,170", stroke=PAPER, sw=3)
+            s.path("M300,170 L330,168", stroke=PAPER, sw=3, opacity=0.6)
     # the luggage rack; the lady's case on it upside down, the handle underneath
     s.line(20, 110, 580, 110, stroke=BRASS, sw=6)
     s.line(20, 90, 580, 90, stroke=BRASS, sw=3)
@@ -37,11 +39,12 @@ def compartment():
         s.line(x, 90, x, 110, stroke=BRASS, sw=2)
     s.rect(60, 40, 120, 50, fill=SAGE, sw=3, rx=6)
     s.rect(104, 28, 32, 12, fill="none", stroke=INK, sw=4, rx=5)
-    s.rect(380, 34, 150, 56, fill=LEATHER, sw=4, rx=6)
-    s.path("M436,90 L436,106 Q455,116 474,106 L474,90", stroke=INK, sw=4)
-    for x in (396, 514):
-        s.rect(x - 6, 34, 12, 56, fill=BRASS, sw=2)
-    s.line(380, 48, 530, 48, stroke=LEATHER_DARK, sw=2)
+    with s.clue(1):
+        s.rect(380, 34, 150, 56, fill=LEATHER, sw=4, rx=6)
+        s.path("M436,90 L436,106 Q455,116 474,106 L474,90", stroke=INK, sw=4)
+        for x in (396, 514):
+            s.rect(x - 6, 34, 12, 56, fill=BRASS, sw=2)
+        s.line(380, 48, 530, 48, stroke=LEATHER_DARK, sw=2)
     # the lower bunk with the man who slept all night
     s.rect(10, 400, 250, 140, fill=LEATHER, sw=4, rx=8)
     s.path("M20,420 Q80,380 150,400 Q220,390 250,420 L250,500 L20,500 Z", fill=NIGHT_MID, sw=3)
@@ -52,11 +55,12 @@ def compartment():
     s.rect(10, 540, 250, 60, fill=LEATHER_DARK, sw=4)
     # his boots below the bunk, snow still on their toes
     s.shadow(190, 688, 70, 10)
-    for x in (154, 214):
-        s.path(f"M{x},600 L{x+24},600 L{x+24},664 Q{x+50},668 {x+50},684 L{x-4},684 L{x-4},664 Z", fill=INK, sw=3,
-               stroke=LEATHER_DARK)
-        s.path(f"M{x+2},660 Q{x+30},650 {x+48},676 Q{x+30},672 {x+2},672 Z", fill=SNOW, sw=2)
-        s.circle(x + 10, 604, 6, fill=SNOW, sw=0)
+    with s.clue(2):
+        for x in (154, 214):
+            s.path(f"M{x},600 L{x+24},600 L{x+24},664 Q{x+50},668 {x+50},684 L{x-4},684 L{x-4},664 Z", fill=INK, sw=3,
+                   stroke=LEATHER_DARK)
+            s.path(f"M{x+2},660 Q{x+30},650 {x+48},676 Q{x+30},672 {x+2},672 Z", fill=SNOW, sw=2)
+            s.circle(x + 10, 604, 6, fill=SNOW, sw=0)
     # the opposite seat, the lady's hat box and her gloves
     s.rect(340, 430, 250, 110, fill=SAGE, sw=4, rx=8)
     s.rect(340, 540, 250, 60, fill=SAGE_DARK, sw=4)
@@ -93,10 +97,11 @@ def dining_car():
     s.rect(256, 220, 88, 190, fill=LEATHER, sw=3, rx=4)
     s.rect(272, 236, 56, 60, fill=NIGHT_DARK, sw=3)
     s.circle(330, 330, 6, fill=BRASS, stroke=INK, sw=2)
-    s.circle(322, 354, 14, fill="none", stroke=BRASS_LIGHT, sw=4)
-    s.path("M312,360 l-8,22 l6,0 l0,6", stroke=BRASS_LIGHT, sw=4)
-    s.path("M330,364 l6,22 l6,-2", stroke=BRASS_LIGHT, sw=4)
-    s.line(330, 336, 324, 342, stroke=BRASS_LIGHT, sw=3)
+    with s.clue(1):
+        s.circle(322, 354, 14, fill="none", stroke=BRASS_LIGHT, sw=4)
+        s.path("M312,360 l-8,22 l6,0 l0,6", stroke=BRASS_LIGHT, sw=4)
+        s.path("M330,364 l6,22 l6,-2", stroke=BRASS_LIGHT, sw=4)
+        s.line(330, 336, 324, 342, stroke=BRASS_LIGHT, sw=3)
     # windows on both sides
     for k, (x0, x1) in enumerate(((20, 110), (130, 190))):
         y0 = 60 + x0 * 0.9
@@ -113,31 +118,34 @@ def dining_car():
     s.ellipse(100, 624, 30, 8, fill=BRASS, sw=2)
     s.rect(120, 300, 14, 30, fill=SKY_PALE, sw=2, fill_opacity=0.7)
     s.ellipse(60, 470, 20, 7, fill=SNOW, sw=2)
-    s.path("M180,690 Q196,676 212,690 Q228,676 244,690 Q234,704 212,696 Q190,704 180,690 Z", fill=INK, sw=2,
-           stroke=LEATHER_DARK)
-    s.path("M186,688 q10,-6 20,2 M218,690 q10,-8 20,-2", stroke=STONE, sw=1.5)
+    with s.clue(2):
+        s.path("M180,690 Q196,676 212,690 Q228,676 244,690 Q234,704 212,696 Q190,704 180,690 Z", fill=INK, sw=2,
+               stroke=LEATHER_DARK)
+        s.path("M186,688 q10,-6 20,2 M218,690 q10,-8 20,-2", stroke=STONE, sw=1.5)
     # the cello case standing against the left wall, a jewel case's brass corner caught in its lid
     s.shadow(60, 760, 50, 10)
-    s.path("M40,760 Q20,700 38,660 Q30,620 44,590 L48,520 Q60,500 72,520 L76,590 Q92,620 84,660 Q102,700 82,760 Z",
-           fill=NIGHT_MID, sw=4)
-    s.line(60, 530, 60, 750, stroke=INK, sw=2)
-    s.rect(60, 640, 26, 18, fill=BRASS_LIGHT, sw=3, rx=2)
-    s.line(64, 649, 82, 649, stroke=INK, sw=1.5)
-    for y in (600, 700):
-        s.rect(52, y, 16, 8, fill=BRASS, sw=2)
+    with s.clue(4):
+        s.path("M40,760 Q20,700 38,660 Q30,620 44,590 L48,520 Q60,500 72,520 L76,590 Q92,620 84,660 Q102,700 82,760 Z",
+               fill=NIGHT_MID, sw=4)
+        s.line(60, 530, 60, 750, stroke=INK, sw=2)
+        s.rect(60, 640, 26, 18, fill=BRASS_LIGHT, sw=3, rx=2)
+        s.line(64, 649, 82, 649, stroke=INK, sw=1.5)
+        for y in (600, 700):
+            s.rect(52, y, 16, 8, fill=BRASS, sw=2)
     # right table, a newspaper on the seat with two eye holes cut in it
     s.poly([(590, 470), (430, 440), (410, 470), (570, 510)], fill=PAPER, sw=3)
     s.line(500, 490, 500, 620, stroke=BRASS, sw=6)
     s.ellipse(500, 624, 30, 8, fill=BRASS, sw=2)
     s.rect(440, 540, 160, 50, fill=NIGHT, sw=4, rx=8)
     s.rect(440, 590, 160, 80, fill=NIGHT_DARK, sw=4)
-    s.poly([(456, 508), (546, 496), (556, 560), (466, 572)], fill=PAPER, sw=3)
-    s.line(501, 502, 511, 566, stroke=SHADE, sw=2)
-    for y in (516, 528, 548):
-        s.line(470, y + 6, 496, y + 2, stroke=STONE, sw=2)
-        s.line(516, y, 540, y - 4, stroke=STONE, sw=2)
-    s.ellipse(482, 536, 7, 6, fill=NIGHT_DARK, stroke=INK, sw=2)
-    s.ellipse(526, 530, 7, 6, fill=NIGHT_DARK, stroke=INK, sw=2)
+    with s.clue(3):
+        s.poly([(456, 508), (546, 496), (556, 560), (466, 572)], fill=PAPER, sw=3)
+        s.line(501, 502, 511, 566, stroke=SHADE, sw=2)
+        for y in (516, 528, 548):
+            s.line(470, y + 6, 496, y + 2, stroke=STONE, sw=2)
+            s.line(516, y, 540, y - 4, stroke=STONE, sw=2)
+        s.ellipse(482, 536, 7, 6, fill=NIGHT_DARK, stroke=INK, sw=2)
+        s.ellipse(526, 530, 7, 6, fill=NIGHT_DARK, stroke=INK, sw=2)
     # a coffee cup on the right table
     s.ellipse(540, 470, 22, 7, fill=SNOW, sw=2)
     s.path("M528,470 L530,452 L550,452 L552,470 Z", fill=SNOW, sw=2)

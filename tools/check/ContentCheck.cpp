@@ -82,7 +82,9 @@ bool ValidUtf8(std::string_view s) {
 // 600 x 800), inside the box the clue's pixels span: the middle of a ring of keys, a point
 // between scattered shards. A third of the tap radius, so a point on a neighbour still fails.
 constexpr int kClueMargin = 16;
-// The least part of each answer-area shape that lies on (or within the margin of) its clue.
+// The least part of each answer-area polygon that lies on (or within the margin of) its clue.
+// A circle is held by its centre instead, like the answer point: a tap tolerance round a point
+// on a small clue (a key, a seal) is mostly off it by design.
 constexpr double kAreaOnClue = 0.5;
 
 std::string ClueId(int sectionId) { return "clue-" + std::to_string(sectionId); }
@@ -490,13 +492,16 @@ private:
             Add(file, at, "answer point " + Point(s.answer_x, s.answer_y) + " does not lie on " + drawn);
         for (size_t k = 0; k < s.answer_area.size(); ++k) {
             const AnswerShape& shape = s.answer_area[k];
-            double left = shape.x - shape.r, right = shape.x + shape.r, bottom = shape.y - shape.r, top = shape.y + shape.r;
-            if (!shape.corners.empty()) {
-                left = bottom = 1e9, right = top = -1e9;
-                for (const auto& c : shape.corners)
-                    left = std::min(left, c[0]), right = std::max(right, c[0]), bottom = std::min(bottom, c[1]),
-                    top = std::max(top, c[1]);
+            if (shape.corners.empty()) {
+                if (!mask->Near(shape.x, shape.y))
+                    Add(file, At(at, "answer_area[" + std::to_string(k) + "]"),
+                        "centre " + Point(shape.x, shape.y) + " does not lie on " + drawn);
+                continue;
             }
+            double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+            for (const auto& c : shape.corners)
+                left = std::min(left, c[0]), right = std::max(right, c[0]), bottom = std::min(bottom, c[1]),
+                top = std::max(top, c[1]);
             int inside = 0, on = 0;
             for (int y = std::max<int>(-kFrameHalfHeight, std::floor(bottom)); y < std::min<int>(kFrameHalfHeight, std::ceil(top)); ++y)
                 for (int x = std::max<int>(-kFrameHalfWidth, std::floor(left)); x < std::min<int>(kFrameHalfWidth, std::ceil(right)); ++x)

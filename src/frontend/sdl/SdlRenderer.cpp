@@ -375,12 +375,13 @@ const CachedLabel* SdlRenderer::LayOut(const engine::LabelDraw& label) {
     return labels_.Get(label.text, pixelSize, w, h, label.alignment, minPixelSize);
 }
 
-float SdlRenderer::TextHeight(std::string_view text, int fontSize, float width) {
-    const float scale = view_.scale();
-    if (scale <= 0) return 0;
-    const int pixels = labels_.Height(text, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)),
-                                      static_cast<int>(std::lround(width * scale)));
-    return static_cast<float>(pixels) / scale;
+float SdlRenderer::TextHeight(std::string_view text, int fontSize, float width, float scale) {
+    // The pixel size and width LayOut gives the same label when it is drawn.
+    const float perUnit = view_.scale() * scale;
+    if (!(perUnit > 0)) return 0;
+    const int pixels = labels_.Height(text, static_cast<int>(std::lround(static_cast<float>(fontSize) * perUnit)),
+                                      static_cast<int>(std::lround(width * perUnit)));
+    return static_cast<float>(pixels) / perUnit;
 }
 
 void SdlRenderer::DrawLabel(const engine::LabelDraw& label) {

@@ -62,7 +62,7 @@ public:
     void DrawLabel(const engine::LabelDraw& label) override;
     // How the label is laid out (and drawn) at the current view; null when it shows nothing.
     const CachedLabel* LayOut(const engine::LabelDraw& label);
-    float TextHeight(std::string_view text, int fontSize, float width) override;
+    float TextHeight(std::string_view text, int fontSize, float width, float scale) override;
     void PushClip(const engine::Quad& rect) override;
     void PopClip() override;
     // Draws what is queued (EndFrame does too); a test reads the pixels after it.

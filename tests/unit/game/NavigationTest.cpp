@@ -569,7 +569,7 @@ TEST(Diary, EntriesGrowWithTheirTextAndTheDiaryScrolls) {
         if (!entry->activeSelf()) continue;
         const engine::Node& label = *entry->child(0);
         const auto* text = label.GetComponent<engine::Text>();
-        const float needed = game.engine().TextHeight(text->text(), text->fontSize, label.rect().w);
+        const float needed = game.engine().TextHeight(text->text(), text->fontSize, label.rect().w, 1);
         EXPECT_GE(label.rect().h, needed) << text->text();
         EXPECT_GT(entry->rect().h, label.rect().h);
         // Its ruled line lies along its bottom edge.

@@ -1,0 +1,190 @@
+"""File 3, the night train: the station platform at dawn, where the jewels leave the express."""
+from draw import *
+
+
+def _prints(s, pts, size=1.3, opacity=0.6):
+    footprints(s, pts, size=size, fill=INK, opacity=opacity)
+
+
+def _hat_box(s, cx, top, chalk=False):
+    """A round hat box, 56 across, its lid at `top`; the porter's chalk cross if it rode in the van."""
+    s.rect(cx - 28, top + 6, 56, 40, fill=BRASS_LIGHT, sw=0)
+    s.line(cx - 28, top + 6, cx - 28, top + 46, sw=3)
+    s.line(cx + 28, top + 6, cx + 28, top + 46, sw=3)
+    s.ellipse(cx, top + 46, 28, 8, fill=BRASS_LIGHT, sw=3)
+    s.rect(cx - 27, top + 30, 54, 16, fill=BRASS_LIGHT, sw=0)
+    s.ellipse(cx, top + 4, 30, 9, fill=BRASS, sw=3)
+    s.path(f"M{cx-10},{top-4} Q{cx},{top-18} {cx+10},{top-4}", stroke=INK, sw=3)
+    if chalk:
+        s.line(cx - 12, top + 16, cx + 12, top + 38, stroke=SNOW, sw=4)
+        s.line(cx + 12, top + 16, cx - 12, top + 38, stroke=SNOW, sw=4)
+
+
+def _chalk(s, cx, cy, k=12):
+    s.line(cx - k, cy - k, cx + k, cy + k, stroke=SNOW, sw=4)
+    s.line(cx + k, cy - k, cx - k, cy + k, stroke=SNOW, sw=4)
+
+
+def _bucket(s, cx, top, snow_broken):
+    """A fire bucket on its hook, 48 across, capped with the night's snow."""
+    s.line(cx, top - 30, cx, top - 14, stroke=INK, sw=3)
+    s.path(f"M{cx-22},{top} Q{cx},{top-28} {cx+22},{top}", stroke=INK, sw=3)
+    s.poly([(cx - 24, top), (cx + 24, top), (cx + 18, top + 46), (cx - 18, top + 46)], fill=BRASS, sw=4)
+    s.line(cx - 22, top + 14, cx + 22, top + 14, stroke=LEATHER_DARK, sw=2)
+    s.line(cx - 20, top + 34, cx + 20, top + 34, stroke=LEATHER_DARK, sw=2)
+    if snow_broken:
+        # the cap dug open: a dark hollow, snow thrown on the rim
+        s.path(f"M{cx-26},{top+2} Q{cx-24},{top-12} {cx-12},{top-8} L{cx-8},{top+2} Z", fill=SNOW, stroke=INK, sw=2)
+        s.path(f"M{cx+26},{top+2} Q{cx+22},{top-10} {cx+12},{top-6} L{cx+8},{top+2} Z", fill=SNOW, stroke=INK, sw=2)
+        s.ellipse(cx, top + 1, 16, 6, fill=NIGHT_DEEP, stroke=INK, sw=2)
+        s.circle(cx - 30, top + 10, 3, fill=SNOW, sw=0)
+        s.circle(cx + 30, top + 14, 3, fill=SNOW, sw=0)
+    else:
+        s.path(f"M{cx-26},{top+2} Q{cx-20},{top-18} {cx},{top-18} Q{cx+20},{top-18} {cx+26},{top+2} Z",
+               fill=SNOW, stroke=INK, sw=2)
+
+
+def platform():
+    """3.4 The station platform at dawn: the passengers for this station leave the express."""
+    s = Svg()
+    dawn = s.linear("dawn", [("0%", NIGHT_MID), ("70%", SKY_PALE), ("100%", SHADE)])
+    snow = s.linear("snowfloor", [("0%", SHADE), ("100%", SNOW)])
+    lit = s.radial("lit", 535, 315, 90, [("0%", BRASS_LIGHT), ("100%", BRASS)])
+    # the dawn sky over the line, the far hills
+    s.rect(0, 0, 600, 460, fill=dawn, sw=0)
+    s.path("M0,200 Q90,170 180,190 Q280,160 380,186 Q470,170 600,192 L600,230 L0,230 Z", fill=STONE_LIGHT, sw=0)
+    flakes(s, 0, 70, 600, 190, n=14, seed=5, r_=2)
+    # the express along the platform: the luggage van, then the carriage
+    s.rect(-10, 206, 212, 220, fill=LEATHER, sw=4, rx=6)
+    s.rect(214, 206, 260, 220, fill=NIGHT, sw=4, rx=6)
+    for x0, x1 in ((-10, 202), (214, 474)):
+        s.path(f"M{x0},212 Q{x0},194 {x0+14},194 L{x1-14},194 Q{x1},194 {x1},212 Z", fill=SNOW, stroke=INK, sw=3)
+        s.rect(x0, 410, x1 - x0, 14, fill=NIGHT_DARK, sw=2)
+    s.rect(202, 250, 12, 120, fill=NIGHT_DARK, sw=2)
+    for x in (20, 60, 170):
+        s.line(x, 226, x, 404, stroke=LEATHER_DARK, sw=2)
+    # the van's sliding door, pushed back a hand's width: a dark gap
+    s.rect(86, 236, 64, 172, fill=WOOD, sw=4, rx=3)
+    s.rect(150, 236, 18, 172, fill=NIGHT_DEEP, sw=3)
+    s.rect(136, 310, 8, 26, fill=BRASS, sw=2, rx=2)
+    s.line(80, 232, 176, 232, stroke=BRASS, sw=4)
+    # the carriage: compartment windows, the blinds down, and its open door with steps
+    for x in (232, 384, 430):
+        s.rect(x, 236, 34 if x > 380 else 44, 70, fill=NIGHT_DARK, stroke=BRASS, sw=3, rx=5)
+        s.rect(x + 3, 240, (34 if x > 380 else 44) - 6, 36, fill=WALL_DARK, sw=0)
+    s.rect(296, 230, 64, 180, fill=NIGHT_DEEP, sw=4, rx=4)
+    s.rect(300, 234, 56, 80, fill=BRASS_LIGHT, sw=0, fill_opacity=0.35)
+    s.rect(360, 232, 12, 176, fill=NIGHT_MID, sw=3)
+    for y in (414, 432):
+        s.rect(300, y, 56, 10, fill=STONE, sw=2)
+    # the wheels under them
+    for x in (30, 160, 250, 440):
+        s.circle(x, 436, 14, fill=NIGHT_DEEP, sw=3)
+    # the platform, snowed over in the night and not swept
+    s.rect(0, 446, 600, 354, fill=snow, sw=0)
+    s.rect(0, 446, 600, 10, fill=STONE_LIGHT, sw=2)
+    # the canopy over the platform and the station clock hanging from it
+    s.rect(-4, 0, 608, 58, fill=WOOD, sw=4)
+    s.rect(-4, 50, 608, 12, fill=BRASS, sw=3)
+    for x in range(20, 600, 40):
+        s.path(f"M{x-20},62 Q{x},80 {x+20},62", fill=WOOD, stroke=INK, sw=2)
+    s.rect(292, 62, 16, 26, fill=NIGHT_DARK, sw=2)
+    s.circle(300, 124, 40, fill=BRASS, sw=4)
+    clock_face(s, 300, 124, 32, 6, 10)
+    # the station building on the right: the lit waiting room, the booking office shut
+    s.rect(474, 62, 140, 620, fill=WALL, sw=4)
+    for y in range(90, 680, 36):
+        s.line(474, y, 600, y, stroke=WALL_DARK, sw=2, opacity=0.6)
+    # booking office window: dark, its shutter down
+    s.rect(494, 148, 84, 70, fill=WOOD, sw=4, rx=4)
+    for y in range(160, 214, 10):
+        s.line(498, y, 574, y, stroke=LEATHER_DARK, sw=2)
+    # the waiting room's window: a constable's helmet between two heads
+    s.raw('<g id="clue-3">')
+    s.rect(490, 252, 92, 124, fill=WOOD_LIGHT, sw=4, rx=4)
+    s.rect(498, 260, 76, 108, fill=lit, sw=2)
+    s.circle(512, 330, 12, fill=INK, sw=0)
+    s.path("M498,368 Q512,336 526,368 Z", fill=INK, sw=0)
+    s.circle(560, 334, 12, fill=INK, sw=0)
+    s.path("M546,368 Q560,340 574,368 Z", fill=INK, sw=0)
+    s.path("M520,320 Q518,290 536,284 Q554,290 552,320 Z", fill=INK, sw=0)
+    s.rect(514, 316, 44, 6, fill=INK, sw=0, rx=2)
+    s.circle(536, 280, 4, fill=INK, sw=0)
+    s.circle(536, 302, 5, fill=BRASS_LIGHT, sw=0)
+    s.circle(536, 330, 12, fill=INK, sw=0)
+    s.path("M520,368 Q536,330 552,368 Z", fill=INK, sw=0)
+    s.raw('</g>')
+    s.rect(486, 374, 100, 10, fill=WOOD_LIGHT, sw=3)
+    s.path("M488,374 Q510,362 536,370 Q560,362 584,374 Z", fill=SNOW, stroke=INK, sw=2)
+    # the waiting room door
+    s.rect(500, 440, 76, 190, fill=LEATHER, sw=4, rx=3)
+    s.circle(566, 540, 5, fill=BRASS, sw=2)
+    # trampled snow at the carriage steps, the passengers' prints leading away from them
+    for cx, cy in ((304, 470), (330, 462), (352, 476), (318, 490), (286, 482), (342, 496), (300, 504)):
+        s.ellipse(cx, cy, 7, 4, fill=STONE, sw=0, opacity=0.55)
+    _prints(s, along((306, 500), (226, 622), 8))
+    _prints(s, along((336, 500), (352, 590), 6))
+    _prints(s, along((350, 506), (496, 770), 13))
+    # the porter's way from the van: his prints between his trolley's wheel tracks
+    s.path("M100,458 Q80,580 40,704", stroke=STONE, sw=4, opacity=0.8)
+    s.path("M140,458 Q170,580 186,704", stroke=STONE, sw=4, opacity=0.8)
+    _prints(s, along((122, 462), (104, 600), 7))
+    # one line of prints starting at the van's door, joining the others at the steps
+    s.raw('<g id="clue-1">')
+    _prints(s, [(166, 464), (182, 478), (200, 488), (220, 490), (240, 486), (260, 480), (280, 476)], size=1.5,
+            opacity=0.7)
+    s.raw('</g>')
+    # the porter's trolley with what he brought out of the van, each piece chalked for this station
+    s.shadow(110, 724, 110, 12)
+    s.rect(18, 690, 190, 14, fill=WOOD, sw=3)
+    for x in (40, 186):
+        s.circle(x, 714, 14, fill=NIGHT_DARK, sw=3)
+        s.circle(x, 714, 4, fill=BRASS, sw=0)
+    s.line(18, 690, -4, 600, stroke=WOOD, sw=6)
+    s.rect(30, 610, 120, 80, fill=LEATHER, sw=4, rx=6)
+    s.line(30, 632, 150, 632, stroke=LEATHER_DARK, sw=3)
+    for x in (44, 136):
+        s.rect(x - 5, 610, 10, 80, fill=BRASS, sw=2)
+    _chalk(s, 90, 660)
+    s.rect(112, 558, 92, 52, fill=NIGHT_MID, sw=4, rx=6)
+    s.rect(146, 548, 24, 10, fill="none", stroke=INK, sw=3, rx=4)
+    _chalk(s, 158, 584, 10)
+    # the porter, cap and brass buttons, behind his trolley
+    person(s, 40, 790, 200, coat=NIGHT, hat=False)
+    s.rect(24, 618, 32, 12, fill=NIGHT_DARK, sw=2, rx=3)
+    s.rect(20, 628, 40, 4, fill=INK, sw=0)
+    for y in (690, 716, 742):
+        s.circle(40, y, 3, fill=BRASS, sw=0)
+    # the lady who lost her jewels, her own hat box in her hand, nothing chalked on it
+    person(s, 222, 640, 180, coat=LEATHER, hat=False)
+    s.path("M202,493 Q222,474 242,493 L236,497 L208,497 Z", fill=BRASS, sw=3)
+    s.circle(236, 482, 6, fill=SAGE_LIGHT, stroke=INK, sw=2)
+    s.line(250, 560, 266, 580, sw=4)
+    _hat_box(s, 270, 584)
+    # a gentleman with his bag
+    person(s, 356, 600, 190, coat=LEATHER_DARK, hat=True)
+    s.rect(304, 556, 44, 34, fill=LEATHER, sw=4, rx=6)
+    s.path("M315,556 Q326,542 337,556", stroke=INK, sw=3)
+    s.line(304, 568, 348, 568, stroke=LEATHER_DARK, sw=2)
+    # the canopy's iron post with its two fire buckets
+    s.rect(430, 58, 16, 704, fill=NIGHT_DARK, sw=3)
+    s.rect(424, 748, 28, 16, fill=NIGHT_DARK, sw=3)
+    s.line(404, 500, 472, 500, stroke=NIGHT_DARK, sw=5)
+    _bucket(s, 410, 530, snow_broken=False)
+    s.raw('<g id="clue-4">')
+    _bucket(s, 470, 530, snow_broken=True)
+    s.raw('</g>')
+    # the woman in the hooded cloak, the hat box from the van at her side
+    s.raw('<g id="clue-2">')
+    s.shadow(530, 782, 40, 8)
+    s.path("M494,776 L504,632 Q530,600 556,632 L566,776 Z", fill=SAGE_DARK, sw=4)
+    s.path("M508,626 Q506,586 530,580 Q554,586 552,626 Q530,640 508,626 Z", fill=SAGE_DARK, sw=4)
+    s.circle(530, 612, 14, fill=SHADE, sw=3)
+    s.line(530, 644, 530, 770, stroke=INK, sw=2, opacity=0.5)
+    s.line(500, 690, 486, 700, sw=4)
+    _hat_box(s, 470, 704, chalk=True)
+    s.raw('</g>')
+    return s, {"trail": (220, 490), "woman": (470, 728), "window": (536, 314), "bucket": (470, 548)}
+
+
+SCENES = {"Stage3_4": platform}

@@ -1,0 +1,186 @@
+"""File 3, the night train: the luggage van behind the dining car, searched before the next station."""
+from draw import *
+
+
+def tag(s, x, y, colour):
+    """A luggage tag hanging from (x, y) on its string: its colour is the station it is bound for."""
+    s.line(x, y, x + 4, y + 10, stroke=INK, sw=2)
+    s.poly([(x - 6, y + 10), (x + 14, y + 10), (x + 18, y + 16), (x + 18, y + 40), (x - 6, y + 40)], fill=colour,
+           sw=2)
+    s.circle(x + 4, y + 16, 2.5, fill=INK, sw=0)
+
+
+def hat_box(s, cx, top, w, h, fill):
+    """A round hat box seen a little from above: top ellipse, drum and bottom rim."""
+    s.rect(cx - w / 2, top, w, h, fill=fill, sw=0)
+    s.line(cx - w / 2, top, cx - w / 2, top + h, sw=3)
+    s.line(cx + w / 2, top, cx + w / 2, top + h, sw=3)
+    s.path(f"M{fmt(cx - w / 2)},{fmt(top + h)} A{fmt(w / 2)},12 0 0 0 {fmt(cx + w / 2)},{fmt(top + h)}", sw=3)
+    s.ellipse(cx, top, w / 2 + 2, 12, fill=BRASS, sw=3)
+    s.path(f"M{fmt(cx - w / 2 + 4)},{fmt(top + 8)} A{fmt(w / 2)},12 0 0 0 {fmt(cx + w / 2 - 4)},{fmt(top + 8)}",
+           stroke=LEATHER_DARK, sw=2)
+    # the string handle over the lid
+    s.path(f"M{fmt(cx - 18)},{fmt(top)} Q{fmt(cx)},{fmt(top - 26)} {fmt(cx + 18)},{fmt(top)}", stroke=INK, sw=3)
+
+
+def luggage_van():
+    """3.3 The luggage van at night: the porter by his stove, the quiet lady with her birdcage."""
+    s = Svg()
+    glow = s.radial("glow", 300, 120, 380, [("0%", BRASS_LIGHT, 0.5), ("100%", BRASS_LIGHT, 0)])
+    fire = s.radial("fire", 80, 560, 120, [("0%", BRASS_LIGHT, 0.55), ("100%", BRASS_LIGHT, 0)])
+    # the van: a curved roof with ribs, plank walls, a plank floor
+    s.rect(0, 0, 600, 800, fill=LEATHER_DARK, sw=0)
+    s.rect(0, 70, 600, 500, fill=WOOD, sw=0)
+    for x in range(0, 600, 44):
+        s.line(x, 70, x, 570, stroke=LEATHER_DARK, sw=2, opacity=0.55)
+    s.path("M0,70 Q300,20 600,70", stroke=INK, sw=4)
+    for x in (100, 300, 500):
+        s.line(x, 44 if x == 300 else 58, x, 74, stroke=WOOD_LIGHT, sw=6)
+    planks(s, 0, 570, 600, 800, 8, fill=WOOD_LIGHT, vanish=(300, 200))
+    s.line(0, 570, 600, 570, sw=4)
+    # the sliding side door, barred, snow outside
+    s.line(316, 140, 476, 140, stroke=STONE, sw=6)
+    s.rect(330, 146, 130, 424, fill=WOOD_LIGHT, sw=4)
+    s.rect(352, 176, 86, 80, fill=NIGHT_DARK, sw=3)
+    flakes(s, 356, 180, 434, 252, n=14, seed=5)
+    for x in (374, 396, 418):
+        s.line(x, 176, x, 256, stroke=STONE_LIGHT, sw=4)
+    s.rect(342, 300, 106, 12, fill=STONE, sw=2)
+    s.rect(440, 340, 12, 60, fill=STONE, sw=2, rx=4)
+    # the shelf on the back wall and its two hat boxes
+    s.rect(16, 258, 288, 14, fill=WOOD_LIGHT, sw=3)
+    for x in (40, 280):
+        s.path(f"M{x},272 L{x},300 L{x + 12},272", fill=WOOD_LIGHT, sw=3)
+    hat_box(s, 88, 184, 104, 64, SHADE)
+    tag(s, 140, 214, BRASS_LIGHT)
+    # the other box stands on a second, shallower drum: a false bottom, pearls spilling from its seam
+    s.raw('<g id="clue-2">')
+    s.rect(182, 224, 104, 24, fill=STONE_LIGHT, sw=0)
+    s.line(182, 224, 182, 248, sw=3)
+    s.line(286, 224, 286, 248, sw=3)
+    s.path("M182,248 A52,10 0 0 0 286,248", fill=STONE_LIGHT, sw=3)
+    s.rect(226, 242, 16, 8, fill=BRASS, sw=2)
+    hat_box(s, 228, 170, 104, 54, SHADE)
+    s.path("M176,224 A52,12 0 0 0 280,224", stroke=SNOW, sw=3)
+    pearls = [(184, 234), (188, 243), (193, 252), (196, 262), (197, 272), (195, 282), (191, 292), (186, 301),
+              (182, 310)]
+    for x, y in pearls:
+        s.circle(x, y, 4.5, fill=SNOW, stroke=INK, sw=1.5)
+    s.raw('</g>')
+    tag(s, 280, 206, SAGE)
+    # the luggage under the shelf: a trunk, a suitcase on it, mail sacks
+    s.shadow(110, 572, 100, 10)
+    s.rect(20, 430, 190, 140, fill=LEATHER, sw=4, rx=6)
+    for x in (20, 196):
+        s.rect(x, 430, 14, 140, fill=BRASS, sw=2)
+    s.line(20, 470, 210, 470, stroke=LEATHER_DARK, sw=3)
+    s.rect(40, 380, 140, 50, fill=NIGHT_MID, sw=3, rx=6)
+    s.rect(96, 370, 28, 10, fill="none", stroke=INK, sw=3, rx=4)
+    tag(s, 172, 390, BRASS_LIGHT)
+    s.path("M220,570 Q210,500 236,470 Q252,440 276,452 Q300,440 312,478 Q328,520 318,570 Z", fill=SHADE, sw=3)
+    s.path("M246,470 q20,-12 44,0", stroke=STONE, sw=2)
+    tag(s, 300, 480, SAGE)
+    # crates stacked at the far end behind the lady
+    s.rect(470, 330, 120, 110, fill=WOOD_LIGHT, sw=3)
+    s.rect(470, 440, 120, 130, fill=WOOD_LIGHT, sw=3)
+    for y in (360, 410, 480, 530):
+        s.line(470, y, 590, y, stroke=WOOD, sw=3)
+    s.line(470, 440, 590, 330, stroke=WOOD, sw=4)
+    s.rect(0, 0, 600, 800, fill=glow, sw=0)
+    # the lantern on its chain
+    s.line(300, 44, 300, 84, stroke=STONE, sw=3)
+    s.path("M284,84 L316,84 L312,130 L288,130 Z", fill=BRASS_LIGHT, sw=3)
+    s.rect(280, 128, 40, 8, fill=BRASS, sw=2)
+    s.path("M286,84 L300,72 L314,84", fill=BRASS, sw=2)
+    # the iron stove, its pipe up through the roof
+    s.rect(70, 60, 20, 420, fill=INK, sw=2, stroke=NIGHT_DARK)
+    s.shadow(86, 690, 76, 10)
+    s.rect(20, 480, 132, 14, fill=NIGHT_DARK, sw=3, rx=3)
+    s.path("M30,494 L142,494 Q152,580 132,660 L40,660 Q20,580 30,494 Z", fill=NIGHT_DARK, sw=4)
+    s.rect(56, 560, 60, 44, fill=BRASS_LIGHT, sw=3, rx=4)
+    for x in (70, 86, 102):
+        s.line(x, 562, x, 602, stroke=INK, sw=2)
+    for x in (42, 124):
+        s.line(x, 660, x - 6, 690, stroke=INK, sw=5)
+    s.rect(0, 0, 600, 800, fill=fire, sw=0)
+    # the kettle on the stove
+    s.path("M26,480 Q28,444 52,440 Q76,444 78,480 Z", fill=STONE_LIGHT, sw=3)
+    s.path("M36,444 Q52,420 68,444", stroke=INK, sw=3)
+    s.path("M76,462 L92,446", stroke=INK, sw=4)
+    s.path("M90,440 q-6,-12 2,-22 q6,-10 0,-20", stroke=SNOW, sw=2, opacity=0.7)
+    # a paste pot with its brush, paste still white on the bristles
+    s.raw('<g id="clue-3">')
+    s.path("M102,480 L106,446 L142,446 L146,480 Z", fill=STONE, sw=3)
+    s.ellipse(124, 446, 18, 5, fill=SNOW, sw=2)
+    s.line(118, 446, 140, 404, stroke=WOOD, sw=5)
+    s.path("M136,412 L146,398 L152,402 L142,416 Z", fill=SNOW, sw=2)
+    s.path("M106,452 q-2,8 2,14", stroke=SNOW, sw=3)
+    s.raw('</g>')
+    # the crate by the porter's stool
+    s.rect(262, 652, 72, 78, fill=WOOD, sw=3)
+    s.line(262, 678, 334, 678, stroke=LEATHER_DARK, sw=2)
+    s.line(262, 704, 334, 704, stroke=LEATHER_DARK, sw=2)
+    s.raw('<g id="clue-1">')
+    # a cup and saucer from the dining car
+    s.ellipse(298, 650, 26, 8, fill=SNOW, sw=2)
+    s.path("M284,650 L286,626 L310,626 L312,650 Z", fill=SNOW, sw=2)
+    s.path("M311,632 q10,2 8,10 q-2,6 -9,4", stroke=INK, sw=2)
+    s.line(286, 632, 310, 632, stroke=BRASS, sw=2)
+    s.raw('<g id="clue-4">')
+    # the porter on his stool, arms folded
+    s.shadow(210, 748, 50, 8)
+    s.rect(176, 684, 68, 10, fill=WOOD, sw=3)
+    for x in (182, 238):
+        s.line(x, 694, x, 744, stroke=WOOD, sw=5)
+    s.path("M180,688 L176,744 L198,744 L202,688 Z", fill=NIGHT, sw=3)
+    s.path("M218,688 L222,744 L244,744 L240,688 Z", fill=NIGHT, sw=3)
+    s.rect(170, 740, 32, 14, fill=INK, sw=0, rx=5)
+    s.rect(218, 740, 32, 14, fill=INK, sw=0, rx=5)
+    s.path("M176,690 L182,594 Q210,578 238,594 L244,690 Z", fill=NIGHT, sw=4)
+    s.path("M182,630 Q210,644 238,630 L238,646 Q210,660 182,646 Z", fill=NIGHT_DARK, sw=3)
+    for y in (604, 620, 664):
+        s.circle(210, y, 3.5, fill=BRASS, sw=0)
+    s.circle(210, 562, 20, fill=SHADE, sw=3)
+    s.path("M200,566 q4,3 8,0 M212,566 q4,3 8,0", stroke=INK, sw=2)
+    s.path("M204,576 q6,3 12,0", stroke=INK, sw=2)
+    s.rect(188, 532, 44, 14, fill=NIGHT, sw=3, rx=3)
+    s.path("M186,546 L234,546 L240,552 L180,552 Z", fill=INK, sw=0)
+    s.rect(204, 535, 12, 8, fill=BRASS, sw=0)
+    # his own kit bag at his feet, ready by the door
+    s.shadow(386, 720, 58, 8)
+    s.path("M334,716 Q328,668 352,654 L420,654 Q444,668 438,716 Z", fill=LEATHER, sw=4)
+    s.path("M356,654 Q386,628 416,654", stroke=INK, sw=4)
+    s.line(334, 684, 438, 684, stroke=LEATHER_DARK, sw=3)
+    s.rect(378, 676, 16, 16, fill=BRASS, sw=2)
+    tag(s, 420, 660, SAGE)
+    s.raw('</g>')
+    s.raw('</g>')
+    # the quiet lady on her trunk, her birdcage at her feet
+    s.shadow(524, 712, 74, 10)
+    s.rect(456, 610, 136, 96, fill=LEATHER_DARK, sw=4, rx=6)
+    s.rect(456, 630, 136, 10, fill=BRASS, sw=2)
+    s.path("M486,612 Q482,580 496,548 L552,548 Q566,580 562,612 Z", fill=SAGE_DARK, sw=4)
+    s.path("M474,612 L574,612 Q584,660 566,706 L482,706 Q464,660 474,612 Z", fill=SAGE_DARK, sw=4)
+    s.rect(500, 590, 48, 14, fill=SHADE, sw=2, rx=6)
+    s.circle(524, 520, 19, fill=SHADE, sw=3)
+    s.path("M512,522 q4,-3 8,0 M528,522 q4,-3 8,0", stroke=INK, sw=2)
+    s.ellipse(524, 500, 36, 8, fill=INK, sw=0)
+    s.path("M506,500 Q510,476 524,476 Q538,476 542,500 Z", fill=INK, sw=0)
+    s.path("M506,500 L504,534 M542,500 L544,534", stroke=NIGHT_MID, sw=2, opacity=0.8)
+    s.circle(536, 482, 6, fill=SAGE, sw=0)
+    tag(s, 572, 636, BRASS_LIGHT)
+    s.shadow(486, 782, 40, 6)
+    s.ellipse(486, 776, 34, 8, fill=BRASS, sw=3)
+    s.path("M456,776 L456,730 Q456,694 486,690 Q516,694 516,730 L516,776", fill="none", stroke=BRASS, sw=3)
+    for x in (466, 476, 486, 496, 506):
+        s.line(x, 700 if x in (476, 486, 496) else 712, x, 776, stroke=BRASS, sw=2)
+    s.line(458, 750, 514, 750, stroke=BRASS, sw=2)
+    s.path("M452,730 Q456,688 486,684 Q512,688 512,716 L486,724 Z", fill=NIGHT_MID, sw=2, opacity=0.95)
+    s.ellipse(490, 760, 8, 6, fill=BRASS_LIGHT, sw=2)
+    s.circle(496, 754, 4, fill=BRASS_LIGHT, sw=2)
+    s.line(486, 680, 486, 690, stroke=BRASS, sw=3)
+    return s, {"cup": (298, 640), "false_bottom": (230, 238), "paste_pot": (126, 446), "porter": (210, 640),
+               "kit_bag": (386, 686), "lady": (524, 600), "kettle": (52, 462), "plain_hat_box": (88, 222)}
+
+
+SCENES = {"Stage3_3": luggage_van}
