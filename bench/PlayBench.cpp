@@ -1,12 +1,16 @@
 // A frame of the game screen while the player pinches the picture: the engine's update and
 // the drawing on the software renderer (the dummy driver's), the main thread's CPU time.
 // Rasters made aside for the new sizes run on their own thread and are not counted.
+// With VELMORA_PINCH_RECORD set, one cycle of the pinch is first drawn whole and its SDL
+// calls written to that file, for the bare program that makes the same calls
+// (bench_bare_frames).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/GameSession.h"
@@ -81,16 +85,34 @@ void BM_PinchFrameOnGameScreen(benchmark::State& state) {
     fingers(engine::TouchPhase::Began, 50);
     frames(1);
     long long n = 0;
-    for (auto _ : state) {
+    // Arg 1: every frame drawn whole, as if nothing were kept from the last.
+    const bool whole = state.range(0) == 1;
+    auto pinch = [&] {
+        if (whole) host.renderer(e).RedrawAll();
         fingers(engine::TouchPhase::Moved, 50 + 150 * std::abs(std::sin(static_cast<float>(n++) / 60)));
         e.RunFrame(kFrame);
         host.FrameDone(e);
+    };
+    if (const char* file = std::getenv("VELMORA_PINCH_RECORD")) {
+        std::ofstream record(file);
+        host.renderer(e).Record(&record);
+        while (n < 189) pinch();  // 60 pi frames: apart and together once
+        host.renderer(e).Record(nullptr);
+        n = 0;
+    }
+    // Frames drawn whole anyway (a raster for the new size arrived, say).
+    long long drawnWhole = 0;
+    for (auto _ : state) {
+        pinch();
+        const SDL_Rect r = host.renderer(e).redrawn();
+        drawnWhole += r.w * r.h >= static_cast<int>(screen.x * screen.y);
     }
     fingers(engine::TouchPhase::Ended, 50);
     frames(1);
+    state.counters["drawn_whole"] = static_cast<double>(drawnWhole) / static_cast<double>(state.iterations());
     state.counters["frame_share"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PinchFrameOnGameScreen)->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PinchFrameOnGameScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,7 @@ pairs=${1:-30}
 core=${VELMORA_BENCH_CORE:-0}  # launches and benchmarks run pinned to this core
 cmake -S . -B build >/dev/null
 cmake --build build -j "${VELMORA_JOBS:-$(nproc)}" --target velmora bench_bare_window bench_first_frame bench_tool \
-    velmora-bench
+    bench_bare_frames velmora-bench
 echo "== machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | xargs), $(date -I)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 echo "== first frame against the bare window: pictures kept from an earlier run, then nothing kept"
@@ -31,6 +31,24 @@ taskset -c "$core" build/bench_first_frame "$pairs" \
 
 echo "== loading, frames, drawing"
 taskset -c "$core" build/velmora-bench --benchmark_filter='Load|JsonParse|Frame|Launch'
+
+echo "== a frame of the game screen during a pinch against a bare SDL program making the same SDL calls"
+# One cycle of the pinch recorded as SDL calls, then the game and the bare program in turn.
+VELMORA_PINCH_RECORD="$work/pinch.txt" taskset -c "$core" build/velmora-bench \
+    --benchmark_filter='PinchFrame.*/0' --benchmark_min_time=0.1 >/dev/null 2>&1
+median() { sort -g | awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+rounds=${VELMORA_FRAME_ROUNDS:-7}
+: > "$work/game.txt"
+: > "$work/bare.txt"
+for _ in $(seq "$rounds"); do
+    taskset -c "$core" build/velmora-bench --benchmark_filter=PinchFrame --benchmark_min_time=1 \
+        --benchmark_format=csv 2>/dev/null | awk -F, '/PinchFrame/ {print $1, $4}' >> "$work/game.txt"
+    taskset -c "$core" build/bench_bare_frames "$work/pinch.txt" 500 >> "$work/bare.txt"
+done
+echo "medians of $rounds rounds, main-thread CPU a frame, ms:" \
+    "game $(grep '/0"' "$work/game.txt" | cut -d' ' -f2 | median)," \
+    "game drawn whole $(grep '/1"' "$work/game.txt" | cut -d' ' -f2 | median)," \
+    "bare SDL, the same draws $(median < "$work/bare.txt")"
 
 if command -v Xvfb >/dev/null; then
     echo "== the idle start menu under an X server: CPU over 10 s (10 ms ticks)"

@@ -33,6 +33,8 @@ public:
 
     // The last frame shown, after the game is gone (the command line's --screenshot).
     std::optional<std::string> SaveLastFrame(const std::filesystem::path& file);
+    // What draws the engine's frames (a benchmark records its calls).
+    sdl::SdlRenderer& renderer(engine::Engine& engine) { return RendererFor(engine); }
 
 private:
     void Draw(engine::Engine& engine);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace velmora::sdl {
@@ -89,8 +90,21 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 // pieces of two triangles meet at the same points of a shared side and leave no crack.
 constexpr double kMaxTexelArea = 1 << 26;
 
+// One SDL_RenderGeometry call as a line of the record: the texture, then each triangle's
+// corners (position, colour, texture coordinate).
+void RecordGeometry(std::ostream* record, int texture, const SDL_Vertex* v, const int* indices, int count) {
+    if (!record) return;
+    *record << "geometry " << texture << ' ' << count;
+    for (int i = 0; i < count; ++i) {
+        const SDL_Vertex& x = v[indices[i]];
+        *record << ' ' << x.position.x << ' ' << x.position.y << ' ' << int{x.color.r} << ' ' << int{x.color.g} << ' '
+                << int{x.color.b} << ' ' << int{x.color.a} << ' ' << x.tex_coord.x << ' ' << x.tex_coord.y;
+    }
+    *record << '\n';
+}
+
 void RenderGeometry(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL_Vertex>& v,
-                    const std::vector<int>& indices) {
+                    const std::vector<int>& indices, std::ostream* record = nullptr, int id = -1) {
     int tw = 0, th = 0;
     if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     double largest = 0;
@@ -101,6 +115,7 @@ void RenderGeometry(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL
     }
     const int k = static_cast<int>(std::ceil(std::sqrt(largest * std::max(tw, th) / kMaxTexelArea)));
     if (k <= 1) {
+        RecordGeometry(record, id, v.data(), indices.data(), static_cast<int>(indices.size()));
         SDL_RenderGeometry(r, texture, v.data(), static_cast<int>(v.size()), indices.data(),
                            static_cast<int>(indices.size()));
         return;
@@ -144,15 +159,17 @@ void RenderGeometry(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL
     }
     // One piece a call: the software renderer takes two triangles in a row that look like an
     // upright rect for one copy, and for these pieces it takes the wrong ones and drops the rest.
-    for (size_t t = 0; t + 2 < order.size(); t += 3)
+    for (size_t t = 0; t + 2 < order.size(); t += 3) {
+        RecordGeometry(record, id, pieces.data(), order.data() + t, 3);
         SDL_RenderGeometry(r, texture, pieces.data(), static_cast<int>(pieces.size()), order.data() + t, 3);
+    }
 }
 
 // Draws the part [s0, s1] x [t0, t1] of a frame with the texture's [u0, u1] x [v0, v1] as
 // two triangles. The colour goes on the vertices, which modulate on every renderer; the
 // texture's own modulation is left at white for them.
 void DrawTriangles(SDL_Renderer* r, SDL_Texture* texture, const Frame& f, SDL_Color color, std::array<float, 4> st,
-                   std::array<float, 4> uv) {
+                   std::array<float, 4> uv, std::ostream* record, int id) {
     auto [s0, s1, t0, t1] = st;
     auto [u0, u1, v0, v1] = uv;
     if (texture) {
@@ -165,13 +182,13 @@ void DrawTriangles(SDL_Renderer* r, SDL_Texture* texture, const Frame& f, SDL_Co
                                  {{p[1].x, p[1].y}, color, {u1, v0}},
                                  {{p[2].x, p[2].y}, color, {u1, v1}},
                                  {{p[3].x, p[3].y}, color, {u0, v1}}};
-    RenderGeometry(r, texture, v, {0, 1, 2, 0, 2, 3});
+    RenderGeometry(r, texture, v, {0, 1, 2, 0, 2, 3}, record, id);
 }
 
 // Draws the part of the rect [s0, s1] x [t0, t1] swept clockwise from its top centre through
 // `fill` of a turn, with the texture mapped over the whole rect.
 void DrawRadial(SDL_Renderer* r, SDL_Texture* texture, const Frame& f, SDL_Color color, std::array<float, 4> st,
-                float fill) {
+                float fill, std::ostream* record, int id) {
     auto [s0, s1, t0, t1] = st;
     // A point of the unit square (u, v from its top-left) to a vertex.
     auto vertex = [&](float u, float v) {
@@ -196,7 +213,27 @@ void DrawRadial(SDL_Renderer* r, SDL_Texture* texture, const Frame& f, SDL_Color
     v.push_back(vertex(end.x, end.y));
     std::vector<int> indices;
     for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-    RenderGeometry(r, texture, v, indices);
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    RenderGeometry(r, texture, v, indices, record, id);
+}
+
+bool Same(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (SDL_RectEmpty(&a)) return b;
+    if (SDL_RectEmpty(&b)) return a;
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect i{};
+    return SDL_IntersectRect(&a, &b, &i) ? i : SDL_Rect{};
 }
 
 }  // namespace
@@ -211,6 +248,17 @@ struct SdlRenderer::Command {
     float radial;  // the turn swept from the top, or below 0: the whole part
     bool opaque;
     std::optional<SDL_Rect> clip = std::nullopt;
+    // The texture's size: a texture let go and another made at its address differ in it.
+    int tw = 0, th = 0;
+
+    bool operator==(const Command& o) const {
+        auto same = [](const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y; };
+        return texture == o.texture && tw == o.tw && th == o.th && same(frame.origin, o.frame.origin) &&
+               same(frame.across, o.frame.across) && same(frame.down, o.frame.down) && color.r == o.color.r &&
+               color.g == o.color.g && color.b == o.color.b && color.a == o.color.a && st == o.st && uv == o.uv &&
+               radial == o.radial && opaque == o.opaque && clip.has_value() == o.clip.has_value() &&
+               (!clip || Same(*clip, *o.clip));
+    }
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const engine::Resources& resources, engine::Log& log,
@@ -228,21 +276,37 @@ SdlRenderer::~SdlRenderer() = default;
 void SdlRenderer::BeginFrame() {
     // Draws not flushed may point at textures the caches are about to let go.
     commands_.clear();
-    pictures_.NextFrame();
+    // A raster taken in may sit at the address of the one it replaces.
+    if (pictures_.NextFrame()) RedrawAll();
     labels_.NextFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     Vec2 o = view_.origin(), size = view_.screen() * view_.scale();
     SDL_Rect screen{static_cast<int>(std::lround(o.x)), static_cast<int>(std::lround(o.y)),
                     static_cast<int>(std::lround(o.x + size.x)) - static_cast<int>(std::lround(o.x)),
                     static_cast<int>(std::lround(o.y + size.y)) - static_cast<int>(std::lround(o.y))};
-    SDL_SetRenderDrawColor(renderer_, Byte(background_.r), Byte(background_.g), Byte(background_.b), 255);
-    SDL_RenderFillRect(renderer_, &screen);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    now_ = {SDL_GetRenderTarget(renderer_), 0, 0, screen, background_};
+    SDL_GetRendererOutputSize(renderer_, &now_.w, &now_.h);
+    open_ = true;
     // Nothing of the scene spills into the bars.
     clips_.assign(1, screen);
+}
+
+void SdlRenderer::Clear(const SDL_Rect& area) {
+    if (SDL_RectEmpty(&area)) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &area);
+    const SDL_Rect screen = Intersection(now_.screen, area);
+    const SDL_Color back{Byte(now_.background.r), Byte(now_.background.g), Byte(now_.background.b), 255};
+    SDL_SetRenderDrawColor(renderer_, back.r, back.g, back.b, 255);
+    SDL_RenderFillRect(renderer_, &screen);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (record_)
+        for (auto [r, c] : {std::pair{area, SDL_Color{0, 0, 0, 255}}, std::pair{screen, back}})
+            *record_ << "fill " << r.x << ' ' << r.y << ' ' << r.w << ' ' << r.h << ' ' << int{c.r} << ' ' << int{c.g}
+                     << ' ' << int{c.b} << " 255 0 " << area.x << ' ' << area.y << ' ' << area.w << ' ' << area.h
+                     << '\n';
 }
 
 void SdlRenderer::DrawPicture(const engine::PictureDraw& picture) {
@@ -344,6 +408,7 @@ void SdlRenderer::DrawLabel(const engine::LabelDraw& label) {
 
 void SdlRenderer::Queue(Command command) {
     if (!clips_.empty()) command.clip = clips_.back();
+    if (command.texture) SDL_QueryTexture(command.texture, nullptr, nullptr, &command.tw, &command.th);
     commands_.push_back(command);
 }
 
@@ -359,18 +424,12 @@ struct SdlRenderer::Output {
     }
 
     std::optional<Placement> Place(const Command& c) const {
-        int tw = 0, th = 0;
-        SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
-        return PlaceUpright(c.frame.At(c.st[0], c.st[2]), c.frame.At(c.st[1], c.st[3]), c.uv, tw, th, Bounds(c), {w, h});
+        return PlaceUpright(c.frame.At(c.st[0], c.st[2]), c.frame.At(c.st[1], c.st[3]), c.uv, c.tw, c.th, Bounds(c),
+                            {w, h});
     }
-};
 
-std::vector<bool> SdlRenderer::CoveredDraws(const Output& out) const {
-    // From the last draw back: a draw wholly under a later opaque one is not drawn.
-    std::vector<SDL_Rect> covers;
-    std::vector<bool> hidden(commands_.size());
-    for (size_t i = commands_.size(); i-- > 0;) {
-        const Command& c = commands_[i];
+    // The whole pixels a draw may touch.
+    SDL_Rect Reach(const Command& c) const {
         float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
         for (float s : {c.st[0], c.st[1]})
             for (float t : {c.st[2], c.st[3]}) {
@@ -380,8 +439,18 @@ std::vector<bool> SdlRenderer::CoveredDraws(const Output& out) const {
         SDL_Rect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
         box.w = static_cast<int>(std::ceil(x1)) - box.x;
         box.h = static_cast<int>(std::ceil(y1)) - box.y;
-        SDL_Rect shows, b = out.Bounds(c);
-        if (!SDL_IntersectRect(&box, &b, &shows) ||
+        return Intersection(box, Bounds(c));
+    }
+};
+
+std::vector<bool> SdlRenderer::CoveredDraws(const Output& out, const SDL_Rect& area) const {
+    // From the last draw back: a draw wholly under a later opaque one is not drawn.
+    std::vector<SDL_Rect> covers;
+    std::vector<bool> hidden(commands_.size());
+    for (size_t i = commands_.size(); i-- > 0;) {
+        const Command& c = commands_[i];
+        SDL_Rect b = out.Bounds(c), shows = Intersection(out.Reach(c), area);
+        if (SDL_RectEmpty(&shows) ||
             std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& r) { return Contains(r, shows); })) {
             hidden[i] = true;
             continue;
@@ -395,14 +464,32 @@ std::vector<bool> SdlRenderer::CoveredDraws(const Output& out) const {
             covers.push_back(covered);
         }
     }
+    hidden.push_back(SDL_RectEmpty(&area) ||
+                     std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& r) { return Contains(r, area); }));
     return hidden;
 }
 
-void SdlRenderer::Draw(const Command& c, const Output& out) {
-    SDL_Rect b = out.Bounds(c);
+int SdlRenderer::TextureId(SDL_Texture* texture, bool opaque) {
+    if (!record_ || !texture) return -1;
+    auto [at, added] = recorded_.emplace(texture, static_cast<int>(recorded_.size()));
+    if (added) {
+        Uint32 format = 0;
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, &format, nullptr, &w, &h);
+        *record_ << "texture " << at->second << ' ' << w << ' ' << h << ' ' << format << ' ' << opaque << '\n';
+    }
+    return at->second;
+}
+
+void SdlRenderer::Draw(const Command& c, const Output& out, const SDL_Rect& area) {
+    // The clip of a draw within the area redrawn; where it lands is worked out from its
+    // own bounds alone, so that a part redrawn lands as it did when drawn whole.
+    SDL_Rect b = Intersection(out.Bounds(c), area);
     SDL_RenderSetClipRect(renderer_, &b);
+    const int id = TextureId(c.texture, c.opaque);
+    if (record_) *record_ << "clip " << b.x << ' ' << b.y << ' ' << b.w << ' ' << b.h << '\n';
     if (c.radial >= 0) {
-        DrawRadial(renderer_, c.texture, c.frame, c.color, c.st, c.radial);
+        DrawRadial(renderer_, c.texture, c.frame, c.color, c.st, c.radial, record_, id);
         return;
     }
     if (Upright(c.frame)) {
@@ -410,9 +497,14 @@ void SdlRenderer::Draw(const Command& c, const Output& out) {
         if (!c.texture) {
             // Nothing to blend when nothing shows through: a plain fill.
             SDL_Rect px = Pixels(a, e);
-            SDL_SetRenderDrawBlendMode(renderer_, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const SDL_BlendMode blend = c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            SDL_SetRenderDrawBlendMode(renderer_, blend);
             SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_RenderFillRect(renderer_, &px);
+            if (record_)
+                *record_ << "fill " << px.x << ' ' << px.y << ' ' << px.w << ' ' << px.h << ' ' << int{c.color.r} << ' '
+                         << int{c.color.g} << ' ' << int{c.color.b} << ' ' << int{c.color.a} << ' ' << blend << ' '
+                         << b.x << ' ' << b.y << ' ' << b.w << ' ' << b.h << '\n';
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             return;
         }
@@ -423,21 +515,64 @@ void SdlRenderer::Draw(const Command& c, const Output& out) {
             // An opaque picture drawn untinted is a plain copy (a stretch straight into
             // the target on the software renderer, not a stretch aside and a blend).
             bool plain = c.opaque && c.color.r == 255 && c.color.g == 255 && c.color.b == 255 && c.color.a == 255;
-            SDL_SetTextureBlendMode(c.texture, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const SDL_BlendMode blend = plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+            SDL_SetTextureBlendMode(c.texture, blend);
             SDL_RenderCopy(renderer_, c.texture, &at->from, &at->to);
+            if (record_)
+                *record_ << "copy " << id << ' ' << int{c.color.r} << ' ' << int{c.color.g} << ' ' << int{c.color.b}
+                         << ' ' << int{c.color.a} << ' ' << blend << ' ' << at->from.x << ' ' << at->from.y << ' '
+                         << at->from.w << ' ' << at->from.h << ' ' << at->to.x << ' ' << at->to.y << ' ' << at->to.w
+                         << ' ' << at->to.h << '\n';
             return;
         }
     }
-    DrawTriangles(renderer_, c.texture, c.frame, c.color, c.st, c.uv);
+    DrawTriangles(renderer_, c.texture, c.frame, c.color, c.st, c.uv, record_, id);
+}
+
+SDL_Rect SdlRenderer::Damage(const Output& out) const {
+    const SDL_Rect whole{0, 0, out.w, out.h};
+    if (!kept_ || record_) return whole;
+    const Surroundings& was = was_;
+    if (was.target != now_.target || was.w != now_.w || was.h != now_.h || !Same(was.screen, now_.screen) ||
+        !(was.background == now_.background) || last_.size() != commands_.size())
+        return whole;
+    // Every pixel a changed draw touched last frame or touches now; all else is as it was.
+    SDL_Rect damage{};
+    for (size_t i = 0; i < commands_.size(); ++i)
+        if (!(commands_[i] == last_[i]))
+            damage = Union(damage, Union(out.Reach(commands_[i]), out.Reach(last_[i])));
+    return Intersection(damage, whole);
 }
 
 void SdlRenderer::Flush() {
     Output out{};
     SDL_GetRendererOutputSize(renderer_, &out.w, &out.h);
-    const std::vector<bool> hidden = CoveredDraws(out);
+    SDL_Rect area{0, 0, out.w, out.h};
+    const bool first = open_;
+    if (first) {
+        open_ = false;
+        area = Damage(out);
+        redrawn_ = area;
+        if (record_) *record_ << "frame " << out.w << ' ' << out.h << '\n';
+    }
+    std::vector<bool> hidden = CoveredDraws(out, area);
+    // The clear shows only where no opaque draw lies over it (the last entry says).
+    const bool covered = hidden.back();
+    hidden.pop_back();
+    if (first && !covered) Clear(area);
     hidden_ = static_cast<size_t>(std::count(hidden.begin(), hidden.end(), true));
     for (size_t i = 0; i < commands_.size(); ++i)
-        if (!hidden[i]) Draw(commands_[i], out);
+        if (!hidden[i]) Draw(commands_[i], out, area);
+    // The pixels stay between frames in a target texture, and in a software renderer's own
+    // surface; a window's buffer presented next may hold anything (even the software
+    // renderer's, made anew when the window changes).
+    SDL_RendererInfo info{};
+    const bool kept = now_.target || (!SDL_RenderGetWindow(renderer_) && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                                      (info.flags & SDL_RENDERER_SOFTWARE));
+    // A frame flushed twice is not one list of draws to compare the next with.
+    kept_ = first && kept;
+    was_ = now_;
+    std::swap(last_, commands_);
     commands_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
 }

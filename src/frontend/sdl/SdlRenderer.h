@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,9 +45,19 @@ public:
     // The colour of the screen behind everything (the bars stay black).
     void SetBackground(engine::Color color) { background_ = color; }
 
-    // Clears the output (the bars black, the screen in the background colour). Pictures
+    // Starts a frame: its first flush clears the output (the bars black, the screen in the
+    // background colour) and draws. Where the output keeps its pixels between frames (a
+    // target texture, a software renderer's surface), a frame whose draws are the last frame's but
+    // for a few clears and draws only the rect those few touched, now and before. Pictures
     // rasterised aside since the last frame are taken in here.
     void BeginFrame() override;
+    // The next frame is drawn whole (the output's pixels were lost or drawn over).
+    void RedrawAll() { kept_ = false; }
+    // The output pixels the last frame cleared and drew.
+    SDL_Rect redrawn() const { return redrawn_; }
+    // Writes every SDL drawing call of each frame, as a bare SDL program would make them, to
+    // `out` (null: stop); such frames are drawn whole.
+    void Record(std::ostream* out) { record_ = out; }
     void DrawPicture(const engine::PictureDraw& picture) override;
     void DrawLabel(const engine::LabelDraw& label) override;
     // How the label is laid out (and drawn) at the current view; null when it shows nothing.
@@ -68,10 +79,16 @@ private:
     struct Command;
     struct Output;
     void Queue(Command command);
-    // The first pass of a flush: which draws a later opaque one covers wholly.
-    std::vector<bool> CoveredDraws(const Output& out) const;
-    // The second: one draw that shows.
-    void Draw(const Command& c, const Output& out);
+    // The first pass of a flush: which draws a later opaque one covers wholly within `area`,
+    // and last, whether one covers all of `area`.
+    std::vector<bool> CoveredDraws(const Output& out, const SDL_Rect& area) const;
+    // The second: one draw that shows, within `area`.
+    void Draw(const Command& c, const Output& out, const SDL_Rect& area);
+    // What of the output this frame must clear and draw again.
+    SDL_Rect Damage(const Output& out) const;
+    void Clear(const SDL_Rect& area);
+    // The texture's name in the record, declared there when first seen.
+    int TextureId(SDL_Texture* texture, bool opaque);
 
     SDL_Renderer* renderer_;
     const engine::Resources& resources_;
@@ -86,6 +103,22 @@ private:
     std::vector<SDL_Rect> clips_;    // the screen, then each mask within the one before
     std::vector<Command> commands_;  // this frame's draws, not flushed yet
     size_t hidden_ = 0;
+    // What a frame's pixels depend on beside its draws.
+    struct Surroundings {
+        SDL_Texture* target;
+        int w, h;
+        SDL_Rect screen;
+        engine::Color background;
+    };
+    Surroundings now_{};
+    bool open_ = false;  // a frame began and was not flushed yet
+    // The last frame's draws as they were drawn, if the output kept its pixels.
+    bool kept_ = false;
+    Surroundings was_{};
+    std::vector<Command> last_;
+    SDL_Rect redrawn_{};
+    std::ostream* record_ = nullptr;
+    std::map<SDL_Texture*, int> recorded_;
 };
 
 }  // namespace velmora::sdl

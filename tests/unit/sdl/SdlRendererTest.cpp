@@ -273,3 +273,54 @@ TEST(SdlRenderer, AMissingPictureIsReportedOnceAndDrawsNothing) {
 }
 
 }  // namespace
+
+// A frame that redraws only what changed since the last one shows the same pixels as one
+// drawn whole, while the picture is pinched and panned under its mask (and with a bar, so
+// the fast way has to clear both the bars and the screen's colour).
+TEST(SdlRenderer, AFrameRedrawingOnlyWhatChangedMatchesOneDrawnWhole) {
+    Canvas fast(120, 100), whole(120, 100);
+    engine::Log log(engine::Log::SilentSink());
+    engine::Resources resources{std::filesystem::path(VELMORA_FIXTURES) / "pictures", {}, log};
+    SdlRenderer a(fast.renderer(), resources, log), b(whole.renderer(), resources, log);
+    const struct {
+        float zoom, dx, dy;
+    } frames[] = {{1, 0, 0},  {1.1f, 0, 0}, {1.35f, 2, -1}, {1.9f, 5.5f, 3}, {2.4f, -7, 4.25f}, {2.4f, -7, 4.25f},
+                  {2.4f, 9, -6}, {1.6f, 12.5f, 0}, {1, 0, 0}, {0.8f, -3, 2}};
+    for (const auto& f : frames) {
+        for (SdlRenderer* r : {&a, &b}) {
+            r->SetView(ViewTransform({100, 100}, {120, 100}));
+            r->SetBackground({0.9f, 0.85f, 0.8f, 1});
+            if (r == &b) r->RedrawAll();
+            r->BeginFrame();
+            auto picture = [&](std::string_view sprite, Quad quad, Color color = {}) {
+                PictureDraw d;
+                d.sprite = sprite;
+                d.quad = quad;
+                d.color = color;
+                r->DrawPicture(d);
+            };
+            picture("portrait", WorldRect(-50, -50, 100, 100), {1, 1, 1, 0.7f});  // the backdrop, see-through
+            picture("", WorldRect(-50, 40, 100, 10), {0.2f, 0.3f, 0.5f, 1});  // the title bar
+            picture("", WorldRect(-38, -32, 80, 64), {0, 0, 0, 0.3f});       // the shadow
+            r->PushClip(WorldRect(-40, -30, 80, 64));
+            const float w = 80 * f.zoom, h = 64 * f.zoom;
+            picture("wide", WorldRect(-w / 2 + f.dx, -h / 2 + f.dy, w, h));
+            r->PopClip();
+            for (int i = 0; i < 6; ++i) picture("white", WorldRect(-45 + 15.f * i, -48, 10, 10), {1, 0.5f, 0, 0.8f});
+            r->EndFrame();
+        }
+        const auto pa = fast.Read(), pb = whole.Read();
+        size_t differ = 0;
+        for (size_t i = 0; i < pa.size(); ++i) differ += pa[i] != pb[i];
+        EXPECT_EQ(differ, 0u) << "zoom " << f.zoom << " at " << f.dx << "," << f.dy;
+    }
+    // Only the mask's rect changed after the first frame, and nothing once it held still.
+    const SDL_Rect mask{20, 16, 80, 64}, redrawn = a.redrawn();
+    EXPECT_TRUE(SDL_RectEmpty(&redrawn) || (redrawn.x >= mask.x && redrawn.y >= mask.y &&
+                                            redrawn.x + redrawn.w <= mask.x + mask.w &&
+                                            redrawn.y + redrawn.h <= mask.y + mask.h))
+        << redrawn.x << "," << redrawn.y << " " << redrawn.w << "x" << redrawn.h;
+    EXPECT_GT(redrawn.w * redrawn.h, 0);
+    const SDL_Rect all = b.redrawn();
+    EXPECT_EQ(all.w * all.h, 120 * 100);
+}
