@@ -4,6 +4,7 @@
 
 #include "engine/ContentLimits.h"
 #include "frontend/sdl/FontFinder.h"
+#include "frontend/sdl/Libraries.h"
 #include "frontend/sdl/LineBreak.h"
 
 namespace velmora::sdl {
@@ -17,12 +18,12 @@ int Column(Align a) { return static_cast<int>(a) % 3; }
 int Row(Align a) { return static_cast<int>(a) / 3; }
 int Place(int room, int used, int where) { return where == 0 ? 0 : where == 1 ? (room - used) / 2 : room - used; }
 
-MeasureText MeasureWith(TTF_Font* font) {
-    return [font](std::string_view run) {
+MeasureText MeasureWith(const Ttf& ttf, TTF_Font* font) {
+    return [&ttf, font](std::string_view run) {
         if (run.empty()) return 0;
         int w = 0, h = 0;
         std::string s(run);
-        return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
+        return ttf.SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
     };
 }
 
@@ -30,21 +31,33 @@ MeasureText MeasureWith(TTF_Font* font) {
 
 TextCache::TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile,
                      std::filesystem::path remember)
-    : renderer_(renderer), log_(log), fontFile_(std::move(fontFile)), remember_(std::move(remember)) {
-    ttf_ = TTF_Init() == 0;
-    if (!ttf_) log_.Error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    : renderer_(renderer), log_(log), fontFile_(std::move(fontFile)), remember_(std::move(remember)) {}
+
+bool TextCache::StartTtf() {
+    // With the first label: a frame of kept pictures alone never loads SDL_ttf.
+    if (ttfTried_) return ttf_ != nullptr;
+    ttfTried_ = true;
+    std::string why;
+    const Ttf* ttf = Ttf::Get(&why);
+    if (ttf && ttf->Init() != 0) {
+        why = std::string("cannot start SDL_ttf: ") + SDL_GetError();
+        ttf = nullptr;
+    }
+    if (!ttf) log_.Error(why + "; labels are not drawn");
+    ttf_ = ttf;
+    return ttf_ != nullptr;
 }
 
 TextCache::~TextCache() {
     labels_.clear();
     fonts_.clear();
-    if (ttf_) TTF_Quit();
+    if (ttf_) ttf_->Quit();
 }
 
 bool TextCache::FindFace(bool recall) {
     if (looked_) return fontFile_.has_value();
     looked_ = true;
-    if (!ttf_) return false;
+    if (!StartTtf()) return false;
     if (fontFile_) return true;
     auto face = FindFont("zh-cn", remember_, recall);
     if (!face) {
@@ -65,18 +78,18 @@ TTF_Font* TextCache::FontAt(int pixelSize) {
         return it->second.font.get();
     }
     if (!FindFace()) return nullptr;
-    FontPtr font(TTF_OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
+    FontPtr font(ttf_->OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
     if (!font && remembered_) {
         // Only a former run's guess: ask fontconfig again, and remember its answer instead.
-        log_.Warning("the remembered font " + fontFile_->string() + " does not open (" + TTF_GetError() +
+        log_.Warning("the remembered font " + fontFile_->string() + " does not open (" + SDL_GetError() +
                      "); asking fontconfig again");
         fontFile_.reset();
         looked_ = false;
         if (!FindFace(false)) return nullptr;
-        font.reset(TTF_OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
+        font.reset(ttf_->OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
     }
     if (!font) {
-        log_.Error("cannot open font " + fontFile_->string() + ": " + TTF_GetError() + "; labels are not drawn");
+        log_.Error("cannot open font " + fontFile_->string() + ": " + SDL_GetError() + "; labels are not drawn");
         fontFile_.reset();  // FindFace now answers no, so this is said once
         return nullptr;
     }
@@ -114,13 +127,13 @@ TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int min
     for (int trial = pixelSize; trial >= minPixelSize; --trial) {
         TTF_Font* f = FontAt(trial);
         if (!f) continue;
-        const MeasureText measure = MeasureWith(f);
+        const MeasureText measure = MeasureWith(*ttf_, f);
         font = f;
         size = trial;
         lines = BreakLines(text, width, measure, &cutWord);
         cutWidth = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return measure(l) > width; });
-        lineHeight = TTF_FontHeight(f);
-        skip = std::max(1, TTF_FontLineSkip(f));
+        lineHeight = ttf_->FontHeight(f);
+        skip = std::max(1, ttf_->FontLineSkip(f));
         // Only whole lines that fit the rect's height, but at least one (cut at the rect).
         fit = height >= lineHeight ? static_cast<size_t>((height - lineHeight) / skip + 1) : 1;
         if (lines.size() <= fit && lineHeight <= height && !cutWord && !cutWidth) break;
@@ -137,7 +150,7 @@ TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int min
     int used = 0;
     for (const auto& line : lines) {
         SurfacePtr s;
-        if (!line.empty()) s.reset(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (!line.empty()) s.reset(ttf_->RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
         if (s) used = std::max(used, s->w);
         rendered.push_back(std::move(s));
     }
@@ -168,8 +181,8 @@ int TextCache::Height(std::string_view text, int pixelSize, int width) {
     if (pixelSize <= 0 || width <= 0) return 0;
     TTF_Font* font = FontAt(pixelSize);
     if (!font) return 0;
-    const size_t lines = BreakLines(engine::CutText(text), width, MeasureWith(font)).size();
-    return static_cast<int>(lines - 1) * std::max(1, TTF_FontLineSkip(font)) + TTF_FontHeight(font);
+    const size_t lines = BreakLines(engine::CutText(text), width, MeasureWith(*ttf_, font)).size();
+    return static_cast<int>(lines - 1) * std::max(1, ttf_->FontLineSkip(font)) + ttf_->FontHeight(font);
 }
 
 void TextCache::NextFrame() {

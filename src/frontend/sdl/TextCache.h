@@ -18,6 +18,8 @@
 
 namespace velmora::sdl {
 
+struct Ttf;
+
 // A label laid out in its rect: the texture holds the lines in white (the colour is applied
 // when drawn, so a fading or recoloured label is not rendered again), placed at (x, y)
 // output pixels from the rect's top-left corner. texture is null for a label with nothing
@@ -81,7 +83,10 @@ private:
 
     SDL_Renderer* renderer_;
     engine::Log& log_;
-    bool ttf_ = false;
+    // SDL_ttf, started with the first label that needs a font.
+    bool StartTtf();
+    const Ttf* ttf_ = nullptr;
+    bool ttfTried_ = false;
     std::optional<std::filesystem::path> fontFile_;
     std::filesystem::path remember_;
     int fontIndex_ = 0;

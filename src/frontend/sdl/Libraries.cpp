@@ -1,0 +1,119 @@
+#include "frontend/sdl/Libraries.h"
+
+#include <atomic>
+#include <initializer_list>
+#include <mutex>
+
+namespace velmora::sdl {
+
+namespace {
+
+std::atomic<bool> askedImage{false}, askedTtf{false}, askedFontconfig{false};
+
+template <class F>
+bool Bind(void* library, const char* name, F& out, std::string& error) {
+    out = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+    if (!out && error.empty()) error = std::string("no function ") + name;
+    return out != nullptr;
+}
+
+template <class T>
+struct Loaded {
+    T functions{};
+    bool ok = false;
+    std::string error;
+};
+
+template <class T, class BindAll>
+const T* Once(std::once_flag& once, Loaded<T>& loaded, std::atomic<bool>& asked,
+              std::initializer_list<const char*> names, const char* what, BindAll bindAll, std::string* error) {
+    std::call_once(once, [&] {
+        asked = true;
+        if (void* library = LoadLibraryNamed(names, what, loaded.error))
+            loaded.ok = bindAll(library, loaded.functions, loaded.error);
+        if (!loaded.ok && loaded.error.find(what) == std::string::npos)
+            loaded.error = std::string(what) + ": " + loaded.error;
+    });
+    if (!loaded.ok && error) *error = loaded.error;
+    return loaded.ok ? &loaded.functions : nullptr;
+}
+
+// Every one is bound, so the error names the first that is missing.
+#define VELMORA_BIND(prefix, name) ok &= Bind(library, #prefix #name, f.name, error)
+
+}  // namespace
+
+void* LoadLibraryNamed(std::initializer_list<const char*> names, const char* what, std::string& error) {
+    for (const char* name : names)
+        if (void* library = SDL_LoadObject(name)) return library;
+    error = std::string("cannot load ") + what + " (" + SDL_GetError() + ")";
+    return nullptr;
+}
+
+const Image* Image::Get(std::string* error) {
+    static std::once_flag once;
+    static Loaded<Image> loaded;
+    return Once(
+        once, loaded, askedImage, {"libSDL2_image-2.0.so.0", "libSDL2_image.so"}, "SDL_image",
+        [](void* library, Image& f, std::string& error) {
+            bool ok = true;
+            VELMORA_BIND(IMG_, LoadTyped_RW);
+            VELMORA_BIND(IMG_, LoadSizedSVG_RW);
+            VELMORA_BIND(IMG_, SavePNG_RW);
+            return ok;
+        },
+        error);
+}
+
+const Ttf* Ttf::Get(std::string* error) {
+    static std::once_flag once;
+    static Loaded<Ttf> loaded;
+    return Once(
+        once, loaded, askedTtf, {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"}, "SDL_ttf",
+        [](void* library, Ttf& f, std::string& error) {
+            bool ok = true;
+            VELMORA_BIND(TTF_, Init);
+            VELMORA_BIND(TTF_, Quit);
+            VELMORA_BIND(TTF_, OpenFontIndex);
+            VELMORA_BIND(TTF_, CloseFont);
+            VELMORA_BIND(TTF_, SizeUTF8);
+            VELMORA_BIND(TTF_, FontHeight);
+            VELMORA_BIND(TTF_, FontLineSkip);
+            VELMORA_BIND(TTF_, RenderUTF8_Blended);
+            return ok;
+        },
+        error);
+}
+
+const Fontconfig* Fontconfig::Get(std::string* error) {
+    static std::once_flag once;
+    static Loaded<Fontconfig> loaded;
+    return Once(
+        once, loaded, askedFontconfig, {"libfontconfig.so.1", "libfontconfig.so"}, "fontconfig",
+        [](void* library, Fontconfig& f, std::string& error) {
+            bool ok = true;
+            VELMORA_BIND(Fc, InitLoadConfigAndFonts);
+            VELMORA_BIND(Fc, NameParse);
+            VELMORA_BIND(Fc, ConfigSubstitute);
+            VELMORA_BIND(Fc, DefaultSubstitute);
+            VELMORA_BIND(Fc, FontMatch);
+            VELMORA_BIND(Fc, PatternGetString);
+            VELMORA_BIND(Fc, PatternGetInteger);
+            VELMORA_BIND(Fc, PatternGetLangSet);
+            VELMORA_BIND(Fc, LangSetHasLang);
+            VELMORA_BIND(Fc, PatternDestroy);
+            VELMORA_BIND(Fc, ConfigDestroy);
+            return ok;
+        },
+        error);
+}
+
+#undef VELMORA_BIND
+
+void SdlDeleter::operator()(TTF_Font* f) const {
+    if (const Ttf* ttf = Ttf::Get()) ttf->CloseFont(f);
+}
+
+LibrariesAskedFor AskedFor() { return {askedImage.load(), askedTtf.load(), askedFontconfig.load()}; }
+
+}  // namespace velmora::sdl
