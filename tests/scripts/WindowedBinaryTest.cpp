@@ -610,6 +610,29 @@ TEST(Screenshot, APictureThatCannotBeWrittenFailsTheRun) {
     }
 }
 
+// A script that has finished leaves at once: a script of one frame never opens the sound
+// device, a longer one leaves it open for the exit instead of waiting for its thread to
+// close it, and a raster still being made (nothing kept yet) is not waited for either.
+TEST(WindowedGame, AFinishedScriptsExitWaitsForNoSoundDevice) {
+    const struct {
+        const char* script;
+        bool opened;
+    } rows[] = {{"frames 1\n", false}, {"frames 3\n", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.script);
+        TempDir tmp;
+        auto script = tmp.path() / "s.txt";
+        std::ofstream(script) << row.script;
+        Launched r = RunWindowed({"--data-dir", (tmp.path() / "data").string(), "--cache-dir",
+                                  (tmp.path() / "cache").string(), "--script", script.string()},
+                                 tmp.path() / "err.txt");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.find("opening the sound device") != std::string::npos, row.opened) << r.err;
+        EXPECT_EQ(r.err.find("the sound device is left open for the exit") != std::string::npos, row.opened)
+            << r.err;
+    }
+}
+
 struct Leaving {
     const char* name;
     std::vector<std::string> args;

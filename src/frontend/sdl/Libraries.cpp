@@ -52,7 +52,7 @@ void* LoadLibraryNamed(std::initializer_list<const char*> names, const char* wha
 
 const Image* Image::Get(std::string* error) {
     static std::once_flag once;
-    static Loaded<Image> loaded;
+    static Loaded<Image>& loaded = *new Loaded<Image>;  // never destroyed: a raster left to finish may use it during the exit
     return Once(
         once, loaded, askedImage, {"libSDL2_image-2.0.so.0", "libSDL2_image.so"}, "SDL_image",
         [](void* library, Image& f, std::string& error) {
@@ -67,7 +67,7 @@ const Image* Image::Get(std::string* error) {
 
 const Ttf* Ttf::Get(std::string* error) {
     static std::once_flag once;
-    static Loaded<Ttf> loaded;
+    static Loaded<Ttf>& loaded = *new Loaded<Ttf>;  // never destroyed: a raster left to finish may use it during the exit
     return Once(
         once, loaded, askedTtf, {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"}, "SDL_ttf",
         [](void* library, Ttf& f, std::string& error) {
@@ -87,7 +87,7 @@ const Ttf* Ttf::Get(std::string* error) {
 
 const Fontconfig* Fontconfig::Get(std::string* error) {
     static std::once_flag once;
-    static Loaded<Fontconfig> loaded;
+    static Loaded<Fontconfig>& loaded = *new Loaded<Fontconfig>;  // never destroyed: a raster left to finish may use it during the exit
     return Once(
         once, loaded, askedFontconfig, {"libfontconfig.so.1", "libfontconfig.so"}, "fontconfig",
         [](void* library, Fontconfig& f, std::string& error) {

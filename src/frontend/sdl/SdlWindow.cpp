@@ -148,7 +148,9 @@ SdlWindow::~SdlWindow() {
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    // What Open started; SDL_Quit would also close a sound device kept for the exit.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_AUDIO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 ViewTransform SdlWindow::View() const {

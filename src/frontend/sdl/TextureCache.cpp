@@ -150,9 +150,10 @@ TextureCache::~TextureCache() {
     }
     worker_->wake.notify_all();
     // A raster under way finishes on its own and is dropped; nobody waits for it.
-    if (busy)
+    if (busy) {
+        log_.Debug("a raster under way is left to finish on its own");
         worker_->thread.detach();
-    else
+    } else
         worker_->thread.join();
 }
 
@@ -420,6 +421,15 @@ void TextureCache::Worker::Run() {
         busy = true;
         lock.unlock();
         Done made{job.key, Rasterise(job.file, job.key.second), false, {}};
+        {
+            // The cache went while this was made (the game is leaving and did not wait):
+            // nothing more is wanted of it, and SDL may be gone.
+            std::lock_guard stop(mutex);
+            if (stopping) {
+                busy = false;
+                return;
+            }
+        }
         if (!made.surface) made.error = SDL_GetError();
         std::string storeError;
         if (made.surface && store)
