@@ -2,6 +2,7 @@
 
 #include "engine/Renderer.h"
 #include "frontend/sdl/HostOverlay.h"
+#include "frontend/sdl/Libraries.h"
 
 namespace velmora::app {
 
@@ -59,6 +60,7 @@ void SdlRunnerHost::FrameDone(engine::Engine& engine) {
     if (SDL_Texture* frame = window_.FrameTexture()) {
         SDL_RenderCopy(window_.renderer(), frame, nullptr, nullptr);
         SDL_RenderPresent(window_.renderer());
+        if (!presented_) engine.log().Debug("libraries loaded for the first frame: " + sdl::AskedForText());
         presented_ = true;
     }
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <initializer_list>
 #include <mutex>
+#include <utility>
 
 namespace velmora::sdl {
 
@@ -115,5 +116,13 @@ void SdlDeleter::operator()(TTF_Font* f) const {
 }
 
 LibrariesAskedFor AskedFor() { return {askedImage.load(), askedTtf.load(), askedFontconfig.load()}; }
+
+std::string AskedForText() {
+    LibrariesAskedFor a = AskedFor();
+    std::string text;
+    for (auto [asked, name] : {std::pair{a.image, "SDL_image"}, {a.ttf, "SDL_ttf"}, {a.fontconfig, "fontconfig"}})
+        if (asked) text += (text.empty() ? "" : ", ") + std::string(name);
+    return text.empty() ? "none" : text;
+}
 
 }  // namespace velmora::sdl

@@ -58,6 +58,8 @@ struct LibrariesAskedFor {
     bool image = false, ttf = false, fontconfig = false;
 };
 LibrariesAskedFor AskedFor();
+// The same as a log line's text: "SDL_image, SDL_ttf", or "none".
+std::string AskedForText();
 
 // A library of `names` (the first that loads), kept for the process; null with the reason.
 void* LoadLibraryNamed(std::initializer_list<const char*> names, const char* what, std::string& error);

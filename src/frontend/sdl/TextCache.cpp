@@ -1,6 +1,7 @@
 #include "frontend/sdl/TextCache.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/ContentLimits.h"
 #include "frontend/sdl/FontFinder.h"
@@ -31,7 +32,10 @@ MeasureText MeasureWith(const Ttf& ttf, TTF_Font* font) {
 
 TextCache::TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile,
                      std::filesystem::path remember)
-    : renderer_(renderer), log_(log), fontFile_(std::move(fontFile)), remember_(std::move(remember)) {}
+    : renderer_(renderer), log_(log), fontFile_(std::move(fontFile)), remember_(std::move(remember)) {
+    // A few labels per screen shape and language: a small folder.
+    if (!remember_.empty()) kept_ = std::make_unique<RasterStore>(remember_ / "labels", 4u << 20);
+}
 
 bool TextCache::StartTtf() {
     // With the first label: a frame of kept pictures alone never loads SDL_ttf.
@@ -57,7 +61,6 @@ TextCache::~TextCache() {
 bool TextCache::FindFace(bool recall) {
     if (looked_) return fontFile_.has_value();
     looked_ = true;
-    if (!StartTtf()) return false;
     if (fontFile_) return true;
     auto face = FindFont("zh-cn", remember_, recall);
     if (!face) {
@@ -77,7 +80,7 @@ TTF_Font* TextCache::FontAt(int pixelSize) {
         it->second.lastUsed = frame_;
         return it->second.font.get();
     }
-    if (!FindFace()) return nullptr;
+    if (!StartTtf() || !FindFace()) return nullptr;
     FontPtr font(ttf_->OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
     if (!font && remembered_) {
         // Only a former run's guess: ask fontconfig again, and remember its answer instead.
@@ -108,15 +111,24 @@ const CachedLabel* TextCache::Get(std::string_view text, int pixelSize, int widt
         if (auto f = fonts_.find(it->second.label.pixelSize); f != fonts_.end()) f->second.lastUsed = frame_;
         return &it->second.label;
     }
-    if (!FontAt(pixelSize)) return nullptr;
-    Entry entry = Render(text, pixelSize, minPixelSize, width, height, align);
+    // Until the second frame: labels of the first are read from, or kept in, the cache folder.
+    const bool first = kept_ && frame_ <= 1;
+    Entry entry;
+    if (first && ReadKept(key, entry)) {
+        ++keptHits_;
+    } else {
+        if (!FontAt(pixelSize)) return nullptr;
+        SurfacePtr block;
+        entry = Render(text, pixelSize, minPixelSize, width, height, align, first ? &block : nullptr);
+        if (block) Keep(key, entry, block.get());
+    }
     entry.lastUsed = frame_;
     ++renders_;
     return &labels_.insert_or_assign(std::move(key), std::move(entry)).first->second.label;
 }
 
 TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int minPixelSize, int width, int height,
-                                   Align align) {
+                                   Align align, SurfacePtr* keep) {
     // The largest size from pixelSize down where the whole text fits, broken only where it
     // may break; a size whose font does not open is passed over.
     TTF_Font* font = nullptr;
@@ -174,7 +186,56 @@ TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int min
     entry.label.height = h;
     entry.label.x = Place(width, w, Column(align));
     entry.label.y = Place(height, h, Row(align));
+    if (keep) *keep = std::move(block);
     return entry;
+}
+
+std::optional<RasterStore::Key> TextCache::KeptKey(const Key& key) {
+    // The face comes from the memo or the command line: no fontconfig, no SDL_ttf.
+    if (!FindFace()) return std::nullopt;
+    auto stored = RasterStore::KeyFor(*fontFile_, 0);  // an edited font file misses
+    if (!stored) return std::nullopt;
+    const auto& [text, pixelSize, width, height, align, minPixelSize] = key;
+    stored->file = "label\n" + stored->file + "\n" + std::to_string(fontIndex_) + ' ' + std::to_string(pixelSize) +
+                   ' ' + std::to_string(minPixelSize) + ' ' + std::to_string(width) + 'x' + std::to_string(height) +
+                   ' ' + std::to_string(static_cast<int>(align)) + '\n' + text;
+    return stored;
+}
+
+bool TextCache::ReadKept(const Key& key, Entry& entry) {
+    auto stored = KeptKey(key);
+    if (!stored) return false;
+    std::string note;
+    SurfacePtr block = kept_->Read(*stored, &note);
+    if (!block) return false;
+    CachedLabel& l = entry.label;
+    int cutLines = 0, cutWidth = 0, cutWord = 0;
+    if (std::sscanf(note.c_str(), "%d %d %d %d %d", &l.pixelSize, &l.lines, &cutLines, &cutWidth, &cutWord) != 5)
+        return false;
+    l.cutLines = cutLines, l.cutWidth = cutWidth, l.cutWord = cutWord;
+    const auto& [text, pixelSize, width, height, align, minPixelSize] = key;
+    if (block->w > width || block->h > height) return false;
+    entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, block.get()));
+    if (!entry.texture) return false;
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    l.texture = entry.texture.get();
+    l.width = block->w;
+    l.height = block->h;
+    l.x = Place(width, l.width, Column(align));
+    l.y = Place(height, l.height, Row(align));
+    return true;
+}
+
+void TextCache::Keep(const Key& key, const Entry& entry, SDL_Surface* block) {
+    auto stored = KeptKey(key);
+    if (!stored || !entry.texture) return;
+    const CachedLabel& l = entry.label;
+    std::string note = std::to_string(l.pixelSize) + ' ' + std::to_string(l.lines) + ' ' + std::to_string(l.cutLines) +
+                       ' ' + std::to_string(l.cutWidth) + ' ' + std::to_string(l.cutWord);
+    // A label the folder cannot take is only drawn with SDL_ttf next time too.
+    if (!kept_->Write(*stored, block, note)) return;
+    if (!pruned_) kept_->Prune();
+    pruned_ = true;
 }
 
 int TextCache::Height(std::string_view text, int pixelSize, int width) {
