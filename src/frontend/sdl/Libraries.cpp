@@ -1,5 +1,9 @@
 #include "frontend/sdl/Libraries.h"
 
+#if defined(__unix__)
+#include <dlfcn.h>
+#endif
+
 #include <atomic>
 #include <initializer_list>
 #include <mutex>
@@ -13,7 +17,7 @@ std::atomic<bool> askedImage{false}, askedTtf{false}, askedFontconfig{false};
 
 template <class F>
 bool Bind(void* library, const char* name, F& out, std::string& error) {
-    out = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+    out = reinterpret_cast<F>(LoadFunction(library, name));
     if (!out && error.empty()) error = std::string("no function ") + name;
     return out != nullptr;
 }
@@ -45,10 +49,28 @@ const T* Once(std::once_flag& once, Loaded<T>& loaded, std::atomic<bool>& asked,
 }  // namespace
 
 void* LoadLibraryNamed(std::initializer_list<const char*> names, const char* what, std::string& error) {
+#if defined(__unix__)
+    // Bound lazily, as at launch: SDL_LoadObject binds every symbol of the library and of
+    // all it pulls in at once (freetype, harfbuzz, glib, the picture codecs), which cost more
+    // than the linker's own loading did.
+    for (const char* name : names)
+        if (void* library = ::dlopen(name, RTLD_LAZY | RTLD_LOCAL)) return library;
+    const char* why = ::dlerror();
+    error = std::string("cannot load ") + what + " (" + (why ? why : "not found") + ")";
+#else
     for (const char* name : names)
         if (void* library = SDL_LoadObject(name)) return library;
     error = std::string("cannot load ") + what + " (" + SDL_GetError() + ")";
+#endif
     return nullptr;
+}
+
+void* LoadFunction(void* library, const char* name) {
+#if defined(__unix__)
+    return ::dlsym(library, name);
+#else
+    return SDL_LoadFunction(library, name);
+#endif
 }
 
 const Image* Image::Get(std::string* error) {

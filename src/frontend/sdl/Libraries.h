@@ -63,5 +63,6 @@ std::string AskedForText();
 
 // A library of `names` (the first that loads), kept for the process; null with the reason.
 void* LoadLibraryNamed(std::initializer_list<const char*> names, const char* what, std::string& error);
+void* LoadFunction(void* library, const char* name);
 
 }  // namespace velmora::sdl
