@@ -614,7 +614,7 @@ TEST(Screenshot, APictureThatCannotBeWrittenFailsTheRun) {
 // folder keeps (the start picture's raster, the title's label, the font's name) before the
 // picture and font libraries load, and it is the same picture as one drawn with them.
 TEST(WindowedGame, AWarmFirstFrameNeedsNoPictureOrFontLibraryAndLooksTheSame) {
-    for (const char* language : {"en", "zh-Hans", "ru"}) {
+    for (const char* language : {"en", "zh-Hans", "ja", "ru"}) {
         SCOPED_TRACE(language);
         TempDir tmp;
         auto script = tmp.path() / "s.txt";
