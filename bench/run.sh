@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reproduces the README's performance figures: builds the benchmarks, then the launch
-# timings against the bare window, the loading and frame benchmarks, the idle window under
+# timings against the bare window (to the first frame; scripts in the window to their exit), the loading and frame benchmarks, the idle window under
 # an X server (when Xvfb is installed), large generated packs and a whole playthrough.
 #
 #   bench/run.sh [PAIRS]     PAIRS of launches for the first-frame ratio (default 30);
@@ -18,8 +18,14 @@ echo "== first frame against the bare window: pictures kept from an earlier run,
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf 'frames 1\n' > "$work/one.txt"
-# One run that rasterises everything and keeps it (a screenshot waits for every raster).
-build/velmora --data-dir "$work/data" --cache-dir "$work/cache" --script "$work/one.txt" --screenshot "$work/one.png"
+printf 'frames 3\n' > "$work/three.txt"
+# One run of the same window, left up until its rasters and its first frame's labels are kept
+# (a launch stopped at its first frame never gets to keep the full-size start picture).
+build/velmora --data-dir "$work/data" --cache-dir "$work/cache" >/dev/null 2>&1 &
+game=$!
+sleep 2
+kill $game
+wait $game || true
 taskset -c "$core" build/bench_first_frame "$pairs" "build/velmora --data-dir $work/data --cache-dir $work/cache" \
     build/bench_bare_window
 # A cache folder that cannot be made: every start rasterises afresh.
@@ -28,6 +34,12 @@ taskset -c "$core" build/bench_first_frame "$pairs" "build/velmora --data-dir $w
 echo "== headless, one frame and out, against the bare window"
 taskset -c "$core" build/bench_first_frame "$pairs" \
     "build/velmora --headless --script $work/one.txt --data-dir $work/data" build/bench_bare_window
+
+echo "== scripts in the window, launch to exit (one frame, then three), against the bare window"
+for script in one three; do
+    taskset -c "$core" build/bench_first_frame "$pairs" \
+        "build/velmora --script $work/$script.txt --data-dir $work/data --cache-dir $work/cache" build/bench_bare_window
+done
 
 echo "== loading, frames, drawing"
 taskset -c "$core" build/velmora-bench --benchmark_filter='Load|JsonParse|Frame|Launch'

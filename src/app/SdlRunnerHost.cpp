@@ -2,6 +2,7 @@
 
 #include "engine/Renderer.h"
 #include "frontend/sdl/HostOverlay.h"
+#include "frontend/sdl/Libraries.h"
 
 namespace velmora::app {
 
@@ -23,7 +24,6 @@ sdl::SdlRenderer& SdlRunnerHost::RendererFor(engine::Engine& engine) {
     if (!renderer_ || rendererEngine_ != &engine) {
         audio_.reset();
         renderer_ = std::make_unique<sdl::SdlRenderer>(window_.renderer(), engine.resources(), engine.log(), draw_);
-        audio_ = std::make_unique<sdl::SdlAudio>(engine.resources(), engine.log());
         rendererEngine_ = &engine;
         engine.SetTextMeasure(renderer_.get());
     }
@@ -51,12 +51,21 @@ void SdlRunnerHost::FrameDone(engine::Engine& engine) {
         if (e.type == SDL_QUIT) platform_.Quit();
     platform_.Reap();
     Draw(engine);
-    audio_->Sync(engine.scene());
+    // After the first frame: a script of one frame never loads the mixer or opens a device.
+    if (presented_ && !audio_) {
+        engine.log().Debug("opening the sound device");
+        audio_ = std::make_unique<sdl::SdlAudio>(engine.resources(), engine.log());
+    }
+    if (audio_) audio_->Sync(engine.scene());
     if (SDL_Texture* frame = window_.FrameTexture()) {
         SDL_RenderCopy(window_.renderer(), frame, nullptr, nullptr);
         SDL_RenderPresent(window_.renderer());
+        if (!presented_) engine.log().Debug("libraries loaded for the first frame: " + sdl::AskedForText());
+        presented_ = true;
     }
 }
+
+void SdlRunnerHost::KeepSoundUntilExit(engine::Log& log) { sdl::SdlAudio::KeepUntilExit(std::move(audio_), log); }
 
 std::optional<std::string> SdlRunnerHost::Screenshot(engine::Engine& engine, const std::filesystem::path& file) {
     // A picture still being rasterised would show as its blurred stand-in.

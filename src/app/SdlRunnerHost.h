@@ -15,7 +15,8 @@
 namespace velmora::app {
 
 // The runner's host for scripts played in the window: every frame is drawn into a frame
-// texture and shown, unpaced, and its sounds played; a screenshot is that texture as a PNG. Closing the window
+// texture and shown, unpaced, and its sounds played from the second frame on (the sound
+// device opens once the first is on screen, as in the player's loop); a screenshot is that texture as a PNG. Closing the window
 // (or SIGINT, SIGTERM) quits the game as its own quit would.
 class SdlRunnerHost : public RunnerHost {
 public:
@@ -35,6 +36,9 @@ public:
     std::optional<std::string> SaveLastFrame(const std::filesystem::path& file);
     // What draws the engine's frames (a benchmark records its calls).
     sdl::SdlRenderer& renderer(engine::Engine& engine) { return RendererFor(engine); }
+    // Once the script has finished: the sound device is silenced and left open for the
+    // process's exit instead of being closed (see SdlAudio::KeepUntilExit).
+    void KeepSoundUntilExit(engine::Log& log);
 
 private:
     void Draw(engine::Engine& engine);
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<sdl::SdlAudio> audio_;
     const engine::Engine* rendererEngine_ = nullptr;
     bool drawn_ = false;
+    bool presented_ = false;  // a frame has been on screen: the sound device may open
 };
 
 }  // namespace velmora::app

@@ -63,6 +63,9 @@ int RunScriptInWindow(const Options& options, const engine::EngineOptions& engin
     velmora::app::SdlRunnerHost host(platform, *window, Drawing(options), options.screenshot.has_value());
     velmora::app::ScriptRunner runner(engineOptions, log, platform, host, std::cout, std::cerr);
     int code = runner.Run(script);
+    // The script is done: its exit waits neither for the sound device to close nor (see
+    // TextureCache) for a raster under way.
+    host.KeepSoundUntilExit(log);
     if (code == 0 && options.screenshot) {
         if (auto problem = host.SaveLastFrame(*options.screenshot)) {
             std::cerr << "velmora: --screenshot: " << *problem << '\n';

@@ -610,6 +610,62 @@ TEST(Screenshot, APictureThatCannotBeWrittenFailsTheRun) {
     }
 }
 
+// A start with the cache folder of an earlier one draws its first frame from what the
+// folder keeps (the start picture's raster, the title's label, the font's name) before the
+// picture and font libraries load, and it is the same picture as one drawn with them.
+TEST(WindowedGame, AWarmFirstFrameNeedsNoPictureOrFontLibraryAndLooksTheSame) {
+    for (const char* language : {"en", "zh-Hans", "ja", "ru"}) {
+        SCOPED_TRACE(language);
+        TempDir tmp;
+        auto script = tmp.path() / "s.txt";
+        std::ofstream(script) << "frames 1\n";
+        auto run = [&](const char* shot) {
+            return RunWindowed({"--data-dir", (tmp.path() / "data").string(), "--cache-dir",
+                                (tmp.path() / "cache").string(), "--system-language", language, "--script",
+                                script.string(), "--screenshot", (tmp.path() / shot).string()},
+                               tmp.path() / "err.txt");
+        };
+        Launched cold = run("cold.png");
+        ASSERT_EQ(cold.exitCode, 0) << cold.err;
+        EXPECT_NE(cold.err.find("libraries loaded for the first frame: SDL_image, SDL_ttf"), std::string::npos)
+            << cold.err;
+        Launched warm = run("warm.png");
+        ASSERT_EQ(warm.exitCode, 0) << warm.err;
+        EXPECT_NE(warm.err.find("libraries loaded for the first frame: none"), std::string::npos) << warm.err;
+        Picture a, b;
+        ASSERT_TRUE(Load(tmp.path() / "cold.png", a));
+        ASSERT_TRUE(Load(tmp.path() / "warm.png", b));
+        ASSERT_EQ(a.w, b.w);
+        ASSERT_EQ(a.h, b.h);
+        size_t differ = 0;
+        for (size_t i = 0; i < a.rgba.size(); ++i) differ += a.rgba[i] != b.rgba[i];
+        EXPECT_EQ(differ, 0u);
+    }
+}
+
+// A script that has finished leaves at once: a script of one frame never opens the sound
+// device, a longer one leaves it open for the exit instead of waiting for its thread to
+// close it, and a raster still being made (nothing kept yet) is not waited for either.
+TEST(WindowedGame, AFinishedScriptsExitWaitsForNoSoundDevice) {
+    const struct {
+        const char* script;
+        bool opened;
+    } rows[] = {{"frames 1\n", false}, {"frames 3\n", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.script);
+        TempDir tmp;
+        auto script = tmp.path() / "s.txt";
+        std::ofstream(script) << row.script;
+        Launched r = RunWindowed({"--data-dir", (tmp.path() / "data").string(), "--cache-dir",
+                                  (tmp.path() / "cache").string(), "--script", script.string()},
+                                 tmp.path() / "err.txt");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.find("opening the sound device") != std::string::npos, row.opened) << r.err;
+        EXPECT_EQ(r.err.find("the sound device is left open for the exit") != std::string::npos, row.opened)
+            << r.err;
+    }
+}
+
 struct Leaving {
     const char* name;
     std::vector<std::string> args;

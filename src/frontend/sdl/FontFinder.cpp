@@ -1,7 +1,6 @@
 #include "frontend/sdl/FontFinder.h"
 
 #include <fcntl.h>
-#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -10,6 +9,7 @@
 #include <system_error>
 
 #include "engine/Files.h"
+#include "frontend/sdl/Libraries.h"
 
 namespace velmora::sdl {
 
@@ -51,32 +51,34 @@ void Remember(const std::filesystem::path& memo, const FontFace& face) {
 }
 
 std::optional<FontFace> AskFontconfig(const std::string& language) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    const Fontconfig* fc = Fontconfig::Get();
+    if (!fc) return std::nullopt;
+    FcConfig* config = fc->InitLoadConfigAndFonts();
     if (!config) return std::nullopt;
     std::optional<FontFace> found;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(("sans-serif:lang=" + language).c_str()));
+    FcPattern* pattern = fc->NameParse(reinterpret_cast<const FcChar8*>(("sans-serif:lang=" + language).c_str()));
     if (pattern) {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        fc->ConfigSubstitute(config, pattern, FcMatchPattern);
+        fc->DefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        if (FcPattern* match = fc->FontMatch(config, pattern, &result)) {
             FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+            if (fc->PatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
                 FontFace face;
                 face.file = reinterpret_cast<const char*>(file);
                 int index = 0;
-                if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) face.index = index;
+                if (fc->PatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) face.index = index;
                 FcLangSet* langs = nullptr;
                 face.coversLanguage =
-                    FcPatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch && langs &&
-                    FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>(language.c_str())) == FcLangEqual;
+                    fc->PatternGetLangSet(match, FC_LANG, 0, &langs) == FcResultMatch && langs &&
+                    fc->LangSetHasLang(langs, reinterpret_cast<const FcChar8*>(language.c_str())) == FcLangEqual;
                 found = std::move(face);
             }
-            FcPatternDestroy(match);
+            fc->PatternDestroy(match);
         }
-        FcPatternDestroy(pattern);
+        fc->PatternDestroy(pattern);
     }
-    FcConfigDestroy(config);
+    fc->ConfigDestroy(config);
     return found;
 }
 

@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "frontend/sdl/Libraries.h"
+
 namespace velmora::sdl {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr const char* kLibraryNames[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixe
 
 template <class F>
 bool Bind(void* library, const char* name, F& out, std::string& error) {
-    out = reinterpret_cast<F>(SDL_LoadFunction(library, name));
+    out = reinterpret_cast<F>(LoadFunction(library, name));
     if (!out && error.empty()) error = std::string("SDL_mixer has no ") + name;
     return out != nullptr;
 }
@@ -26,13 +28,8 @@ struct Loaded {
 
 Loaded Load() {
     Loaded l;
-    void* library = nullptr;
-    for (const char* name : kLibraryNames)
-        if ((library = SDL_LoadObject(name))) break;
-    if (!library) {
-        l.error = std::string("cannot load SDL_mixer (") + SDL_GetError() + ")";
-        return l;
-    }
+    void* library = LoadLibraryNamed({kLibraryNames[0], kLibraryNames[1]}, "SDL_mixer", l.error);
+    if (!library) return l;
     Mixer& m = l.mixer;
     bool ok = true;
     // Every one is bound, so the error names the first that is missing.

@@ -20,7 +20,7 @@ namespace velmora::sdl {
 
 namespace {
 
-constexpr char kMagic[8] = {'V', 'L', 'M', 'R', 'A', 'S', 'T', '2'};
+constexpr char kMagic[8] = {'V', 'L', 'M', 'R', 'A', 'S', 'T', '3'};
 constexpr const char* kExtension = ".raster";
 constexpr const char* kTemporary = ".tmp.";
 
@@ -53,13 +53,14 @@ uint64_t Checksum(uint64_t h, const void* data, size_t size) {
 }
 
 // The fixed part of an entry after the magic: the key, then the raster's size, then the
-// checksum of this header (with the checksum 0), the path and the pixels, row by row.
+// checksum of this header (with the checksum 0), the path, the note and the pixels, row by row.
 struct Header {
     uint64_t fileSize;
     int64_t modified;
     int32_t width;
     int32_t w, h;
     uint32_t pathLength;
+    uint64_t noteLength;
     uint64_t checksum;
 };
 
@@ -115,7 +116,7 @@ std::optional<RasterStore::Key> RasterStore::KeyFor(const std::filesystem::path&
     return key;
 }
 
-SurfacePtr RasterStore::Read(const Key& key) const {
+SurfacePtr RasterStore::Read(const Key& key, std::string* note) const {
     if (folder_.empty()) return nullptr;
     engine::FileHandle folder = engine::OpenOwnFolder(folder_, false);
     if (!folder) return nullptr;
@@ -129,12 +130,15 @@ SurfacePtr RasterStore::Read(const Key& key) const {
         !ReadAll(in.get(), &h, sizeof h))
         return nullptr;
     if (h.fileSize != key.fileSize || h.modified != key.modified || h.width != key.width ||
-        h.pathLength != key.file.size() || h.w <= 0 || h.h <= 0 || h.w > kMaxSide || h.h > kMaxSide)
+        h.pathLength != key.file.size() || h.noteLength > kMaxNote || h.w <= 0 || h.h <= 0 || h.w > kMaxSide ||
+        h.h > kMaxSide)
         return nullptr;
     uint64_t pixels = static_cast<uint64_t>(h.w) * static_cast<uint64_t>(h.h) * 4;
-    if (static_cast<uint64_t>(st.st_size) != sizeof magic + sizeof h + h.pathLength + pixels) return nullptr;
-    std::string path(h.pathLength, '\0');
+    if (static_cast<uint64_t>(st.st_size) != sizeof magic + sizeof h + h.pathLength + h.noteLength + pixels)
+        return nullptr;
+    std::string path(h.pathLength, '\0'), stored(h.noteLength, '\0');
     if (!ReadAll(in.get(), path.data(), path.size()) || path != key.file) return nullptr;
+    if (!ReadAll(in.get(), stored.data(), stored.size())) return nullptr;
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, h.w, h.h, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) return nullptr;
     auto* row = static_cast<char*>(surface->pixels);
@@ -145,19 +149,20 @@ SurfacePtr RasterStore::Read(const Key& key) const {
         for (int y = 0; y < h.h; ++y, row += surface->pitch)
             if (!ReadAll(in.get(), row, rowBytes)) return nullptr;
     }
-    const uint64_t stored = h.checksum;
+    const uint64_t checksum = h.checksum;
     h.checksum = 0;
-    uint64_t sum = Checksum(Checksum(0, &h, sizeof h), path.data(), path.size());
+    uint64_t sum = Checksum(Checksum(Checksum(0, &h, sizeof h), path.data(), path.size()), stored.data(), stored.size());
     row = static_cast<char*>(surface->pixels);
     for (int y = 0; y < h.h; ++y, row += surface->pitch) sum = Checksum(sum, row, rowBytes);
     // Damaged on disk: a miss, so the picture is rasterised again and written over it.
-    if (sum != stored) return nullptr;
+    if (sum != checksum) return nullptr;
+    if (note) *note = std::move(stored);
     // Used now: the folder is pruned oldest first.
     ::futimens(in.get(), nullptr);
     return surface;
 }
 
-bool RasterStore::Write(const Key& key, SDL_Surface* source) {
+bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view note) {
     if (folder_.empty() || !source) return false;
     auto fail = [&](const std::string& why) {
         std::lock_guard lock(errorMutex_);
@@ -172,13 +177,14 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source) {
         s = converted.get();
     }
     if (s->w <= 0 || s->h <= 0 || s->w > kMaxSide || s->h > kMaxSide) return fail("picture too large to keep");
+    if (note.size() > kMaxNote) return fail("note too long to keep");
     int error = 0;
     engine::FileHandle folder = engine::OpenOwnFolder(folder_, true, &error);
     if (!folder) return fail("cannot use " + folder_.string() + " as the picture cache: " + engine::OpenErrorText(error));
 
     const std::string name = key.Name();
-    Header h{key.fileSize, key.modified, key.width, s->w, s->h, static_cast<uint32_t>(key.file.size()), 0};
-    uint64_t sum = Checksum(Checksum(0, &h, sizeof h), key.file.data(), key.file.size());
+    Header h{key.fileSize, key.modified, key.width, s->w, s->h, static_cast<uint32_t>(key.file.size()), note.size(), 0};
+    uint64_t sum = Checksum(Checksum(Checksum(0, &h, sizeof h), key.file.data(), key.file.size()), note.data(), note.size());
     const size_t rowBytes = static_cast<size_t>(s->w) * 4;
     const auto* pixels = static_cast<const char*>(s->pixels);
     for (int y = 0; y < s->h; ++y) sum = Checksum(sum, pixels + static_cast<ptrdiff_t>(y) * s->pitch, rowBytes);
@@ -191,6 +197,7 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source) {
             out.Write(kMagic, sizeof kMagic);
             out.Write(&h, sizeof h);
             out.Write(key.file);
+            out.Write(note.data(), note.size());
             for (int y = 0; y < s->h && !out.error(); ++y)
                 out.Write(pixels + static_cast<ptrdiff_t>(y) * s->pitch, rowBytes);
         },

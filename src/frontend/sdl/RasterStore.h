@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "frontend/sdl/SdlHandles.h"
 
@@ -27,6 +28,7 @@ public:
 
     static constexpr uint64_t kDefaultLimit = 256ull << 20;
     static constexpr int kMaxSide = 16384;
+    static constexpr size_t kMaxNote = 4096;
 
     // What identifies one raster of one file: nullopt when the file cannot be examined.
     struct Key {
@@ -38,10 +40,12 @@ public:
     };
     static std::optional<Key> KeyFor(const std::filesystem::path& file, int width);
 
-    // The stored raster (RGBA, 32 bits a pixel), or null on a miss or a damaged entry.
-    SurfacePtr Read(const Key& key) const;
-    // Stores a raster; false (and an error in `lastError`) when the folder cannot take it.
-    bool Write(const Key& key, SDL_Surface* surface);
+    // The stored raster (RGBA, 32 bits a pixel), or null on a miss or a damaged entry;
+    // `note` gets what was written with it.
+    SurfacePtr Read(const Key& key, std::string* note = nullptr) const;
+    // Stores a raster and a short note of the caller's (at most kMaxNote bytes); false (and
+    // an error in `lastError`) when the folder cannot take it.
+    bool Write(const Key& key, SDL_Surface* surface, std::string_view note = {});
     // Removes the oldest entries until the folder holds at most the limit, and the
     // temporaries of writers that died.
     void Prune();

@@ -6,6 +6,7 @@
 
 #include "engine/Renderer.h"
 #include "frontend/sdl/HostOverlay.h"
+#include "frontend/sdl/Libraries.h"
 #include "frontend/sdl/SdlAudio.h"
 #include "frontend/sdl/SdlInput.h"
 #include "frontend/sdl/SdlRenderer.h"
@@ -214,6 +215,7 @@ private:
         firstDrawn_ = true;
         auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_);
         engine_.log().Info("first frame presented " + std::to_string(std::lround(ms.count())) + " ms after start");
+        engine_.log().Debug("libraries loaded for the first frame: " + AskedForText());
         if (firstFrame_) firstFrame_();
         audio_.emplace(engine_.resources(), engine_.log());
         audio_->Sync(engine_.scene());

@@ -30,6 +30,18 @@ SdlAudio::SdlAudio(const engine::Resources& resources, engine::Log& log) : resou
     mix_->AllocateChannels(0);  // every source gets its own channel as it shows up
 }
 
+void SdlAudio::KeepUntilExit(std::unique_ptr<SdlAudio> audio, engine::Log& log) {
+    // A global holds it, so a leak checker sees it reachable to the end.
+    static SdlAudio* kept = nullptr;
+    if (!audio || kept) return;
+    if (audio->available_) {
+        audio->mix_->HaltMusic();
+        audio->mix_->HaltChannel(-1);
+        log.Debug("the sound device is left open for the exit");
+    }
+    kept = audio.release();
+}
+
 SdlAudio::~SdlAudio() {
     if (available_) {
         mix_->HaltMusic();

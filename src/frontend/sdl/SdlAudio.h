@@ -32,6 +32,12 @@ public:
     void Sync(const engine::Scene& scene);
     bool available() const { return available_; }
 
+    // For a process about to end: silences `audio` and keeps it, its device open, until the
+    // process exits. Closing a device waits for its thread to wake from a buffer's sleep
+    // (46 ms under the dummy driver), which an exit does not need; the thread touches only
+    // the mixer's state, which is never freed. SDL_Quit is then left out too (SdlWindow).
+    static void KeepUntilExit(std::unique_ptr<SdlAudio> audio, engine::Log& log);
+
     // What the mixer does for a source (for tests and diagnostics): sounding now, and how
     // many times it was started.
     bool IsSounding(const engine::AudioSource& source) const;

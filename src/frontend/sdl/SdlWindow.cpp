@@ -1,6 +1,5 @@
 #include "frontend/sdl/SdlWindow.h"
 
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "engine/Files.h"
+#include "frontend/sdl/Libraries.h"
 
 namespace velmora::sdl {
 
@@ -48,6 +48,12 @@ int GrowClose(SDL_RWops* rw) {
 }
 
 bool EncodePNG(SDL_Surface* surface, std::vector<Uint8>& out) {
+    std::string why;
+    const Image* image = Image::Get(&why);
+    if (!image) {
+        SDL_SetError("%s", why.c_str());
+        return false;
+    }
     SDL_RWops* rw = SDL_AllocRW();
     if (!rw) return false;
     rw->size = GrowSize;
@@ -56,7 +62,7 @@ bool EncodePNG(SDL_Surface* surface, std::vector<Uint8>& out) {
     rw->write = GrowWrite;
     rw->close = GrowClose;
     rw->hidden.unknown.data1 = &out;
-    return IMG_SavePNG_RW(surface, rw, 1) == 0 && !out.empty();
+    return image->SavePNG_RW(surface, rw, 1) == 0 && !out.empty();
 }
 
 std::optional<std::string> WriteFile(const std::filesystem::path& file, const std::vector<Uint8>& bytes) {
@@ -142,7 +148,9 @@ SdlWindow::~SdlWindow() {
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+    // What Open started; SDL_Quit would also close a sound device kept for the exit.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_AUDIO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 ViewTransform SdlWindow::View() const {
@@ -205,7 +213,7 @@ std::optional<std::string> SdlWindow::SavePNG(SDL_Texture* texture, const std::f
         problem = std::string("cannot read the frame: ") + SDL_GetError();
     SDL_SetRenderTarget(renderer_, previous);
     std::vector<Uint8> png;
-    if (!problem && !EncodePNG(surface, png)) problem = std::string("cannot make the PNG: ") + IMG_GetError();
+    if (!problem && !EncodePNG(surface, png)) problem = std::string("cannot make the PNG: ") + SDL_GetError();
     SDL_FreeSurface(surface);
     if (!problem) problem = WriteFile(file, png);
     return problem;

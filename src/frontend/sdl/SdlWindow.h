@@ -40,7 +40,7 @@ struct WindowSettings {
 };
 
 // SDL (video, audio, timers only) with one resizable, high-DPI aware window and its
-// renderer. SDL_Quit when it goes.
+// renderer. SDL_Quit when it goes (unless a sound device is kept for the exit).
 class SdlWindow {
 public:
     // Returns nullptr when SDL or the window cannot start (logged).

@@ -1,9 +1,11 @@
 #include "frontend/sdl/TextCache.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/ContentLimits.h"
 #include "frontend/sdl/FontFinder.h"
+#include "frontend/sdl/Libraries.h"
 #include "frontend/sdl/LineBreak.h"
 
 namespace velmora::sdl {
@@ -17,12 +19,12 @@ int Column(Align a) { return static_cast<int>(a) % 3; }
 int Row(Align a) { return static_cast<int>(a) / 3; }
 int Place(int room, int used, int where) { return where == 0 ? 0 : where == 1 ? (room - used) / 2 : room - used; }
 
-MeasureText MeasureWith(TTF_Font* font) {
-    return [font](std::string_view run) {
+MeasureText MeasureWith(const Ttf& ttf, TTF_Font* font) {
+    return [&ttf, font](std::string_view run) {
         if (run.empty()) return 0;
         int w = 0, h = 0;
         std::string s(run);
-        return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
+        return ttf.SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
     };
 }
 
@@ -31,20 +33,34 @@ MeasureText MeasureWith(TTF_Font* font) {
 TextCache::TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile,
                      std::filesystem::path remember)
     : renderer_(renderer), log_(log), fontFile_(std::move(fontFile)), remember_(std::move(remember)) {
-    ttf_ = TTF_Init() == 0;
-    if (!ttf_) log_.Error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+    // A few labels per screen shape and language: a small folder.
+    if (!remember_.empty()) kept_ = std::make_unique<RasterStore>(remember_ / "labels", 4u << 20);
+}
+
+bool TextCache::StartTtf() {
+    // With the first label: a frame of kept pictures alone never loads SDL_ttf.
+    if (ttfTried_) return ttf_ != nullptr;
+    ttfTried_ = true;
+    std::string why;
+    const Ttf* ttf = Ttf::Get(&why);
+    if (ttf && ttf->Init() != 0) {
+        why = std::string("cannot start SDL_ttf: ") + SDL_GetError();
+        ttf = nullptr;
+    }
+    if (!ttf) log_.Error(why + "; labels are not drawn");
+    ttf_ = ttf;
+    return ttf_ != nullptr;
 }
 
 TextCache::~TextCache() {
     labels_.clear();
     fonts_.clear();
-    if (ttf_) TTF_Quit();
+    if (ttf_) ttf_->Quit();
 }
 
 bool TextCache::FindFace(bool recall) {
     if (looked_) return fontFile_.has_value();
     looked_ = true;
-    if (!ttf_) return false;
     if (fontFile_) return true;
     auto face = FindFont("zh-cn", remember_, recall);
     if (!face) {
@@ -64,19 +80,19 @@ TTF_Font* TextCache::FontAt(int pixelSize) {
         it->second.lastUsed = frame_;
         return it->second.font.get();
     }
-    if (!FindFace()) return nullptr;
-    FontPtr font(TTF_OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
+    if (!StartTtf() || !FindFace()) return nullptr;
+    FontPtr font(ttf_->OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
     if (!font && remembered_) {
         // Only a former run's guess: ask fontconfig again, and remember its answer instead.
-        log_.Warning("the remembered font " + fontFile_->string() + " does not open (" + TTF_GetError() +
+        log_.Warning("the remembered font " + fontFile_->string() + " does not open (" + SDL_GetError() +
                      "); asking fontconfig again");
         fontFile_.reset();
         looked_ = false;
         if (!FindFace(false)) return nullptr;
-        font.reset(TTF_OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
+        font.reset(ttf_->OpenFontIndex(fontFile_->string().c_str(), pixelSize, fontIndex_));
     }
     if (!font) {
-        log_.Error("cannot open font " + fontFile_->string() + ": " + TTF_GetError() + "; labels are not drawn");
+        log_.Error("cannot open font " + fontFile_->string() + ": " + SDL_GetError() + "; labels are not drawn");
         fontFile_.reset();  // FindFace now answers no, so this is said once
         return nullptr;
     }
@@ -95,15 +111,24 @@ const CachedLabel* TextCache::Get(std::string_view text, int pixelSize, int widt
         if (auto f = fonts_.find(it->second.label.pixelSize); f != fonts_.end()) f->second.lastUsed = frame_;
         return &it->second.label;
     }
-    if (!FontAt(pixelSize)) return nullptr;
-    Entry entry = Render(text, pixelSize, minPixelSize, width, height, align);
+    // Until the second frame: labels of the first are read from, or kept in, the cache folder.
+    const bool first = kept_ && frame_ <= 1;
+    Entry entry;
+    if (first && ReadKept(key, entry)) {
+        ++keptHits_;
+    } else {
+        if (!FontAt(pixelSize)) return nullptr;
+        SurfacePtr block;
+        entry = Render(text, pixelSize, minPixelSize, width, height, align, first ? &block : nullptr);
+        if (block) Keep(key, entry, block.get());
+    }
     entry.lastUsed = frame_;
     ++renders_;
     return &labels_.insert_or_assign(std::move(key), std::move(entry)).first->second.label;
 }
 
 TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int minPixelSize, int width, int height,
-                                   Align align) {
+                                   Align align, SurfacePtr* keep) {
     // The largest size from pixelSize down where the whole text fits, broken only where it
     // may break; a size whose font does not open is passed over.
     TTF_Font* font = nullptr;
@@ -114,13 +139,13 @@ TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int min
     for (int trial = pixelSize; trial >= minPixelSize; --trial) {
         TTF_Font* f = FontAt(trial);
         if (!f) continue;
-        const MeasureText measure = MeasureWith(f);
+        const MeasureText measure = MeasureWith(*ttf_, f);
         font = f;
         size = trial;
         lines = BreakLines(text, width, measure, &cutWord);
         cutWidth = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return measure(l) > width; });
-        lineHeight = TTF_FontHeight(f);
-        skip = std::max(1, TTF_FontLineSkip(f));
+        lineHeight = ttf_->FontHeight(f);
+        skip = std::max(1, ttf_->FontLineSkip(f));
         // Only whole lines that fit the rect's height, but at least one (cut at the rect).
         fit = height >= lineHeight ? static_cast<size_t>((height - lineHeight) / skip + 1) : 1;
         if (lines.size() <= fit && lineHeight <= height && !cutWord && !cutWidth) break;
@@ -137,7 +162,7 @@ TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int min
     int used = 0;
     for (const auto& line : lines) {
         SurfacePtr s;
-        if (!line.empty()) s.reset(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (!line.empty()) s.reset(ttf_->RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
         if (s) used = std::max(used, s->w);
         rendered.push_back(std::move(s));
     }
@@ -161,15 +186,64 @@ TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int min
     entry.label.height = h;
     entry.label.x = Place(width, w, Column(align));
     entry.label.y = Place(height, h, Row(align));
+    if (keep) *keep = std::move(block);
     return entry;
+}
+
+std::optional<RasterStore::Key> TextCache::KeptKey(const Key& key) {
+    // The face comes from the memo or the command line: no fontconfig, no SDL_ttf.
+    if (!FindFace()) return std::nullopt;
+    auto stored = RasterStore::KeyFor(*fontFile_, 0);  // an edited font file misses
+    if (!stored) return std::nullopt;
+    const auto& [text, pixelSize, width, height, align, minPixelSize] = key;
+    stored->file = "label\n" + stored->file + "\n" + std::to_string(fontIndex_) + ' ' + std::to_string(pixelSize) +
+                   ' ' + std::to_string(minPixelSize) + ' ' + std::to_string(width) + 'x' + std::to_string(height) +
+                   ' ' + std::to_string(static_cast<int>(align)) + '\n' + text;
+    return stored;
+}
+
+bool TextCache::ReadKept(const Key& key, Entry& entry) {
+    auto stored = KeptKey(key);
+    if (!stored) return false;
+    std::string note;
+    SurfacePtr block = kept_->Read(*stored, &note);
+    if (!block) return false;
+    CachedLabel& l = entry.label;
+    int cutLines = 0, cutWidth = 0, cutWord = 0;
+    if (std::sscanf(note.c_str(), "%d %d %d %d %d", &l.pixelSize, &l.lines, &cutLines, &cutWidth, &cutWord) != 5)
+        return false;
+    l.cutLines = cutLines, l.cutWidth = cutWidth, l.cutWord = cutWord;
+    const auto& [text, pixelSize, width, height, align, minPixelSize] = key;
+    if (block->w > width || block->h > height) return false;
+    entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, block.get()));
+    if (!entry.texture) return false;
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    l.texture = entry.texture.get();
+    l.width = block->w;
+    l.height = block->h;
+    l.x = Place(width, l.width, Column(align));
+    l.y = Place(height, l.height, Row(align));
+    return true;
+}
+
+void TextCache::Keep(const Key& key, const Entry& entry, SDL_Surface* block) {
+    auto stored = KeptKey(key);
+    if (!stored || !entry.texture) return;
+    const CachedLabel& l = entry.label;
+    std::string note = std::to_string(l.pixelSize) + ' ' + std::to_string(l.lines) + ' ' + std::to_string(l.cutLines) +
+                       ' ' + std::to_string(l.cutWidth) + ' ' + std::to_string(l.cutWord);
+    // A label the folder cannot take is only drawn with SDL_ttf next time too.
+    if (!kept_->Write(*stored, block, note)) return;
+    if (!pruned_) kept_->Prune();
+    pruned_ = true;
 }
 
 int TextCache::Height(std::string_view text, int pixelSize, int width) {
     if (pixelSize <= 0 || width <= 0) return 0;
     TTF_Font* font = FontAt(pixelSize);
     if (!font) return 0;
-    const size_t lines = BreakLines(engine::CutText(text), width, MeasureWith(font)).size();
-    return static_cast<int>(lines - 1) * std::max(1, TTF_FontLineSkip(font)) + TTF_FontHeight(font);
+    const size_t lines = BreakLines(engine::CutText(text), width, MeasureWith(*ttf_, font)).size();
+    return static_cast<int>(lines - 1) * std::max(1, ttf_->FontLineSkip(font)) + ttf_->FontHeight(font);
 }
 
 void TextCache::NextFrame() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +15,12 @@
 
 #include "engine/Log.h"
 #include "engine/Widgets.h"
+#include "frontend/sdl/RasterStore.h"
 #include "frontend/sdl/SdlHandles.h"
 
 namespace velmora::sdl {
+
+struct Ttf;
 
 // A label laid out in its rect: the texture holds the lines in white (the colour is applied
 // when drawn, so a fading or recoloured label is not rendered again), placed at (x, y)
@@ -40,7 +44,9 @@ public:
 
     // fontFile: use it instead of the font fontconfig finds for Chinese text.
     // remember: a folder where the font fontconfig chose is remembered between runs (asking
-    // fontconfig costs milliseconds of every start); empty: asked every run.
+    // fontconfig costs milliseconds of every start), and the first frame's labels are kept
+    // as rasters, so that a later start draws its first frame before SDL_ttf is loaded;
+    // empty: asked every run, nothing kept.
     TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile,
               std::filesystem::path remember = {});
     ~TextCache();
@@ -58,8 +64,9 @@ public:
     void NextFrame();
 
     size_t size() const { return labels_.size(); }
-    // How many labels were rendered so far.
+    // How many labels were rendered so far, and how many of them came from the kept ones.
     size_t renders() const { return renders_; }
+    size_t keptHits() const { return keptHits_; }
 
 private:
     struct Entry {
@@ -76,12 +83,20 @@ private:
     TTF_Font* FontAt(int pixelSize);
     // The face to draw with, looked for once; recall false asks fontconfig past a remembered face.
     bool FindFace(bool recall = true);
+    // `block`, when given, gets the lines' raster the texture was made of.
     Entry Render(std::string_view text, int pixelSize, int minPixelSize, int width, int height,
-                 engine::Text::Align align);
+                 engine::Text::Align align, SurfacePtr* block = nullptr);
+    // The first frame's labels, kept between runs under the font's file and the label's key.
+    std::optional<RasterStore::Key> KeptKey(const Key& key);
+    bool ReadKept(const Key& key, Entry& entry);
+    void Keep(const Key& key, const Entry& entry, SDL_Surface* block);
 
     SDL_Renderer* renderer_;
     engine::Log& log_;
-    bool ttf_ = false;
+    // SDL_ttf, started with the first label that needs a font.
+    bool StartTtf();
+    const Ttf* ttf_ = nullptr;
+    bool ttfTried_ = false;
     std::optional<std::filesystem::path> fontFile_;
     std::filesystem::path remember_;
     int fontIndex_ = 0;
@@ -90,7 +105,9 @@ private:
     std::map<int, Font> fonts_;
     std::map<Key, Entry> labels_;
     uint64_t frame_ = 0;
-    size_t renders_ = 0;
+    size_t renders_ = 0, keptHits_ = 0;
+    std::unique_ptr<RasterStore> kept_;
+    bool pruned_ = false;
 };
 
 }  // namespace velmora::sdl

@@ -1,7 +1,5 @@
 #include "frontend/sdl/TextureCache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,6 +14,7 @@
 
 #include "engine/ContentLimits.h"
 #include "engine/Files.h"
+#include "frontend/sdl/Libraries.h"
 
 namespace velmora::sdl {
 
@@ -112,9 +111,11 @@ SurfacePtr Decode(const std::filesystem::path& file, std::string& why) {
     why = data->size() > static_cast<size_t>(INT32_MAX) ? "a file of over 2 GB"
                                                         : engine::PictureSizeProblem(header->width, header->height);
     if (!why.empty()) return nullptr;
-    SurfacePtr surface(IMG_LoadTyped_RW(SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())), 1,
-                                        header->format == engine::PictureHeader::Format::Png ? "PNG" : "JPG"));
-    if (!surface) why = IMG_GetError();
+    const Image* image = Image::Get(&why);
+    if (!image) return nullptr;
+    SurfacePtr surface(image->LoadTyped_RW(SDL_RWFromConstMem(data->data(), static_cast<int>(data->size())), 1,
+                                           header->format == engine::PictureHeader::Format::Png ? "PNG" : "JPG"));
+    if (!surface) why = SDL_GetError();
     return surface;
 }
 
@@ -149,9 +150,10 @@ TextureCache::~TextureCache() {
     }
     worker_->wake.notify_all();
     // A raster under way finishes on its own and is dropped; nobody waits for it.
-    if (busy)
+    if (busy) {
+        log_.Debug("a raster under way is left to finish on its own");
         worker_->thread.detach();
-    else
+    } else
         worker_->thread.join();
 }
 
@@ -313,8 +315,14 @@ SurfacePtr TextureCache::RasteriseSvg(std::string_view svg, int width) {
         SDL_SetError("the picture is too large");
         return surface;
     }
+    std::string why;
+    const Image* image = Image::Get(&why);
+    if (!image) {
+        SDL_SetError("%s", why.c_str());
+        return surface;
+    }
     if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
-        surface.reset(IMG_LoadSizedSVG_RW(rw, width, 0));
+        surface.reset(image->LoadSizedSVG_RW(rw, width, 0));
         SDL_RWclose(rw);
     }
     return surface;
@@ -325,7 +333,7 @@ const CachedPicture* TextureCache::Load(const Key& key, const std::filesystem::p
     std::string why;
     SurfacePtr surface = svg ? Rasterise(file, key.second) : Decode(file, why);
     if (!surface) {
-        Fail(file, svg ? IMG_GetError() : why);
+        Fail(file, svg ? SDL_GetError() : why);
         return nullptr;
     }
     if (svg && store_ && static_cast<int64_t>(surface->w) * surface->h >= kLargePixels)
@@ -413,7 +421,16 @@ void TextureCache::Worker::Run() {
         busy = true;
         lock.unlock();
         Done made{job.key, Rasterise(job.file, job.key.second), false, {}};
-        if (!made.surface) made.error = IMG_GetError();
+        {
+            // The cache went while this was made (the game is leaving and did not wait):
+            // nothing more is wanted of it, and SDL may be gone.
+            std::lock_guard stop(mutex);
+            if (stopping) {
+                busy = false;
+                return;
+            }
+        }
+        if (!made.surface) made.error = SDL_GetError();
         std::string storeError;
         if (made.surface && store)
             if (auto stored = RasterStore::KeyFor(job.file, job.key.second);

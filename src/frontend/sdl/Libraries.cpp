@@ -1,0 +1,150 @@
+#include "frontend/sdl/Libraries.h"
+
+#if defined(__unix__)
+#include <dlfcn.h>
+#endif
+
+#include <atomic>
+#include <initializer_list>
+#include <mutex>
+#include <utility>
+
+namespace velmora::sdl {
+
+namespace {
+
+std::atomic<bool> askedImage{false}, askedTtf{false}, askedFontconfig{false};
+
+template <class F>
+bool Bind(void* library, const char* name, F& out, std::string& error) {
+    out = reinterpret_cast<F>(LoadFunction(library, name));
+    if (!out && error.empty()) error = std::string("no function ") + name;
+    return out != nullptr;
+}
+
+template <class T>
+struct Loaded {
+    T functions{};
+    bool ok = false;
+    std::string error;
+};
+
+template <class T, class BindAll>
+const T* Once(std::once_flag& once, Loaded<T>& loaded, std::atomic<bool>& asked,
+              std::initializer_list<const char*> names, const char* what, BindAll bindAll, std::string* error) {
+    std::call_once(once, [&] {
+        asked = true;
+        if (void* library = LoadLibraryNamed(names, what, loaded.error))
+            loaded.ok = bindAll(library, loaded.functions, loaded.error);
+        if (!loaded.ok && loaded.error.find(what) == std::string::npos)
+            loaded.error = std::string(what) + ": " + loaded.error;
+    });
+    if (!loaded.ok && error) *error = loaded.error;
+    return loaded.ok ? &loaded.functions : nullptr;
+}
+
+// Every one is bound, so the error names the first that is missing.
+#define VELMORA_BIND(prefix, name) ok &= Bind(library, #prefix #name, f.name, error)
+
+}  // namespace
+
+void* LoadLibraryNamed(std::initializer_list<const char*> names, const char* what, std::string& error) {
+#if defined(__unix__)
+    // Bound lazily, as at launch: SDL_LoadObject binds every symbol of the library and of
+    // all it pulls in at once (freetype, harfbuzz, glib, the picture codecs), which cost more
+    // than the linker's own loading did.
+    for (const char* name : names)
+        if (void* library = ::dlopen(name, RTLD_LAZY | RTLD_LOCAL)) return library;
+    const char* why = ::dlerror();
+    error = std::string("cannot load ") + what + " (" + (why ? why : "not found") + ")";
+#else
+    for (const char* name : names)
+        if (void* library = SDL_LoadObject(name)) return library;
+    error = std::string("cannot load ") + what + " (" + SDL_GetError() + ")";
+#endif
+    return nullptr;
+}
+
+void* LoadFunction(void* library, const char* name) {
+#if defined(__unix__)
+    return ::dlsym(library, name);
+#else
+    return SDL_LoadFunction(library, name);
+#endif
+}
+
+const Image* Image::Get(std::string* error) {
+    static std::once_flag once;
+    static Loaded<Image>& loaded = *new Loaded<Image>;  // never destroyed: a raster left to finish may use it during the exit
+    return Once(
+        once, loaded, askedImage, {"libSDL2_image-2.0.so.0", "libSDL2_image.so"}, "SDL_image",
+        [](void* library, Image& f, std::string& error) {
+            bool ok = true;
+            VELMORA_BIND(IMG_, LoadTyped_RW);
+            VELMORA_BIND(IMG_, LoadSizedSVG_RW);
+            VELMORA_BIND(IMG_, SavePNG_RW);
+            return ok;
+        },
+        error);
+}
+
+const Ttf* Ttf::Get(std::string* error) {
+    static std::once_flag once;
+    static Loaded<Ttf>& loaded = *new Loaded<Ttf>;  // never destroyed: a raster left to finish may use it during the exit
+    return Once(
+        once, loaded, askedTtf, {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"}, "SDL_ttf",
+        [](void* library, Ttf& f, std::string& error) {
+            bool ok = true;
+            VELMORA_BIND(TTF_, Init);
+            VELMORA_BIND(TTF_, Quit);
+            VELMORA_BIND(TTF_, OpenFontIndex);
+            VELMORA_BIND(TTF_, CloseFont);
+            VELMORA_BIND(TTF_, SizeUTF8);
+            VELMORA_BIND(TTF_, FontHeight);
+            VELMORA_BIND(TTF_, FontLineSkip);
+            VELMORA_BIND(TTF_, RenderUTF8_Blended);
+            return ok;
+        },
+        error);
+}
+
+const Fontconfig* Fontconfig::Get(std::string* error) {
+    static std::once_flag once;
+    static Loaded<Fontconfig>& loaded = *new Loaded<Fontconfig>;  // never destroyed: a raster left to finish may use it during the exit
+    return Once(
+        once, loaded, askedFontconfig, {"libfontconfig.so.1", "libfontconfig.so"}, "fontconfig",
+        [](void* library, Fontconfig& f, std::string& error) {
+            bool ok = true;
+            VELMORA_BIND(Fc, InitLoadConfigAndFonts);
+            VELMORA_BIND(Fc, NameParse);
+            VELMORA_BIND(Fc, ConfigSubstitute);
+            VELMORA_BIND(Fc, DefaultSubstitute);
+            VELMORA_BIND(Fc, FontMatch);
+            VELMORA_BIND(Fc, PatternGetString);
+            VELMORA_BIND(Fc, PatternGetInteger);
+            VELMORA_BIND(Fc, PatternGetLangSet);
+            VELMORA_BIND(Fc, LangSetHasLang);
+            VELMORA_BIND(Fc, PatternDestroy);
+            VELMORA_BIND(Fc, ConfigDestroy);
+            return ok;
+        },
+        error);
+}
+
+#undef VELMORA_BIND
+
+void SdlDeleter::operator()(TTF_Font* f) const {
+    if (const Ttf* ttf = Ttf::Get()) ttf->CloseFont(f);
+}
+
+LibrariesAskedFor AskedFor() { return {askedImage.load(), askedTtf.load(), askedFontconfig.load()}; }
+
+std::string AskedForText() {
+    LibrariesAskedFor a = AskedFor();
+    std::string text;
+    for (auto [asked, name] : {std::pair{a.image, "SDL_image"}, {a.ttf, "SDL_ttf"}, {a.fontconfig, "fontconfig"}})
+        if (asked) text += (text.empty() ? "" : ", ") + std::string(name);
+    return text.empty() ? "none" : text;
+}
+
+}  // namespace velmora::sdl
