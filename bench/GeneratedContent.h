@@ -43,9 +43,9 @@ inline std::string SmallLevelFile(int file) {
         for (int s = 1; s <= 2; ++s)
             chapter["section"].push_back({{"sectionId", s},
                                           {"sectionName", "Section " + std::to_string(s)},
-                                          {"question", std::string(150, 'q')},
-                                          {"answer", std::string(130, 'a')},
-                                          {"hint", std::string(60, 'h')},
+                                          {"question", std::string(95, 'q')},
+                                          {"answer", std::string(75, 'a')},
+                                          {"hint", std::string(45, 'h')},
                                           {"answer_x", -40 + s},
                                           {"answer_y", 55 + c},
                                           {"answer_w", 480},

@@ -93,11 +93,17 @@ Resources::Resources(std::filesystem::path assets, std::vector<std::filesystem::
     : assets_(std::move(assets)), packs_(std::move(packs)), log_(log) {}
 
 std::optional<std::filesystem::path> Resources::Confine(const std::filesystem::path& root, std::string_view relative) {
+    return ConfineTo(root, nullptr, relative);
+}
+
+std::optional<std::filesystem::path> Resources::ConfineTo(const std::filesystem::path& root,
+                                                          const std::filesystem::path* realRootKnown,
+                                                          std::string_view relative) {
     if (!IsSafeRelative(relative)) return std::nullopt;
     const fs::path joined = root / fs::path(std::string(relative));
     std::error_code ec;
     if (!fs::is_regular_file(joined, ec)) return std::nullopt;
-    const fs::path realRoot = fs::canonical(root, ec);
+    const fs::path realRoot = realRootKnown ? *realRootKnown : fs::canonical(root, ec);
     if (ec) return std::nullopt;
     const fs::path realFile = fs::canonical(joined, ec);
     if (ec) return std::nullopt;
@@ -117,6 +123,20 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view resourc
     std::lock_guard lock(resolvedMutex_);
     if (resolved_.size() >= kMaxResolved) resolved_.clear();
     return resolved_.emplace(std::move(key), std::move(found)).first->second;
+}
+
+const fs::path* Resources::RealRoot(const fs::path& root) const {
+    std::lock_guard lock(listingsMutex_);
+    auto it = realRoots_.find(root);
+    if (it == realRoots_.end()) {
+        std::error_code ec;
+        fs::path real = fs::canonical(root, ec);
+        // A root not there yet is asked again next time.
+        if (ec) return nullptr;
+        it = realRoots_.emplace(root, std::move(real)).first;
+    }
+    // Entries are never removed: the pointer stays good for the run.
+    return &it->second;
 }
 
 bool Resources::MayExist(const fs::path& file) const {
@@ -162,7 +182,7 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePa
     auto search = [&](const fs::path& root) -> std::optional<fs::path> {
         for (const std::string& name : candidates) {
             if (listed && !MayExist(root / name)) continue;
-            if (auto found = Confine(root, name)) return found;
+            if (auto found = ConfineTo(root, RealRoot(root), name)) return found;
             std::error_code ec;
             // There, but a link out of its root: as missing, and said once per lookup.
             if (fs::is_regular_file(root / name, ec)) {
