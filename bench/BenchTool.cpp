@@ -1,6 +1,10 @@
 // What bench/run.sh needs beyond the benchmarks themselves:
 //   bench_tool pack DIR FILES [ENTRIES]   a level pack of FILES generated level files, listed
 //                                         by an index of ENTRIES entries (default FILES)
+//   bench_tool smallpack DIR FILES        a level pack of FILES small level files (5.8 KB, five
+//                                         chapters each) and their index
+//   bench_tool jsonread DIR               reads and parses every .json file below DIR with the
+//                                         JSON reader alone: the floor for loading a pack
 //   bench_tool playthrough ASSETS         a script that plays the built-in game to its end
 //   bench_tool peak RUNS SCRIPT -- CMD... runs CMD RUNS times with SCRIPT on its standard input
 //                                         and prints the median wall time and the largest peak
@@ -16,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
@@ -31,6 +36,8 @@ namespace fs = std::filesystem;
 
 int Usage() {
     std::cerr << "usage: bench_tool pack DIR FILES [ENTRIES]\n"
+                 "       bench_tool smallpack DIR FILES\n"
+                 "       bench_tool jsonread DIR\n"
                  "       bench_tool playthrough ASSETS\n"
                  "       bench_tool peak RUNS SCRIPT -- CMD [ARGS...]\n";
     return 2;
@@ -44,11 +51,29 @@ bool Write(const fs::path& file, const std::string& text) {
     return static_cast<bool>(out.flush());
 }
 
-int Pack(const fs::path& dir, int files, int entries) {
+int Pack(const fs::path& dir, int files, int entries, bool small = false) {
     if (files < 0 || entries < files) return Usage();
     if (!Write(dir / "Json/StageNum/StageConfig.json", velmora::bench::Index(entries))) return 1;
     for (int i = 1; i <= files; ++i)
-        if (!Write(dir / ("Json/Stage/Gen" + std::to_string(i) + ".json"), velmora::bench::LevelFile(i))) return 1;
+        if (!Write(dir / ("Json/Stage/Gen" + std::to_string(i) + ".json"),
+                   small ? velmora::bench::SmallLevelFile(i) : velmora::bench::LevelFile(i)))
+            return 1;
+    return 0;
+}
+
+int JsonRead(const fs::path& dir) {
+    const auto started = std::chrono::steady_clock::now();
+    size_t files = 0, bytes = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (nlohmann::json::parse(text).is_discarded()) return 1;
+        ++files;
+        bytes += text.size();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    std::cout << nlohmann::json{{"files", files}, {"mb", bytes / 1e6}, {"ms", ms}} << '\n';
     return 0;
 }
 
@@ -108,6 +133,8 @@ int main(int argc, char** argv) {
     try {
         if (a.size() >= 3 && a.size() <= 4 && a[0] == "pack")
             return Pack(a[1], std::stoi(a[2]), a.size() > 3 ? std::stoi(a[3]) : std::stoi(a[2]));
+        if (a.size() == 3 && a[0] == "smallpack") return Pack(a[1], std::stoi(a[2]), std::stoi(a[2]), true);
+        if (a.size() == 2 && a[0] == "jsonread") return JsonRead(a[1]);
         if (a.size() == 2 && a[0] == "playthrough") return Playthrough(a[1]);
         if (a.size() >= 5 && a[0] == "peak" && a[3] == "--")
             return Peak(std::stoi(a[1]), a[2], std::vector<std::string>(a.begin() + 4, a.end()));

@@ -30,6 +30,32 @@ inline std::string LevelFile(int file) {
     return doc.dump(2);
 }
 
+// A small level file as players' packs hold them: five chapters of two sections, its own
+// illustration per chapter, about 5.8 KB.
+inline std::string SmallLevelFile(int file) {
+    nlohmann::json doc = {{"stage", nlohmann::json::array()}};
+    for (int c = 1; c <= 5; ++c) {
+        const std::string name = "Small" + std::to_string(file) + "_" + std::to_string(c);
+        nlohmann::json chapter = {{"stageId", c},
+                                  {"stageName", "Chapter " + std::to_string(file) + "." + std::to_string(c)},
+                                  {"illust", name + ".png"},
+                                  {"section", nlohmann::json::array()}};
+        for (int s = 1; s <= 2; ++s)
+            chapter["section"].push_back({{"sectionId", s},
+                                          {"sectionName", "Section " + std::to_string(s)},
+                                          {"question", std::string(95, 'q')},
+                                          {"answer", std::string(75, 'a')},
+                                          {"hint", std::string(45, 'h')},
+                                          {"answer_x", -40 + s},
+                                          {"answer_y", 55 + c},
+                                          {"answer_w", 480},
+                                          {"answer_h", 360},
+                                          {"answer_image", name + "_" + std::to_string(s)}});
+        doc["stage"].push_back(chapter);
+    }
+    return doc.dump(2);
+}
+
 // An index of `entries` files, Json/Stage/Gen1 on.
 inline std::string Index(int entries) {
     nlohmann::json doc = {{"stageNum", entries}, {"stage", nlohmann::json::array()}};

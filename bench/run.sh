@@ -90,6 +90,22 @@ for pack in "" "--pack $work/files1000" "--pack $work/index50000"; do
         build/velmora --headless --script - --data-dir {data} $pack)"
 done
 
+echo "== the chapter list's scaling: an index naming no file, headless, to the first frame (median of 3, peak memory)"
+for entries in 1000 10000 50000; do
+    build/bench_tool pack "$work/index$entries" 0 $entries
+    echo "$entries entries: $(taskset -c "$core" build/bench_tool peak 3 "$work/one.txt" -- \
+        build/velmora --headless --script - --data-dir {data} --pack "$work/index$entries")"
+done
+echo "== entries each naming a small real file (5.8 KB, five chapters): headless to the game screen, against the JSON reader alone"
+printf 'wait 2\nclick Canvas/StartGame/bg/StartBtn\nframes 2\nclick Canvas/StageStrart\nframes 2\n' > "$work/game.txt"
+for files in 2500 5000 10000; do
+    build/bench_tool smallpack "$work/small$files" $files
+    echo "$files files: game $(taskset -c "$core" build/bench_tool peak 3 "$work/game.txt" -- \
+        build/velmora --headless --script - --data-dir {data} --pack "$work/small$files"), JSON reader $(taskset -c "$core" \
+        build/bench_tool jsonread "$work/small$files")"
+    rm -rf "$work/small$files"
+done
+
 echo "== a whole playthrough of the built-in game: peak memory"
 build/bench_tool playthrough assets > "$work/play.txt"
 echo "headless: $(build/bench_tool peak 3 "$work/play.txt" -- build/velmora --headless --script - \

@@ -55,7 +55,11 @@ json DumpNode(const Node& node, const SceneView& view) {
 }
 }  // namespace
 
-json DumpNode(const Node& node) { return DumpNode(node, SceneView(node.scene())); }
+json DumpNode(const Node& node) {
+    // Asked for by its path, an item far from view shows whole, as it would in view.
+    node.BuildChildrenOnDemand();
+    return DumpNode(node, SceneView(node.scene()));
+}
 
 json DumpScene(const Scene& scene) {
     SceneView view(scene);

@@ -10,7 +10,8 @@ class Scene;
 // numbers become JSON integers.
 nlohmann::json JsonFloat(float value);
 
-// The dump object of a node and its subtree (fields: docs of the script runner).
+// The dump object of a node and its subtree (fields: docs of the script runner). A node
+// that builds its children on demand builds them first; below it, nodes show as they are.
 nlohmann::json DumpNode(const Node& node);
 // {"name": "", "children": [top-level nodes]}.
 nlohmann::json DumpScene(const Scene& scene);

@@ -70,7 +70,7 @@ public:
     }
     void Error(std::string_view what) const override { engine_.log().Error(source_ + ": " + std::string(what)); }
 
-    Node* BuildNode(const json& desc, Node* parent) {
+    Node* BuildNode(const json& desc, Node* parent, bool children = true) {
         const Below where{parent};
         if (!desc.is_object()) {
             Error("a node that is not an object" + where);
@@ -100,7 +100,7 @@ public:
             else
                 for (const auto& c : *it) BuildComponent(c, node, at);
         }
-        if (auto it = desc.find("children"); it != desc.end()) {
+        if (auto it = desc.find("children"); children && it != desc.end()) {
             if (!it->is_array())
                 Error("\"children\" is not a list" + at);
             else
@@ -225,12 +225,59 @@ bool LayoutLoader::LoadScene(std::string_view resourcePath) {
     return true;
 }
 
-Node* LayoutLoader::Instantiate(std::string_view resourcePath, Node& parent) {
+const json* LayoutLoader::Template(std::string_view resourcePath) {
     auto it = templates_.find(resourcePath);
     if (it == templates_.end())
         it = templates_.emplace(std::string(resourcePath), engine_.resources().LoadLayout(resourcePath)).first;
-    if (!it->second) return nullptr;
-    return InstantiateJson(*it->second, parent, resourcePath);
+    return it->second ? &*it->second : nullptr;
+}
+
+Node* LayoutLoader::Instantiate(std::string_view resourcePath, Node& parent) {
+    const json* layout = Template(resourcePath);
+    return layout ? InstantiateJson(*layout, parent, resourcePath) : nullptr;
+}
+
+Node* LayoutLoader::InstantiateRoot(std::string_view resourcePath, Node& parent) {
+    const json* layout = Template(resourcePath);
+    if (!layout) return nullptr;
+    Build build(engine_, resourcePath);
+    auto root = layout->is_object() ? layout->find("root") : layout->end();
+    if (!layout->is_object() || root == layout->end() || !root->is_object()) {
+        build.Error("not a template layout (no \"root\" node)");
+        return nullptr;
+    }
+    Node* node = nullptr;
+    {
+        Scene::DeferAwake defer(engine_.scene());
+        node = build.BuildNode(*root, &parent, false);
+        build.SetTemplateRoot(node);
+        build.SetFields();
+    }
+    if (node) engine_.scene().AwakeSubtree(*node);
+    return node;
+}
+
+bool LayoutLoader::InstantiateChildren(std::string_view resourcePath, Node& root) {
+    const json* layout = Template(resourcePath);
+    if (!layout) return false;
+    Build build(engine_, resourcePath);
+    auto top = layout->is_object() ? layout->find("root") : layout->end();
+    if (!layout->is_object() || top == layout->end() || !top->is_object()) {
+        build.Error("not a template layout (no \"root\" node)");
+        return false;
+    }
+    std::vector<NodeRef> made;
+    {
+        Scene::DeferAwake defer(engine_.scene());
+        build.SetTemplateRoot(&root);
+        if (auto it = top->find("children"); it != top->end() && it->is_array())
+            for (const auto& c : *it)
+                if (Node* n = build.BuildNode(c, &root)) made.push_back(n->ref());
+        build.SetFields();
+    }
+    for (const auto& ref : made)
+        if (Node* n = ref.get()) engine_.scene().AwakeSubtree(*n);
+    return true;
 }
 
 Node* LayoutLoader::InstantiateJson(const json& layout, Node& parent, std::string_view source) {

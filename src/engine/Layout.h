@@ -48,8 +48,16 @@ public:
     Node* Instantiate(std::string_view resourcePath, Node& parent);
     // The same from an already parsed layout; `source` names it in log lines.
     Node* InstantiateJson(const nlohmann::json& layout, Node& parent, std::string_view source);
+    // Only the template's root (its rect and components), for an item whose children come
+    // later through InstantiateChildren; null when the template is missing or broken.
+    Node* InstantiateRoot(std::string_view resourcePath, Node& parent);
+    // The template's root's children below root, a node made by InstantiateRoot; their
+    // paths start at root. False when the template is missing or broken.
+    bool InstantiateChildren(std::string_view resourcePath, Node& root);
 
 private:
+    const nlohmann::json* Template(std::string_view resourcePath);
+
     Engine& engine_;
     // Templates parsed once: a list instantiates the same one for every item.
     std::map<std::string, std::optional<nlohmann::json>, std::less<>> templates_;

@@ -100,18 +100,27 @@ Node* Node::Find(std::string_view path) const {
     while (!path.empty()) {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
-        const Node* next = nullptr;
-        for (auto& c : n->children_)
-            if (c->name_ == part) {
-                next = c.get();
-                break;
-            }
+        auto step = [&]() -> const Node* {
+            for (auto& c : n->children_)
+                if (c->name_ == part && !c->destroyPending_) return c.get();
+            return nullptr;
+        };
+        const Node* next = step();
+        if (!next && n->BuildChildrenOnDemand()) next = step();
         if (!next) return nullptr;
         n = next;
         if (slash == std::string_view::npos) break;
         path.remove_prefix(slash + 1);
     }
     return const_cast<Node*>(n);
+}
+
+bool Node::BuildChildrenOnDemand() const {
+    auto* lazy = GetComponent<ChildrenOnDemand>();
+    if (!lazy || lazy->childrenBuilt() || destroyPending_) return false;
+    // The build runs game code; a fault in it is logged and the lookup goes on without it.
+    scene_->engine().guard().Run([lazy] { lazy->BuildChildren(); });
+    return lazy->childrenBuilt();
 }
 
 std::string Node::Path() const {

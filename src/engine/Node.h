@@ -41,6 +41,17 @@ private:
     std::weak_ptr<Node*> token_;
 };
 
+// A component whose node builds its children only when they are wanted: a list item far
+// from view holds none. A lookup through the node or a dump of it builds them; the list
+// lets them go again once the item is far from view.
+class ChildrenOnDemand {
+public:
+    virtual ~ChildrenOnDemand() = default;
+    virtual bool childrenBuilt() const = 0;
+    virtual void BuildChildren() = 0;
+    virtual void ReleaseChildren() = 0;
+};
+
 class Node {
 public:
     Node(Scene& scene, std::string name);
@@ -68,7 +79,10 @@ public:
     void SetParent(Node& newParent, bool worldPositionStays);
     bool IsChildOf(const Node& ancestor) const;
     // "a/b/c" below this node; names are matched literally, the first match per step wins.
+    // A node whose children are built on demand builds them when a step needs them.
     Node* Find(std::string_view path) const;
+    // Builds the children of a node that builds them on demand; false when it has none to build.
+    bool BuildChildrenOnDemand() const;
     std::string Path() const;  // from the top-level node down, slash-separated
 
     // Activation.

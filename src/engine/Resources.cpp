@@ -93,11 +93,17 @@ Resources::Resources(std::filesystem::path assets, std::vector<std::filesystem::
     : assets_(std::move(assets)), packs_(std::move(packs)), log_(log) {}
 
 std::optional<std::filesystem::path> Resources::Confine(const std::filesystem::path& root, std::string_view relative) {
+    return ConfineTo(root, nullptr, relative);
+}
+
+std::optional<std::filesystem::path> Resources::ConfineTo(const std::filesystem::path& root,
+                                                          const std::filesystem::path* realRootKnown,
+                                                          std::string_view relative) {
     if (!IsSafeRelative(relative)) return std::nullopt;
     const fs::path joined = root / fs::path(std::string(relative));
     std::error_code ec;
     if (!fs::is_regular_file(joined, ec)) return std::nullopt;
-    const fs::path realRoot = fs::canonical(root, ec);
+    const fs::path realRoot = realRootKnown ? *realRootKnown : fs::canonical(root, ec);
     if (ec) return std::nullopt;
     const fs::path realFile = fs::canonical(joined, ec);
     if (ec) return std::nullopt;
@@ -119,6 +125,49 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view resourc
     return resolved_.emplace(std::move(key), std::move(found)).first->second;
 }
 
+const fs::path* Resources::RealRoot(const fs::path& root) const {
+    std::lock_guard lock(listingsMutex_);
+    auto it = realRoots_.find(root);
+    if (it == realRoots_.end()) {
+        std::error_code ec;
+        fs::path real = fs::canonical(root, ec);
+        // A root not there yet is asked again next time.
+        if (ec) return nullptr;
+        it = realRoots_.emplace(root, std::move(real)).first;
+    }
+    // Entries are never removed: the pointer stays good for the run.
+    return &it->second;
+}
+
+bool Resources::MayExist(const fs::path& file) const {
+    const std::string name = file.filename().string();
+    if (name.empty() || name == "." || name == "..") return true;
+    const fs::path folder = file.parent_path();
+    std::lock_guard lock(listingsMutex_);
+    auto it = listings_.find(folder);
+    if (it == listings_.end()) {
+        if (listings_.size() >= kMaxListings) listings_.clear();
+        std::optional<std::set<std::string, std::less<>>> names;
+        std::error_code ec;
+        fs::directory_iterator entries(folder, ec);
+        if (!ec) {
+            names.emplace();
+            for (; entries != fs::directory_iterator(); entries.increment(ec)) {
+                if (ec || names->size() >= kMaxListed) {
+                    names.reset();
+                    break;
+                }
+                names->insert(entries->path().filename().string());
+            }
+            if (ec) names.reset();
+        } else if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) {
+            names.emplace();  // nothing below a folder that is not there
+        }
+        it = listings_.emplace(folder, std::move(names)).first;
+    }
+    return !it->second || it->second->contains(name);
+}
+
 std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePath, ResourceKind kind) const {
     // "//" is where content glued an absolute name to a folder ("illust/" + "/etc/x").
     if (!IsSafeRelative(resourcePath) || resourcePath.find("//") != std::string_view::npos) {
@@ -128,9 +177,12 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePa
     std::vector<std::string> candidates{std::string(resourcePath)};
     for (std::string_view ext : Extensions(kind)) candidates.push_back(std::string(resourcePath) + std::string(ext));
 
+    // Only an index names files by the thousand.
+    const bool listed = kind == ResourceKind::LevelData;
     auto search = [&](const fs::path& root) -> std::optional<fs::path> {
         for (const std::string& name : candidates) {
-            if (auto found = Confine(root, name)) return found;
+            if (listed && !MayExist(root / name)) continue;
+            if (auto found = ConfineTo(root, RealRoot(root), name)) return found;
             std::error_code ec;
             // There, but a link out of its root: as missing, and said once per lookup.
             if (fs::is_regular_file(root / name, ec)) {

@@ -61,6 +61,35 @@ void ScrollView::Update() {
     if (!c) return;
     if (auto* stack = c->GetComponent<VerticalLayoutGroup>()) stack->Arrange();
     SetOffset(offset());
+    KeepNearItemsBuilt();
+}
+
+void ScrollView::KeepNearItemsBuilt() {
+    Frame f = FrameOf(*this);
+    if (!f.content) return;
+    const bool vertical = Vertical();
+    const RectTransform& c = f.content->rect();
+    // In the content's parent's units, centred on the window; one window's length either side.
+    const float reach = 1.5f * (vertical ? f.window.y : f.window.x);
+    const float base = vertical ? c.y : c.x;
+    std::vector<NodeRef> near;
+    for (const auto& child : f.content->children()) {
+        if (child->destroyPending()) continue;
+        const RectTransform& r = child->rect();
+        const float centre = base + (vertical ? r.y : r.x), half = (vertical ? r.h : r.w) / 2;
+        if (centre + half < -reach || centre - half > reach) continue;
+        auto* lazy = child->GetComponent<ChildrenOnDemand>();
+        if (!lazy) continue;
+        if (!lazy->childrenBuilt()) engine().guard().Run([lazy] { lazy->BuildChildren(); });
+        near.push_back(child->ref());
+    }
+    for (const NodeRef& was : built_) {
+        Node* n = was.get();
+        if (!n || std::find(near.begin(), near.end(), was) != near.end()) continue;
+        if (auto* lazy = n->GetComponent<ChildrenOnDemand>())
+            engine().guard().Run([lazy] { lazy->ReleaseChildren(); });
+    }
+    built_ = std::move(near);
 }
 
 void ScrollView::MoveBy(Vec2 screenDelta) {

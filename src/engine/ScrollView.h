@@ -3,11 +3,15 @@
 #include "engine/EventSystem.h"
 #include "engine/Node.h"
 
+#include <vector>
+
 namespace engine {
 
 // A list taller (or wider) than its window: the viewport clips what lies outside it, and
 // the content, a child of the viewport, follows drags and the wheel, never further than
-// its own edges allow. At rest the content's top (left) edge lies on the viewport's.
+// its own edges allow. At rest the content's top (left) edge lies on the viewport's. Items
+// of the content that build their children on demand hold them while within a window's
+// length of the window, and let them go further out.
 class ScrollView : public Component,
                    public BeginDragHandler,
                    public DragHandler,
@@ -43,6 +47,10 @@ private:
     // The axis the view scrolls along; vertical wins when both are set.
     bool Vertical() const { return vertical || !horizontal; }
     void MoveBy(Vec2 screenDelta);
+    void KeepNearItemsBuilt();
+
+    // The items this view built, to let go when they leave.
+    std::vector<NodeRef> built_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "navigation/QKStage.h"
 
 #include "core/UIGameManager.h"
+#include "engine/Engine.h"
 #include "core/PanelKit.h"
 #include "navigation/QKSectionPanel.h"
 
@@ -9,6 +10,9 @@ namespace velmora {
 void QKStage::Describe(engine::Bindings& b) { b.Method("OnContinueBtn", &QKStage::OnContinueBtn); }
 
 void QKStage::Init() {
+    stageId = NumberAfter(node().name(), "Stage");
+    // Looking inside would build the item.
+    if (!built_) return;
     stageTitle = ControlAt<engine::Button>(*this, "StageTitle");
     continueBtn = ControlAt<engine::Button>(*this, "ContinueBtn");
     section1 = ControlAt<QKZhangJie>(*this, "Section1");
@@ -18,7 +22,20 @@ void QKStage::Init() {
     if (engine::Node* cover = ChildAt(*this, "StageTitle/bg")) bg = cover->ref();
     OnClick(continueBtn.get(), *this, &QKStage::OnContinueBtn);
     OnClick(stageTitle.get(), *this, &QKStage::OnContinueBtn);
-    stageId = NumberAfter(node().name(), "Stage");
+}
+
+void QKStage::BuildChildren() {
+    if (built_) return;
+    built_ = engine().layouts().InstantiateChildren(kTemplate, node());
+    if (!built_) return;
+    Init();
+    UpdateAllInfo();
+}
+
+void QKStage::ReleaseChildren() {
+    if (!built_) return;
+    for (const auto& child : node().children()) child->Destroy();
+    built_ = false;
 }
 
 std::vector<QKZhangJie*> QKStage::Slots() const {

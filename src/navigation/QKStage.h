@@ -6,8 +6,10 @@
 namespace velmora {
 
 // One file item of the chapter list: the file's title picture, a continue button and
-// slots for its first four chapters. Its node is named "Stage" and the file number.
-class QKStage : public engine::Component {
+// slots for its first four chapters. Its node is named "Stage" and the file number. The
+// node alone is cheap; its children come from the template when it nears the list's window
+// or when something looks inside it, and go when it leaves.
+class QKStage : public engine::Component, public engine::ChildrenOnDemand {
     ENGINE_COMPONENT(QKStage)
 public:
     engine::Ref<engine::Button> stageTitle;
@@ -24,10 +26,17 @@ public:
     void OpenTitle();
     void OnContinueBtn();
 
+    static constexpr const char* kTemplate = "Prefab/Stage";
+    bool childrenBuilt() const override { return built_; }
+    void BuildChildren() override;
+    void ReleaseChildren() override;
+
     static void Describe(engine::Bindings& b);
 
 private:
     std::vector<QKZhangJie*> Slots() const;
+
+    bool built_ = false;
 };
 
 }  // namespace velmora

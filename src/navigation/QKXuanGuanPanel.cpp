@@ -60,7 +60,7 @@ void QKXuanGuanPanel::Init() {
     const int files =
         m.stageconfig ? std::min(m.stageconfig->stageNum, static_cast<int>(m.stageconfig->stage.size())) : 0;
     for (int i = 1; parent && i <= files; ++i) {
-        engine::Node* item = engine().layouts().Instantiate(stageObj, *parent);
+        engine::Node* item = engine().layouts().InstantiateRoot(stageObj, *parent);
         if (!item) {
             engine().log().Error("QKXuanGuanPanel: the template " + stageObj + " did not load");
             break;
@@ -72,7 +72,6 @@ void QKXuanGuanPanel::Init() {
             break;
         }
         stage->Init();
-        stage->UpdateAllInfo();
         stageList.emplace_back(stage);
     }
     if (m.jsonDataList) {
@@ -105,8 +104,9 @@ const engine::NodeRef& QKXuanGuanPanel::StageScrollView() {
 void QKXuanGuanPanel::Show() {
     BasePanel::Show();
     SetActive(StageScrollView(), true);
+    // Items built later read their state then.
     for (auto& item : stageList)
-        if (QKStage* s = item.get()) s->UpdateAllInfo();
+        if (QKStage* s = item.get(); s && s->childrenBuilt()) s->UpdateAllInfo();
 }
 
 void QKXuanGuanPanel::OnBackBtn() {

@@ -8,7 +8,8 @@
 namespace velmora {
 
 // The chapter list: one item per level-data file with its first four chapters, and the
-// count of sections solved over all sections. The question list opens above it.
+// count of sections solved over all sections. The question list opens above it. Every
+// item has its node from the start; only those near the window hold their insides.
 class QKXuanGuanPanel : public BasePanel {
     ENGINE_COMPONENT(QKXuanGuanPanel)
 public:
@@ -22,7 +23,7 @@ public:
     engine::NodeRef stageScrollView;
     std::vector<engine::Ref<QKStage>> stageList;
 
-    static constexpr const char* kStageTemplate = "Prefab/Stage";
+    static constexpr const char* kStageTemplate = QKStage::kTemplate;
 
     void Show() override;
     void AllRightNumber();

@@ -72,6 +72,58 @@ TEST(NavigationScript, AFreshStartThroughTheMenuTheIntroAndTheListIntoPlay) {
     EXPECT_EQ(line(11), json::array());
 }
 
+// A list of 40,000 files: a script finds, dumps and clicks the last item by its path while it
+// is far from view, then drags the list to its end and clicks it in view.
+TEST(NavigationScript, TheLastOfFortyThousandItemsIsDumpedAndClickedByItsPath) {
+    TempDir pack;
+    json index = {{"stageNum", 40000}, {"stage", json::array()}};
+    for (int i = 1; i <= 40000; ++i)
+        index["stage"].push_back({{"stageId", i}, {"CnStagePath", "Json/Stage/P1"}, {"sectionNum", 1}});
+    const json file = {{"stage", {{{"stageId", 1}, {"stageName", "Far"}, {"section", {{{"sectionId", 1}}}}}}}};
+    std::filesystem::create_directories(pack.path() / "Json/StageNum");
+    std::filesystem::create_directories(pack.path() / "Json/Stage");
+    std::ofstream(pack.path() / "Json/StageNum/StageConfig.json") << index.dump();
+    std::ofstream(pack.path() / "Json/Stage/P1.json") << file.dump();
+    const std::string last = "\"Canvas/ChoiceLevel/Stage Scroll View/Viewport/Content/Stage40000";
+    ScriptResult r = RunScriptWithPacks(GameAssets(), {pack.path()},
+                                        "wait 2\n"
+                                        "click Canvas/StartGame/bg/StartBtn\n"
+                                        "click Canvas/StageStrart\n"
+                                        "invoke Canvas/ChoiceLevel Show\n"
+                                        "invoke Canvas/GamePanel Hide\n"
+                                        "frames 1\n"
+                                        "dump " + last + "\"\n"
+                                        "click " + last + "/ContinueBtn\"\n"
+                                        "dump " + last + "/Section1/Conent\"\n"
+                                        "host\n"
+                                        // One long drag to the end of the list.
+                                        "touch began 0 320 900\n"
+                                        "frames 1\n"
+                                        "touch moved 0 320 -30000000\n"
+                                        "frames 1\n"
+                                        "touch ended 0 320 -30000000\n"
+                                        "frames 2\n"
+                                        "click " + last + "/Section1\"\n"
+                                        "host\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.lines.size(), 4u) << r.errors;
+    const json item = json::parse(r.lines[0]);
+    std::vector<std::string> parts;
+    for (const json& child : item["children"]) parts.push_back(child["name"]);
+    EXPECT_EQ(parts, (std::vector<std::string>{"StageTitle", "Section1", "Section2", "Section3", "Section4",
+                                               "ContinueBtn"}));
+    EXPECT_EQ(json::parse(r.lines[1])["text"], "Far");
+    auto toasts = [&](size_t line) {
+        std::vector<std::string> out;
+        const json calls = json::parse(r.lines[line]);
+        for (const json& call : calls)
+            if (call["method"] == "makeToast") out.push_back(call["args"][0]);
+        return out;
+    };
+    EXPECT_EQ(toasts(2), std::vector<std::string>{}) << "a tap outside the window reaches nothing";
+    EXPECT_EQ(toasts(3), std::vector<std::string>{"Solve case file 39999 first"});
+}
+
 // A keyboard player: Enter takes each screen's default button, Escape steps back one screen
 // at a time, and only on the start menu do two presses quit.
 TEST(NavigationScript, EnterAndEscapeStepThroughTheScreensAndQuitFromTheStartMenu) {

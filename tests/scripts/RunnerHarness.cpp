@@ -11,6 +11,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/Dump.h"
 #include "engine/Engine.h"
+#include "engine/HostActivity.h"
 #include "frontend/headless/HeadlessPlatform.h"
 
 namespace velmora::testing {
@@ -87,11 +88,12 @@ namespace {
 
 ScriptResult Run(engine::Platform& platform, app::RunnerHost& host, std::ostream& out,
                  const std::filesystem::path& assets, const std::string& script, const std::filesystem::path& dataDir,
-                 engine::HostActivity* hostActivity = nullptr) {
+                 engine::HostActivity* hostActivity = nullptr, std::vector<std::filesystem::path> packs = {}) {
     std::optional<TempDir> fresh;
     engine::EngineOptions options;
     options.host = hostActivity;
     options.assets = assets;
+    options.packs = std::move(packs);
     options.seed = 1;
     if (dataDir.empty()) {
         fresh.emplace();
@@ -132,6 +134,17 @@ ScriptResult RunScriptOn(engine::Platform& platform, app::RunnerHost& host, cons
                          const std::string& script, const std::filesystem::path& dataDir) {
     std::ostringstream out;
     ScriptResult result = Run(platform, host, out, assets, script, dataDir);
+    result.lines = Lines(out.str());
+    return result;
+}
+
+ScriptResult RunScriptWithPacks(const std::filesystem::path& assets, std::vector<std::filesystem::path> packs,
+                                const std::string& script) {
+    headless::HeadlessPlatform platform("en", {640, 1136});
+    app::HeadlessRunnerHost host(platform);
+    engine::RecordingHost activity;  // the game's toasts, for the script's `host`
+    std::ostringstream out;
+    ScriptResult result = Run(platform, host, out, assets, script, {}, &activity, std::move(packs));
     result.lines = Lines(out.str());
     return result;
 }

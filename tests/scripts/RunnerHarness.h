@@ -73,6 +73,9 @@ ScriptResult RunScript(const std::filesystem::path& assets, const std::string& s
 // The same on a front end's platform and runner host instead of the headless ones.
 ScriptResult RunScriptOn(engine::Platform& platform, app::RunnerHost& host, const std::filesystem::path& assets,
                          const std::string& script, const std::filesystem::path& dataDir = {});
+// The same with level packs (`--pack`), the host activity's calls recorded.
+ScriptResult RunScriptWithPacks(const std::filesystem::path& assets, std::vector<std::filesystem::path> packs,
+                                const std::string& script);
 // The same with the engine talking to `hostActivity`, which outlives the run's restarts.
 ScriptResult RunScriptWithHost(engine::HostActivity& hostActivity, const std::filesystem::path& assets,
                                const std::string& script);

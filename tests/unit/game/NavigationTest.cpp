@@ -6,6 +6,7 @@
 
 #include "core/PanelNotFoundError.h"
 #include "core/PersonData.h"
+#include "engine/Dump.h"
 #include "engine/HostActivity.h"
 #include "engine/ScrollView.h"
 #include "navigation/GameTitleText.h"
@@ -105,6 +106,56 @@ TEST(ChapterList, OneItemPerIndexedFileAndTheCounterOverEveryChapterOfTheIndex) 
     EXPECT_EQ(TextAt(game, kList + "Stage2/Section3/TitleText"), "Stage.3");
     EXPECT_EQ(TextAt(game, kList + "Stage2/Section3/Conent"), "F2C3");
     EXPECT_TRUE(game.errors().empty()) << game.errors().front();
+}
+
+// An index as long as a large pack's, every entry naming the same small file.
+std::filesystem::path LongIndexPack(const TempDir& dir, int entries) {
+    MakePack(dir, {.chapters = {2}});
+    json index = {{"stageNum", entries}, {"stage", json::array()}};
+    for (int i = 1; i <= entries; ++i)
+        index["stage"].push_back({{"stageId", i}, {"CnStagePath", "Json/Stage/P1"}, {"sectionNum", 2}});
+    WriteFiles(dir.path(), {{"Json/StageNum/StageConfig.json", index.dump()}});
+    return dir.path();
+}
+
+// Only items near the list's window hold their insides; one far off is still found by its
+// path and built whole when looked into, and one scrolled into view takes a tap.
+TEST(ChapterList, ItemsFarFromViewHoldNoChildrenYetAreFoundAndDumpedByPath) {
+    TempDir pack;
+    engine::RecordingHost host;
+    Game game({.packs = {LongIndexPack(pack, 40000)}, .prefs = Store(1, 1, 1), .systemLanguage = "en", .host = &host});
+    game.manager().OpenPanel(PanelName::ChoiceLevelPanel);
+    game.Frames(1);
+    const engine::Node& content = At(game, kList);
+    ASSERT_EQ(content.childCount(), 40000u);
+    auto holds = [&](int item) { return content.child(static_cast<size_t>(item - 1))->childCount() > 0; };
+    auto holding = [&] {
+        int n = 0;
+        for (const auto& item : content.children()) n += item->childCount() > 0;
+        return n;
+    };
+    EXPECT_TRUE(holds(1));
+    EXPECT_FALSE(holds(20));
+    EXPECT_FALSE(holds(40000));
+    EXPECT_LE(holding(), 8);
+
+    // Looked into by its path, as a script or the game's own lookups do.
+    EXPECT_EQ(TextAt(game, kList + "Stage39000/Section2/Conent"), "F1C2");
+    const json dump = engine::DumpNode(At(game, kList + "Stage39999"));
+    std::vector<std::string> parts;
+    for (const json& child : dump["children"]) parts.push_back(child["name"]);
+    EXPECT_EQ(parts, (std::vector<std::string>{"StageTitle", "Section1", "Section2", "Section3", "Section4",
+                                               "ContinueBtn"}));
+
+    // Scrolled to the end: the last items fill in, the first let go.
+    auto& view = *At(game, "Canvas/ChoiceLevel/Stage Scroll View").GetComponent<engine::ScrollView>();
+    view.SetOffset(view.maxOffset());
+    game.Frames(1);
+    EXPECT_TRUE(holds(40000));
+    EXPECT_FALSE(holds(1));
+    TapAt(game, kList + "Stage40000/Section1");
+    ASSERT_FALSE(host.calls().empty());
+    EXPECT_EQ(std::get<std::string>(host.calls().back().args.at(0)), "Solve case file 39999 first");
 }
 
 TEST(ChapterList, AfterARestartTheCounterHoldsTheProgressRestoredFromTheStore) {
