@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/PanelKit.h"
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
 #include "engine/ScrollView.h"
-#include "core/PanelKit.h"
 
 namespace velmora {
 
@@ -39,9 +39,9 @@ void SetEntryText(engine::Engine& engine, const engine::NodeRef& entry, const st
     if (root == &labelNode) return;
     engine::RectTransform& box = labelNode.rect();
     const float margin = root->rect().h - box.h, top = root->rect().h / 2 - (box.y + box.h / 2);
-    const float scale = (labelNode.LocalToWorld({0, 1}) - labelNode.LocalToWorld({0, 0})).Length();
-    const float height = std::max(QKLogPanel::kEntryLabelHeight,
-                                  std::ceil(engine.TextHeight(text, label->fontSize, box.w, scale)));
+    const float scale = labelNode.LocalToWorldMatrix().ApplyVector({0, 1}).Length();
+    const float height =
+        std::max(QKLogPanel::kEntryLabelHeight, std::ceil(engine.TextHeight(text, label->fontSize, box.w, scale)));
     box.h = height;
     root->rect().h = height + margin;
     box.y = root->rect().h / 2 - top - height / 2;
@@ -71,7 +71,8 @@ void QKLogPanel::Slide(float to, std::function<void()> done) {
     // A new move replaces one still under way, so a close never hides a diary opened again.
     slide_.Kill();
     if (engine::Node* sheet = LogPanel.get())
-        slide_ = engine::Tween::LocalX(*sheet, to, kSlideSeconds).SetEase(engine::Ease::Linear).OnComplete(std::move(done));
+        slide_ =
+            engine::Tween::LocalX(*sheet, to, kSlideSeconds).SetEase(engine::Ease::Linear).OnComplete(std::move(done));
     else
         done();
 }
@@ -103,7 +104,8 @@ void QKLogPanel::Init() {
         }
         gameObjects[i] = entry->ref();
         const int number = static_cast<int>(i) + 1;
-        SetEntryText(engine(), gameObjects[i], i < sections.size() ? CompleteEntry(number, sections[i]) : std::string());
+        SetEntryText(engine(), gameObjects[i],
+                     i < sections.size() ? CompleteEntry(number, sections[i]) : std::string());
     }
     Hide2();
     // A diary opened again starts at its first entry.

@@ -13,17 +13,20 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import covers  # noqa: E402
 import scenes_harbour  # noqa: E402
+import scenes_manor  # noqa: E402
+import scenes_platform  # noqa: E402
+import scenes_thaw  # noqa: E402
+import scenes_train  # noqa: E402
+import scenes_van  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
-MODULES = [scenes_harbour]
-for extra in ("scenes_manor", "scenes_train", "scenes_thaw", "scenes_van", "scenes_platform", "covers"):
-    try:
-        MODULES.append(__import__(extra))
-    except ImportError:
-        pass
+# Written in this order; a module that fails to import stops the script rather than leave
+# its pictures unwritten.
+MODULES = [scenes_harbour, scenes_manor, scenes_train, scenes_thaw, scenes_van, scenes_platform, covers]
 
 
 def main(argv):

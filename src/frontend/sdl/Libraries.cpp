@@ -29,9 +29,12 @@ struct Loaded {
     std::string error;
 };
 
+// One library's functions, loaded and bound at the first ask, for every thread.
 template <class T, class BindAll>
-const T* Once(std::once_flag& once, Loaded<T>& loaded, std::atomic<bool>& asked,
-              std::initializer_list<const char*> names, const char* what, BindAll bindAll, std::string* error) {
+const T* Once(std::atomic<bool>& asked, std::initializer_list<const char*> names, const char* what, BindAll bindAll,
+              std::string* error) {
+    static std::once_flag once;
+    static Loaded<T>& loaded = *new Loaded<T>;  // never destroyed: a raster left to finish may use it during the exit
     std::call_once(once, [&] {
         asked = true;
         if (void* library = LoadLibraryNamed(names, what, loaded.error))
@@ -74,10 +77,8 @@ void* LoadFunction(void* library, const char* name) {
 }
 
 const Image* Image::Get(std::string* error) {
-    static std::once_flag once;
-    static Loaded<Image>& loaded = *new Loaded<Image>;  // never destroyed: a raster left to finish may use it during the exit
-    return Once(
-        once, loaded, askedImage, {"libSDL2_image-2.0.so.0", "libSDL2_image.so"}, "SDL_image",
+    return Once<Image>(
+        askedImage, {"libSDL2_image-2.0.so.0", "libSDL2_image.so"}, "SDL_image",
         [](void* library, Image& f, std::string& error) {
             bool ok = true;
             VELMORA_BIND(IMG_, LoadTyped_RW);
@@ -89,10 +90,8 @@ const Image* Image::Get(std::string* error) {
 }
 
 const Ttf* Ttf::Get(std::string* error) {
-    static std::once_flag once;
-    static Loaded<Ttf>& loaded = *new Loaded<Ttf>;  // never destroyed: a raster left to finish may use it during the exit
-    return Once(
-        once, loaded, askedTtf, {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"}, "SDL_ttf",
+    return Once<Ttf>(
+        askedTtf, {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"}, "SDL_ttf",
         [](void* library, Ttf& f, std::string& error) {
             bool ok = true;
             VELMORA_BIND(TTF_, Init);
@@ -109,10 +108,8 @@ const Ttf* Ttf::Get(std::string* error) {
 }
 
 const Fontconfig* Fontconfig::Get(std::string* error) {
-    static std::once_flag once;
-    static Loaded<Fontconfig>& loaded = *new Loaded<Fontconfig>;  // never destroyed: a raster left to finish may use it during the exit
-    return Once(
-        once, loaded, askedFontconfig, {"libfontconfig.so.1", "libfontconfig.so"}, "fontconfig",
+    return Once<Fontconfig>(
+        askedFontconfig, {"libfontconfig.so.1", "libfontconfig.so"}, "fontconfig",
         [](void* library, Fontconfig& f, std::string& error) {
             bool ok = true;
             VELMORA_BIND(Fc, InitLoadConfigAndFonts);
