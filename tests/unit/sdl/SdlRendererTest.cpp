@@ -282,7 +282,9 @@ TEST(SdlRenderer, AMissingPictureIsReportedOnceAndDrawsNothing) {
 // drawn whole, while the picture is pinched and panned under its mask (and with a bar, so
 // the fast way has to clear both the bars and the screen's colour): on a software
 // renderer's own surface, in a window's frame texture as the player's and the script's
-// windows draw, and in one whose window is resized mid-pinch.
+// windows draw, and in one whose window is resized mid-pinch; and with a striped backdrop,
+// whose raster is larger than drawn (sizes go up in steps), so that its copy is scaled and
+// the redrawn rect cuts it.
 TEST(SdlRenderer, AFrameRedrawingOnlyWhatChangedMatchesOneDrawnWhole) {
     engine::Log log(engine::Log::SilentSink());
     engine::Resources resources{std::filesystem::path(VELMORA_FIXTURES) / "pictures", {}, log};
@@ -291,7 +293,7 @@ TEST(SdlRenderer, AFrameRedrawingOnlyWhatChangedMatchesOneDrawnWhole) {
     } frames[] = {{1, 0, 0},  {1.1f, 0, 0}, {1.35f, 2, -1}, {1.9f, 5.5f, 3}, {2.4f, -7, 4.25f}, {2.4f, -7, 4.25f},
                   {2.4f, 9, -6}, {1.6f, 12.5f, 0}, {1, 0, 0}, {0.8f, -3, 2}};
     const Vec2 screen{100, 100};
-    auto draw = [&](SdlRenderer& r, const auto& f) {
+    auto draw = [&](SdlRenderer& r, const auto& f, std::string_view backdrop) {
         auto picture = [&](std::string_view sprite, Quad quad, Color color = {}) {
             PictureDraw d;
             d.sprite = sprite;
@@ -299,7 +301,7 @@ TEST(SdlRenderer, AFrameRedrawingOnlyWhatChangedMatchesOneDrawnWhole) {
             d.color = color;
             r.DrawPicture(d);
         };
-        picture("portrait", WorldRect(-50, -50, 100, 100), {1, 1, 1, 0.7f});  // the backdrop, see-through
+        picture(backdrop, WorldRect(-50, -50, 100, 100), {1, 1, 1, 0.7f});  // see-through
         picture("", WorldRect(-50, 40, 100, 10), {0.2f, 0.3f, 0.5f, 1});  // the title bar
         picture("", WorldRect(-38, -32, 80, 64), {0, 0, 0, 0.3f});       // the shadow
         r.PushClip(WorldRect(-40, -30, 80, 64));
@@ -359,6 +361,7 @@ TEST(SdlRenderer, AFrameRedrawingOnlyWhatChangedMatchesOneDrawnWhole) {
         std::function<std::unique_ptr<Output>()> make;
         Vec2 size;     // of the output, from `resizeAt` on
         int resizeAt;  // the frame before which the window is resized to `size`
+        const char* backdrop = "portrait";
     } outputs[] = {
         {"a software renderer's surface", [&] { return std::make_unique<OnCanvas>(); }, {120, 100}, -1},
         // A window is at least 160 high.
@@ -366,11 +369,14 @@ TEST(SdlRenderer, AFrameRedrawingOnlyWhatChangedMatchesOneDrawnWhole) {
          {120, 160}, -1},
         {"a window resized mid-pinch", [&] { return std::make_unique<InWindow>(log, screen, Vec2{100, 200}); },
          {120, 160}, 4},
+        {"a scaled copy cut by the redrawn rect", [&] { return std::make_unique<OnCanvas>(); }, {120, 100}, -1,
+         "stripes"},
     };
     for (const auto& o : outputs) {
         SCOPED_TRACE(o.name);
         std::unique_ptr<Output> fast = o.make(), whole = o.make();
         const int w = static_cast<int>(o.size.x), h = static_cast<int>(o.size.y);
+        std::vector<SDL_Rect> redrawn;
         SdlRenderer a(fast->sdl(), resources, log), b(whole->sdl(), resources, log);
         for (size_t i = 0; i < std::size(frames); ++i) {
             const auto& f = frames[i];
@@ -379,7 +385,7 @@ TEST(SdlRenderer, AFrameRedrawingOnlyWhatChangedMatchesOneDrawnWhole) {
             for (SdlRenderer* r : {&a, &b}) {
                 r->SetBackground({0.9f, 0.85f, 0.8f, 1});
                 if (r == &b) r->RedrawAll();
-                (r == &a ? fast : whole)->Frame(*r, [&] { draw(*r, f); });
+                (r == &a ? fast : whole)->Frame(*r, [&] { draw(*r, f, o.backdrop); });
             }
             const auto pa = fast->Read(), pb = whole->Read();
             ASSERT_EQ(pa.size(), pb.size());
@@ -389,22 +395,23 @@ TEST(SdlRenderer, AFrameRedrawingOnlyWhatChangedMatchesOneDrawnWhole) {
             size_t differ = 0;
             for (size_t k = 0; k < pa.size(); ++k) differ += pa[k] != pb[k];
             EXPECT_EQ(differ, 0u) << "frame " << i << ": zoom " << f.zoom << " at " << f.dx << "," << f.dy;
-            const SDL_Rect redrawn = a.redrawn();
+            redrawn.push_back(a.redrawn());
             if (static_cast<int>(i) == o.resizeAt) {
-                EXPECT_EQ(redrawn.w * redrawn.h, w * h) << "the resize draws whole";
+                EXPECT_EQ(redrawn[i].w * redrawn[i].h, w * h) << "the resize draws whole";
             }
         }
-        // Only the mask's rect changed after the first frame, and nothing once it held still.
+        // Nothing while the picture held still; only the mask's rect while it moved zoomed in,
+        // covering all the mask (so what lies under it, scaled or not, is not drawn).
         const ViewTransform view(screen, o.size);
         const Vec2 tl = view.WorldToOutput({-40, 34}), br = view.WorldToOutput({40, -30});
         const SDL_Rect mask{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
-                            static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))},
-            redrawn = a.redrawn();
-        EXPECT_TRUE(SDL_RectEmpty(&redrawn) || (redrawn.x >= mask.x && redrawn.y >= mask.y &&
-                                                redrawn.x + redrawn.w <= mask.x + mask.w &&
-                                                redrawn.y + redrawn.h <= mask.y + mask.h))
-            << redrawn.x << "," << redrawn.y << " " << redrawn.w << "x" << redrawn.h;
-        EXPECT_GT(redrawn.w * redrawn.h, 0);
+                            static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
+        EXPECT_TRUE(SDL_RectEmpty(&redrawn[5]));
+        const SDL_Rect moved = redrawn[6];
+        EXPECT_TRUE(moved.x >= mask.x && moved.y >= mask.y && moved.x + moved.w <= mask.x + mask.w &&
+                    moved.y + moved.h <= mask.y + mask.h)
+            << moved.x << "," << moved.y << " " << moved.w << "x" << moved.h;
+        EXPECT_GT(moved.w * moved.h, 0);
         const SDL_Rect all = b.redrawn();
         EXPECT_EQ(all.w * all.h, w * h);
     }
