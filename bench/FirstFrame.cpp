@@ -6,6 +6,11 @@
 // headless game on a one-frame script) is timed to its exit, which bounds its first frame.
 //
 //   bench_first_frame RUNS 'COMMAND A ...' 'COMMAND B ...'
+//   bench_first_frame --quit RUNS 'COMMAND A ...' ['COMMAND B ...']
+//
+// With --quit it times the quit instead: each command (the game) is left running for
+// 300 ms after its first frame, so that its sound device is open and playing, then sent
+// SIGTERM, and timed from the signal to its exit.
 //
 // Commands are split at spaces, not given to a shell.
 #include <fcntl.h>
@@ -15,10 +20,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,8 +43,9 @@ std::vector<std::string> Split(const std::string& command) {
     return words;
 }
 
-// Milliseconds from the launch to the first frame; negative when none was reported.
-double Launch(const std::vector<std::string>& words) {
+// Milliseconds from the launch to the first frame; negative when none was reported. With
+// `quit`, from SIGTERM (sent 300 ms after the first frame) to the exit instead.
+double Launch(const std::vector<std::string>& words, bool quit = false) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     std::vector<char*> argv;
@@ -61,10 +69,14 @@ double Launch(const std::vector<std::string>& words) {
     long long closed = Now();
     close(fds[0]);
     int status = -1;
+    long long signalled = 0;
     if (pid > 0) {
+        if (n > 0 && quit) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        signalled = Now();
         if (n > 0) kill(pid, SIGTERM);
         waitpid(pid, &status, 0);
     }
+    if (quit) return n > 0 && WIFEXITED(status) ? static_cast<double>(Now() - signalled) / 1e6 : -1;
     if (n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return static_cast<double>(closed - start) / 1e6;
     if (n <= 0) return -1;
     return static_cast<double>(std::atoll(buffer) - start) / 1e6;
@@ -78,16 +90,34 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 || std::atoi(argv[1]) <= 0) {
-        std::fprintf(stderr, "usage: %s RUNS 'COMMAND A' 'COMMAND B'\n", argv[0]);
+    const bool quit = argc > 1 && std::string(argv[1]) == "--quit";
+    if (quit) --argc, ++argv;
+    if (!(argc == 4 || (quit && argc == 3)) || std::atoi(argv[1]) <= 0) {
+        std::fprintf(stderr, "usage: bench_first_frame RUNS 'COMMAND A' 'COMMAND B'\n"
+                             "       bench_first_frame --quit RUNS 'COMMAND A' ['COMMAND B']\n");
         return 2;
     }
     int runs = std::atoi(argv[1]);
-    auto a = Split(argv[2]), b = Split(argv[3]);
+    auto a = Split(argv[2]);
     std::vector<double> ta, tb, ratio;
-    Launch(a), Launch(b);  // warm the page cache, unmeasured
+    if (argc == 3) {
+        Launch(a, quit);
+        for (int i = 0; i < runs; ++i) {
+            double x = Launch(a, quit);
+            if (x < 0) {
+                std::fprintf(stderr, "run %d: %s reported no first frame\n", i + 1, argv[2]);
+                return 1;
+            }
+            ta.push_back(x);
+        }
+        std::printf("quit %.1f ms (min %.1f, max %.1f, median of %d)\n", Median(ta),
+                    *std::min_element(ta.begin(), ta.end()), *std::max_element(ta.begin(), ta.end()), runs);
+        return 0;
+    }
+    auto b = Split(argv[3]);
+    Launch(a, quit), Launch(b, quit);  // warm the page cache, unmeasured
     for (int i = 0; i < runs; ++i) {
-        double x = Launch(a), y = Launch(b);
+        double x = Launch(a, quit), y = Launch(b, quit);
         if (x < 0 || y < 0) {
             std::fprintf(stderr, "run %d: %s reported no first frame\n", i + 1, x < 0 ? argv[2] : argv[3]);
             return 1;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reproduces the README's performance figures: builds the benchmarks, then the launch
-# timings against the bare window (to the first frame; scripts in the window to their exit), the loading and frame benchmarks, the idle window under
+# timings against the bare window (to the first frame; scripts in the window to their exit), the player's quit, the loading and frame benchmarks, the idle window under
 # an X server (when Xvfb is installed), large generated packs and a whole playthrough.
 #
 #   bench/run.sh [PAIRS]     PAIRS of launches for the first-frame ratio (default 30);
@@ -40,6 +40,9 @@ for script in one three; do
     taskset -c "$core" build/bench_first_frame "$pairs" \
         "build/velmora --script $work/$script.txt --data-dir $work/data --cache-dir $work/cache" build/bench_bare_window
 done
+
+echo "== the player's quit: from SIGTERM, 300 ms after the first frame (the sound device open), to the exit"
+taskset -c "$core" build/bench_first_frame --quit "$pairs" "build/velmora --data-dir $work/data --cache-dir $work/cache"
 
 echo "== loading, frames, drawing"
 taskset -c "$core" build/velmora-bench --benchmark_filter='Load|JsonParse|Frame|Launch'

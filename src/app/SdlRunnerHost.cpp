@@ -32,16 +32,10 @@ sdl::SdlRenderer& SdlRunnerHost::RendererFor(engine::Engine& engine) {
 
 void SdlRunnerHost::Draw(engine::Engine& engine) {
     RendererFor(engine);
-    SDL_Texture* frame = window_.FrameTexture();
-    if (!frame) return;
-    SDL_Renderer* sdl = window_.renderer();
-    SDL_SetRenderTarget(sdl, frame);
-    renderer_->SetView(window_.View());
-    renderer_->BeginFrame();
-    engine::DrawScene(engine.scene(), *renderer_);
-    sdl::HostOverlay(&engine.host(), window_.screen()).Draw(*renderer_, renderer_->view());
-    renderer_->EndFrame();
-    SDL_SetRenderTarget(sdl, nullptr);
+    window_.DrawFrame(*renderer_, [&] {
+        engine::DrawScene(engine.scene(), *renderer_);
+        sdl::HostOverlay(&engine.host(), window_.screen()).Draw(*renderer_, renderer_->view());
+    });
     drawn_ = true;
 }
 
@@ -57,12 +51,9 @@ void SdlRunnerHost::FrameDone(engine::Engine& engine) {
         audio_ = std::make_unique<sdl::SdlAudio>(engine.resources(), engine.log());
     }
     if (audio_) audio_->Sync(engine.scene());
-    if (SDL_Texture* frame = window_.FrameTexture()) {
-        SDL_RenderCopy(window_.renderer(), frame, nullptr, nullptr);
-        SDL_RenderPresent(window_.renderer());
-        if (!presented_) engine.log().Debug("libraries loaded for the first frame: " + sdl::AskedForText());
-        presented_ = true;
-    }
+    window_.Present();
+    if (!presented_) engine.log().Debug("libraries loaded for the first frame: " + sdl::AskedForText());
+    presented_ = true;
 }
 
 void SdlRunnerHost::KeepSoundUntilExit(engine::Log& log) { sdl::SdlAudio::KeepUntilExit(std::move(audio_), log); }

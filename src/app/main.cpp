@@ -108,6 +108,8 @@ int Play(const Options& options, const engine::EngineOptions& engineOptions,
         });
     }
     app.Run(started);
+    // The player has left and the window's state is saved: the exit waits for no sound device.
+    app.KeepSoundUntilExit(log);
     session.Stop();
     return 0;
 }

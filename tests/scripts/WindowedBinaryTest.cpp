@@ -675,7 +675,8 @@ struct Leaving {
 };
 
 // The player's game, left by a signal once its first frame is up: the store keeps the
-// window's state, as the window was opened from the command line or from memory.
+// window's state, as the window was opened from the command line or from memory, and the
+// exit waits for no sound device to close (it opened with the first frame).
 TEST(WindowedGame, ASignalSavesTheWindowsStateOnTheWayOut) {
     const Leaving cases[] = {
         {"SIGTERM, size from the command line", {"--window", "300x500"}, "", SIGTERM, "300x500"},
@@ -707,6 +708,7 @@ TEST(WindowedGame, ASignalSavesTheWindowsStateOnTheWayOut) {
         auto stored = nlohmann::json::parse(in, nullptr, false);
         ASSERT_TRUE(stored.is_object()) << r.err;
         EXPECT_EQ(stored.value("velmora.window", ""), c.after);
+        EXPECT_NE(r.err.find("the sound device is left open for the exit"), std::string::npos) << r.err;
     }
 }
 

@@ -30,7 +30,8 @@ bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
 class FrameLoop {
 public:
     FrameLoop(engine::Engine& engine, SdlWindow& window, SdlPlatform& platform, const DrawOptions& draw,
-              std::chrono::steady_clock::time_point started, const std::function<void()>& firstFrame)
+              std::chrono::steady_clock::time_point started, const std::function<void()>& firstFrame,
+              SdlApp::FrameCounts& counts, std::unique_ptr<SdlAudio>& audio)
         : engine_(engine),
           window_(window),
           platform_(platform),
@@ -40,7 +41,9 @@ public:
           overlay_(&engine.host(), window.screen()),
           desktopHost_(dynamic_cast<engine::DesktopHost*>(&engine.host())),
           started_(started),
-          firstFrame_(firstFrame) {
+          firstFrame_(firstFrame),
+          counts_(counts),
+          audio_(audio) {
         engine.SetTextMeasure(&renderer_);
     }
     ~FrameLoop() { engine_.SetTextMeasure(nullptr); }
@@ -79,12 +82,16 @@ private:
     bool VideoPlaying() const { return desktopHost_ && desktopHost_->videoRemaining(); }
 
     void Draw() {
-        renderer_.SetView(window_.View());
-        renderer_.BeginFrame();
-        engine::DrawScene(engine_.scene(), renderer_);
-        overlay_.Draw(renderer_, renderer_.view());
-        renderer_.EndFrame();
-        SDL_RenderPresent(window_.renderer());
+        window_.DrawFrame(renderer_, [this] {
+            engine::DrawScene(engine_.scene(), renderer_);
+            overlay_.Draw(renderer_, renderer_.view());
+        });
+        window_.Present();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(window_.renderer(), &w, &h);
+        const SDL_Rect r = renderer_.redrawn();
+        ++counts_.drawn;
+        counts_.whole += r.x <= 0 && r.y <= 0 && r.w >= w && r.h >= h;
     }
 
     // Wakes the loop once a stand-in's size has held (the window may be idle by then).
@@ -120,6 +127,8 @@ private:
                 return true;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
+                // The frame texture's pixels are gone.
+                renderer_.RedrawAll();
                 redraw_ = true;
                 return true;
             case SDL_WINDOWEVENT:
@@ -167,6 +176,7 @@ private:
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_RESTORED:
+                renderer_.RedrawAll();
                 redraw_ = true;
                 break;
             default:
@@ -217,7 +227,7 @@ private:
         engine_.log().Info("first frame presented " + std::to_string(std::lround(ms.count())) + " ms after start");
         engine_.log().Debug("libraries loaded for the first frame: " + AskedForText());
         if (firstFrame_) firstFrame_();
-        audio_.emplace(engine_.resources(), engine_.log());
+        audio_ = std::make_unique<SdlAudio>(engine_.resources(), engine_.log());
         audio_->Sync(engine_.scene());
     }
 
@@ -240,14 +250,16 @@ private:
     SdlPlatform& platform_;
     SdlRenderer renderer_;
     const Uint32 pictureReady_;
-    // Opened once the first frame is on screen: a sound device can take a while to answer,
-    // and the player should see the game first. The music starts a frame later.
-    std::optional<SdlAudio> audio_;
     SdlInput input_;
     HostOverlay overlay_;
     engine::DesktopHost* desktopHost_;
     std::chrono::steady_clock::time_point started_;
     const std::function<void()>& firstFrame_;
+    SdlApp::FrameCounts& counts_;
+    // Opened once the first frame is on screen: a sound device can take a while to answer,
+    // and the player should see the game first. The music starts a frame later. It outlives
+    // the loop, so that a leaving player need not wait for it to close.
+    std::unique_ptr<SdlAudio>& audio_;
 
     // The first frame runs at once, as a frame of the usual length.
     bool wantFrame_ = true, redraw_ = true, leaving_ = false, firstDrawn_ = false;
@@ -269,7 +281,9 @@ std::optional<WindowState> SdlApp::Remembered(engine::Prefs& prefs) {
 }
 
 void SdlApp::Run(std::chrono::steady_clock::time_point started) {
-    FrameLoop(engine_, window_, platform_, draw_, started, firstFrame_).Run();
+    FrameLoop(engine_, window_, platform_, draw_, started, firstFrame_, counts_, audio_).Run();
 }
+
+void SdlApp::KeepSoundUntilExit(engine::Log& log) { SdlAudio::KeepUntilExit(std::move(audio_), log); }
 
 }  // namespace velmora::sdl

@@ -2,9 +2,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/Engine.h"
+#include "frontend/sdl/SdlAudio.h"
 #include "frontend/sdl/SdlPlatform.h"
 #include "frontend/sdl/SdlWindow.h"
 #include "frontend/sdl/SdlRenderer.h"
@@ -29,11 +31,21 @@ public:
     // line on the first frame.
     void Run(std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
 
+    // Once the player has left and the store is saved: the sound device is silenced and left
+    // open for the process's exit instead of being closed (see SdlAudio::KeepUntilExit).
+    void KeepSoundUntilExit(engine::Log& log);
+
     // Called once the first frame is on screen (for measuring launches).
     void OnFirstFrame(std::function<void()> f) { firstFrame_ = std::move(f); }
 
     // Where the window's state is remembered between sessions.
     static std::optional<WindowState> Remembered(engine::Prefs& prefs);
+
+    // Frames drawn so far, and how many of them whole (the rest drew only what changed).
+    struct FrameCounts {
+        int drawn = 0, whole = 0;
+    };
+    const FrameCounts& frames() const { return counts_; }
 
 private:
     engine::Engine& engine_;
@@ -41,6 +53,8 @@ private:
     SdlPlatform& platform_;
     DrawOptions draw_;
     std::function<void()> firstFrame_;
+    FrameCounts counts_;
+    std::unique_ptr<SdlAudio> audio_;  // the loop's, kept after it for the exit
 };
 
 }  // namespace velmora::sdl

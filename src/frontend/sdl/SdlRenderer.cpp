@@ -541,7 +541,26 @@ SDL_Rect SdlRenderer::Damage(const Output& out) const {
     for (size_t i = 0; i < commands_.size(); ++i)
         if (!(commands_[i] == last_[i]))
             damage = Union(damage, Union(out.Reach(commands_[i]), out.Reach(last_[i])));
-    return Intersection(damage, whole);
+    damage = Intersection(damage, whole);
+    // A scaled copy that the rect cuts would land differently: SDL clipping a scaled copy
+    // rounds its source rect anew at the clip's edge, which shifts every texel after it. So
+    // a scaled copy that shows within the rect is redrawn over all it shows; that may cut
+    // another, until none is cut. One wholly under opaque draws there is not drawn at all.
+    for (bool grew = !SDL_RectEmpty(&damage); grew;) {
+        grew = false;
+        const std::vector<bool> hidden = CoveredDraws(out, damage);
+        for (size_t i = 0; i < commands_.size() && !grew; ++i) {
+            const Command& c = commands_[i];
+            if (hidden[i] || !c.texture || c.radial >= 0 || !Upright(c.frame)) continue;
+            auto at = out.Place(c);
+            if (!at || (at->from.w == at->to.w && at->from.h == at->to.h)) continue;
+            const SDL_Rect shows = Intersection(at->to, out.Bounds(c));
+            if (!SDL_HasIntersection(&shows, &damage) || Contains(damage, shows)) continue;
+            damage = Union(damage, shows);
+            grew = true;
+        }
+    }
+    return damage;
 }
 
 void SdlRenderer::Flush() {

@@ -196,8 +196,26 @@ SDL_Texture* SdlWindow::FrameTexture() {
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     // The frame covers the window: copied, not blended.
     if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    if (!frame_) log_.Error(std::string("cannot make the frame texture: ") + SDL_GetError());
+    if (!frame_ && !frameFailed_) log_.Error(std::string("cannot make the frame texture: ") + SDL_GetError());
+    frameFailed_ = !frame_;
     return frame_;
+}
+
+void SdlWindow::DrawFrame(SdlRenderer& renderer, const std::function<void()>& draw) {
+    SDL_Texture* frame = FrameTexture();
+    straight_ = !frame;
+    if (frame) SDL_SetRenderTarget(renderer_, frame);
+    renderer.SetView(View());
+    renderer.BeginFrame();
+    draw();
+    renderer.EndFrame();
+    if (frame) SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void SdlWindow::Present() {
+    // The whole texture every time: what a presented buffer held before is not known.
+    if (!straight_ && frame_) SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
 }
 
 std::optional<std::string> SdlWindow::SavePNG(SDL_Texture* texture, const std::filesystem::path& file) {

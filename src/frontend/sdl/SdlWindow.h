@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "frontend/sdl/SdlRenderer.h"
 #include "frontend/sdl/ViewTransform.h"
 
 namespace velmora::sdl {
@@ -67,6 +69,14 @@ public:
 
     // A render-target texture of the output's size (made again when the output changed).
     SDL_Texture* FrameTexture();
+    // Draws a frame with `draw` between the renderer's BeginFrame and EndFrame, into the
+    // frame texture: it keeps its pixels between frames, so the renderer draws again only
+    // what changed, and a frame half drawn is never what the window shows. Without one (a
+    // renderer that cannot draw into textures) the frame goes straight to the window's
+    // buffer, whole. The target is the window's again afterwards.
+    void DrawFrame(SdlRenderer& renderer, const std::function<void()>& draw);
+    // Shows the last frame drawn: the frame texture copied to the window, then presented.
+    void Present();
     // Writes the texture's pixels as a PNG; returns what went wrong, nullopt when written.
     std::optional<std::string> SavePNG(SDL_Texture* texture, const std::filesystem::path& file);
 
@@ -77,6 +87,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;
+    bool frameFailed_ = false;  // reported once
+    bool straight_ = false;     // the last frame went straight to the window
     engine::Vec2 screen_;
     engine::Vec2 windowedSize_;
 };

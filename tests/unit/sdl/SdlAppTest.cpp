@@ -14,6 +14,7 @@
 
 #include "app/GameSession.h"
 #include "engine/Component.h"
+#include "engine/Tween.h"
 #include "engine/Widgets.h"
 #include "frontend/sdl/SdlApp.h"
 #include "frontend/sdl/SdlPlatform.h"
@@ -112,7 +113,7 @@ struct Windowed {
     WindowProbe& probe() { return *session->engine().scene().Find("Probe")->GetComponent<WindowProbe>(); }
     std::string Stored() { return ReadFile(data.path() / "prefs.json"); }
     // Runs the loop; SDL_QUIT ends it after `limitMs` if nothing else did.
-    void Run(Uint32 limitMs = 5000) {
+    sdl::SdlApp::FrameCounts Run(Uint32 limitMs = 5000) {
         SDL_TimerID limit = SDL_AddTimer(
             limitMs,
             [](Uint32, void*) -> Uint32 {
@@ -122,8 +123,10 @@ struct Windowed {
                 return 0;
             },
             nullptr);
-        sdl::SdlApp(session->engine(), *window, platform).Run();
+        sdl::SdlApp app(session->engine(), *window, platform);
+        app.Run();
         SDL_RemoveTimer(limit);
+        return app.frames();
     }
 };
 
@@ -181,6 +184,25 @@ TEST(SdlApp, AChangeThatTakesEffectNextFrameIsShownWithoutInput) {
         EXPECT_EQ(w.session->engine().scene().Find("Canvas/Label")->GetComponent<engine::Text>()->text(), c.text);
         EXPECT_EQ(w.probe().frames - before, c.frames);
     }
+}
+
+// While the button slides, a frame draws again only what moved; a resize halfway draws the
+// frame whole into a frame texture of the new size.
+TEST(SdlApp, AFrameDrawsOnlyWhatChangedAndAResizeDrawsItWhole) {
+    Windowed w({360, 640}, 0.6f);
+    engine::Node& button = *w.session->engine().scene().Find("Canvas/Btn");
+    engine::Tween::LocalX(button, 100, 0.5f);
+    w.probe().engine().scheduler().Invoke(engine::Owner::Of(w.probe()), "Resize", 0.25f,
+                                          [&] { SDL_SetWindowSize(w.window->window(), 300, 540); });
+    const sdl::SdlApp::FrameCounts counts = w.Run();
+    EXPECT_TRUE(w.platform.quitRequested());
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(w.window->renderer(), &width, &height);
+    EXPECT_EQ(width, 300) << "the window was not resized";
+    EXPECT_GE(counts.drawn, 10);
+    // The first frame, the one after the resize, and perhaps one that took in new rasters.
+    EXPECT_GE(counts.whole, 2);
+    EXPECT_LE(counts.whole, 4) << "of " << counts.drawn;
 }
 
 TEST(SdlApp, AClickInTheLetterboxedWindowPressesTheButtonAndOneInTheBarsDoesNot) {

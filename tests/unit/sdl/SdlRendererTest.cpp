@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
 #include "frontend/sdl/SdlRenderer.h"
+#include "frontend/sdl/SdlWindow.h"
 
 namespace {
 
@@ -276,51 +280,139 @@ TEST(SdlRenderer, AMissingPictureIsReportedOnceAndDrawsNothing) {
 
 // A frame that redraws only what changed since the last one shows the same pixels as one
 // drawn whole, while the picture is pinched and panned under its mask (and with a bar, so
-// the fast way has to clear both the bars and the screen's colour).
+// the fast way has to clear both the bars and the screen's colour): on a software
+// renderer's own surface, in a window's frame texture as the player's and the script's
+// windows draw, and in one whose window is resized mid-pinch; and with a striped backdrop,
+// whose raster is larger than drawn (sizes go up in steps), so that its copy is scaled and
+// the redrawn rect cuts it.
 TEST(SdlRenderer, AFrameRedrawingOnlyWhatChangedMatchesOneDrawnWhole) {
-    Canvas fast(120, 100), whole(120, 100);
     engine::Log log(engine::Log::SilentSink());
     engine::Resources resources{std::filesystem::path(VELMORA_FIXTURES) / "pictures", {}, log};
-    SdlRenderer a(fast.renderer(), resources, log), b(whole.renderer(), resources, log);
     const struct {
         float zoom, dx, dy;
     } frames[] = {{1, 0, 0},  {1.1f, 0, 0}, {1.35f, 2, -1}, {1.9f, 5.5f, 3}, {2.4f, -7, 4.25f}, {2.4f, -7, 4.25f},
                   {2.4f, 9, -6}, {1.6f, 12.5f, 0}, {1, 0, 0}, {0.8f, -3, 2}};
-    for (const auto& f : frames) {
-        for (SdlRenderer* r : {&a, &b}) {
-            r->SetView(ViewTransform({100, 100}, {120, 100}));
-            r->SetBackground({0.9f, 0.85f, 0.8f, 1});
-            if (r == &b) r->RedrawAll();
-            r->BeginFrame();
-            auto picture = [&](std::string_view sprite, Quad quad, Color color = {}) {
-                PictureDraw d;
-                d.sprite = sprite;
-                d.quad = quad;
-                d.color = color;
-                r->DrawPicture(d);
-            };
-            picture("portrait", WorldRect(-50, -50, 100, 100), {1, 1, 1, 0.7f});  // the backdrop, see-through
-            picture("", WorldRect(-50, 40, 100, 10), {0.2f, 0.3f, 0.5f, 1});  // the title bar
-            picture("", WorldRect(-38, -32, 80, 64), {0, 0, 0, 0.3f});       // the shadow
-            r->PushClip(WorldRect(-40, -30, 80, 64));
-            const float w = 80 * f.zoom, h = 64 * f.zoom;
-            picture("wide", WorldRect(-w / 2 + f.dx, -h / 2 + f.dy, w, h));
-            r->PopClip();
-            for (int i = 0; i < 6; ++i) picture("white", WorldRect(-45 + 15.f * i, -48, 10, 10), {1, 0.5f, 0, 0.8f});
-            r->EndFrame();
+    const Vec2 screen{100, 100};
+    auto draw = [&](SdlRenderer& r, const auto& f, std::string_view backdrop) {
+        auto picture = [&](std::string_view sprite, Quad quad, Color color = {}) {
+            PictureDraw d;
+            d.sprite = sprite;
+            d.quad = quad;
+            d.color = color;
+            r.DrawPicture(d);
+        };
+        picture(backdrop, WorldRect(-50, -50, 100, 100), {1, 1, 1, 0.7f});  // see-through
+        picture("", WorldRect(-50, 40, 100, 10), {0.2f, 0.3f, 0.5f, 1});  // the title bar
+        picture("", WorldRect(-38, -32, 80, 64), {0, 0, 0, 0.3f});       // the shadow
+        r.PushClip(WorldRect(-40, -30, 80, 64));
+        const float w = 80 * f.zoom, h = 64 * f.zoom;
+        picture("wide", WorldRect(-w / 2 + f.dx, -h / 2 + f.dy, w, h));
+        r.PopClip();
+        for (int i = 0; i < 6; ++i) picture("white", WorldRect(-45 + 15.f * i, -48, 10, 10), {1, 0.5f, 0, 0.8f});
+    };
+    // One way of drawing a frame and reading it back, fast and whole side by side.
+    struct Output {
+        virtual ~Output() = default;
+        virtual void Frame(SdlRenderer& r, const std::function<void()>& draw) = 0;
+        virtual std::vector<uint32_t> Read() = 0;
+        virtual SDL_Renderer* sdl() = 0;
+        virtual void Resize(int, int) {}
+    };
+    struct OnCanvas : Output {
+        Canvas canvas{120, 100};
+        void Frame(SdlRenderer& r, const std::function<void()>& draw) override {
+            r.SetView(ViewTransform({100, 100}, {120, 100}));
+            r.BeginFrame();
+            draw();
+            r.EndFrame();
         }
-        const auto pa = fast.Read(), pb = whole.Read();
-        size_t differ = 0;
-        for (size_t i = 0; i < pa.size(); ++i) differ += pa[i] != pb[i];
-        EXPECT_EQ(differ, 0u) << "zoom " << f.zoom << " at " << f.dx << "," << f.dy;
+        std::vector<uint32_t> Read() override { return canvas.Read(); }
+        SDL_Renderer* sdl() override { return canvas.renderer(); }
+    };
+    struct InWindow : Output {
+        std::unique_ptr<velmora::sdl::SdlWindow> window;
+        InWindow(engine::Log& log, Vec2 screen, Vec2 size) {
+            velmora::sdl::WindowSettings settings;
+            settings.screen = screen;
+            settings.size = size;
+            settings.vsync = false;
+            window = velmora::sdl::SdlWindow::Open(settings, log);
+            if (!window) throw std::runtime_error("no window");
+        }
+        void Frame(SdlRenderer& r, const std::function<void()>& draw) override {
+            window->DrawFrame(r, draw);
+            window->Present();
+        }
+        std::vector<uint32_t> Read() override {
+            SDL_Texture* frame = window->FrameTexture();
+            int w = 0, h = 0;
+            SDL_QueryTexture(frame, nullptr, nullptr, &w, &h);
+            std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
+            SDL_SetRenderTarget(sdl(), frame);
+            SDL_RenderReadPixels(sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+            SDL_SetRenderTarget(sdl(), nullptr);
+            return pixels;
+        }
+        SDL_Renderer* sdl() override { return window->renderer(); }
+        void Resize(int w, int h) override { SDL_SetWindowSize(window->window(), w, h); }
+    };
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<Output>()> make;
+        Vec2 size;     // of the output, from `resizeAt` on
+        int resizeAt;  // the frame before which the window is resized to `size`
+        const char* backdrop = "portrait";
+    } outputs[] = {
+        {"a software renderer's surface", [&] { return std::make_unique<OnCanvas>(); }, {120, 100}, -1},
+        // A window is at least 160 high.
+        {"a window's frame texture", [&] { return std::make_unique<InWindow>(log, screen, Vec2{120, 160}); },
+         {120, 160}, -1},
+        {"a window resized mid-pinch", [&] { return std::make_unique<InWindow>(log, screen, Vec2{100, 200}); },
+         {120, 160}, 4},
+        {"a scaled copy cut by the redrawn rect", [&] { return std::make_unique<OnCanvas>(); }, {120, 100}, -1,
+         "stripes"},
+    };
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(o.name);
+        std::unique_ptr<Output> fast = o.make(), whole = o.make();
+        const int w = static_cast<int>(o.size.x), h = static_cast<int>(o.size.y);
+        std::vector<SDL_Rect> redrawn;
+        SdlRenderer a(fast->sdl(), resources, log), b(whole->sdl(), resources, log);
+        for (size_t i = 0; i < std::size(frames); ++i) {
+            const auto& f = frames[i];
+            if (static_cast<int>(i) == o.resizeAt)
+                for (Output* out : {fast.get(), whole.get()}) out->Resize(w, h);
+            for (SdlRenderer* r : {&a, &b}) {
+                r->SetBackground({0.9f, 0.85f, 0.8f, 1});
+                if (r == &b) r->RedrawAll();
+                (r == &a ? fast : whole)->Frame(*r, [&] { draw(*r, f, o.backdrop); });
+            }
+            const auto pa = fast->Read(), pb = whole->Read();
+            ASSERT_EQ(pa.size(), pb.size());
+            if (static_cast<int>(i) >= o.resizeAt) {
+                ASSERT_EQ(pa.size(), static_cast<size_t>(w * h)) << "the output did not follow the window";
+            }
+            size_t differ = 0;
+            for (size_t k = 0; k < pa.size(); ++k) differ += pa[k] != pb[k];
+            EXPECT_EQ(differ, 0u) << "frame " << i << ": zoom " << f.zoom << " at " << f.dx << "," << f.dy;
+            redrawn.push_back(a.redrawn());
+            if (static_cast<int>(i) == o.resizeAt) {
+                EXPECT_EQ(redrawn[i].w * redrawn[i].h, w * h) << "the resize draws whole";
+            }
+        }
+        // Nothing while the picture held still; only the mask's rect while it moved zoomed in,
+        // covering all the mask (so what lies under it, scaled or not, is not drawn).
+        const ViewTransform view(screen, o.size);
+        const Vec2 tl = view.WorldToOutput({-40, 34}), br = view.WorldToOutput({40, -30});
+        const SDL_Rect mask{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
+                            static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
+        EXPECT_TRUE(SDL_RectEmpty(&redrawn[5]));
+        const SDL_Rect moved = redrawn[6];
+        EXPECT_TRUE(moved.x >= mask.x && moved.y >= mask.y && moved.x + moved.w <= mask.x + mask.w &&
+                    moved.y + moved.h <= mask.y + mask.h)
+            << moved.x << "," << moved.y << " " << moved.w << "x" << moved.h;
+        EXPECT_GT(moved.w * moved.h, 0);
+        const SDL_Rect all = b.redrawn();
+        EXPECT_EQ(all.w * all.h, w * h);
     }
-    // Only the mask's rect changed after the first frame, and nothing once it held still.
-    const SDL_Rect mask{20, 16, 80, 64}, redrawn = a.redrawn();
-    EXPECT_TRUE(SDL_RectEmpty(&redrawn) || (redrawn.x >= mask.x && redrawn.y >= mask.y &&
-                                            redrawn.x + redrawn.w <= mask.x + mask.w &&
-                                            redrawn.y + redrawn.h <= mask.y + mask.h))
-        << redrawn.x << "," << redrawn.y << " " << redrawn.w << "x" << redrawn.h;
-    EXPECT_GT(redrawn.w * redrawn.h, 0);
-    const SDL_Rect all = b.redrawn();
-    EXPECT_EQ(all.w * all.h, 120 * 100);
 }
