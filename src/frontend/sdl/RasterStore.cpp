@@ -89,8 +89,10 @@ bool IsTemporary(const std::string& name) {
 
 }  // namespace
 
-RasterStore::RasterStore(std::filesystem::path folder, uint64_t limitBytes)
-    : folder_(std::move(folder)), limit_(limitBytes) {}
+RasterStore::RasterStore(std::filesystem::path folder, uint64_t limitBytes, bool readOnly)
+    : folder_(std::move(folder)), limit_(limitBytes), readOnly_(readOnly) {}
+
+uint64_t RasterStore::Hash(std::string_view bytes) { return Checksum(0, bytes.data(), bytes.size()); }
 
 std::string RasterStore::Key::Name() const {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -158,12 +160,12 @@ SurfacePtr RasterStore::Read(const Key& key, std::string* note) const {
     if (sum != checksum) return nullptr;
     if (note) *note = std::move(stored);
     // Used now: the folder is pruned oldest first.
-    ::futimens(in.get(), nullptr);
+    if (!readOnly_) ::futimens(in.get(), nullptr);
     return surface;
 }
 
 bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view note) {
-    if (folder_.empty() || !source) return false;
+    if (folder_.empty() || !source || readOnly_) return false;
     auto fail = [&](const std::string& why) {
         std::lock_guard lock(errorMutex_);
         lastError_ = why;
@@ -207,7 +209,7 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view no
 }
 
 void RasterStore::Prune() {
-    if (folder_.empty()) return;
+    if (folder_.empty() || readOnly_) return;
     // Through the folder's own handle: a link put in its place since is never walked into.
     engine::FileHandle folder = engine::OpenOwnFolder(folder_, false);
     if (!folder) return;

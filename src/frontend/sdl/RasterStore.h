@@ -23,8 +23,9 @@ namespace velmora::sdl {
 // a folder or an entry that is a link is not followed. Thread-safe.
 class RasterStore {
 public:
-    // A folder of its own (created on the first write); empty: no store.
-    explicit RasterStore(std::filesystem::path folder, uint64_t limitBytes = kDefaultLimit);
+    // A folder of its own (created on the first write); empty: no store. A read-only one
+    // (rasters shipped with the game) is only read, and reading leaves its files as they are.
+    explicit RasterStore(std::filesystem::path folder, uint64_t limitBytes = kDefaultLimit, bool readOnly = false);
 
     static constexpr uint64_t kDefaultLimit = 256ull << 20;
     static constexpr int kMaxSide = 16384;
@@ -39,6 +40,8 @@ public:
         std::string Name() const;  // the entry's file name in the folder
     };
     static std::optional<Key> KeyFor(const std::filesystem::path& file, int width);
+    // A checksum of bytes, for keys that name content rather than a file on this machine.
+    static uint64_t Hash(std::string_view bytes);
 
     // The stored raster (RGBA, 32 bits a pixel), or null on a miss or a damaged entry;
     // `note` gets what was written with it.
@@ -56,6 +59,7 @@ public:
 private:
     std::filesystem::path folder_;
     uint64_t limit_;
+    bool readOnly_;
     std::atomic<uint64_t> counter_{0};
     mutable std::mutex errorMutex_;
     std::string lastError_;

@@ -129,6 +129,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer, engine::Log& log, TextureCach
         if (info.max_texture_height > 0) maxSize_ = std::min(maxSize_, info.max_texture_height);
     }
     if (!options.store.empty()) store_ = std::make_shared<RasterStore>(options.store);
+    if (!options.shipped.empty())
+        shipped_ = std::make_unique<RasterStore>(options.shipped, RasterStore::kDefaultLimit, true);
     if (options.background) {
         readyEvent_ = SDL_RegisterEvents(1);
         if (readyEvent_ == static_cast<Uint32>(-1)) readyEvent_ = 0;
@@ -222,6 +224,10 @@ const TextureCache::FileInfo* TextureCache::Info(const std::filesystem::path& fi
             return nullptr;
         }
         info.declared = SvgSize(*text);
+        if (shipped_) {
+            info.bytes = text->size();
+            info.hash = RasterStore::Hash(*text);
+        }
     }
     if (info.svg && !info.declared) {
         // Refused here: SDL_image 2.6 leaks on a document of no size.
@@ -287,6 +293,12 @@ const CachedPicture* TextureCache::Get(const std::filesystem::path& file, engine
                 Request(key, file);
             }
             return standIn;
+        }
+        if (const CachedPicture* shipped = Shipped(file, *info)) {
+            // Asked for from the next frame on, as a stand-in whose size has held: the first
+            // frame shares no core with SDL_image loading on the worker.
+            wanted_[key.first] = {key.second, std::chrono::steady_clock::now() - kSettle, frame_, false};
+            return shipped;
         }
         Request(key, file);
         // A quarter of the size rasterises in about a sixteenth of the time.
@@ -380,6 +392,41 @@ const CachedPicture* TextureCache::Insert(const Key& key, SurfacePtr surface, co
     entry.texture = std::move(texture);
     entry.lastUsed = frame_;
     return &entries_.insert_or_assign(key, std::move(entry)).first->second.picture;
+}
+
+RasterStore::Key TextureCache::ShippedKey(const std::filesystem::path& file, uint64_t bytes, uint64_t hash) {
+    // By name and content, not by place or time: the game's folder moves, and a checkout
+    // stamps files with its own time.
+    return {"stand-in\n" + file.filename().string(), bytes, static_cast<int64_t>(hash), kShippedWidth};
+}
+
+bool TextureCache::Ship(const std::filesystem::path& svg, RasterStore& into, std::string& error) {
+    std::optional<std::string> text = engine::ReadWholeFile(svg);
+    if (!text) {
+        error = "cannot read " + svg.string();
+        return false;
+    }
+    SurfacePtr surface = RasteriseSvg(*text, kShippedWidth);
+    if (!surface) {
+        error = "cannot rasterise " + svg.string() + ": " + SDL_GetError();
+        return false;
+    }
+    if (!into.Write(ShippedKey(svg, text->size(), RasterStore::Hash(*text)), surface.get())) {
+        error = into.lastError();
+        return false;
+    }
+    return true;
+}
+
+const CachedPicture* TextureCache::Shipped(const std::filesystem::path& file, const FileInfo& info) {
+    if (!shipped_) return nullptr;
+    Key key{file.string(), kShippedWidth};
+    if (auto it = entries_.find(key); it != entries_.end()) return &it->second.picture;
+    // A damaged or missing one is a miss: the quick raster stands in as without it.
+    SurfacePtr surface = shipped_->Read(ShippedKey(file, info.bytes, info.hash));
+    if (!surface) return nullptr;
+    ++shippedHits_;
+    return Insert(key, std::move(surface), file);
 }
 
 const CachedPicture* TextureCache::StandIn(const std::string& file) {

@@ -216,7 +216,7 @@ TEST(TextureCacheStore, ALargeRasterIsKeptForTheNextRunAndASmallOneIsNot) {
     TempDir tmp;
     Canvas canvas(8, 8);
     engine::Log log(engine::Log::SilentSink());
-    TextureCacheOptions options{tmp.path() / "store", false};
+    TextureCacheOptions options{tmp.path() / "store", false, {}};
     const auto svg = kPictures / "white.svg";
     {
         TextureCache first(canvas.renderer(), log, options);
@@ -240,7 +240,7 @@ TEST(TextureCacheStore, ADamagedRasterIsMadeAgainAndKept) {
     TempDir tmp;
     Canvas canvas(8, 8);
     engine::Log log(engine::Log::SilentSink());
-    TextureCacheOptions options{tmp.path() / "store", false};
+    TextureCacheOptions options{tmp.path() / "store", false, {}};
     const auto svg = kPictures / "white.svg";
     TextureCache(canvas.renderer(), log, options).Get(svg, {400, 400}, false);
     for (const auto& e : fs::directory_iterator(tmp.path() / "store")) {
@@ -260,7 +260,7 @@ TEST(TextureCacheStore, ADamagedRasterIsMadeAgainAndKept) {
 TEST(TextureCacheStore, ALargeRasterMadeAsideStandsInSmallUntilReady) {
     Canvas canvas(8, 8);
     engine::Log log(engine::Log::SilentSink());
-    TextureCache cache(canvas.renderer(), log, {{}, true});
+    TextureCache cache(canvas.renderer(), log, {{}, true, {}});
     const auto svg = kPictures / "white.svg";
     auto* first = cache.Get(svg, {512, 512}, false);
     ASSERT_NE(first, nullptr);
@@ -283,7 +283,7 @@ TEST(TextureCacheStore, ALargeRasterMadeAsideStandsInSmallUntilReady) {
 TEST(TextureCacheStore, AChangingSizeDrawsTheRasterAtHandUntilItHolds) {
     Canvas canvas(8, 8);
     engine::Log log(engine::Log::SilentSink());
-    TextureCache cache(canvas.renderer(), log, {{}, true});
+    TextureCache cache(canvas.renderer(), log, {{}, true, {}});
     const auto svg = kPictures / "white.svg";
     cache.Get(svg, {512, 512}, false);
     ASSERT_TRUE(cache.Settle());
