@@ -20,7 +20,7 @@ namespace velmora::sdl {
 
 namespace {
 
-constexpr char kMagic[8] = {'V', 'L', 'M', 'R', 'A', 'S', 'T', '3'};
+constexpr char kMagic[8] = {'V', 'L', 'M', 'R', 'A', 'S', 'T', '4'};
 constexpr const char* kExtension = ".raster";
 constexpr const char* kTemporary = ".tmp.";
 
@@ -59,10 +59,18 @@ struct Header {
     int64_t modified;
     int32_t width;
     int32_t w, h;
+    uint32_t format;  // SDL's pixel format, one of kFormats
     uint32_t pathLength;
+    uint32_t zero;  // no padding: every byte of the header is written and checked
     uint64_t noteLength;
     uint64_t checksum;
 };
+
+static_assert(sizeof(Header) == 56);
+
+// RGBA as rasterised, or the frame's own format as drawn (no conversion on the way in).
+constexpr uint32_t kFormats[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888};
+bool Kept(uint32_t format) { return std::find(std::begin(kFormats), std::end(kFormats), format) != std::end(kFormats); }
 
 bool ReadAll(int fd, void* data, size_t size) {
     auto* p = static_cast<char*>(data);
@@ -133,7 +141,7 @@ SurfacePtr RasterStore::Read(const Key& key, std::string* note) const {
         return nullptr;
     if (h.fileSize != key.fileSize || h.modified != key.modified || h.width != key.width ||
         h.pathLength != key.file.size() || h.noteLength > kMaxNote || h.w <= 0 || h.h <= 0 || h.w > kMaxSide ||
-        h.h > kMaxSide)
+        h.h > kMaxSide || !Kept(h.format) || h.zero != 0)
         return nullptr;
     uint64_t pixels = static_cast<uint64_t>(h.w) * static_cast<uint64_t>(h.h) * 4;
     if (static_cast<uint64_t>(st.st_size) != sizeof magic + sizeof h + h.pathLength + h.noteLength + pixels)
@@ -141,7 +149,7 @@ SurfacePtr RasterStore::Read(const Key& key, std::string* note) const {
     std::string path(h.pathLength, '\0'), stored(h.noteLength, '\0');
     if (!ReadAll(in.get(), path.data(), path.size()) || path != key.file) return nullptr;
     if (!ReadAll(in.get(), stored.data(), stored.size())) return nullptr;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, h.w, h.h, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, h.w, h.h, 32, h.format));
     if (!surface) return nullptr;
     auto* row = static_cast<char*>(surface->pixels);
     size_t rowBytes = static_cast<size_t>(h.w) * 4;
@@ -173,7 +181,7 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view no
     };
     SurfacePtr converted;
     SDL_Surface* s = source;
-    if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
+    if (!Kept(s->format->format)) {
         converted.reset(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0));
         if (!converted) return fail(SDL_GetError());
         s = converted.get();
@@ -185,7 +193,8 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view no
     if (!folder) return fail("cannot use " + folder_.string() + " as the picture cache: " + engine::OpenErrorText(error));
 
     const std::string name = key.Name();
-    Header h{key.fileSize, key.modified, key.width, s->w, s->h, static_cast<uint32_t>(key.file.size()), note.size(), 0};
+    Header h{key.fileSize, key.modified, key.width, s->w, s->h, s->format->format, static_cast<uint32_t>(key.file.size()),
+             0, note.size(), 0};
     uint64_t sum = Checksum(Checksum(Checksum(0, &h, sizeof h), key.file.data(), key.file.size()), note.data(), note.size());
     const size_t rowBytes = static_cast<size_t>(s->w) * 4;
     const auto* pixels = static_cast<const char*>(s->pixels);

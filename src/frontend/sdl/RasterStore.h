@@ -43,10 +43,10 @@ public:
     // A checksum of bytes, for keys that name content rather than a file on this machine.
     static uint64_t Hash(std::string_view bytes);
 
-    // The stored raster (RGBA, 32 bits a pixel), or null on a miss or a damaged entry;
+    // The stored raster (RGBA or ARGB, as written), or null on a miss or a damaged entry;
     // `note` gets what was written with it.
     SurfacePtr Read(const Key& key, std::string* note = nullptr) const;
-    // Stores a raster and a short note of the caller's (at most kMaxNote bytes); false (and
+    // Stores a raster (in its own format when RGBA or ARGB, else as RGBA) and a short note of the caller's (at most kMaxNote bytes); false (and
     // an error in `lastError`) when the folder cannot take it.
     bool Write(const Key& key, SDL_Surface* surface, std::string_view note = {});
     // Removes the oldest entries until the folder holds at most the limit, and the

@@ -56,6 +56,9 @@ struct TextureCache::Worker {
 
 namespace {
 
+// What a kept raster's note says of a picture no pixel of which lets anything behind show.
+constexpr std::string_view kOpaqueNote = "opaque";
+
 bool HasSvgExtension(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -276,10 +279,11 @@ const CachedPicture* TextureCache::Get(const std::filesystem::path& file, engine
     int64_t pixels = static_cast<int64_t>(key.second) * static_cast<int64_t>(std::ceil(key.second * d.y / d.x));
     bool large = pixels >= kLargePixels;
     if (large && store_) {
+        std::string note;
         if (auto stored = RasterStore::KeyFor(file, key.second))
-            if (SurfacePtr surface = store_->Read(*stored)) {
+            if (SurfacePtr surface = store_->Read(*stored, &note)) {
                 ++storeHits_;
-                return Insert(key, std::move(surface), file);
+                return Insert(key, std::move(surface), file, note == kOpaqueNote);
             }
     }
     if (large && worker_) {
@@ -348,10 +352,15 @@ const CachedPicture* TextureCache::Load(const Key& key, const std::filesystem::p
         Fail(file, svg ? SDL_GetError() : why);
         return nullptr;
     }
-    if (svg && store_ && static_cast<int64_t>(surface->w) * surface->h >= kLargePixels)
-        if (auto stored = RasterStore::KeyFor(file, key.second); stored && !store_->Write(*stored, surface.get()))
-            StoreFailed(store_->lastError());
-    return Insert(key, std::move(surface), file);
+    if (!svg || !store_ || static_cast<int64_t>(surface->w) * surface->h < kLargePixels)
+        return Insert(key, std::move(surface), file);
+    // Kept as drawn, so the next run takes it in without converting or scanning it.
+    surface = ForDrawing(std::move(surface));
+    const bool opaque = Opaque(surface.get());
+    if (auto stored = RasterStore::KeyFor(file, key.second);
+        stored && !store_->Write(*stored, surface.get(), opaque ? kOpaqueNote : ""))
+        StoreFailed(store_->lastError());
+    return Insert(key, std::move(surface), file, opaque);
 }
 
 SurfacePtr TextureCache::ForDrawing(SurfacePtr surface) {
@@ -411,7 +420,9 @@ bool TextureCache::Ship(const std::filesystem::path& svg, RasterStore& into, std
         error = "cannot rasterise " + svg.string() + ": " + SDL_GetError();
         return false;
     }
-    if (!into.Write(ShippedKey(svg, text->size(), RasterStore::Hash(*text)), surface.get())) {
+    surface = ForDrawing(std::move(surface));
+    if (!into.Write(ShippedKey(svg, text->size(), RasterStore::Hash(*text)), surface.get(),
+                    Opaque(surface.get()) ? kOpaqueNote : "")) {
         error = into.lastError();
         return false;
     }
@@ -423,10 +434,11 @@ const CachedPicture* TextureCache::Shipped(const std::filesystem::path& file, co
     Key key{file.string(), kShippedWidth};
     if (auto it = entries_.find(key); it != entries_.end()) return &it->second.picture;
     // A damaged or missing one is a miss: the quick raster stands in as without it.
-    SurfacePtr surface = shipped_->Read(ShippedKey(file, info.bytes, info.hash));
+    std::string note;
+    SurfacePtr surface = shipped_->Read(ShippedKey(file, info.bytes, info.hash), &note);
     if (!surface) return nullptr;
     ++shippedHits_;
-    return Insert(key, std::move(surface), file);
+    return Insert(key, std::move(surface), file, note == kOpaqueNote);
 }
 
 const CachedPicture* TextureCache::StandIn(const std::string& file) {
@@ -478,16 +490,17 @@ void TextureCache::Worker::Run() {
             }
         }
         if (!made.surface) made.error = SDL_GetError();
-        std::string storeError;
-        if (made.surface && store)
-            if (auto stored = RasterStore::KeyFor(job.file, job.key.second);
-                stored && !store->Write(*stored, made.surface.get()))
-                storeError = store->lastError();
-        // Made ready for drawing here, so the frame that takes it only uploads it.
+        // Made ready for drawing here, so the frame that takes it (and the next run's) only
+        // uploads it.
         if (made.surface) {
             made.surface = ForDrawing(std::move(made.surface));
             made.opaque = Opaque(made.surface.get());
         }
+        std::string storeError;
+        if (made.surface && store)
+            if (auto stored = RasterStore::KeyFor(job.file, job.key.second);
+                stored && !store->Write(*stored, made.surface.get(), made.opaque ? kOpaqueNote : ""))
+                storeError = store->lastError();
         lock.lock();
         busy = false;
         if (stopping) return;

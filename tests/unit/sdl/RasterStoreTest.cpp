@@ -229,6 +229,8 @@ TEST(TextureCacheStore, ALargeRasterIsKeptForTheNextRunAndASmallOneIsNot) {
     auto* large = second.Get(svg, {400, 400}, false);
     ASSERT_NE(large, nullptr);
     EXPECT_GE(large->width, 400);
+    // Kept as drawn: still known to hide what lies under it, without a scan of its pixels.
+    EXPECT_TRUE(large->opaque);
     EXPECT_EQ(second.storeHits(), 1u);
     EXPECT_EQ(second.loads(), 0u);
     second.Get(svg, {40, 40}, false);
