@@ -53,14 +53,17 @@ public:
     void PopClip() override {}
     void DrawPicture(const engine::PictureDraw& p) override {
         if (p.sprite.empty() || p.color.a * p.alpha <= 0 || p.fill <= 0) return;
-        pictures.push_back({std::string(p.sprite), {(p.quad[1] - p.quad[0]).Length(), (p.quad[0] - p.quad[3]).Length()}});
+        pictures.push_back(
+            {std::string(p.sprite), {(p.quad[1] - p.quad[0]).Length(), (p.quad[0] - p.quad[3]).Length()}});
     }
     void DrawLabel(const engine::LabelDraw& l) override {
         if (l.text.empty() || l.color.a * l.alpha <= 0) return;
         int w = static_cast<int>(std::lround((l.rect[2] - l.rect[3]).Length()));
         int h = static_cast<int>(std::lround((l.rect[0] - l.rect[3]).Length()));
         int size = static_cast<int>(std::lround(static_cast<float>(l.fontSize) * l.scale));
-        int min = l.minFontSize <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(static_cast<float>(l.minFontSize) * l.scale)));
+        int min = l.minFontSize <= 0
+                      ? 0
+                      : std::max(1, static_cast<int>(std::lround(static_cast<float>(l.minFontSize) * l.scale)));
         labels.push_back({std::string(l.text), size, min, w, h, l.alignment});
     }
 };
@@ -71,8 +74,10 @@ int main(int argc, char** argv) {
     std::filesystem::path assets, out;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string_view a = argv[i];
-        if (a == "--assets") assets = argv[i + 1];
-        else if (a == "--out") out = argv[i + 1];
+        if (a == "--assets")
+            assets = argv[i + 1];
+        else if (a == "--out")
+            out = argv[i + 1];
     }
     if (assets.empty() || out.empty() || argc != 5) {
         std::fprintf(stderr, "usage: %s --assets DIR --out DIR\n", argv[0]);

@@ -193,8 +193,8 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view no
     if (!folder) return fail("cannot use " + folder_.string() + " as the picture cache: " + engine::OpenErrorText(error));
 
     const std::string name = key.Name();
-    Header h{key.fileSize, key.modified, key.width, s->w, s->h, s->format->format, static_cast<uint32_t>(key.file.size()),
-             0, note.size(), 0};
+    const auto pathLength = static_cast<uint32_t>(key.file.size());
+    Header h{key.fileSize, key.modified, key.width, s->w, s->h, s->format->format, pathLength, 0, note.size(), 0};
     uint64_t sum = Checksum(Checksum(Checksum(0, &h, sizeof h), key.file.data(), key.file.size()), note.data(), note.size());
     const size_t rowBytes = static_cast<size_t>(s->w) * 4;
     const auto* pixels = static_cast<const char*>(s->pixels);

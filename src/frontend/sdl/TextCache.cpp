@@ -37,7 +37,8 @@ TextCache::TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std
     : renderer_(renderer), log_(log), fontFile_(std::move(fontFile)), remember_(std::move(remember)) {
     // A few labels per screen shape and language: a small folder.
     if (!remember_.empty()) kept_ = std::make_unique<RasterStore>(remember_ / "labels", 4u << 20);
-    if (!shipped.empty()) shipped_ = std::make_unique<RasterStore>(std::move(shipped), RasterStore::kDefaultLimit, true);
+    if (!shipped.empty())
+        shipped_ = std::make_unique<RasterStore>(std::move(shipped), RasterStore::kDefaultLimit, true);
 }
 
 bool TextCache::StartTtf() {

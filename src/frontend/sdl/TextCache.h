@@ -67,8 +67,8 @@ public:
     void NextFrame();
     // Writes the label as Get lays it out into `into`, under its text and alignment only, so
     // that it stands in at any scale; false with the reason.
-    bool Ship(std::string_view text, int pixelSize, int width, int height, engine::Text::Align align,
-              int minPixelSize, RasterStore& into, std::string& error);
+    bool Ship(std::string_view text, int pixelSize, int width, int height, engine::Text::Align align, int minPixelSize,
+              RasterStore& into, std::string& error);
 
     size_t size() const { return labels_.size(); }
     // How many labels were rendered so far, and how many of them came from the kept ones.

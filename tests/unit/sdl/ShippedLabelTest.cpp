@@ -34,7 +34,9 @@ struct Shipped {
         EXPECT_TRUE(maker.Ship(kTitle, 32, 300, 60, Align::MiddleCenter, 0, into, error)) << error;
         if (auto* l = maker.Get(kTitle, 32, 300, 60, Align::MiddleCenter)) fullWidth = l->width;
     }
-    TextCache Cache(const fs::path& cache) { return TextCache(canvas.renderer(), log, std::nullopt, cache, tmp.path() / "ship"); }
+    TextCache Cache(const fs::path& cache) {
+        return TextCache(canvas.renderer(), log, std::nullopt, cache, tmp.path() / "ship");
+    }
 };
 
 // A label shipped at one size stands in for the first frame's at any scale of its rect and
