@@ -127,49 +127,62 @@ std::optional<RasterStore::Key> RasterStore::KeyFor(const std::filesystem::path&
 }
 
 SurfacePtr RasterStore::Read(const Key& key, std::string* note) const {
-    if (folder_.empty()) return nullptr;
+    SurfacePtr surface;
+    auto place = [&](int w, int h, uint32_t format, int& pitch) -> void* {
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+        if (!surface) return nullptr;
+        pitch = surface->pitch;
+        return surface->pixels;
+    };
+    if (!ReadInto(key, place, note)) return nullptr;
+    return surface;
+}
+
+bool RasterStore::ReadInto(const Key& key, const Place& place, std::string* note) const {
+    if (folder_.empty()) return false;
     engine::FileHandle folder = engine::OpenOwnFolder(folder_, false);
-    if (!folder) return nullptr;
+    if (!folder) return false;
     engine::FileHandle in = engine::OpenFileIn(folder, key.Name(), engine::FileUse::Read);
-    if (!in) return nullptr;
+    if (!in) return false;
     struct stat st {};
-    if (::fstat(in.get(), &st) != 0) return nullptr;
+    if (::fstat(in.get(), &st) != 0) return false;
     char magic[sizeof kMagic];
     Header h{};
     if (!ReadAll(in.get(), magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 ||
         !ReadAll(in.get(), &h, sizeof h))
-        return nullptr;
+        return false;
     if (h.fileSize != key.fileSize || h.modified != key.modified || h.width != key.width ||
         h.pathLength != key.file.size() || h.noteLength > kMaxNote || h.w <= 0 || h.h <= 0 || h.w > kMaxSide ||
         h.h > kMaxSide || !Kept(h.format) || h.zero != 0)
-        return nullptr;
-    uint64_t pixels = static_cast<uint64_t>(h.w) * static_cast<uint64_t>(h.h) * 4;
-    if (static_cast<uint64_t>(st.st_size) != sizeof magic + sizeof h + h.pathLength + h.noteLength + pixels)
-        return nullptr;
+        return false;
+    const uint64_t pixelBytes = static_cast<uint64_t>(h.w) * static_cast<uint64_t>(h.h) * 4;
+    if (static_cast<uint64_t>(st.st_size) != sizeof magic + sizeof h + h.pathLength + h.noteLength + pixelBytes)
+        return false;
     std::string path(h.pathLength, '\0'), stored(h.noteLength, '\0');
-    if (!ReadAll(in.get(), path.data(), path.size()) || path != key.file) return nullptr;
-    if (!ReadAll(in.get(), stored.data(), stored.size())) return nullptr;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, h.w, h.h, 32, h.format));
-    if (!surface) return nullptr;
-    auto* row = static_cast<char*>(surface->pixels);
-    size_t rowBytes = static_cast<size_t>(h.w) * 4;
-    if (static_cast<size_t>(surface->pitch) == rowBytes) {
-        if (!ReadAll(in.get(), row, rowBytes * static_cast<size_t>(h.h))) return nullptr;
+    if (!ReadAll(in.get(), path.data(), path.size()) || path != key.file) return false;
+    if (!ReadAll(in.get(), stored.data(), stored.size())) return false;
+    int pitch = 0;
+    auto* const pixels = static_cast<char*>(place(h.w, h.h, h.format, pitch));
+    const size_t rowBytes = static_cast<size_t>(h.w) * 4;
+    if (!pixels || pitch < static_cast<int>(rowBytes)) return false;
+    auto* row = pixels;
+    if (static_cast<size_t>(pitch) == rowBytes) {
+        if (!ReadAll(in.get(), row, rowBytes * static_cast<size_t>(h.h))) return false;
     } else {
-        for (int y = 0; y < h.h; ++y, row += surface->pitch)
-            if (!ReadAll(in.get(), row, rowBytes)) return nullptr;
+        for (int y = 0; y < h.h; ++y, row += pitch)
+            if (!ReadAll(in.get(), row, rowBytes)) return false;
     }
     const uint64_t checksum = h.checksum;
     h.checksum = 0;
     uint64_t sum = Checksum(Checksum(Checksum(0, &h, sizeof h), path.data(), path.size()), stored.data(), stored.size());
-    row = static_cast<char*>(surface->pixels);
-    for (int y = 0; y < h.h; ++y, row += surface->pitch) sum = Checksum(sum, row, rowBytes);
+    row = pixels;
+    for (int y = 0; y < h.h; ++y, row += pitch) sum = Checksum(sum, row, rowBytes);
     // Damaged on disk: a miss, so the picture is rasterised again and written over it.
-    if (sum != checksum) return nullptr;
+    if (sum != checksum) return false;
     if (note) *note = std::move(stored);
     // Used now: the folder is pruned oldest first.
     if (!readOnly_) ::futimens(in.get(), nullptr);
-    return surface;
+    return true;
 }
 
 bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view note) {

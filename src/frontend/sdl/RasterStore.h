@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,6 +47,11 @@ public:
     // The stored raster (RGBA or ARGB, as written), or null on a miss or a damaged entry;
     // `note` gets what was written with it.
     SurfacePtr Read(const Key& key, std::string* note = nullptr) const;
+    // The same into pixels the caller places: given the raster's size and format, where its
+    // rows go and their pitch (null: not read). False on a miss or a damaged entry, which
+    // may leave the rows written.
+    using Place = std::function<void*(int w, int h, uint32_t format, int& pitch)>;
+    bool ReadInto(const Key& key, const Place& place, std::string* note = nullptr) const;
     // Stores a raster (in its own format when RGBA or ARGB, else as RGBA) and a short note of the caller's (at most kMaxNote bytes); false (and
     // an error in `lastError`) when the folder cannot take it.
     bool Write(const Key& key, SDL_Surface* surface, std::string_view note = {});

@@ -130,6 +130,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, engine::Log& log, TextureCach
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         if (info.max_texture_width > 0) maxSize_ = std::min(maxSize_, info.max_texture_width);
         if (info.max_texture_height > 0) maxSize_ = std::min(maxSize_, info.max_texture_height);
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     if (!options.store.empty()) store_ = std::make_shared<RasterStore>(options.store);
     if (!options.shipped.empty())
@@ -279,12 +280,8 @@ const CachedPicture* TextureCache::Get(const std::filesystem::path& file, engine
     int64_t pixels = static_cast<int64_t>(key.second) * static_cast<int64_t>(std::ceil(key.second * d.y / d.x));
     bool large = pixels >= kLargePixels;
     if (large && store_) {
-        std::string note;
         if (auto stored = RasterStore::KeyFor(file, key.second))
-            if (SurfacePtr surface = store_->Read(*stored, &note)) {
-                ++storeHits_;
-                return Insert(key, std::move(surface), file, note == kOpaqueNote);
-            }
+            if (const CachedPicture* kept = ReadKept(key, *stored)) return kept;
     }
     if (large && worker_) {
         if (const CachedPicture* standIn = StandIn(key.first)) {
@@ -439,6 +436,38 @@ const CachedPicture* TextureCache::Shipped(const std::filesystem::path& file, co
     if (!surface) return nullptr;
     ++shippedHits_;
     return Insert(key, std::move(surface), file, note == kOpaqueNote);
+}
+
+const CachedPicture* TextureCache::ReadKept(const Key& key, const RasterStore::Key& stored) {
+    std::string note;
+    if (!software_) {
+        SurfacePtr surface = store_->Read(stored, &note);
+        if (!surface) return nullptr;
+        ++storeHits_;
+        return Insert(key, std::move(surface), key.first, note == kOpaqueNote);
+    }
+    // A software renderer's texture is plain memory: the raster is read straight into it,
+    // with no copy made aside first (a streaming texture elsewhere keeps a second copy).
+    TexturePtr texture;
+    int w = 0, h = 0;
+    auto place = [&](int width, int height, uint32_t format, int& pitch) -> void* {
+        texture.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height));
+        void* pixels = nullptr;
+        if (!texture || SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+        w = width, h = height;
+        return pixels;
+    };
+    const bool read = store_->ReadInto(stored, place, &note);
+    if (texture && w > 0) SDL_UnlockTexture(texture.get());
+    if (!read || !texture) return nullptr;
+    ++storeHits_;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    Entry entry;
+    entry.picture = {texture.get(), w, h, note == kOpaqueNote};
+    entry.texture = std::move(texture);
+    entry.lastUsed = frame_;
+    return &entries_.insert_or_assign(key, std::move(entry)).first->second.picture;
 }
 
 const CachedPicture* TextureCache::StandIn(const std::string& file) {

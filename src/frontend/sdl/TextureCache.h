@@ -120,6 +120,8 @@ private:
     static SurfacePtr ForDrawing(SurfacePtr surface);
     // A raster already made of the same file (the largest), to stand in for another size.
     const CachedPicture* StandIn(const std::string& file);
+    // A large raster kept by an earlier run, taken in as a texture; null on a miss.
+    const CachedPicture* ReadKept(const Key& key, const RasterStore::Key& stored);
     static RasterStore::Key ShippedKey(const std::filesystem::path& file, uint64_t bytes, uint64_t hash);
     // The shipped stand-in of a large SVG, when there is one for its content.
     const CachedPicture* Shipped(const std::filesystem::path& file, const FileInfo& info);
@@ -132,6 +134,7 @@ private:
     SDL_Renderer* renderer_;
     engine::Log& log_;
     int maxSize_ = engine::kMaxPictureSide;
+    bool software_ = false;  // textures are plain memory
     std::map<std::string, FileInfo> files_;
     std::map<Key, Entry> entries_;
     std::set<std::string> failed_;
