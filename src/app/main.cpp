@@ -46,7 +46,7 @@ std::optional<std::string> OpenScript(const std::string& name, std::ifstream& fi
 }
 
 velmora::sdl::DrawOptions Drawing(const Options& options) {
-    return {.font = options.font, .cache = options.cacheDir, .background = true};
+    return {.font = options.font, .cache = options.cacheDir, .background = true, .shipped = true};
 }
 
 int RunScriptInWindow(const Options& options, const engine::EngineOptions& engineOptions, std::istream& script) {

@@ -613,14 +613,19 @@ TEST(Screenshot, APictureThatCannotBeWrittenFailsTheRun) {
 // A start with the cache folder of an earlier one draws its first frame from what the
 // folder keeps (the start picture's raster, the title's label, the font's name) before the
 // picture and font libraries load, and it is the same picture as one drawn with them.
+// The game's assets without the first frame it ships, so the cold start is drawn with them.
 TEST(WindowedGame, AWarmFirstFrameNeedsNoPictureOrFontLibraryAndLooksTheSame) {
+    TempDir shared;
+    const auto assets = shared.path() / "assets";
+    std::filesystem::copy(Fixture("game"), assets, std::filesystem::copy_options::recursive);
+    ASSERT_GT(std::filesystem::remove_all(assets / "FirstFrame"), 0u);
     for (const char* language : {"en", "zh-Hans", "ja", "ru"}) {
         SCOPED_TRACE(language);
         TempDir tmp;
         auto script = tmp.path() / "s.txt";
         std::ofstream(script) << "frames 1\n";
         auto run = [&](const char* shot) {
-            return RunWindowed({"--data-dir", (tmp.path() / "data").string(), "--cache-dir",
+            return RunWindowed({"--assets", assets.string(), "--data-dir", (tmp.path() / "data").string(), "--cache-dir",
                                 (tmp.path() / "cache").string(), "--system-language", language, "--script",
                                 script.string(), "--screenshot", (tmp.path() / shot).string()},
                                tmp.path() / "err.txt");
@@ -640,6 +645,94 @@ TEST(WindowedGame, AWarmFirstFrameNeedsNoPictureOrFontLibraryAndLooksTheSame) {
         size_t differ = 0;
         for (size_t i = 0; i < a.rgba.size(); ++i) differ += a.rgba[i] != b.rgba[i];
         EXPECT_EQ(differ, 0u);
+    }
+}
+
+// How far two pictures of one size are apart: the mean of every channel's difference over
+// the rows [top, bottom), and how many pixels light enough for the title's paper-coloured text
+// each has there.
+struct Apart {
+    double mean = 0;
+    size_t lightA = 0, lightB = 0;
+};
+Apart Compare(const Picture& a, const Picture& b, int top, int bottom) {
+    Apart r;
+    double sum = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            Rgb p = a.At(x, y), q = b.At(x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            r.lightA += p.r + p.g + p.b > 3 * 160;
+            r.lightB += q.r + q.g + q.b > 3 * 160;
+        }
+    r.mean = sum / (3.0 * a.w * (bottom - top));
+    return r;
+}
+
+// A first start (nothing kept, the cache folder unusable) draws its first frame from the
+// start picture's stand-in and the title shipped in the assets, before SDL_image, SDL_ttf
+// and fontconfig load, and that frame is the picture drawn with them, within the blur of
+// a stand-in: at most 6 steps a channel on average over the screen, the title's lit pixels
+// within a tenth of the sharp title's. A damaged or missing shipped raster is drawn without,
+// as before: the libraries load for the first frame and the game runs on.
+TEST(WindowedGame, AFirstStartDrawsItsFirstFrameFromShippedRastersBeforeTheLibraries) {
+    TempDir tmp;
+    auto damaged = tmp.path() / "damaged", missing = tmp.path() / "missing";
+    for (const auto& copy : {damaged, missing})
+        std::filesystem::copy(Fixture("game"), copy, std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(missing / "FirstFrame");
+    for (const auto& e : std::filesystem::directory_iterator(damaged / "FirstFrame")) {
+        std::fstream f(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(e.file_size() / 2));
+        f.write("\x5a\xa5", 2);
+    }
+    const struct {
+        const char* what;
+        std::filesystem::path assets;
+        const char* language;
+        const char* window;
+        const char* loaded;
+    } rows[] = {
+        {"shipped, Chinese", Fixture("game"), "zh-Hans", "640x1136", "none"},
+        {"shipped, English", Fixture("game"), "en", "640x1136", "none"},
+        {"shipped, Japanese", Fixture("game"), "ja", "640x1136", "none"},
+        {"shipped, Russian", Fixture("game"), "ru", "640x1136", "none"},
+        {"shipped, scaled down", Fixture("game"), "en", "378x672", "none"},
+        {"shipped, scaled down, Chinese", Fixture("game"), "zh-Hans", "378x672", "none"},
+        {"damaged", damaged, "en", "640x1136", "SDL_image, SDL_ttf, fontconfig"},
+        {"missing", missing, "ja", "640x1136", "SDL_image, SDL_ttf, fontconfig"},
+    };
+    auto script = tmp.path() / "s.txt", unusable = tmp.path() / "not-a-folder";
+    std::ofstream(script) << "frames 1\n";
+    std::ofstream(unusable) << "a file where the cache folder would be\n";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto first = tmp.path() / "first.png", settled = tmp.path() / "settled.png";
+        std::filesystem::remove(first);
+        setenv("VELMORA_FIRST_FRAME_PNG", first.c_str(), 1);
+        Launched r = RunWindowed({"--assets", row.assets.string(), "--data-dir", (tmp.path() / row.what).string(),
+                                  "--cache-dir", unusable.string(), "--system-language", row.language, "--window",
+                                  row.window, "--script", script.string(), "--screenshot", settled.string()},
+                                 tmp.path() / "err.txt");
+        unsetenv("VELMORA_FIRST_FRAME_PNG");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find(std::string("libraries loaded for the first frame: ") + row.loaded + "\n"),
+                  std::string::npos)
+            << r.err;
+        Picture a, b;
+        ASSERT_TRUE(Load(first, a)) << r.err;
+        ASSERT_TRUE(Load(settled, b));
+        ASSERT_EQ(a.w, b.w);
+        ASSERT_EQ(a.h, b.h);
+        Apart whole = Compare(a, b, 0, a.h);
+        // The title's band of the screen: y 380 of the centred layout, 120 high.
+        const float scale = static_cast<float>(a.h) / 1136;
+        Apart title = Compare(a, b, static_cast<int>(a.h / 2.f - (380 + 60) * scale),
+                              static_cast<int>(a.h / 2.f - (380 - 60) * scale));
+        EXPECT_LE(whole.mean, 6.0);
+        ASSERT_GT(title.lightB, 100u) << "no title in the settled frame";
+        EXPECT_NEAR(static_cast<double>(title.lightA), static_cast<double>(title.lightB), title.lightB / 10.0)
+            << "the title's band differs by " << title.mean << " a channel";
     }
 }
 

@@ -84,6 +84,11 @@ std::optional<FontFace> AskFontconfig(const std::string& language) {
 
 }  // namespace
 
+std::optional<FontFace> RecallFont(const std::string& language, const std::filesystem::path& remember) {
+    if (remember.empty()) return std::nullopt;
+    return Recall(Memo(remember, language));
+}
+
 std::optional<FontFace> FindFont(const std::string& language, const std::filesystem::path& remember, bool recall) {
     if (!remember.empty() && recall)
         if (auto known = Recall(Memo(remember, language))) return known;

@@ -23,5 +23,7 @@ struct FontFace {
 // font), and its answer remembered over the old one.
 std::optional<FontFace> FindFont(const std::string& language, const std::filesystem::path& remember = {},
                                  bool recall = true);
+// Only the face remembered in `remember`, fontconfig not asked; nullopt when none is.
+std::optional<FontFace> RecallFont(const std::string& language, const std::filesystem::path& remember);
 
 }  // namespace velmora::sdl

@@ -20,7 +20,7 @@ namespace velmora::sdl {
 
 namespace {
 
-constexpr char kMagic[8] = {'V', 'L', 'M', 'R', 'A', 'S', 'T', '3'};
+constexpr char kMagic[8] = {'V', 'L', 'M', 'R', 'A', 'S', 'T', '4'};
 constexpr const char* kExtension = ".raster";
 constexpr const char* kTemporary = ".tmp.";
 
@@ -59,10 +59,18 @@ struct Header {
     int64_t modified;
     int32_t width;
     int32_t w, h;
+    uint32_t format;  // SDL's pixel format, one of kFormats
     uint32_t pathLength;
+    uint32_t zero;  // no padding: every byte of the header is written and checked
     uint64_t noteLength;
     uint64_t checksum;
 };
+
+static_assert(sizeof(Header) == 56);
+
+// RGBA as rasterised, or the frame's own format as drawn (no conversion on the way in).
+constexpr uint32_t kFormats[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888};
+bool Kept(uint32_t format) { return std::find(std::begin(kFormats), std::end(kFormats), format) != std::end(kFormats); }
 
 bool ReadAll(int fd, void* data, size_t size) {
     auto* p = static_cast<char*>(data);
@@ -89,8 +97,10 @@ bool IsTemporary(const std::string& name) {
 
 }  // namespace
 
-RasterStore::RasterStore(std::filesystem::path folder, uint64_t limitBytes)
-    : folder_(std::move(folder)), limit_(limitBytes) {}
+RasterStore::RasterStore(std::filesystem::path folder, uint64_t limitBytes, bool readOnly)
+    : folder_(std::move(folder)), limit_(limitBytes), readOnly_(readOnly) {}
+
+uint64_t RasterStore::Hash(std::string_view bytes) { return Checksum(0, bytes.data(), bytes.size()); }
 
 std::string RasterStore::Key::Name() const {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -117,53 +127,66 @@ std::optional<RasterStore::Key> RasterStore::KeyFor(const std::filesystem::path&
 }
 
 SurfacePtr RasterStore::Read(const Key& key, std::string* note) const {
-    if (folder_.empty()) return nullptr;
+    SurfacePtr surface;
+    auto place = [&](int w, int h, uint32_t format, int& pitch) -> void* {
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format));
+        if (!surface) return nullptr;
+        pitch = surface->pitch;
+        return surface->pixels;
+    };
+    if (!ReadInto(key, place, note)) return nullptr;
+    return surface;
+}
+
+bool RasterStore::ReadInto(const Key& key, const Place& place, std::string* note) const {
+    if (folder_.empty()) return false;
     engine::FileHandle folder = engine::OpenOwnFolder(folder_, false);
-    if (!folder) return nullptr;
+    if (!folder) return false;
     engine::FileHandle in = engine::OpenFileIn(folder, key.Name(), engine::FileUse::Read);
-    if (!in) return nullptr;
+    if (!in) return false;
     struct stat st {};
-    if (::fstat(in.get(), &st) != 0) return nullptr;
+    if (::fstat(in.get(), &st) != 0) return false;
     char magic[sizeof kMagic];
     Header h{};
     if (!ReadAll(in.get(), magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 ||
         !ReadAll(in.get(), &h, sizeof h))
-        return nullptr;
+        return false;
     if (h.fileSize != key.fileSize || h.modified != key.modified || h.width != key.width ||
         h.pathLength != key.file.size() || h.noteLength > kMaxNote || h.w <= 0 || h.h <= 0 || h.w > kMaxSide ||
-        h.h > kMaxSide)
-        return nullptr;
-    uint64_t pixels = static_cast<uint64_t>(h.w) * static_cast<uint64_t>(h.h) * 4;
-    if (static_cast<uint64_t>(st.st_size) != sizeof magic + sizeof h + h.pathLength + h.noteLength + pixels)
-        return nullptr;
+        h.h > kMaxSide || !Kept(h.format) || h.zero != 0)
+        return false;
+    const uint64_t pixelBytes = static_cast<uint64_t>(h.w) * static_cast<uint64_t>(h.h) * 4;
+    if (static_cast<uint64_t>(st.st_size) != sizeof magic + sizeof h + h.pathLength + h.noteLength + pixelBytes)
+        return false;
     std::string path(h.pathLength, '\0'), stored(h.noteLength, '\0');
-    if (!ReadAll(in.get(), path.data(), path.size()) || path != key.file) return nullptr;
-    if (!ReadAll(in.get(), stored.data(), stored.size())) return nullptr;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, h.w, h.h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) return nullptr;
-    auto* row = static_cast<char*>(surface->pixels);
-    size_t rowBytes = static_cast<size_t>(h.w) * 4;
-    if (static_cast<size_t>(surface->pitch) == rowBytes) {
-        if (!ReadAll(in.get(), row, rowBytes * static_cast<size_t>(h.h))) return nullptr;
+    if (!ReadAll(in.get(), path.data(), path.size()) || path != key.file) return false;
+    if (!ReadAll(in.get(), stored.data(), stored.size())) return false;
+    int pitch = 0;
+    auto* const pixels = static_cast<char*>(place(h.w, h.h, h.format, pitch));
+    const size_t rowBytes = static_cast<size_t>(h.w) * 4;
+    if (!pixels || pitch < static_cast<int>(rowBytes)) return false;
+    auto* row = pixels;
+    if (static_cast<size_t>(pitch) == rowBytes) {
+        if (!ReadAll(in.get(), row, rowBytes * static_cast<size_t>(h.h))) return false;
     } else {
-        for (int y = 0; y < h.h; ++y, row += surface->pitch)
-            if (!ReadAll(in.get(), row, rowBytes)) return nullptr;
+        for (int y = 0; y < h.h; ++y, row += pitch)
+            if (!ReadAll(in.get(), row, rowBytes)) return false;
     }
     const uint64_t checksum = h.checksum;
     h.checksum = 0;
     uint64_t sum = Checksum(Checksum(Checksum(0, &h, sizeof h), path.data(), path.size()), stored.data(), stored.size());
-    row = static_cast<char*>(surface->pixels);
-    for (int y = 0; y < h.h; ++y, row += surface->pitch) sum = Checksum(sum, row, rowBytes);
+    row = pixels;
+    for (int y = 0; y < h.h; ++y, row += pitch) sum = Checksum(sum, row, rowBytes);
     // Damaged on disk: a miss, so the picture is rasterised again and written over it.
-    if (sum != checksum) return nullptr;
+    if (sum != checksum) return false;
     if (note) *note = std::move(stored);
     // Used now: the folder is pruned oldest first.
-    ::futimens(in.get(), nullptr);
-    return surface;
+    if (!readOnly_) ::futimens(in.get(), nullptr);
+    return true;
 }
 
 bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view note) {
-    if (folder_.empty() || !source) return false;
+    if (folder_.empty() || !source || readOnly_) return false;
     auto fail = [&](const std::string& why) {
         std::lock_guard lock(errorMutex_);
         lastError_ = why;
@@ -171,7 +194,7 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view no
     };
     SurfacePtr converted;
     SDL_Surface* s = source;
-    if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
+    if (!Kept(s->format->format)) {
         converted.reset(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0));
         if (!converted) return fail(SDL_GetError());
         s = converted.get();
@@ -183,7 +206,8 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view no
     if (!folder) return fail("cannot use " + folder_.string() + " as the picture cache: " + engine::OpenErrorText(error));
 
     const std::string name = key.Name();
-    Header h{key.fileSize, key.modified, key.width, s->w, s->h, static_cast<uint32_t>(key.file.size()), note.size(), 0};
+    const auto pathLength = static_cast<uint32_t>(key.file.size());
+    Header h{key.fileSize, key.modified, key.width, s->w, s->h, s->format->format, pathLength, 0, note.size(), 0};
     uint64_t sum = Checksum(Checksum(Checksum(0, &h, sizeof h), key.file.data(), key.file.size()), note.data(), note.size());
     const size_t rowBytes = static_cast<size_t>(s->w) * 4;
     const auto* pixels = static_cast<const char*>(s->pixels);
@@ -207,7 +231,7 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view no
 }
 
 void RasterStore::Prune() {
-    if (folder_.empty()) return;
+    if (folder_.empty() || readOnly_) return;
     // Through the folder's own handle: a link put in its place since is never walked into.
     engine::FileHandle folder = engine::OpenOwnFolder(folder_, false);
     if (!folder) return;

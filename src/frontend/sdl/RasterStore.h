@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,8 +24,9 @@ namespace velmora::sdl {
 // a folder or an entry that is a link is not followed. Thread-safe.
 class RasterStore {
 public:
-    // A folder of its own (created on the first write); empty: no store.
-    explicit RasterStore(std::filesystem::path folder, uint64_t limitBytes = kDefaultLimit);
+    // A folder of its own (created on the first write); empty: no store. A read-only one
+    // (rasters shipped with the game) is only read, and reading leaves its files as they are.
+    explicit RasterStore(std::filesystem::path folder, uint64_t limitBytes = kDefaultLimit, bool readOnly = false);
 
     static constexpr uint64_t kDefaultLimit = 256ull << 20;
     static constexpr int kMaxSide = 16384;
@@ -39,11 +41,18 @@ public:
         std::string Name() const;  // the entry's file name in the folder
     };
     static std::optional<Key> KeyFor(const std::filesystem::path& file, int width);
+    // A checksum of bytes, for keys that name content rather than a file on this machine.
+    static uint64_t Hash(std::string_view bytes);
 
-    // The stored raster (RGBA, 32 bits a pixel), or null on a miss or a damaged entry;
+    // The stored raster (RGBA or ARGB, as written), or null on a miss or a damaged entry;
     // `note` gets what was written with it.
     SurfacePtr Read(const Key& key, std::string* note = nullptr) const;
-    // Stores a raster and a short note of the caller's (at most kMaxNote bytes); false (and
+    // The same into pixels the caller places: given the raster's size and format, where its
+    // rows go and their pitch (null: not read). False on a miss or a damaged entry, which
+    // may leave the rows written.
+    using Place = std::function<void*(int w, int h, uint32_t format, int& pitch)>;
+    bool ReadInto(const Key& key, const Place& place, std::string* note = nullptr) const;
+    // Stores a raster (in its own format when RGBA or ARGB, else as RGBA) and a short note of the caller's (at most kMaxNote bytes); false (and
     // an error in `lastError`) when the folder cannot take it.
     bool Write(const Key& key, SDL_Surface* surface, std::string_view note = {});
     // Removes the oldest entries until the folder holds at most the limit, and the
@@ -56,6 +65,7 @@ public:
 private:
     std::filesystem::path folder_;
     uint64_t limit_;
+    bool readOnly_;
     std::atomic<uint64_t> counter_{0};
     mutable std::mutex errorMutex_;
     std::string lastError_;

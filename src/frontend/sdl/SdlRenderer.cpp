@@ -268,8 +268,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const engine::Resources& resour
       log_(log),
       pictures_(renderer, log,
                 TextureCacheOptions{options.cache.empty() ? std::filesystem::path() : options.cache / "pictures",
-                                    options.background}),
-      labels_(renderer, log, options.font, options.cache) {}
+                                    options.background,
+                                    options.shipped ? resources.assets() / kFirstFrameFolder : std::filesystem::path()}),
+      labels_(renderer, log, options.font, options.cache,
+              options.shipped ? resources.assets() / kFirstFrameFolder : std::filesystem::path()) {}
 
 SdlRenderer::~SdlRenderer() = default;
 

@@ -24,7 +24,13 @@ struct DrawOptions {
     std::filesystem::path cache;
     // Large pictures rasterised on a thread of their own (see TextureCacheOptions).
     bool background = false;
+    // The first frame's stand-ins shipped in the assets (kFirstFrameFolder), used when nothing is kept.
+    bool shipped = false;
 };
+
+// Below the assets: the first frame's pictures and labels as rasters, made by
+// tools/first_frame.cpp.
+inline constexpr const char* kFirstFrameFolder = "FirstFrame";
 
 // The engine's drawing calls on an SDL renderer: pictures (SVG rasterised at the size
 // drawn, PNG) with tint, alpha, fill and the node's transform, labels through SDL_ttf with

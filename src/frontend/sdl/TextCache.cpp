@@ -1,7 +1,9 @@
 #include "frontend/sdl/TextCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/ContentLimits.h"
 #include "frontend/sdl/FontFinder.h"
@@ -31,10 +33,12 @@ MeasureText MeasureWith(const Ttf& ttf, TTF_Font* font) {
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile,
-                     std::filesystem::path remember)
+                     std::filesystem::path remember, std::filesystem::path shipped)
     : renderer_(renderer), log_(log), fontFile_(std::move(fontFile)), remember_(std::move(remember)) {
     // A few labels per screen shape and language: a small folder.
     if (!remember_.empty()) kept_ = std::make_unique<RasterStore>(remember_ / "labels", 4u << 20);
+    if (!shipped.empty())
+        shipped_ = std::make_unique<RasterStore>(std::move(shipped), RasterStore::kDefaultLimit, true);
 }
 
 bool TextCache::StartTtf() {
@@ -111,11 +115,15 @@ const CachedLabel* TextCache::Get(std::string_view text, int pixelSize, int widt
         if (auto f = fonts_.find(it->second.label.pixelSize); f != fonts_.end()) f->second.lastUsed = frame_;
         return &it->second.label;
     }
-    // Until the second frame: labels of the first are read from, or kept in, the cache folder.
-    const bool first = kept_ && frame_ <= 1;
+    // Until the second frame: labels of the first are read from, or kept in, the cache folder;
+    // so is one that stood in for the first frame, once drawn.
+    const bool redo = redo_.erase(key) > 0;
+    const bool first = kept_ && (frame_ <= 1 || redo);
     Entry entry;
     if (first && ReadKept(key, entry)) {
         ++keptHits_;
+    } else if (frame_ <= 1 && ReadShipped(key, entry)) {
+        ++shippedHits_;
     } else {
         if (!FontAt(pixelSize)) return nullptr;
         SurfacePtr block;
@@ -192,7 +200,14 @@ TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int min
 
 std::optional<RasterStore::Key> TextCache::KeptKey(const Key& key) {
     // The face comes from the memo or the command line: no fontconfig, no SDL_ttf.
-    if (!FindFace()) return std::nullopt;
+    if (!looked_ && !fontFile_) {
+        auto face = RecallFont("zh-cn", remember_);
+        if (!face) return std::nullopt;
+        looked_ = remembered_ = true;
+        fontFile_ = face->file;
+        fontIndex_ = face->index;
+    }
+    if (!fontFile_) return std::nullopt;
     auto stored = RasterStore::KeyFor(*fontFile_, 0);  // an edited font file misses
     if (!stored) return std::nullopt;
     const auto& [text, pixelSize, width, height, align, minPixelSize] = key;
@@ -238,6 +253,69 @@ void TextCache::Keep(const Key& key, const Entry& entry, SDL_Surface* block) {
     pruned_ = true;
 }
 
+RasterStore::Key TextCache::ShippedKey(std::string_view text, Align align) {
+    return {"shipped label\n" + std::to_string(static_cast<int>(align)) + '\n' + std::string(text), 0, 0, 0};
+}
+
+bool TextCache::Ship(std::string_view text, int pixelSize, int width, int height, Align align, int minPixelSize,
+                     RasterStore& into, std::string& error) {
+    minPixelSize = minPixelSize <= 0 ? pixelSize : std::min(minPixelSize, pixelSize);
+    text = engine::CutText(text);
+    if (pixelSize <= 0 || width <= 0 || height <= 0 || !FontAt(pixelSize)) {
+        error = "no font to draw \"" + std::string(text) + "\" with";
+        return false;
+    }
+    SurfacePtr block;
+    Entry entry = Render(text, pixelSize, minPixelSize, width, height, align, &block);
+    if (!block) {
+        error = "\"" + std::string(text) + "\" shows nothing";
+        return false;
+    }
+    const CachedLabel& l = entry.label;
+    // The size it was laid out for, then what Get reports of it.
+    std::string note = std::to_string(pixelSize) + ' ' + std::to_string(minPixelSize) + ' ' + std::to_string(width) +
+                       ' ' + std::to_string(height) + ' ' + std::to_string(l.pixelSize) + ' ' +
+                       std::to_string(l.lines) + ' ' + std::to_string(l.cutLines) + ' ' + std::to_string(l.cutWidth) +
+                       ' ' + std::to_string(l.cutWord);
+    if (!into.Write(ShippedKey(text, align), block.get(), note)) {
+        error = into.lastError();
+        return false;
+    }
+    return true;
+}
+
+bool TextCache::ReadShipped(const Key& key, Entry& entry) {
+    if (!shipped_) return false;
+    const auto& [text, pixelSize, width, height, align, minPixelSize] = key;
+    std::string note;
+    SurfacePtr block = shipped_->Read(ShippedKey(text, align), &note);
+    if (!block) return false;
+    int size = 0, min = 0, w = 0, h = 0, drawnSize = 0, lines = 0, cutLines = 0, cutWidth = 0, cutWord = 0;
+    if (std::sscanf(note.c_str(), "%d %d %d %d %d %d %d %d %d", &size, &min, &w, &h, &drawnSize, &lines, &cutLines,
+                    &cutWidth, &cutWord) != 9 ||
+        size <= 0 || block->w > w || block->h > h)
+        return false;
+    // The same label at another scale: its rect and sizes scaled alike, each to its rounding.
+    const float s = static_cast<float>(width) / static_cast<float>(w);
+    auto near = [s](int shipped, int wanted) { return std::abs(static_cast<float>(shipped) * s - wanted) <= 1.5f; };
+    if (!near(h, height) || !near(size, pixelSize) || !near(min, minPixelSize)) return false;
+    entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, block.get()));
+    if (!entry.texture) return false;
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+    CachedLabel& l = entry.label;
+    l.texture = entry.texture.get();
+    l.pixelSize = static_cast<int>(std::lround(static_cast<float>(drawnSize) * s));
+    l.lines = lines;
+    l.cutLines = cutLines, l.cutWidth = cutWidth, l.cutWord = cutWord;
+    l.width = std::clamp(static_cast<int>(std::lround(static_cast<float>(block->w) * s)), 1, width);
+    l.height = std::clamp(static_cast<int>(std::lround(static_cast<float>(block->h) * s)), 1, height);
+    l.x = Place(width, l.width, Column(align));
+    l.y = Place(height, l.height, Row(align));
+    entry.standIn = true;
+    return true;
+}
+
 int TextCache::Height(std::string_view text, int pixelSize, int width) {
     if (pixelSize <= 0 || width <= 0) return 0;
     TTF_Font* font = FontAt(pixelSize);
@@ -248,6 +326,12 @@ int TextCache::Height(std::string_view text, int pixelSize, int width) {
 
 void TextCache::NextFrame() {
     ++frame_;
+    // Past the first frame: stand-ins are drawn again with SDL_ttf, at their own size and font.
+    if (frame_ >= 2)
+        std::erase_if(labels_, [&](const auto& e) {
+            if (e.second.standIn) redo_.insert(e.first);
+            return e.second.standIn;
+        });
     std::erase_if(labels_, [&](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
     std::erase_if(fonts_, [&](const auto& e) { return frame_ - e.second.lastUsed > kKeepFrames; });
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -47,8 +48,10 @@ public:
     // fontconfig costs milliseconds of every start), and the first frame's labels are kept
     // as rasters, so that a later start draws its first frame before SDL_ttf is loaded;
     // empty: asked every run, nothing kept.
+    // shipped: labels shipped with the game (see Ship), which stand in for the first frame's
+    // at any scale when nothing is kept, and are drawn again with SDL_ttf from the next frame.
     TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile,
-              std::filesystem::path remember = {});
+              std::filesystem::path remember = {}, std::filesystem::path shipped = {});
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -62,17 +65,23 @@ public:
     // enough; 0 without a font.
     int Height(std::string_view text, int pixelSize, int width);
     void NextFrame();
+    // Writes the label as Get lays it out into `into`, under its text and alignment only, so
+    // that it stands in at any scale; false with the reason.
+    bool Ship(std::string_view text, int pixelSize, int width, int height, engine::Text::Align align, int minPixelSize,
+              RasterStore& into, std::string& error);
 
     size_t size() const { return labels_.size(); }
     // How many labels were rendered so far, and how many of them came from the kept ones.
     size_t renders() const { return renders_; }
     size_t keptHits() const { return keptHits_; }
+    size_t shippedHits() const { return shippedHits_; }
 
 private:
     struct Entry {
         TexturePtr texture;
         CachedLabel label;
         uint64_t lastUsed = 0;
+        bool standIn = false;  // a shipped label, scaled
     };
     struct Font {
         FontPtr font;
@@ -90,6 +99,8 @@ private:
     std::optional<RasterStore::Key> KeptKey(const Key& key);
     bool ReadKept(const Key& key, Entry& entry);
     void Keep(const Key& key, const Entry& entry, SDL_Surface* block);
+    static RasterStore::Key ShippedKey(std::string_view text, engine::Text::Align align);
+    bool ReadShipped(const Key& key, Entry& entry);
 
     SDL_Renderer* renderer_;
     engine::Log& log_;
@@ -105,8 +116,9 @@ private:
     std::map<int, Font> fonts_;
     std::map<Key, Entry> labels_;
     uint64_t frame_ = 0;
-    size_t renders_ = 0, keptHits_ = 0;
-    std::unique_ptr<RasterStore> kept_;
+    size_t renders_ = 0, keptHits_ = 0, shippedHits_ = 0;
+    std::unique_ptr<RasterStore> kept_, shipped_;
+    std::set<Key> redo_;  // stand-ins let go, to be kept once drawn with SDL_ttf
     bool pruned_ = false;
 };
 

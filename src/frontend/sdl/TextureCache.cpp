@@ -56,6 +56,9 @@ struct TextureCache::Worker {
 
 namespace {
 
+// What a kept raster's note says of a picture no pixel of which lets anything behind show.
+constexpr std::string_view kOpaqueNote = "opaque";
+
 bool HasSvgExtension(const std::filesystem::path& file) {
     std::string ext = file.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -127,8 +130,11 @@ TextureCache::TextureCache(SDL_Renderer* renderer, engine::Log& log, TextureCach
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         if (info.max_texture_width > 0) maxSize_ = std::min(maxSize_, info.max_texture_width);
         if (info.max_texture_height > 0) maxSize_ = std::min(maxSize_, info.max_texture_height);
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     if (!options.store.empty()) store_ = std::make_shared<RasterStore>(options.store);
+    if (!options.shipped.empty())
+        shipped_ = std::make_unique<RasterStore>(options.shipped, RasterStore::kDefaultLimit, true);
     if (options.background) {
         readyEvent_ = SDL_RegisterEvents(1);
         if (readyEvent_ == static_cast<Uint32>(-1)) readyEvent_ = 0;
@@ -222,6 +228,10 @@ const TextureCache::FileInfo* TextureCache::Info(const std::filesystem::path& fi
             return nullptr;
         }
         info.declared = SvgSize(*text);
+        if (shipped_) {
+            info.bytes = text->size();
+            info.hash = RasterStore::Hash(*text);
+        }
     }
     if (info.svg && !info.declared) {
         // Refused here: SDL_image 2.6 leaks on a document of no size.
@@ -271,10 +281,7 @@ const CachedPicture* TextureCache::Get(const std::filesystem::path& file, engine
     bool large = pixels >= kLargePixels;
     if (large && store_) {
         if (auto stored = RasterStore::KeyFor(file, key.second))
-            if (SurfacePtr surface = store_->Read(*stored)) {
-                ++storeHits_;
-                return Insert(key, std::move(surface), file);
-            }
+            if (const CachedPicture* kept = ReadKept(key, *stored)) return kept;
     }
     if (large && worker_) {
         if (const CachedPicture* standIn = StandIn(key.first)) {
@@ -287,6 +294,12 @@ const CachedPicture* TextureCache::Get(const std::filesystem::path& file, engine
                 Request(key, file);
             }
             return standIn;
+        }
+        if (const CachedPicture* shipped = Shipped(file, *info)) {
+            // Asked for from the next frame on, as a stand-in whose size has held: the first
+            // frame shares no core with SDL_image loading on the worker.
+            wanted_[key.first] = {key.second, std::chrono::steady_clock::now() - kSettle, frame_, false};
+            return shipped;
         }
         Request(key, file);
         // A quarter of the size rasterises in about a sixteenth of the time.
@@ -336,10 +349,15 @@ const CachedPicture* TextureCache::Load(const Key& key, const std::filesystem::p
         Fail(file, svg ? SDL_GetError() : why);
         return nullptr;
     }
-    if (svg && store_ && static_cast<int64_t>(surface->w) * surface->h >= kLargePixels)
-        if (auto stored = RasterStore::KeyFor(file, key.second); stored && !store_->Write(*stored, surface.get()))
-            StoreFailed(store_->lastError());
-    return Insert(key, std::move(surface), file);
+    if (!svg || !store_ || static_cast<int64_t>(surface->w) * surface->h < kLargePixels)
+        return Insert(key, std::move(surface), file);
+    // Kept as drawn, so the next run takes it in without converting or scanning it.
+    surface = ForDrawing(std::move(surface));
+    const bool opaque = Opaque(surface.get());
+    if (auto stored = RasterStore::KeyFor(file, key.second);
+        stored && !store_->Write(*stored, surface.get(), opaque ? kOpaqueNote : ""))
+        StoreFailed(store_->lastError());
+    return Insert(key, std::move(surface), file, opaque);
 }
 
 SurfacePtr TextureCache::ForDrawing(SurfacePtr surface) {
@@ -377,6 +395,76 @@ const CachedPicture* TextureCache::Insert(const Key& key, SurfacePtr surface, co
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     Entry entry;
     entry.picture = {texture.get(), surface->w, surface->h, opaque ? *opaque : Opaque(surface.get())};
+    entry.texture = std::move(texture);
+    entry.lastUsed = frame_;
+    return &entries_.insert_or_assign(key, std::move(entry)).first->second.picture;
+}
+
+RasterStore::Key TextureCache::ShippedKey(const std::filesystem::path& file, uint64_t bytes, uint64_t hash) {
+    // By name and content, not by place or time: the game's folder moves, and a checkout
+    // stamps files with its own time.
+    return {"stand-in\n" + file.filename().string(), bytes, static_cast<int64_t>(hash), kShippedWidth};
+}
+
+bool TextureCache::Ship(const std::filesystem::path& svg, RasterStore& into, std::string& error) {
+    std::optional<std::string> text = engine::ReadWholeFile(svg);
+    if (!text) {
+        error = "cannot read " + svg.string();
+        return false;
+    }
+    SurfacePtr surface = RasteriseSvg(*text, kShippedWidth);
+    if (!surface) {
+        error = "cannot rasterise " + svg.string() + ": " + SDL_GetError();
+        return false;
+    }
+    surface = ForDrawing(std::move(surface));
+    if (!into.Write(ShippedKey(svg, text->size(), RasterStore::Hash(*text)), surface.get(),
+                    Opaque(surface.get()) ? kOpaqueNote : "")) {
+        error = into.lastError();
+        return false;
+    }
+    return true;
+}
+
+const CachedPicture* TextureCache::Shipped(const std::filesystem::path& file, const FileInfo& info) {
+    if (!shipped_) return nullptr;
+    Key key{file.string(), kShippedWidth};
+    if (auto it = entries_.find(key); it != entries_.end()) return &it->second.picture;
+    // A damaged or missing one is a miss: the quick raster stands in as without it.
+    std::string note;
+    SurfacePtr surface = shipped_->Read(ShippedKey(file, info.bytes, info.hash), &note);
+    if (!surface) return nullptr;
+    ++shippedHits_;
+    return Insert(key, std::move(surface), file, note == kOpaqueNote);
+}
+
+const CachedPicture* TextureCache::ReadKept(const Key& key, const RasterStore::Key& stored) {
+    std::string note;
+    if (!software_) {
+        SurfacePtr surface = store_->Read(stored, &note);
+        if (!surface) return nullptr;
+        ++storeHits_;
+        return Insert(key, std::move(surface), key.first, note == kOpaqueNote);
+    }
+    // A software renderer's texture is plain memory: the raster is read straight into it,
+    // with no copy made aside first (a streaming texture elsewhere keeps a second copy).
+    TexturePtr texture;
+    int w = 0, h = 0;
+    auto place = [&](int width, int height, uint32_t format, int& pitch) -> void* {
+        texture.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height));
+        void* pixels = nullptr;
+        if (!texture || SDL_LockTexture(texture.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
+        w = width, h = height;
+        return pixels;
+    };
+    const bool read = store_->ReadInto(stored, place, &note);
+    if (texture && w > 0) SDL_UnlockTexture(texture.get());
+    if (!read || !texture) return nullptr;
+    ++storeHits_;
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    Entry entry;
+    entry.picture = {texture.get(), w, h, note == kOpaqueNote};
     entry.texture = std::move(texture);
     entry.lastUsed = frame_;
     return &entries_.insert_or_assign(key, std::move(entry)).first->second.picture;
@@ -431,16 +519,17 @@ void TextureCache::Worker::Run() {
             }
         }
         if (!made.surface) made.error = SDL_GetError();
-        std::string storeError;
-        if (made.surface && store)
-            if (auto stored = RasterStore::KeyFor(job.file, job.key.second);
-                stored && !store->Write(*stored, made.surface.get()))
-                storeError = store->lastError();
-        // Made ready for drawing here, so the frame that takes it only uploads it.
+        // Made ready for drawing here, so the frame that takes it (and the next run's) only
+        // uploads it.
         if (made.surface) {
             made.surface = ForDrawing(std::move(made.surface));
             made.opaque = Opaque(made.surface.get());
         }
+        std::string storeError;
+        if (made.surface && store)
+            if (auto stored = RasterStore::KeyFor(job.file, job.key.second);
+                stored && !store->Write(*stored, made.surface.get(), made.opaque ? kOpaqueNote : ""))
+                storeError = store->lastError();
         lock.lock();
         busy = false;
         if (stopping) return;

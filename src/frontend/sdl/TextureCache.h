@@ -34,6 +34,9 @@ struct TextureCacheOptions {
     // drawn from a quick small raster (or another size already made), so a frame never
     // waits for a full-screen SVG.
     bool background = false;
+    // Stand-ins shipped with the game (see Ship): a first start draws its first frame from
+    // them before SDL_image loads. Empty: none.
+    std::filesystem::path shipped;
 };
 
 // Picture textures by file and pixel size. An SVG is rasterised at the size it is drawn
@@ -48,6 +51,9 @@ public:
     // A large picture whose drawn size keeps changing (a pinch, a window being resized) is
     // drawn from the raster at hand, and rasterised anew once its size has held this long.
     static constexpr std::chrono::milliseconds kSettle{150};
+    // The width of a shipped stand-in: sharper than the quick raster of any window up to
+    // the screen's own width, and small to read.
+    static constexpr int kShippedWidth = 160;
 
     TextureCache(SDL_Renderer* renderer, engine::Log& log, TextureCacheOptions options = {});
     ~TextureCache();
@@ -76,8 +82,13 @@ public:
     size_t size() const { return entries_.size(); }
     // How many times a file was decoded or rasterised so far, stand-ins included.
     size_t loads() const { return loads_; }
-    // How many rasters came from the disk store.
+    // How many rasters came from the disk store, and how many stand-ins from the shipped ones.
     size_t storeHits() const { return storeHits_; }
+    size_t shippedHits() const { return shippedHits_; }
+
+    // Writes the stand-in of an SVG file into `into`, kShippedWidth wide, under a key of
+    // its name and content (so an edited picture misses it); false with the reason.
+    static bool Ship(const std::filesystem::path& svg, RasterStore& into, std::string& error);
 
     // A pixel size rounded up to the step the cache keeps (about an eighth of the size).
     static int RoundUpSize(float pixels);
@@ -96,6 +107,7 @@ private:
     struct FileInfo {
         bool svg = false;
         std::optional<engine::Vec2> declared;  // an SVG's own size
+        uint64_t bytes = 0, hash = 0;           // an SVG's content, when stand-ins are shipped
     };
     using Key = std::pair<std::string, int>;  // file, raster width (0: not an SVG)
 
@@ -108,6 +120,11 @@ private:
     static SurfacePtr ForDrawing(SurfacePtr surface);
     // A raster already made of the same file (the largest), to stand in for another size.
     const CachedPicture* StandIn(const std::string& file);
+    // A large raster kept by an earlier run, taken in as a texture; null on a miss.
+    const CachedPicture* ReadKept(const Key& key, const RasterStore::Key& stored);
+    static RasterStore::Key ShippedKey(const std::filesystem::path& file, uint64_t bytes, uint64_t hash);
+    // The shipped stand-in of a large SVG, when there is one for its content.
+    const CachedPicture* Shipped(const std::filesystem::path& file, const FileInfo& info);
     static SurfacePtr Rasterise(const std::filesystem::path& file, int width);
     void Request(const Key& key, const std::filesystem::path& file);
     bool TakeFinished();
@@ -117,6 +134,7 @@ private:
     SDL_Renderer* renderer_;
     engine::Log& log_;
     int maxSize_ = engine::kMaxPictureSide;
+    bool software_ = false;  // textures are plain memory
     std::map<std::string, FileInfo> files_;
     std::map<Key, Entry> entries_;
     std::set<std::string> failed_;
@@ -132,8 +150,10 @@ private:
     uint64_t frame_ = 0;
     size_t loads_ = 0;
     size_t storeHits_ = 0;
+    size_t shippedHits_ = 0;
 
     std::shared_ptr<RasterStore> store_;
+    std::unique_ptr<RasterStore> shipped_;
     bool storeReported_ = false;
     Uint32 readyEvent_ = 0;
     // Shared with the thread that makes large rasters, which may outlive the cache by the

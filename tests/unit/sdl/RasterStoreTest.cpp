@@ -216,7 +216,7 @@ TEST(TextureCacheStore, ALargeRasterIsKeptForTheNextRunAndASmallOneIsNot) {
     TempDir tmp;
     Canvas canvas(8, 8);
     engine::Log log(engine::Log::SilentSink());
-    TextureCacheOptions options{tmp.path() / "store", false};
+    TextureCacheOptions options{tmp.path() / "store", false, {}};
     const auto svg = kPictures / "white.svg";
     {
         TextureCache first(canvas.renderer(), log, options);
@@ -229,6 +229,8 @@ TEST(TextureCacheStore, ALargeRasterIsKeptForTheNextRunAndASmallOneIsNot) {
     auto* large = second.Get(svg, {400, 400}, false);
     ASSERT_NE(large, nullptr);
     EXPECT_GE(large->width, 400);
+    // Kept as drawn: still known to hide what lies under it, without a scan of its pixels.
+    EXPECT_TRUE(large->opaque);
     EXPECT_EQ(second.storeHits(), 1u);
     EXPECT_EQ(second.loads(), 0u);
     second.Get(svg, {40, 40}, false);
@@ -240,7 +242,7 @@ TEST(TextureCacheStore, ADamagedRasterIsMadeAgainAndKept) {
     TempDir tmp;
     Canvas canvas(8, 8);
     engine::Log log(engine::Log::SilentSink());
-    TextureCacheOptions options{tmp.path() / "store", false};
+    TextureCacheOptions options{tmp.path() / "store", false, {}};
     const auto svg = kPictures / "white.svg";
     TextureCache(canvas.renderer(), log, options).Get(svg, {400, 400}, false);
     for (const auto& e : fs::directory_iterator(tmp.path() / "store")) {
@@ -260,7 +262,7 @@ TEST(TextureCacheStore, ADamagedRasterIsMadeAgainAndKept) {
 TEST(TextureCacheStore, ALargeRasterMadeAsideStandsInSmallUntilReady) {
     Canvas canvas(8, 8);
     engine::Log log(engine::Log::SilentSink());
-    TextureCache cache(canvas.renderer(), log, {{}, true});
+    TextureCache cache(canvas.renderer(), log, {{}, true, {}});
     const auto svg = kPictures / "white.svg";
     auto* first = cache.Get(svg, {512, 512}, false);
     ASSERT_NE(first, nullptr);
@@ -283,7 +285,7 @@ TEST(TextureCacheStore, ALargeRasterMadeAsideStandsInSmallUntilReady) {
 TEST(TextureCacheStore, AChangingSizeDrawsTheRasterAtHandUntilItHolds) {
     Canvas canvas(8, 8);
     engine::Log log(engine::Log::SilentSink());
-    TextureCache cache(canvas.renderer(), log, {{}, true});
+    TextureCache cache(canvas.renderer(), log, {{}, true, {}});
     const auto svg = kPictures / "white.svg";
     cache.Get(svg, {512, 512}, false);
     ASSERT_TRUE(cache.Settle());
