@@ -1,47 +1,78 @@
 #include "engine/JsonRead.h"
 
+#include <cstring>
 #include <new>
 
 namespace engine {
 
-namespace {
-
 using nlohmann::json;
 
-// Whether lists and objects nest deeper than the bound anywhere outside strings. A pass of
-// its own: the parser's callback form costs time quadratic in a list's length (each value
-// it ends looks through its parent for discarded ones).
-bool NestsTooDeep(std::string_view text) {
+// The depth is checked in this pass of our own: the parser's callback form costs time
+// quadratic in a list's length (each value it ends looks through its parent for discarded ones).
+std::optional<std::string> CompactJson(std::string_view text) {
+    std::string out(text.size(), '\0');
+    char* w = out.data();
+    const char* p = text.data();
+    const char* const end = p + text.size();
     int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kJsonMaxDepth) return true;
+    // Whether the last character kept ends a number or a word, which a following one would join.
+    bool inWord = false, spaced = false;
+    while (p < end) {
+        const char c = *p;
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            spaced = true;
+            ++p;
+            continue;
+        }
+        const bool structural = c == '{' || c == '}' || c == '[' || c == ']' || c == ',' || c == ':' || c == '"';
+        if (spaced && inWord && !structural) *w++ = ' ';
+        spaced = false;
+        inWord = !structural;
+        if (c == '"') {
+            // The string whole, as written: up to the first quote after an even run of backslashes.
+            const char* q = p + 1;
+            for (;;) {
+                q = static_cast<const char*>(std::memchr(q, '"', static_cast<size_t>(end - q)));
+                if (!q) {
+                    q = end;
+                    break;
+                }
+                const char* b = q;
+                while (b > p + 1 && b[-1] == '\\') --b;
+                ++q;
+                if ((q - 1 - b) % 2 == 0) break;
+            }
+            std::memcpy(w, p, static_cast<size_t>(q - p));
+            w += q - p;
+            p = q;
+            continue;
+        }
+        if (c == '[' || c == '{') {
+            if (++depth > kJsonMaxDepth) return std::nullopt;
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
         }
+        *w++ = c;
+        ++p;
     }
-    return false;
+    out.resize(static_cast<size_t>(w - out.data()));
+    return out;
 }
-
-}  // namespace
 
 JsonReadResult ReadJson(std::string_view text) {
     JsonReadResult out;
-    if (NestsTooDeep(text)) {
-        out.error = "lists and objects nested deeper than " + std::to_string(kJsonMaxDepth) + " levels";
-        return out;
-    }
     try {
-        out.value = json::parse(text);
+        std::optional<std::string> compact = CompactJson(text);
+        if (!compact) {
+            out.error = "lists and objects nested deeper than " + std::to_string(kJsonMaxDepth) + " levels";
+            return out;
+        }
+        try {
+            out.value = json::parse(*compact);
+        } catch (const json::parse_error&) {
+            // Read again as written, for the error's line and column.
+            out.value = json::parse(text);
+        }
     } catch (const json::parse_error& e) {
         // The parser's message ends with the bytes it last read; the position is enough.
         std::string what = e.what();

@@ -63,4 +63,41 @@ TEST(JsonRead, NumbersBeyondADoubleAreAnErrorNotAnException) {
     }
 }
 
+// The parser reads what it is given character by character, so the reader hands it the text
+// without its spacing; whatever it reads, it must read as the text as written.
+TEST(JsonRead, SpacingDroppedReadsAsTheTextAsWritten) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string compact;
+    } cases[] = {
+        {"pretty object", "{\n  \"a b\" : [ 1 ,\t2 ],\r\n  \"c\": { }\n}\n", R"({"a b":[1,2],"c":{}})"},
+        {"spaces and escaped quotes in strings", R"([ "x \" y ", "\\", " \u0020 " ])", R"(["x \" y ","\\"," \u0020 "])"},
+        {"numbers kept apart", "[1 2]", "[1 2]"},
+        {"a word kept apart", "[tr  ue]", "[tr ue]"},
+        {"a sign kept apart", "[1 -\n2]", "[1 - 2]"},
+        {"strings side by side", R"(["a" "b"])", R"(["a""b"])"},
+        {"other control characters stay", "[1,\f2]", "[1,\f2]"},
+        {"an open string", "{\"a\": \"b  c", "{\"a\":\"b  c"},
+        {"a syntax error on line 3", "{\n \"a\": 1,\n \"b\" 2\n}", "{\"a\":1,\"b\"2}"},
+        {"spacing only", " \n ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engine::CompactJson(c.text), c.compact);
+        auto read = ReadJson(c.text);
+        std::string error;
+        nlohmann::json expected;
+        try {
+            expected = nlohmann::json::parse(c.text);
+        } catch (const nlohmann::json::parse_error& e) {
+            error = e.what();
+            if (auto cut = error.find("; last read:"); cut != std::string::npos) error.erase(cut);
+        }
+        EXPECT_EQ(read.error, error);
+        EXPECT_EQ(read.value, expected);
+    }
+    EXPECT_EQ(engine::CompactJson(Lists(engine::kJsonMaxDepth + 1)), std::nullopt);
+}
+
 }  // namespace
