@@ -1,6 +1,5 @@
 #pragma once
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,11 +20,6 @@ struct JsonReadResult {
 // Parses one JSON value, refusing nesting deeper than kJsonMaxDepth. Every reader of a file
 // goes through here, so a failure reads the same everywhere.
 JsonReadResult ReadJson(std::string_view text);
-
-// The text without the spacing between its tokens (a space stays where dropping it would join
-// two tokens), or nullopt when lists and objects nest deeper than kJsonMaxDepth. It reads as
-// the same value; its errors are ReadJson's business, which reports them on the text as given.
-std::optional<std::string> CompactJson(std::string_view text);
 
 // "a flag", "a list", ...: what a value is, for messages that must not print the value.
 std::string JsonKind(const nlohmann::json& v);
