@@ -100,8 +100,29 @@ std::optional<std::filesystem::path> Resources::ConfineTo(const std::filesystem:
                                                           const std::filesystem::path* realRootKnown,
                                                           std::string_view relative) {
     if (!IsSafeRelative(relative)) return std::nullopt;
-    const fs::path joined = root / fs::path(std::string(relative));
     std::error_code ec;
+    if (realRootKnown) {
+        // Below a root whose links are resolved, a path without links is its own real path:
+        // one lstat a component here, where canonical reads every component of the whole path.
+        fs::path file = *realRootKnown;
+        fs::file_status status;
+        bool linked = false;
+        for (size_t start = 0; start < relative.size();) {
+            size_t end = std::min(relative.find('/', start), relative.size());
+            const std::string_view name = relative.substr(start, end - start);
+            start = end + 1;
+            if (name.empty() || name == ".") continue;
+            file /= name;
+            status = fs::symlink_status(file, ec);
+            if (ec) return std::nullopt;
+            if (fs::is_symlink(status)) {
+                linked = true;
+                break;
+            }
+        }
+        if (!linked) return fs::is_regular_file(status) ? std::optional(std::move(file)) : std::nullopt;
+    }
+    const fs::path joined = root / fs::path(std::string(relative));
     if (!fs::is_regular_file(joined, ec)) return std::nullopt;
     const fs::path realRoot = realRootKnown ? *realRootKnown : fs::canonical(root, ec);
     if (ec) return std::nullopt;
@@ -177,8 +198,9 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePa
     std::vector<std::string> candidates{std::string(resourcePath)};
     for (std::string_view ext : Extensions(kind)) candidates.push_back(std::string(resourcePath) + std::string(ext));
 
-    // Only an index names files by the thousand.
-    const bool listed = kind == ResourceKind::LevelData;
+    // An index names files by the thousand, and most names a picture is tried by are not
+    // there: a folder's names, read once, say so without a look on disk.
+    const bool listed = kind == ResourceKind::LevelData || kind == ResourceKind::Picture;
     auto search = [&](const fs::path& root) -> std::optional<fs::path> {
         for (const std::string& name : candidates) {
             if (listed && !MayExist(root / name)) continue;
