@@ -1,5 +1,7 @@
 #include "engine/Resources.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <span>
 #include <system_error>
@@ -104,23 +106,24 @@ std::optional<std::filesystem::path> Resources::ConfineTo(const std::filesystem:
     if (realRootKnown) {
         // Below a root whose links are resolved, a path without links is its own real path:
         // one lstat a component here, where canonical reads every component of the whole path.
-        fs::path file = *realRootKnown;
-        fs::file_status status;
-        bool linked = false;
+        std::string file = realRootKnown->native();
+        struct stat status {};
+        bool linked = false, any = false;
         for (size_t start = 0; start < relative.size();) {
             size_t end = std::min(relative.find('/', start), relative.size());
             const std::string_view name = relative.substr(start, end - start);
             start = end + 1;
             if (name.empty() || name == ".") continue;
-            file /= name;
-            status = fs::symlink_status(file, ec);
-            if (ec) return std::nullopt;
-            if (fs::is_symlink(status)) {
+            if (file.empty() || file.back() != '/') file += '/';
+            file += name;
+            if (::lstat(file.c_str(), &status) != 0) return std::nullopt;
+            any = true;
+            if (S_ISLNK(status.st_mode)) {
                 linked = true;
                 break;
             }
         }
-        if (!linked) return fs::is_regular_file(status) ? std::optional(std::move(file)) : std::nullopt;
+        if (!linked) return any && S_ISREG(status.st_mode) ? std::optional<fs::path>(std::move(file)) : std::nullopt;
     }
     const fs::path joined = root / fs::path(std::string(relative));
     if (!fs::is_regular_file(joined, ec)) return std::nullopt;
@@ -160,10 +163,12 @@ const fs::path* Resources::RealRoot(const fs::path& root) const {
     return &it->second;
 }
 
-bool Resources::MayExist(const fs::path& file) const {
-    const std::string name = file.filename().string();
+bool Resources::MayExist(const fs::path& root, std::string_view relative) const {
+    const size_t slash = relative.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? relative : relative.substr(slash + 1);
     if (name.empty() || name == "." || name == "..") return true;
-    const fs::path folder = file.parent_path();
+    std::string folder = root.native();
+    if (slash != std::string_view::npos) folder.append("/").append(relative.substr(0, slash));
     std::lock_guard lock(listingsMutex_);
     auto it = listings_.find(folder);
     if (it == listings_.end()) {
@@ -184,7 +189,7 @@ bool Resources::MayExist(const fs::path& file) const {
         } else if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) {
             names.emplace();  // nothing below a folder that is not there
         }
-        it = listings_.emplace(folder, std::move(names)).first;
+        it = listings_.emplace(std::move(folder), std::move(names)).first;
     }
     return !it->second || it->second->contains(name);
 }
@@ -203,7 +208,7 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePa
     const bool listed = kind == ResourceKind::LevelData || kind == ResourceKind::Picture;
     auto search = [&](const fs::path& root) -> std::optional<fs::path> {
         for (const std::string& name : candidates) {
-            if (listed && !MayExist(root / name)) continue;
+            if (listed && !MayExist(root, name)) continue;
             if (auto found = ConfineTo(root, RealRoot(root), name)) return found;
             std::error_code ec;
             // There, but a link out of its root: as missing, and said once per lookup.
