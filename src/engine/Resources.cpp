@@ -1,8 +1,10 @@
 #include "engine/Resources.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <span>
 #include <system_error>
 
@@ -174,19 +176,21 @@ bool Resources::MayExist(const fs::path& root, std::string_view relative) const 
     if (it == listings_.end()) {
         if (listings_.size() >= kMaxListings) listings_.clear();
         std::optional<std::set<std::string, std::less<>>> names;
-        std::error_code ec;
-        fs::directory_iterator entries(folder, ec);
-        if (!ec) {
+        // readdir itself: a directory_iterator makes a path of every name.
+        if (DIR* dir = ::opendir(folder.c_str())) {
             names.emplace();
-            for (; entries != fs::directory_iterator(); entries.increment(ec)) {
-                if (ec || names->size() >= kMaxListed) {
-                    names.reset();
+            for (;;) {
+                errno = 0;
+                const dirent* entry = ::readdir(dir);
+                if (!entry || names->size() >= kMaxListed) {
+                    if (errno != 0 || entry) names.reset();
                     break;
                 }
-                names->insert(entries->path().filename().string());
+                const std::string_view listed = entry->d_name;
+                if (listed != "." && listed != "..") names->emplace(listed);
             }
-            if (ec) names.reset();
-        } else if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) {
+            ::closedir(dir);
+        } else if (errno == ENOENT || errno == ENOTDIR) {
             names.emplace();  // nothing below a folder that is not there
         }
         it = listings_.emplace(std::move(folder), std::move(names)).first;
