@@ -35,6 +35,15 @@ echo "== headless, one frame and out, against the bare window"
 taskset -c "$core" build/bench_first_frame "$pairs" \
     "build/velmora --headless --script $work/one.txt --data-dir $work/data" build/bench_bare_window
 
+if command -v valgrind >/dev/null; then
+    echo "== instructions, headless launch of one frame and the bare window (callgrind)"
+    for command in "build/velmora --headless --script $work/one.txt --data-dir $work/data" build/bench_bare_window; do
+        valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file="$work/callgrind.txt" $command \
+            >/dev/null 2>&1
+        echo "$(awk '/refs:/ {print $NF}' "$work/callgrind.txt") ${command%% *}"
+    done
+fi
+
 echo "== scripts in the window, launch to exit (one frame, then three), against the bare window"
 for script in one three; do
     taskset -c "$core" build/bench_first_frame "$pairs" \

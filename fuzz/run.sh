@@ -12,7 +12,7 @@ source tools/setup.sh
 seconds=${1:-45}
 [ $# -gt 0 ] && shift
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(level_data language prefs layout script resources picture_header)
+[ ${#names[@]} -gt 0 ] || names=(level_data language prefs layout script resources picture_header json_read)
 build=build-clang
 
 velmora_install_packages "${VELMORA_PACKAGES[@]}" "${VELMORA_FUZZ_PACKAGES[@]}"
@@ -32,7 +32,7 @@ for name in "${names[@]}"; do
     mkdir -p "$run/corpus"
     cp fuzz/corpus/"$name"/* "$run/corpus/"
     # One dictionary a fuzzer: the JSON tokens for the JSON readers, plus the reader's own.
-    case $name in level_data | layout | prefs) cat fuzz/dict/json.dict >>"$run/dict" ;; esac
+    case $name in level_data | layout | prefs | json_read) cat fuzz/dict/json.dict >>"$run/dict" ;; esac
     [ -f fuzz/dict/"$name".dict ] && cat fuzz/dict/"$name".dict >>"$run/dict"
     dirs=("$run/corpus")
     [ -d fuzz/crashes/"$name" ] && dirs+=(fuzz/crashes/"$name")

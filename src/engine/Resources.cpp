@@ -1,6 +1,10 @@
 #include "engine/Resources.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <span>
 #include <system_error>
 
@@ -100,8 +104,30 @@ std::optional<std::filesystem::path> Resources::ConfineTo(const std::filesystem:
                                                           const std::filesystem::path* realRootKnown,
                                                           std::string_view relative) {
     if (!IsSafeRelative(relative)) return std::nullopt;
-    const fs::path joined = root / fs::path(std::string(relative));
     std::error_code ec;
+    if (realRootKnown) {
+        // Below a root whose links are resolved, a path without links is its own real path:
+        // one lstat a component here, where canonical reads every component of the whole path.
+        std::string file = realRootKnown->native();
+        struct stat status {};
+        bool linked = false, any = false;
+        for (size_t start = 0; start < relative.size();) {
+            size_t end = std::min(relative.find('/', start), relative.size());
+            const std::string_view name = relative.substr(start, end - start);
+            start = end + 1;
+            if (name.empty() || name == ".") continue;
+            if (file.empty() || file.back() != '/') file += '/';
+            file += name;
+            if (::lstat(file.c_str(), &status) != 0) return std::nullopt;
+            any = true;
+            if (S_ISLNK(status.st_mode)) {
+                linked = true;
+                break;
+            }
+        }
+        if (!linked) return any && S_ISREG(status.st_mode) ? std::optional<fs::path>(std::move(file)) : std::nullopt;
+    }
+    const fs::path joined = root / fs::path(std::string(relative));
     if (!fs::is_regular_file(joined, ec)) return std::nullopt;
     const fs::path realRoot = realRootKnown ? *realRootKnown : fs::canonical(root, ec);
     if (ec) return std::nullopt;
@@ -139,31 +165,35 @@ const fs::path* Resources::RealRoot(const fs::path& root) const {
     return &it->second;
 }
 
-bool Resources::MayExist(const fs::path& file) const {
-    const std::string name = file.filename().string();
+bool Resources::MayExist(const fs::path& root, std::string_view relative) const {
+    const size_t slash = relative.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? relative : relative.substr(slash + 1);
     if (name.empty() || name == "." || name == "..") return true;
-    const fs::path folder = file.parent_path();
+    std::string folder = root.native();
+    if (slash != std::string_view::npos) folder.append("/").append(relative.substr(0, slash));
     std::lock_guard lock(listingsMutex_);
     auto it = listings_.find(folder);
     if (it == listings_.end()) {
         if (listings_.size() >= kMaxListings) listings_.clear();
         std::optional<std::set<std::string, std::less<>>> names;
-        std::error_code ec;
-        fs::directory_iterator entries(folder, ec);
-        if (!ec) {
+        // readdir itself: a directory_iterator makes a path of every name.
+        if (DIR* dir = ::opendir(folder.c_str())) {
             names.emplace();
-            for (; entries != fs::directory_iterator(); entries.increment(ec)) {
-                if (ec || names->size() >= kMaxListed) {
-                    names.reset();
+            for (;;) {
+                errno = 0;
+                const dirent* entry = ::readdir(dir);
+                if (!entry || names->size() >= kMaxListed) {
+                    if (errno != 0 || entry) names.reset();
                     break;
                 }
-                names->insert(entries->path().filename().string());
+                const std::string_view listed = entry->d_name;
+                if (listed != "." && listed != "..") names->emplace(listed);
             }
-            if (ec) names.reset();
-        } else if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) {
+            ::closedir(dir);
+        } else if (errno == ENOENT || errno == ENOTDIR) {
             names.emplace();  // nothing below a folder that is not there
         }
-        it = listings_.emplace(folder, std::move(names)).first;
+        it = listings_.emplace(std::move(folder), std::move(names)).first;
     }
     return !it->second || it->second->contains(name);
 }
@@ -177,11 +207,12 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view resourcePa
     std::vector<std::string> candidates{std::string(resourcePath)};
     for (std::string_view ext : Extensions(kind)) candidates.push_back(std::string(resourcePath) + std::string(ext));
 
-    // Only an index names files by the thousand.
-    const bool listed = kind == ResourceKind::LevelData;
+    // An index names files by the thousand, and most names a picture is tried by are not
+    // there: a folder's names, read once, say so without a look on disk.
+    const bool listed = kind == ResourceKind::LevelData || kind == ResourceKind::Picture;
     auto search = [&](const fs::path& root) -> std::optional<fs::path> {
         for (const std::string& name : candidates) {
-            if (listed && !MayExist(root / name)) continue;
+            if (listed && !MayExist(root, name)) continue;
             if (auto found = ConfineTo(root, RealRoot(root), name)) return found;
             std::error_code ec;
             // There, but a link out of its root: as missing, and said once per lookup.

@@ -86,10 +86,11 @@ private:
     static constexpr size_t kMaxResolved = 65536;
     mutable std::mutex resolvedMutex_;
     mutable std::map<std::pair<ResourceKind, std::string>, std::optional<std::filesystem::path>, std::less<>> resolved_;
-    // Whether a level file may be there, from its folder's names read once: a long index
-    // names thousands of files of one folder, and a name the folder does not hold needs no
-    // look on disk. A folder that cannot be read (or is huge) is left to the disk.
-    bool MayExist(const std::filesystem::path& file) const;
+    // Whether a level file or picture (relative below root) may be there, from its folder's
+    // names read once: a long index names thousands of files of one folder, and a name the
+    // folder does not hold needs no look on disk. A folder that cannot be read (or is huge) is
+    // left to the disk.
+    bool MayExist(const std::filesystem::path& root, std::string_view relative) const;
     // A root's own path with its links resolved, found once (null while it cannot be).
     const std::filesystem::path* RealRoot(const std::filesystem::path& root) const;
     static std::optional<std::filesystem::path> ConfineTo(const std::filesystem::path& root,
@@ -97,7 +98,7 @@ private:
                                                           std::string_view relative);
     static constexpr size_t kMaxListings = 1024, kMaxListed = 200000;
     mutable std::mutex listingsMutex_;
-    mutable std::map<std::filesystem::path, std::optional<std::set<std::string, std::less<>>>> listings_;
+    mutable std::map<std::string, std::optional<std::set<std::string, std::less<>>>, std::less<>> listings_;
     mutable std::map<std::filesystem::path, std::filesystem::path> realRoots_;
 };
 

@@ -86,6 +86,15 @@ TEST_F(ResourcesTest, ConfineRefusesEverythingThatLeavesTheRoot) {
     EXPECT_FALSE(res.Resolve((assets / "b").string(), ResourceKind::Config).has_value());
     EXPECT_FALSE(res.LoadText("link", ResourceKind::Config).has_value());
     EXPECT_EQ(res.LoadText("Json/Level", ResourceKind::Config), "level");
+    // Resolve walks a path without links its own way, and every kind the same.
+    for (ResourceKind kind : {ResourceKind::Config, ResourceKind::Picture, ResourceKind::LevelData}) {
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.why);
+            EXPECT_FALSE(res.Resolve(c.path, kind).has_value()) << c.path;
+        }
+        EXPECT_EQ(res.Resolve("./Json/Level.json", kind), fs::canonical(assets / "Json/Level.json"));
+        EXPECT_EQ(res.Resolve("inner.json", kind), fs::canonical(assets / "Json/Level.json"));
+    }
 }
 
 TEST_F(ResourcesTest, PacksShadowOnlyLevelDataPicturesAndLanguages) {
