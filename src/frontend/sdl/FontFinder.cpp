@@ -1,7 +1,9 @@
 #include "frontend/sdl/FontFinder.h"
 
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <unistd.h>
 
 #include <cctype>
@@ -50,6 +52,10 @@ void Remember(const std::filesystem::path& memo, const FontFace& face) {
         engine::Sync::None);
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser has no fontconfig and no fonts of its own: the page ships one (--font).
+std::optional<FontFace> AskFontconfig(const std::string&) { return std::nullopt; }
+#else
 std::optional<FontFace> AskFontconfig(const std::string& language) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return std::nullopt;
@@ -79,6 +85,8 @@ std::optional<FontFace> AskFontconfig(const std::string& language) {
     FcConfigDestroy(config);
     return found;
 }
+
+#endif
 
 }  // namespace
 
