@@ -1,0 +1,51 @@
+// The browser build in Chromium, in a phone's touch viewport: node page_test.mjs BUILD MODULES
+// (BUILD: the built page, build-web/; MODULES: the node_modules folder holding puppeteer-core).
+import fs from 'node:fs';
+import path from 'node:path';
+import { serve, launch, viewport, decodePng } from './page.mjs';
+
+const [build, modules] = process.argv.slice(2).map(p => path.resolve(p));
+const failures = [];
+const check = (ok, what) => { console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`); if (!ok) failures.push(what); };
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+// The page's bytes before compression, as a phone downloads them.
+const pageFiles = ['index.html', 'velmora.js', 'velmora.wasm', 'velmora.data'];
+const bytes = pageFiles.reduce((sum, f) => sum + fs.statSync(path.join(build, f)).size, 0);
+check(bytes <= 6 * 1000 * 1000, `the page is ${bytes} bytes, at most 6 MB`);
+
+const server = await serve(build);
+const browser = await launch(modules);
+try {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  const errors = [];
+  let firstFrame = null;
+  page.on('console', m => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (m.text().includes('first frame presented') && firstFrame === null) firstFrame = Date.now();
+  });
+  page.on('pageerror', e => errors.push(String(e.message || e)));
+  const asked = Date.now();
+  await page.goto(`http://127.0.0.1:${server.address().port}/?lang=en`);
+  for (let i = 0; i < 100 && firstFrame === null; ++i) await sleep(50);
+  check(firstFrame !== null && firstFrame - asked <= 2000,
+        `the first frame is on screen ${firstFrame === null ? 'never' : firstFrame - asked + ' ms'} after navigation, within 2 s`);
+
+  // Portrait screen letterboxed in the page: black bars above and below, the picture between.
+  const shot = async () => decodePng(await page.screenshot({ type: 'png' }));
+  const dark = ([r, g, b]) => r + g + b < 30;
+  const first = await shot();
+  check(dark(first.pixel(195, 20)) && dark(first.pixel(195, 824)), 'the bars above and below the screen are black');
+  check(!dark(first.pixel(195, 240)), 'the start picture is drawn between them');
+  // The start menu: the Start button's gold at the button's place (the screen at 390 wide).
+  const gold = ([r, g, b]) => r > 180 && g > 130 && g < 200 && b < 120;
+  let menu = false;
+  for (let i = 0; i < 40 && !menu; ++i) { menu = gold((await shot()).pixel(150, 444)); if (!menu) await sleep(100); }
+  check(menu, 'the start menu shows its Start button');
+  check(errors.length === 0, `the console shows no error${errors.length ? ': ' + errors.join(' | ') : ''}`);
+} finally {
+  await browser.close();
+  server.close();
+}
+if (failures.length) { console.log(`${failures.length} failed`); process.exit(1); }
