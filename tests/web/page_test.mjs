@@ -43,6 +43,22 @@ try {
   let menu = false;
   for (let i = 0; i < 40 && !menu; ++i) { menu = gold((await shot()).pixel(150, 444)); if (!menu) await sleep(100); }
   check(menu, 'the start menu shows its Start button');
+
+  // A finger's tap: down, held a moment, up.
+  const tap = async (x, y) => { await page.touchscreen.touchStart(x, y); await sleep(80); await page.touchscreen.touchEnd(); };
+  const until = async (seen, seconds, between) => {
+    for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+      if (seen(await shot())) return true;
+      if (between) await between();
+      await sleep(250);
+    }
+    return false;
+  };
+  // The desktop host plays its simulated video at launch and holds the taps until it ends,
+  // so Start is tapped until the chapter intro's gold frame shows.
+  check(await until(s => gold(s.pixel(21, 320)), 15, () => tap(195, 444)), 'a tap on Start opens the chapter intro');
+  await tap(195, 600);
+  check(await until(s => gold(s.pixel(150, 572)), 5), 'a tap on the intro opens the question card and its Investigate button');
   check(errors.length === 0, `the console shows no error${errors.length ? ': ' + errors.join(' | ') : ''}`);
 } finally {
   await browser.close();
