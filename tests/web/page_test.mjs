@@ -59,6 +59,24 @@ try {
   check(await until(s => gold(s.pixel(21, 320)), 15, () => tap(195, 444)), 'a tap on Start opens the chapter intro');
   await tap(195, 600);
   check(await until(s => gold(s.pixel(150, 572)), 5), 'a tap on the intro opens the question card and its Investigate button');
+
+  // The store is in IndexedDB: the intro seen is written through, and a reload keeps it.
+  const stored = () => page.evaluate(() => new Promise(done => {
+    const open = indexedDB.open('/store');
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/store/prefs.json');
+      get.onsuccess = () => done(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
+      get.onerror = () => done(null);
+    };
+  }));
+  let saved = null;
+  for (let i = 0; i < 20 && !(saved && saved.First); ++i) { saved = await stored(); await sleep(100); }
+  check(saved && saved.First === 1, 'the progress is written to IndexedDB as it is saved');
+  await page.reload();
+  check(await until(s => gold(s.pixel(150, 444)), 10), 'the reloaded page shows the start menu again');
+  const kept = await stored();
+  check(kept && kept.First === 1 && kept.tili === saved.tili, 'the progress survives the reload');
   check(errors.length === 0, `the console shows no error${errors.length ? ': ' + errors.join(' | ') : ''}`);
 } finally {
   await browser.close();
