@@ -14,3 +14,6 @@ set(SDL2_MIXER_INCLUDE_DIRS "")
 # aborts on a throw unless told otherwise.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Clang 14 with this libc++ has only the experimental coroutine library (engine/Coroutine.h)
+# and says so at every coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
