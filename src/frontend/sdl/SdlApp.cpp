@@ -4,6 +4,10 @@
 #include <cmath>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/Renderer.h"
 #include "frontend/sdl/HostOverlay.h"
 #include "frontend/sdl/Libraries.h"
@@ -48,17 +52,26 @@ public:
     FrameLoop& operator=(const FrameLoop&) = delete;
 
     void Run() {
-        UpdateView();
-        while (!leaving_ && !engine_.quitRequested()) {
-            SDL_Event e;
-            while (!leaving_ && SDL_PollEvent(&e)) leaving_ = !Handle(e);
-            if (leaving_) break;
-            platform_.Reap();
-            RunFrameWhenDue();
-            if (redraw_) Present();
-            if (engine_.quitRequested()) break;
-            SleepUntilDue();
-        }
+        Start();
+        while (Step()) SleepUntilDue();
+        Finish();
+    }
+
+    void Start() { UpdateView(); }
+
+    // The events that came, then the frame when one is due; false when the loop ends.
+    bool Step() {
+        if (leaving_ || engine_.quitRequested()) return false;
+        SDL_Event e;
+        while (!leaving_ && SDL_PollEvent(&e)) leaving_ = !Handle(e);
+        if (leaving_) return false;
+        platform_.Reap();
+        RunFrameWhenDue();
+        if (redraw_) Present();
+        return !engine_.quitRequested();
+    }
+
+    void Finish() {
         // The game may have quit on its own; the player's progress and the window's state stay.
         if (settleTimer_) SDL_RemoveTimer(settleTimer_);
         input_.CancelAll();
@@ -268,8 +281,25 @@ std::optional<WindowState> SdlApp::Remembered(engine::Prefs& prefs) {
     return ParseWindowState(prefs.GetString(kWindowStateKey));
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: a step each animation frame, never a blocking wait. Run
+// does not return; the caller's objects stay where they are, as the page lives on.
+void SdlApp::Run(std::chrono::steady_clock::time_point started) {
+    auto* loop = new FrameLoop(engine_, window_, platform_, draw_, started, firstFrame_);
+    loop->Start();
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* loop = static_cast<FrameLoop*>(arg);
+            if (loop->Step()) return;
+            loop->Finish();
+            emscripten_cancel_main_loop();
+        },
+        loop, 0, true);
+}
+#else
 void SdlApp::Run(std::chrono::steady_clock::time_point started) {
     FrameLoop(engine_, window_, platform_, draw_, started, firstFrame_).Run();
 }
+#endif
 
 }  // namespace velmora::sdl

@@ -1,0 +1,29 @@
+// The store lives in IndexedDB: read in before the game starts, written out after every
+// save (a save ends with a rename, so a half-written file is never sent), one write at a time.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/store');
+  FS.mount(IDBFS, {}, '/store');
+  FS.mkdir('/cache');
+  addRunDependency('store');
+  FS.syncfs(true, function (error) {
+    if (error) console.warn('velmora: the saved progress could not be read: ' + error);
+    removeRunDependency('store');
+  });
+  var writing = false, again = false;
+  function writeOut() {
+    if (writing) { again = true; return; }
+    writing = true;
+    FS.syncfs(false, function (error) {
+      writing = false;
+      if (error) console.warn('velmora: the progress could not be saved: ' + error);
+      if (again) { again = false; writeOut(); }
+    });
+  }
+  var rename = FS.rename;
+  FS.rename = function (from, to) {
+    rename(from, to);
+    if (to.indexOf('/store/') === 0) writeOut();
+  };
+  Module.velmoraStoreIdle = function () { return !writing && !again; };
+});
