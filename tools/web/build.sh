@@ -77,14 +77,15 @@ if [ ! -f "$image/libSDL2_image.a" ]; then
 fi
 
 # What the page carries: the assets with the music as WAV (the browser's mixer reads no
-# Ogg), and a subset of a CJK font holding every character the game shows.
+# Ogg; 11 kHz mono, enough for a phone's speaker, keeps the page under 6 MB), and a subset
+# of a CJK font holding every character the game shows.
 stage=$out/stage
 rm -rf "$stage"
 mkdir -p "$stage/font"
 cp -a assets "$stage/assets"
 for ogg in "$stage"/assets/Audio/*.ogg; do
     [ -e "$ogg" ] || continue
-    sox "$ogg" -r 16000 -c 1 -b 16 "${ogg%.ogg}.wav"
+    sox "$ogg" -r 11025 -c 1 -b 16 "${ogg%.ogg}.wav"
     rm "$ogg"
 done
 font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
@@ -106,7 +107,7 @@ cp /usr/share/doc/fonts-wqy-microhei/copyright "$stage/font/LICENSE"
 # the JSON library's is seen.
 mkdir -p "$cache/json"
 ln -sfn /usr/include/nlohmann "$cache/json/nlohmann"
-emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DVELMORA_TESTS=OFF -DCMAKE_EXE_LINKER_FLAGS= \
+emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG" -DVELMORA_TESTS=OFF -DCMAKE_EXE_LINKER_FLAGS= \
     -DVELMORA_WEB_IMAGE="$image" -DVELMORA_WEB_JSON="$cache/json" \
     -DVELMORA_WEB_ASSETS="$PWD/$stage" -DVELMORA_WEB_PRE="$PWD/tools/web/pre.js" >/dev/null
 # The assets are packed at link time: a changed asset relinks.

@@ -566,9 +566,14 @@ void SdlRenderer::Flush() {
     // The pixels stay between frames in a target texture, and in a software renderer's own
     // surface; a window's buffer presented next may hold anything (even the software
     // renderer's, made anew when the window changes).
+#if SDL_VERSION_ATLEAST(2, 0, 22)
     SDL_RendererInfo info{};
     const bool kept = now_.target || (!SDL_RenderGetWindow(renderer_) && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                                       (info.flags & SDL_RENDERER_SOFTWARE));
+#else
+    // An SDL too old to ask (the browser's) draws only to the page's canvas.
+    const bool kept = now_.target;
+#endif
     // A frame flushed twice is not one list of draws to compare the next with.
     kept_ = first && kept;
     was_ = now_;
