@@ -2,6 +2,7 @@
 // Chromium in a phone's touch viewport, and pixel reads of the page's screenshots.
 import http from 'node:http';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
@@ -22,10 +23,37 @@ export function serve(root) {
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
+// Chromium named by VELMORA_CHROMIUM, else the first of its usual names on PATH.
+export function findChromium() {
+  if (process.env.VELMORA_CHROMIUM) return process.env.VELMORA_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome', 'google-chrome-stable'])
+    for (const dir of (process.env.PATH || '').split(path.delimiter).filter(Boolean)) {
+      const file = path.join(dir, name);
+      try { fs.accessSync(file, fs.constants.X_OK); return file; } catch {}
+    }
+  return null;
+}
+
+// Chromium with only the flags given here: headless, no GPU, nothing that reaches out to
+// the network by itself (a closed network refuses those connections, and they would show
+// in the console), a new empty profile; the sandbox off only for root, which it refuses.
 export async function launch(modules) {
   const puppeteer = createRequire(path.join(modules, 'x.js'))('puppeteer-core');
-  return puppeteer.launch({ executablePath: process.env.VELMORA_CHROMIUM || '/usr/bin/chromium',
-                            headless: 'new', args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'] });
+  const executablePath = findChromium();
+  if (!executablePath) throw new Error('no Chromium: set VELMORA_CHROMIUM or put chromium on PATH');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+                '--autoplay-policy=user-gesture-required'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath, ignoreDefaultArgs: true, pipe: true, args });
+  // The profile goes once Chromium has exited.
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  };
+  return browser;
 }
 
 export const viewport = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
