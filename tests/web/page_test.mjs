@@ -62,9 +62,11 @@ try {
   };
   // The desktop host plays its simulated video at launch and holds the taps until it ends,
   // so Start is tapped until the chapter intro's gold frame shows.
-  // The browser lets sound start only after a gesture: the sound device runs after the first
-  // tap. (This headless Chromium lets an AudioContext run without one, so only the after is seen.)
+  // The browser lets sound start only after a gesture: the sound device opens at the first tap.
+  // (This headless Chromium would run an AudioContext made before one, so its absence is seen.)
   const audio = () => page.evaluate(() => window.Module.SDL2?.audioContext?.state ?? 'none');
+  const audioBefore = await audio();
+  check(audioBefore === 'none', `no sound device is opened before the first tap (${audioBefore})`);
   check(await until(s => gold(s.pixel(21, 320)), 15, () => tap(195, 444)), 'a tap on Start opens the chapter intro');
   const audioAfter = await audio();
   check(audioAfter === 'running', `the sound device runs after the first tap (${audioAfter})`);

@@ -27,3 +27,12 @@ Module.preRun.push(function () {
   };
   Module.velmoraStoreIdle = function () { return !writing && !again; };
 });
+
+// SDL resumes a suspended sound device on touchstart, which a phone does not count as a
+// gesture; the end of a touch, a click and a key do count.
+['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+  addEventListener(type, function () {
+    var context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+  }, true);
+});

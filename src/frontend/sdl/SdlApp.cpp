@@ -123,6 +123,10 @@ private:
             redraw_ = true;
             return true;
         }
+#ifdef __EMSCRIPTEN__
+        // A browser plays sound only after a gesture: the device opens at the first one.
+        if (e.type == SDL_FINGERUP || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_KEYDOWN) OpenSound();
+#endif
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
@@ -230,6 +234,13 @@ private:
         engine_.log().Info("first frame presented " + std::to_string(std::lround(ms.count())) + " ms after start");
         engine_.log().Debug("libraries loaded for the first frame: " + AskedForText());
         if (firstFrame_) firstFrame_();
+#ifndef __EMSCRIPTEN__
+        OpenSound();
+#endif
+    }
+
+    void OpenSound() {
+        if (audio_) return;
         audio_.emplace(engine_.resources(), engine_.log());
         audio_->Sync(engine_.scene());
     }
@@ -254,7 +265,8 @@ private:
     SdlRenderer renderer_;
     const Uint32 pictureReady_;
     // Opened once the first frame is on screen: a sound device can take a while to answer,
-    // and the player should see the game first. The music starts a frame later.
+    // and the player should see the game first. The music starts a frame later. In the
+    // browser, at the first gesture.
     std::optional<SdlAudio> audio_;
     SdlInput input_;
     HostOverlay overlay_;
