@@ -45,15 +45,9 @@ std::optional<std::string> OpenScript(const std::string& name, std::ifstream& fi
     return std::nullopt;
 }
 
-// The browser build has no threads: there large pictures are rasterised when first drawn.
-#ifdef __EMSCRIPTEN__
-constexpr bool kRasterThread = false;
-#else
-constexpr bool kRasterThread = true;
-#endif
-
+// Large pictures are made aside: on a thread, or in the browser in slices of the loop.
 velmora::sdl::DrawOptions Drawing(const Options& options) {
-    return {.font = options.font, .cache = options.cacheDir, .background = kRasterThread};
+    return {.font = options.font, .cache = options.cacheDir, .background = true};
 }
 
 int RunScriptInWindow(const Options& options, const engine::EngineOptions& engineOptions, std::istream& script) {

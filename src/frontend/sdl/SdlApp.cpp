@@ -24,6 +24,9 @@ double Seconds(std::chrono::steady_clock::time_point t) {
 }
 double Now() { return Seconds(std::chrono::steady_clock::now()); }
 
+// The time a loop step gives rasters made aside beyond the first (which cannot be cut short).
+constexpr std::chrono::milliseconds kRasterSlice{8};
+
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
     if (key.repeat) return false;
     SDL_Keycode sym = key.keysym.sym;
@@ -68,6 +71,9 @@ public:
         platform_.Reap();
         RunFrameWhenDue();
         if (redraw_) Present();
+        // Without a thread (the browser), large rasters are made here, after the frame
+        // that shows their stand-ins; the ready event draws the next.
+        renderer_.pictures().Slice(kRasterSlice);
         return !engine_.quitRequested();
     }
 
