@@ -7,6 +7,9 @@
 # ~/.cache/velmora-web) and are kept between runs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# SDL_image's release, where no sources are given (tests/web/run.sh asks whether it is reachable).
+image_url=https://github.com/libsdl-org/SDL_image/releases/download/release-2.6.3/SDL2_image-2.6.3.tar.gz
+[ "${1:-}" = --image-url ] && { echo "$image_url"; exit 0; }
 out=${VELMORA_WEB_OUT:-build-web}
 cache=${VELMORA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/velmora-web}
 jobs=${VELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -60,7 +63,7 @@ if [ ! -f "$image/libSDL2_image.a" ]; then
     if [ -n "$sources" ]; then
         tar -xf "$sources/SDL_image-2.6.3.tar.xz" -C "$cache/image-src"
     else
-        curl -fsSL https://github.com/libsdl-org/SDL_image/releases/download/release-2.6.3/SDL2_image-2.6.3.tar.gz |
+        curl -fsSL "$image_url" |
             tar -xz -C "$cache/image-src"
         mv "$cache/image-src/SDL2_image-2.6.3" "$cache/image-src/SDL_image-2.6.3"
     fi
