@@ -52,22 +52,28 @@ try {
 
   // A finger's tap: down, held a moment, up.
   const tap = async (x, y) => { await page.touchscreen.touchStart(x, y); await sleep(80); await page.touchscreen.touchEnd(); };
-  const until = async (seen, seconds, between) => {
+  const until = async (seen, seconds) => {
     for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
       if (seen(await shot())) return true;
-      if (between) await between();
       await sleep(250);
     }
     return false;
   };
-  // The desktop host plays its simulated video at launch and holds the taps until it ends,
-  // so Start is tapped until the chapter intro's gold frame shows.
   // The browser lets sound start only after a gesture: the sound device opens at the first tap.
   // (This headless Chromium would run an AudioContext made before one, so its absence is seen.)
   const audio = () => page.evaluate(() => window.Module.SDL2?.audioContext?.state ?? 'none');
   const audioBefore = await audio();
   check(audioBefore === 'none', `no sound device is opened before the first tap (${audioBefore})`);
-  check(await until(s => gold(s.pixel(21, 320)), 15, () => tap(195, 444)), 'a tap on Start opens the chapter intro');
+  // The desktop host plays its simulated video at launch and holds the taps until it ends,
+  // so Start is tapped until the chapter intro's gold frame shows; each tap is given two
+  // seconds, as a second tap on the intro would pass it.
+  const intro = s => gold(s.pixel(21, 320));
+  let introShown = false;
+  for (const end = Date.now() + 15000; !introShown && Date.now() < end;) {
+    await tap(195, 444);
+    introShown = await until(intro, 2);
+  }
+  check(introShown, 'a tap on Start opens the chapter intro');
   const audioAfter = await audio();
   check(audioAfter === 'running', `the sound device runs after the first tap (${audioAfter})`);
   await tap(195, 600);
