@@ -125,6 +125,15 @@ try {
         'the card closes on the game screen');
   const playing = await shot();
   await keep('4-game-screen', playing);
+  // The font the page ships holds the host's own glyphs too: the banner's close cross.
+  const ink = (s, [x0, y0, x1, y1]) => {
+    const [l, t] = at(x0, y0), [r, b] = at(x1, y1);
+    let n = 0;
+    for (let y = t; y < b; ++y) for (let x = l; x < r; ++x) if (s.pixel(x, y).every(v => v < 150)) ++n;
+    return n;
+  };
+  const cross = ink(playing, [598, 1054, 626, 1082]);
+  check(cross >= 12, `the banner's close button shows its cross (${cross} dark pixels)`);
 
   // A wrong tap: the window, far from the umbrellas by the door.
   await tapAt(160, 400);

@@ -99,6 +99,8 @@ for f in pathlib.Path("assets").rglob("*"):
     if f.is_file() and f.suffix in (".json", ".txt", "") and f.parent.name != "Audio":
         seen.update(f.read_text(encoding="utf-8", errors="ignore"))
 seen.update("…“”‘’—–·、。，！？：；（）《》「」")
+# The desktop host's overlay draws its own: the banner's close cross, the video's play mark.
+seen.update("×▶")
 pathlib.Path(sys.argv[1]).write_text("".join(sorted(c for c in seen if c.isprintable())), encoding="utf-8")
 PY
 pyftsubset "$font" --font-number=0 --text-file="$stage/font/characters.txt" \
