@@ -6,7 +6,9 @@
 #include <cstring>
 #include <istream>
 #include <limits>
+#include <locale>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -45,8 +47,10 @@ double ParseNumber(std::string_view command, const std::string& s) {
     }
     double v = 0;
     if (ok && digit) {
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec == std::errc() && end == s.data() + s.size() && std::isfinite(v)) return v;
+        // The classic locale reads a point as a point, whatever the player's locale is.
+        std::istringstream in(s);
+        in.imbue(std::locale::classic());
+        if (in >> v && in.peek() == std::char_traits<char>::eof() && std::isfinite(v)) return v;
     }
     throw LineError{std::string(command) + ": bad number " + Quoted(s)};
 }

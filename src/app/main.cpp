@@ -45,6 +45,7 @@ std::optional<std::string> OpenScript(const std::string& name, std::ifstream& fi
     return std::nullopt;
 }
 
+// Large pictures are made aside: on a thread, or in the browser in slices of the loop.
 velmora::sdl::DrawOptions Drawing(const Options& options) {
     return {.font = options.font, .cache = options.cacheDir, .background = true, .shipped = true};
 }
@@ -75,11 +76,23 @@ int RunScriptInWindow(const Options& options, const engine::EngineOptions& engin
     return code;
 }
 
+// What a player's run holds. On the heap: in the browser the page outlives Play.
+struct Playing {
+    Playing(const Options& options, const engine::EngineOptions& engineOptions)
+        : platform(options.systemLanguage, options.screen, log), session(engineOptions, log, platform) {}
+    engine::Log log;
+    velmora::sdl::SdlPlatform platform;
+    velmora::app::GameSession session;
+    std::unique_ptr<velmora::sdl::SdlWindow> window;
+    std::optional<velmora::sdl::SdlApp> app;
+};
+
 int Play(const Options& options, const engine::EngineOptions& engineOptions,
          std::chrono::steady_clock::time_point started) {
-    engine::Log log;
-    velmora::sdl::SdlPlatform platform(options.systemLanguage, options.screen, log);
-    velmora::app::GameSession session(engineOptions, log, platform);
+    auto playing = std::make_unique<Playing>(options, engineOptions);
+    engine::Log& log = playing->log;
+    velmora::sdl::SdlPlatform& platform = playing->platform;
+    velmora::app::GameSession& session = playing->session;
     if (!session.Start()) {
         std::cerr << "velmora: the scene layout " << velmora::kSceneLayout << " did not load\n";
         return 1;
@@ -94,9 +107,9 @@ int Play(const Options& options, const engine::EngineOptions& engineOptions,
         settings.shrinkToDesktop = true;
     }
     settings.fullscreen = options.fullscreen || (remembered && remembered->fullscreen);
-    auto window = velmora::sdl::SdlWindow::Open(settings, log);
+    auto& window = playing->window = velmora::sdl::SdlWindow::Open(settings, log);
     if (!window) return 1;
-    velmora::sdl::SdlApp app(session.engine(), *window, platform, Drawing(options));
+    velmora::sdl::SdlApp& app = playing->app.emplace(session.engine(), *window, platform, Drawing(options));
     // bench_first_frame asks for the moment the first frame is on screen.
     if (const char* fd = std::getenv("VELMORA_FIRST_FRAME_FD")) {
         int out = std::atoi(fd);
@@ -107,6 +120,10 @@ int Play(const Options& options, const engine::EngineOptions& engineOptions,
             if (write(out, ns.data(), ns.size()) < 0) return;
         });
     }
+#ifdef __EMSCRIPTEN__
+    // The browser runs the loop after main has returned; the run stays for the page's life.
+    playing.release();
+#endif
     app.Run(started);
     // The player has left and the window's state is saved: the exit waits for no sound device.
     app.KeepSoundUntilExit(log);

@@ -1,8 +1,10 @@
 #include "engine/Dump.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <string>
 
 #include "engine/Component.h"
@@ -19,11 +21,24 @@ json JsonFloat(float value) {
     constexpr float kExactInteger = 9007199254740992.f;  // 2^53
     if (value == std::trunc(value) && std::fabs(value) <= kExactInteger) return static_cast<int64_t>(value);
     // The shortest text that reads back to this float, carried over as the double it
-    // spells, which the JSON writer prints just as short. from_chars ignores the locale.
-    char buf[32];
-    auto written = std::to_chars(buf, buf + sizeof buf, value);
+    // spells, which the JSON writer prints just as short. The classic locale keeps the
+    // point a point; nine digits always read back.
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
     double d = value;
-    std::from_chars(buf, written.ptr, d);
+    for (int digits = 1; digits <= 9; ++digits) {
+        text.str({});
+        text << std::setprecision(digits) << value;
+        std::istringstream back(text.str());
+        back.imbue(std::locale::classic());
+        float f = 0;
+        if (back >> f && f == value) {
+            std::istringstream spelled(text.str());
+            spelled.imbue(std::locale::classic());
+            spelled >> d;
+            break;
+        }
+    }
     return d;
 }
 

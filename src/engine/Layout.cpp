@@ -117,7 +117,9 @@ public:
             Component& c = *component;
             std::string owner(c.className());
             const At at{&c.node()};
-            for (const auto& [key, value] : desc->items()) {
+            for (const auto& item : desc->items()) {
+                const std::string& key = item.key();
+                const json& value = item.value();
                 if (key == "class" || key == "enabled") continue;
                 const auto* field = c.bindings().FindField(key);
                 if (!field) {

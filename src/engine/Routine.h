@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/Coroutine.h"
 #include <exception>
 #include <functional>
 #include <utility>
@@ -45,31 +45,31 @@ public:
     struct promise_type {
         Wait wait;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
-        std::suspend_always await_transform(WaitSeconds w) {
+        co::suspend_always await_transform(WaitSeconds w) {
             wait = Wait{Wait::Kind::Seconds, w.seconds, {}, nullptr};
             return {};
         }
-        std::suspend_always await_transform(NextFrame) {
+        co::suspend_always await_transform(NextFrame) {
             wait = Wait{};
             return {};
         }
-        std::suspend_always await_transform(WaitFor w) {
+        co::suspend_always await_transform(WaitFor w) {
             wait = Wait{Wait::Kind::Until, 0, {}, &w.pending};
             return {};
         }
-        std::suspend_always await_transform(WaitUntil& w) {
+        co::suspend_always await_transform(WaitUntil& w) {
             wait = Wait{Wait::Kind::Until, 0, w.condition, nullptr};
             return {};
         }
         void await_transform(WaitUntil&&) = delete;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

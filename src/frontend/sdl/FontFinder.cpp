@@ -50,6 +50,10 @@ void Remember(const std::filesystem::path& memo, const FontFace& face) {
         engine::Sync::None);
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser has no fontconfig and no fonts of its own: the page ships one (--font).
+std::optional<FontFace> AskFontconfig(const std::string&) { return std::nullopt; }
+#else
 std::optional<FontFace> AskFontconfig(const std::string& language) {
     const Fontconfig* fc = Fontconfig::Get();
     if (!fc) return std::nullopt;
@@ -81,6 +85,8 @@ std::optional<FontFace> AskFontconfig(const std::string& language) {
     fc->ConfigDestroy(config);
     return found;
 }
+
+#endif
 
 }  // namespace
 

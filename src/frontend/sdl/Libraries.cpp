@@ -76,6 +76,21 @@ void* LoadFunction(void* library, const char* name) {
 #endif
 }
 
+#ifdef __EMSCRIPTEN__
+// The page links both in: nothing to load, only the linked functions to hand out.
+const Image* Image::Get(std::string*) {
+    static const Image linked{&IMG_LoadTyped_RW, &IMG_LoadSizedSVG_RW, &IMG_SavePNG_RW};
+    askedImage = true;
+    return &linked;
+}
+
+const Ttf* Ttf::Get(std::string*) {
+    static const Ttf linked{&TTF_Init,     &TTF_Quit,       &TTF_OpenFontIndex,   &TTF_CloseFont,
+                            &TTF_SizeUTF8, &TTF_FontHeight, &TTF_FontLineSkip, &TTF_RenderUTF8_Blended};
+    askedTtf = true;
+    return &linked;
+}
+#else
 const Image* Image::Get(std::string* error) {
     return Once<Image>(
         askedImage, {"libSDL2_image-2.0.so.0", "libSDL2_image.so"}, "SDL_image",
@@ -127,6 +142,8 @@ const Fontconfig* Fontconfig::Get(std::string* error) {
         },
         error);
 }
+
+#endif
 
 #undef VELMORA_BIND
 

@@ -2,7 +2,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <initializer_list>
 #include <string>
@@ -15,7 +17,8 @@ namespace velmora::sdl {
 // SDL_mixer is, see Mixer.h): with what they pull in they take milliseconds to load, and a
 // headless run, or a first frame drawn from the cache folder, needs none of them.
 // Each Get loads its library on the first call and keeps it for the process; null when it
-// is not there or lacks a function, `error` then says why.
+// is not there or lacks a function, `error` then says why. The page links them in, so there
+// Get is a table of the linked functions, and fontconfig does not exist.
 struct Image {
     decltype(&IMG_LoadTyped_RW) LoadTyped_RW;
     decltype(&IMG_LoadSizedSVG_RW) LoadSizedSVG_RW;
@@ -37,6 +40,7 @@ struct Ttf {
     static const Ttf* Get(std::string* error = nullptr);
 };
 
+#ifndef __EMSCRIPTEN__
 struct Fontconfig {
     decltype(&FcInitLoadConfigAndFonts) InitLoadConfigAndFonts;
     decltype(&FcNameParse) NameParse;
@@ -52,6 +56,7 @@ struct Fontconfig {
 
     static const Fontconfig* Get(std::string* error = nullptr);
 };
+#endif
 
 // Whether this process has asked for each of them yet (what a launch still loads).
 struct LibrariesAskedFor {

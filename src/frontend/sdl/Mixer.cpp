@@ -10,6 +10,42 @@ namespace velmora::sdl {
 
 namespace {
 
+struct Loaded {
+    Mixer mixer{};
+    bool ok = false;
+    std::string error;
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser's SDL_mixer is linked in: there is nothing to load.
+Loaded Load() {
+    Loaded l;
+    Mixer& m = l.mixer;
+#define VELMORA_BIND(name) m.name = &Mix_##name
+    VELMORA_BIND(Init);
+    VELMORA_BIND(Quit);
+    VELMORA_BIND(OpenAudioDevice);
+    VELMORA_BIND(CloseAudio);
+    VELMORA_BIND(AllocateChannels);
+    VELMORA_BIND(LoadMUS);
+    VELMORA_BIND(FreeChunk);
+    VELMORA_BIND(FreeMusic);
+    VELMORA_BIND(PlayMusic);
+    VELMORA_BIND(HaltMusic);
+    VELMORA_BIND(HaltChannel);
+    VELMORA_BIND(VolumeMusic);
+    VELMORA_BIND(Volume);
+    VELMORA_BIND(PlayingMusic);
+    VELMORA_BIND(Playing);
+#undef VELMORA_BIND
+    m.LoadWAV = [](const char* file) { return Mix_LoadWAV_RW(SDL_RWFromFile(file, "rb"), 1); };
+    m.PlayChannel = [](int channel, Mix_Chunk* chunk, int loops) {
+        return Mix_PlayChannelTimed(channel, chunk, loops, -1);
+    };
+    l.ok = true;
+    return l;
+}
+#else
 // The run-time name of SDL_mixer 2 on Linux, then the bare name other systems use.
 constexpr const char* kLibraryNames[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
 
@@ -19,12 +55,6 @@ bool Bind(void* library, const char* name, F& out, std::string& error) {
     if (!out && error.empty()) error = std::string("SDL_mixer has no ") + name;
     return out != nullptr;
 }
-
-struct Loaded {
-    Mixer mixer{};
-    bool ok = false;
-    std::string error;
-};
 
 Loaded Load() {
     Loaded l;
@@ -56,6 +86,7 @@ Loaded Load() {
     l.ok = ok;
     return l;
 }
+#endif
 
 }  // namespace
 

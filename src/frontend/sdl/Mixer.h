@@ -14,12 +14,13 @@ struct Mixer {
     decltype(&Mix_OpenAudioDevice) OpenAudioDevice;
     decltype(&Mix_CloseAudio) CloseAudio;
     decltype(&Mix_AllocateChannels) AllocateChannels;
-    decltype(&Mix_LoadWAV) LoadWAV;
+    // Spelled out: older SDL_mixer (the browser's) has these two only as macros.
+    Mix_Chunk* (*LoadWAV)(const char* file);
     decltype(&Mix_LoadMUS) LoadMUS;
     decltype(&Mix_FreeChunk) FreeChunk;
     decltype(&Mix_FreeMusic) FreeMusic;
     decltype(&Mix_PlayMusic) PlayMusic;
-    decltype(&Mix_PlayChannel) PlayChannel;
+    int (*PlayChannel)(int channel, Mix_Chunk* chunk, int loops);
     decltype(&Mix_HaltMusic) HaltMusic;
     decltype(&Mix_HaltChannel) HaltChannel;
     decltype(&Mix_VolumeMusic) VolumeMusic;

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/Renderer.h"
 #include "frontend/sdl/HostOverlay.h"
 #include "frontend/sdl/Libraries.h"
@@ -19,6 +23,9 @@ double Seconds(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
 double Now() { return Seconds(std::chrono::steady_clock::now()); }
+
+// The time a loop step gives rasters made aside beyond the first (which cannot be cut short).
+constexpr std::chrono::milliseconds kRasterSlice{8};
 
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
     if (key.repeat) return false;
@@ -51,17 +58,29 @@ public:
     FrameLoop& operator=(const FrameLoop&) = delete;
 
     void Run() {
-        UpdateView();
-        while (!leaving_ && !engine_.quitRequested()) {
-            SDL_Event e;
-            while (!leaving_ && SDL_PollEvent(&e)) leaving_ = !Handle(e);
-            if (leaving_) break;
-            platform_.Reap();
-            RunFrameWhenDue();
-            if (redraw_) Present();
-            if (engine_.quitRequested()) break;
-            SleepUntilDue();
-        }
+        Start();
+        while (Step()) SleepUntilDue();
+        Finish();
+    }
+
+    void Start() { UpdateView(); }
+
+    // The events that came, then the frame when one is due; false when the loop ends.
+    bool Step() {
+        if (leaving_ || engine_.quitRequested()) return false;
+        SDL_Event e;
+        while (!leaving_ && SDL_PollEvent(&e)) leaving_ = !Handle(e);
+        if (leaving_) return false;
+        platform_.Reap();
+        RunFrameWhenDue();
+        if (redraw_) Present();
+        // Without a thread (the browser), large rasters are made here, after the frame
+        // that shows their stand-ins; the ready event draws the next.
+        renderer_.pictures().Slice(kRasterSlice);
+        return !engine_.quitRequested();
+    }
+
+    void Finish() {
         // The game may have quit on its own; the player's progress and the window's state stay.
         if (settleTimer_) SDL_RemoveTimer(settleTimer_);
         input_.CancelAll();
@@ -117,6 +136,10 @@ private:
             redraw_ = true;
             return true;
         }
+#ifdef __EMSCRIPTEN__
+        // A browser plays sound only after a gesture: the device opens at the first one.
+        if (e.type == SDL_FINGERUP || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_KEYDOWN) OpenSound();
+#endif
         switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING:
@@ -227,6 +250,13 @@ private:
         engine_.log().Info("first frame presented " + std::to_string(std::lround(ms.count())) + " ms after start");
         engine_.log().Debug("libraries loaded for the first frame: " + AskedForText());
         if (firstFrame_) firstFrame_();
+#ifndef __EMSCRIPTEN__
+        OpenSound();
+#endif
+    }
+
+    void OpenSound() {
+        if (audio_) return;
         audio_ = std::make_unique<SdlAudio>(engine_.resources(), engine_.log());
         audio_->Sync(engine_.scene());
     }
@@ -258,7 +288,8 @@ private:
     SdlApp::FrameCounts& counts_;
     // Opened once the first frame is on screen: a sound device can take a while to answer,
     // and the player should see the game first. The music starts a frame later. It outlives
-    // the loop, so that a leaving player need not wait for it to close.
+    // the loop, so that a leaving player need not wait for it to close. In the browser it
+    // opens at the first gesture.
     std::unique_ptr<SdlAudio>& audio_;
 
     // The first frame runs at once, as a frame of the usual length.
@@ -280,9 +311,26 @@ std::optional<WindowState> SdlApp::Remembered(engine::Prefs& prefs) {
     return ParseWindowState(prefs.GetString(kWindowStateKey));
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: a step each animation frame, never a blocking wait. Run
+// does not return; the caller's objects stay where they are, as the page lives on.
+void SdlApp::Run(std::chrono::steady_clock::time_point started) {
+    auto* loop = new FrameLoop(engine_, window_, platform_, draw_, started, firstFrame_, counts_, audio_);
+    loop->Start();
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* loop = static_cast<FrameLoop*>(arg);
+            if (loop->Step()) return;
+            loop->Finish();
+            emscripten_cancel_main_loop();
+        },
+        loop, 0, true);
+}
+#else
 void SdlApp::Run(std::chrono::steady_clock::time_point started) {
     FrameLoop(engine_, window_, platform_, draw_, started, firstFrame_, counts_, audio_).Run();
 }
+#endif
 
 void SdlApp::KeepSoundUntilExit(engine::Log& log) { SdlAudio::KeepUntilExit(std::move(audio_), log); }
 

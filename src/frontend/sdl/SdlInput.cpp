@@ -8,6 +8,20 @@ namespace velmora::sdl {
 using engine::TouchPhase;
 using engine::Vec2;
 
+namespace {
+// Where the pointer was when the wheel turned. SDL before 2.26 (the browser's) does not say
+// in the event; the pointer's last known place is as good there.
+Vec2 WheelPointer([[maybe_unused]] const SDL_MouseWheelEvent& w) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    return {static_cast<float>(w.mouseX), static_cast<float>(w.mouseY)};
+#else
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+#endif
+}
+}  // namespace
+
 std::optional<engine::Key> EngineKey(SDL_Keycode key) {
     using engine::Key;
     if (key >= SDLK_a && key <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (key - SDLK_a));
@@ -142,11 +156,12 @@ bool SdlInput::Handle(const SDL_Event& event, double now) {
             if (w.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             if (notches == 0) return false;
             // A list under the pointer scrolls; the pinch below zooms what zooms.
-            if (auto at = ToScreen({static_cast<float>(w.mouseX), static_cast<float>(w.mouseY)}))
+            Vec2 pointer = WheelPointer(w);
+            if (auto at = ToScreen(pointer))
                 input_.Scroll(*at, notches);
             if (pinch_ && !pinch_->fromWheel) return false;  // a Ctrl + drag pinch is under way
             if (!pinch_) {
-                auto screen = ToScreen({static_cast<float>(w.mouseX), static_cast<float>(w.mouseY)});
+                auto screen = ToScreen(pointer);
                 if (!screen) return false;
                 BeginPinch(Pinch{*screen, kPinchStart, true, now});
             }

@@ -1,5 +1,9 @@
 #include "frontend/sdl/SdlPlatform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+EM_JS(void, OpenInNewTab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+#endif
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -36,6 +40,10 @@ void SdlPlatform::OpenURL(const std::string& url) {
         log_.Warning("not opening \"" + url + "\": only http and https addresses are opened");
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // In the browser: a new tab, and the game's page stays where it is.
+    OpenInNewTab(url.c_str());
+#else
     // The address is one argument and no shell sees it, so nothing in it is run.
     std::string program = opener_, address = url;
     char* argv[] = {program.data(), address.data(), nullptr};
@@ -45,6 +53,7 @@ void SdlPlatform::OpenURL(const std::string& url) {
         return;
     }
     children_.push_back(pid);
+#endif
 }
 
 void SdlPlatform::Reap() {

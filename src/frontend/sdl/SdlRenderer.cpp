@@ -170,7 +170,7 @@ void RenderGeometry(SDL_Renderer* r, SDL_Texture* texture, const std::vector<SDL
 // texture's own modulation is left at white for them.
 void DrawTriangles(SDL_Renderer* r, SDL_Texture* texture, const Frame& f, SDL_Color color, std::array<float, 4> st,
                    std::array<float, 4> uv, std::ostream* record, int id) {
-    auto [s0, s1, t0, t1] = st;
+    float s0 = st[0], s1 = st[1], t0 = st[2], t1 = st[3];
     auto [u0, u1, v0, v1] = uv;
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -189,7 +189,7 @@ void DrawTriangles(SDL_Renderer* r, SDL_Texture* texture, const Frame& f, SDL_Co
 // `fill` of a turn, with the texture mapped over the whole rect.
 void DrawRadial(SDL_Renderer* r, SDL_Texture* texture, const Frame& f, SDL_Color color, std::array<float, 4> st,
                 float fill, std::ostream* record, int id) {
-    auto [s0, s1, t0, t1] = st;
+    float s0 = st[0], s1 = st[1], t0 = st[2], t1 = st[3];
     // A point of the unit square (u, v from its top-left) to a vertex.
     auto vertex = [&](float u, float v) {
         Vec2 p = f.At(s0 + (s1 - s0) * u, t0 + (t1 - t0) * v);
@@ -587,9 +587,14 @@ void SdlRenderer::Flush() {
     // The pixels stay between frames in a target texture, and in a software renderer's own
     // surface; a window's buffer presented next may hold anything (even the software
     // renderer's, made anew when the window changes).
+#if SDL_VERSION_ATLEAST(2, 0, 22)
     SDL_RendererInfo info{};
     const bool kept = now_.target || (!SDL_RenderGetWindow(renderer_) && SDL_GetRendererInfo(renderer_, &info) == 0 &&
                                       (info.flags & SDL_RENDERER_SOFTWARE));
+#else
+    // An SDL too old to ask (the browser's) draws only to the page's canvas.
+    const bool kept = now_.target;
+#endif
     // A frame flushed twice is not one list of draws to compare the next with.
     kept_ = first && kept;
     was_ = now_;

@@ -48,10 +48,14 @@ struct TextureCache::Worker {
     std::vector<Done> done;
     std::set<Key> requested;  // queued or being made
     std::vector<std::string> storeErrors;
-    bool busy = false, stopping = false;
+    bool busy = false, stopping = false, pruned = false;
     std::thread thread;
 
     void Run();
+    // A raster made: kept in the store, then made ready for drawing, so the frame that
+    // takes it only uploads it.
+    Done Finish(const Job& job, SurfacePtr surface, std::string& storeError);
+    void PushReady() const;
 };
 
 namespace {
@@ -141,7 +145,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, engine::Log& log, TextureCach
         worker_ = std::make_shared<Worker>();
         worker_->store = store_;
         worker_->readyEvent = readyEvent_;
-        worker_->thread = std::thread([w = worker_] { w->Run(); });
+        if (options.thread) worker_->thread = std::thread([w = worker_] { w->Run(); });
     }
 }
 
@@ -155,6 +159,7 @@ TextureCache::~TextureCache() {
         busy = worker_->busy;
     }
     worker_->wake.notify_all();
+    if (!worker_->thread.joinable()) return;
     // A raster under way finishes on its own and is dropped; nobody waits for it.
     if (busy) {
         log_.Debug("a raster under way is left to finish on its own");
@@ -508,7 +513,7 @@ void TextureCache::Worker::Run() {
         jobs.pop_front();
         busy = true;
         lock.unlock();
-        Done made{job.key, Rasterise(job.file, job.key.second), false, {}};
+        SurfacePtr surface = Rasterise(job.file, job.key.second);
         {
             // The cache went while this was made (the game is leaving and did not wait):
             // nothing more is wanted of it, and SDL may be gone.
@@ -518,30 +523,68 @@ void TextureCache::Worker::Run() {
                 return;
             }
         }
-        if (!made.surface) made.error = SDL_GetError();
-        // Made ready for drawing here, so the frame that takes it (and the next run's) only
-        // uploads it.
-        if (made.surface) {
-            made.surface = ForDrawing(std::move(made.surface));
-            made.opaque = Opaque(made.surface.get());
-        }
         std::string storeError;
-        if (made.surface && store)
-            if (auto stored = RasterStore::KeyFor(job.file, job.key.second);
-                stored && !store->Write(*stored, made.surface.get(), made.opaque ? kOpaqueNote : ""))
-                storeError = store->lastError();
+        Done made = Finish(job, std::move(surface), storeError);
         lock.lock();
         busy = false;
         if (stopping) return;
         if (!storeError.empty()) storeErrors.push_back(storeError);
         done.push_back(std::move(made));
         idle.notify_all();
-        if (readyEvent) {
-            SDL_Event e{};
-            e.type = readyEvent;
-            SDL_PushEvent(&e);
-        }
+        PushReady();
     }
+}
+
+TextureCache::Worker::Done TextureCache::Worker::Finish(const Job& job, SurfacePtr surface, std::string& storeError) {
+    Done made{job.key, std::move(surface), false, {}};
+    if (!made.surface) made.error = SDL_GetError();
+    // Made ready for drawing here, so the frame that takes it (and the next run's) only
+    // uploads it.
+    if (made.surface) {
+        made.surface = ForDrawing(std::move(made.surface));
+        made.opaque = Opaque(made.surface.get());
+    }
+    if (made.surface && store)
+        if (auto stored = RasterStore::KeyFor(job.file, job.key.second);
+            stored && !store->Write(*stored, made.surface.get(), made.opaque ? kOpaqueNote : ""))
+            storeError = store->lastError();
+    return made;
+}
+
+void TextureCache::Worker::PushReady() const {
+    if (!readyEvent) return;
+    SDL_Event e{};
+    e.type = readyEvent;
+    SDL_PushEvent(&e);
+}
+
+bool TextureCache::Slice(std::chrono::steady_clock::duration budget) {
+    if (!worker_ || worker_->thread.joinable()) return false;
+    Worker& w = *worker_;
+    // Only this thread touches the jobs: the lock is for the functions shared with the thread.
+    std::unique_lock lock(w.mutex);
+    if (w.jobs.empty()) return false;
+    if (!w.pruned && w.store) {
+        w.pruned = true;
+        w.store->Prune();
+    }
+    // A raster of an SVG cannot be cut short: the budget only says whether another follows.
+    const auto end = std::chrono::steady_clock::now() + budget;
+    bool made = false;
+    while (!w.jobs.empty() && (!made || std::chrono::steady_clock::now() < end)) {
+        Worker::Job job = std::move(w.jobs.front());
+        w.jobs.pop_front();
+        lock.unlock();
+        std::string storeError;
+        Worker::Done done = w.Finish(job, Rasterise(job.file, job.key.second), storeError);
+        lock.lock();
+        if (!storeError.empty()) w.storeErrors.push_back(storeError);
+        w.done.push_back(std::move(done));
+        made = true;
+    }
+    lock.unlock();
+    w.PushReady();
+    return made;
 }
 
 bool TextureCache::TakeFinished() {
@@ -576,6 +619,7 @@ bool TextureCache::Settle() {
                 w.asked = true;
                 Request({file, w.width}, file);
             }
+    if (worker_ && !worker_->thread.joinable()) Slice(std::chrono::hours(1));
     if (worker_) {
         std::unique_lock lock(worker_->mutex);
         worker_->idle.wait(lock, [&] { return worker_->jobs.empty() && !worker_->busy; });

@@ -37,6 +37,13 @@ struct TextureCacheOptions {
     // Stand-ins shipped with the game (see Ship): a first start draws its first frame from
     // them before SDL_image loads. Empty: none.
     std::filesystem::path shipped;
+    // Made aside on a thread of their own; without one (a browser has none), a job at a
+    // time in the slices the loop gives (Slice).
+#ifdef __EMSCRIPTEN__
+    bool thread = false;
+#else
+    bool thread = true;
+#endif
 };
 
 // Picture textures by file and pixel size. An SVG is rasterised at the size it is drawn
@@ -70,6 +77,9 @@ public:
     // Waits for every raster being made aside and takes them in (before a screenshot).
     // True when one arrived.
     bool Settle();
+    // Without a thread: makes the rasters asked for aside, at least one and more while
+    // `budget` lasts, as the thread would (the ready event included). True when it made one.
+    bool Slice(std::chrono::steady_clock::duration budget);
     // True while a raster is being made aside: a frame drawn now may show a stand-in.
     bool pending() const;
     // True when the last frame drew a stand-in whose size has not held for kSettle yet: a

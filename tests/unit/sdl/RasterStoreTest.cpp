@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -278,6 +279,42 @@ TEST(TextureCacheStore, ALargeRasterMadeAsideStandsInSmallUntilReady) {
     ASSERT_NE(icon, nullptr);
     EXPECT_GE(icon->width, 32);
     EXPECT_FALSE(cache.pending());
+}
+
+// Without a thread (the browser) the rasters are made on the loop, one job a slice at
+// least and more only while the slice's time lasts; the frames before draw the stand-ins.
+TEST(TextureCacheStore, WithoutAThreadLargeRastersAreMadeASliceAtATimeOnTheLoop) {
+    Canvas canvas(8, 8);
+    engine::Log log(engine::Log::SilentSink());
+    TextureCacheOptions options{{}, true};
+    options.thread = false;
+    TextureCache cache(canvas.renderer(), log, options);
+    const std::filesystem::path svgs[] = {kPictures / "white.svg", kPictures / "hollow.svg"};
+    auto widths = [&] {
+        std::vector<int> w;
+        for (const auto& svg : svgs) w.push_back(cache.Get(svg, {512, 512}, false)->width);
+        return w;
+    };
+    for (int w : widths()) EXPECT_LT(w, 512);
+    const Uint32 ready = cache.readyEvent();
+    ASSERT_GT(ready, 0u);
+    SDL_FlushEvent(ready);
+    // Nothing is made until the loop gives it a slice.
+    EXPECT_FALSE(cache.NextFrame());
+    EXPECT_TRUE(cache.pending());
+
+    EXPECT_TRUE(cache.Slice(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(SDL_HasEvent(ready));
+    EXPECT_TRUE(cache.pending());
+    EXPECT_TRUE(cache.NextFrame());
+    std::vector<int> half = widths();
+    EXPECT_EQ(std::count_if(half.begin(), half.end(), [](int w) { return w >= 512; }), 1);
+
+    EXPECT_TRUE(cache.Slice(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(cache.NextFrame());
+    EXPECT_FALSE(cache.pending());
+    for (int w : widths()) EXPECT_GE(w, 512);
+    EXPECT_FALSE(cache.Slice(std::chrono::milliseconds(0)));
 }
 
 // A picture whose drawn size keeps changing (a pinch) is drawn from the raster at hand
