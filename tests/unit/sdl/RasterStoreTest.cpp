@@ -286,7 +286,8 @@ TEST(TextureCacheStore, ALargeRasterMadeAsideStandsInSmallUntilReady) {
 TEST(TextureCacheStore, WithoutAThreadLargeRastersAreMadeASliceAtATimeOnTheLoop) {
     Canvas canvas(8, 8);
     engine::Log log(engine::Log::SilentSink());
-    TextureCacheOptions options{{}, true};
+    TextureCacheOptions options;
+    options.background = true;
     options.thread = false;
     TextureCache cache(canvas.renderer(), log, options);
     const std::filesystem::path svgs[] = {kPictures / "white.svg", kPictures / "hollow.svg"};
