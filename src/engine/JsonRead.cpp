@@ -1,7 +1,10 @@
 #include "engine/JsonRead.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -221,14 +224,31 @@ private:
             if (!Digits()) return false;
             integer = false;
         }
+        if (!integer) return Double(start, out);
         auto read = [&](auto value) {
             const auto [end, ec] = std::from_chars(start, p_, value);
             if (ec != std::errc() || end != p_) return false;
             out = value;
             return true;
         };
-        if (!integer) return read(0.0);
         return *start == '-' ? read(std::int64_t{0}) : read(std::uint64_t{0});
+    }
+
+    // strtod, as the general parser reads its doubles (and the browser's library has no
+    // from_chars for them). A number too long, out of range or read otherwise by the locale
+    // is left to the general parser.
+    bool Double(const char* start, json& out) {
+        char text[64];
+        const auto size = static_cast<std::size_t>(p_ - start);
+        if (size >= sizeof text) return false;
+        std::memcpy(text, start, size);
+        text[size] = '\0';
+        char* end = nullptr;
+        errno = 0;
+        const double value = std::strtod(text, &end);
+        if (errno == ERANGE || end != text + size) return false;
+        out = value;
+        return true;
     }
 
     const char* p_;

@@ -99,6 +99,8 @@ TEST(JsonRead, ReadsAsTheGeneralParserDoes) {
         {"an integer only unsigned holds", "[18446744073709551615]"},
         {"integers beyond 64 bits", "[18446744073709551616, -9223372036854775809]"},
         {"fractions and exponents", "[1.5, -0.25, 1e3, 1E-3, 2.5e+2, -0.0, 1e-400]"},
+        {"a fraction of seventy digits", "[0." + std::string(69, '3') + "]"},
+        {"doubles read as the nearest", "[0.1, 2.2250738585072014e-308, 1.7976931348623157e308, 5e-324]"},
         {"malformed numbers", "[01]"},
         {"a point without digits", "[1.]"},
         {"a leading point", "[.5]"},
