@@ -16,27 +16,32 @@ struct Loaded {
     std::string error;
 };
 
+// The functions every form binds; LoadWAV and PlayChannel are macros in SDL_mixer's header, so
+// a loaded library gives them by their names and the linked one needs a wrapper.
+#define VELMORA_MIXER_FUNCTIONS(X) \
+    X(Init)                        \
+    X(Quit)                        \
+    X(OpenAudioDevice)             \
+    X(CloseAudio)                  \
+    X(AllocateChannels)            \
+    X(LoadMUS)                     \
+    X(FreeChunk)                   \
+    X(FreeMusic)                   \
+    X(PlayMusic)                   \
+    X(HaltMusic)                   \
+    X(HaltChannel)                 \
+    X(VolumeMusic)                 \
+    X(Volume)                      \
+    X(PlayingMusic)                \
+    X(Playing)
+
 #ifdef __EMSCRIPTEN__
 // The browser's SDL_mixer is linked in: there is nothing to load.
 Loaded Load() {
     Loaded l;
     Mixer& m = l.mixer;
-#define VELMORA_BIND(name) m.name = &Mix_##name
-    VELMORA_BIND(Init);
-    VELMORA_BIND(Quit);
-    VELMORA_BIND(OpenAudioDevice);
-    VELMORA_BIND(CloseAudio);
-    VELMORA_BIND(AllocateChannels);
-    VELMORA_BIND(LoadMUS);
-    VELMORA_BIND(FreeChunk);
-    VELMORA_BIND(FreeMusic);
-    VELMORA_BIND(PlayMusic);
-    VELMORA_BIND(HaltMusic);
-    VELMORA_BIND(HaltChannel);
-    VELMORA_BIND(VolumeMusic);
-    VELMORA_BIND(Volume);
-    VELMORA_BIND(PlayingMusic);
-    VELMORA_BIND(Playing);
+#define VELMORA_BIND(name) m.name = &Mix_##name;
+    VELMORA_MIXER_FUNCTIONS(VELMORA_BIND)
 #undef VELMORA_BIND
     m.LoadWAV = [](const char* file) { return Mix_LoadWAV_RW(SDL_RWFromFile(file, "rb"), 1); };
     m.PlayChannel = [](int channel, Mix_Chunk* chunk, int loops) {
@@ -63,24 +68,10 @@ Loaded Load() {
     Mixer& m = l.mixer;
     bool ok = true;
     // Every one is bound, so the error names the first that is missing.
-#define VELMORA_BIND(name) ok &= Bind(library, "Mix_" #name, m.name, l.error)
-    VELMORA_BIND(Init);
-    VELMORA_BIND(Quit);
-    VELMORA_BIND(OpenAudioDevice);
-    VELMORA_BIND(CloseAudio);
-    VELMORA_BIND(AllocateChannels);
-    VELMORA_BIND(LoadWAV);
-    VELMORA_BIND(LoadMUS);
-    VELMORA_BIND(FreeChunk);
-    VELMORA_BIND(FreeMusic);
-    VELMORA_BIND(PlayMusic);
-    VELMORA_BIND(PlayChannel);
-    VELMORA_BIND(HaltMusic);
-    VELMORA_BIND(HaltChannel);
-    VELMORA_BIND(VolumeMusic);
-    VELMORA_BIND(Volume);
-    VELMORA_BIND(PlayingMusic);
-    VELMORA_BIND(Playing);
+#define VELMORA_BIND(name) ok &= Bind(library, "Mix_" #name, m.name, l.error);
+    VELMORA_MIXER_FUNCTIONS(VELMORA_BIND)
+    VELMORA_BIND(LoadWAV)
+    VELMORA_BIND(PlayChannel)
 #undef VELMORA_BIND
     // Kept loaded: the mixer's threads and callbacks may outlive any one user.
     l.ok = ok;
