@@ -1,9 +1,6 @@
 #include "app/SdlRunnerHost.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
-#include <string>
 
 #include "engine/Renderer.h"
 #include "frontend/sdl/HostOverlay.h"
@@ -58,7 +55,6 @@ void SdlRunnerHost::FrameDone(engine::Engine& engine) {
     if (audio_) audio_->Sync(engine.scene());
     window_.Present();
     if (!presented_) {
-        if (kept_) kept_->Check(window_, engine.log());
         engine.log().Debug("libraries loaded for the first frame: " + sdl::AskedForText());
         // Tests compare the first frame as drawn (a screenshot waits for every picture).
         if (const char* shot = std::getenv("VELMORA_FIRST_FRAME_PNG")) {
@@ -68,14 +64,6 @@ void SdlRunnerHost::FrameDone(engine::Engine& engine) {
         }
     }
     presented_ = true;
-}
-
-void SdlRunnerHost::PresentKeptFrame(sdl::KeptFrame& kept, engine::Log& log) {
-    kept_ = &kept;
-    if (!kept.Present(window_, log)) return;
-    // Tests compare the kept frame as shown with the game's first frame.
-    if (const char* shot = std::getenv("VELMORA_KEPT_FRAME_PNG"))
-        if (auto problem = window_.SavePNG(window_.FrameTexture(), shot)) log.Error("the kept frame: " + *problem);
 }
 
 void SdlRunnerHost::KeepSoundUntilExit(engine::Log& log) { sdl::SdlAudio::KeepUntilExit(std::move(audio_), log); }
@@ -96,36 +84,6 @@ void SdlRunnerHost::Finished(engine::Engine& engine) {
 std::optional<std::string> SdlRunnerHost::SaveLastFrame(const std::filesystem::path& file) {
     if (!drawn_) return "no frame has been drawn";
     return window_.SavePNG(window_.FrameTexture(), file);
-}
-
-namespace {
-
-// A file's size and modification time, or "-" when it cannot be examined.
-std::string Stamp(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return "-";
-    return std::to_string(st.st_size) + "@" + std::to_string(st.st_mtim.tv_sec) + "." +
-           std::to_string(st.st_mtim.tv_nsec);
-}
-
-}  // namespace
-
-std::string FirstFrameIdentity(const Options& options) {
-    std::string id = VersionText() + " " + Stamp("/proc/self/exe") + "\n";
-    id += std::to_string(options.screen.x) + "x" + std::to_string(options.screen.y) + " " + options.systemLanguage +
-          (options.font ? " font " + options.font->string() + " " + Stamp(*options.font) : "") + "\n";
-    std::vector<std::filesystem::path> folders{options.assets};
-    folders.insert(folders.end(), options.packs.begin(), options.packs.end());
-    for (const auto& folder : folders) {
-        std::error_code ec;
-        auto absolute = std::filesystem::absolute(folder, ec);
-        id += (ec ? folder : absolute).lexically_normal().string() + " " + Stamp(folder);
-        for (const char* file : {"Layout/Main.layout.json", "config.json", "Chinese.txt", "English.txt",
-                                 "Japanese.txt", "Russian.txt"})
-            id += " " + Stamp(folder / file);
-        id += "\n";
-    }
-    return id;
 }
 
 }  // namespace velmora::app

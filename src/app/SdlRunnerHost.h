@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
 #include "app/RunnerHost.h"
 #include "engine/Engine.h"
-#include "frontend/sdl/KeptFrame.h"
 #include "frontend/sdl/SdlAudio.h"
 #include "frontend/sdl/SdlPlatform.h"
 #include "frontend/sdl/SdlRenderer.h"
@@ -41,9 +39,6 @@ public:
     // Once the script has finished: the sound device is silenced and left open for the
     // process's exit instead of being closed (see SdlAudio::KeepUntilExit).
     void KeepSoundUntilExit(engine::Log& log);
-    // Shows the first frame kept by an earlier run before the game starts; the game's own
-    // first frame is then compared with it (and kept in its place when they differ).
-    void PresentKeptFrame(sdl::KeptFrame& kept, engine::Log& log);
 
 private:
     void Draw(engine::Engine& engine);
@@ -57,13 +52,8 @@ private:
     std::unique_ptr<sdl::SdlRenderer> renderer_;
     std::unique_ptr<sdl::SdlAudio> audio_;
     const engine::Engine* rendererEngine_ = nullptr;
-    sdl::KeptFrame* kept_ = nullptr;
     bool drawn_ = false;
     bool presented_ = false;  // a frame has been on screen: the sound device may open
 };
-
-// What a kept first frame was drawn from besides the window's pixel size: the screen, the
-// language, the assets and packs (their layout and text files as they are now) and this build.
-std::string FirstFrameIdentity(const Options& options);
 
 }  // namespace velmora::app

@@ -63,8 +63,6 @@ int RunScriptInWindow(const Options& options, const engine::EngineOptions& engin
     auto window = velmora::sdl::SdlWindow::Open(settings, log);
     if (!window) return 1;
     velmora::app::SdlRunnerHost host(platform, *window, Drawing(options), options.screenshot.has_value());
-    velmora::sdl::KeptFrame kept(options.cacheDir, velmora::app::FirstFrameIdentity(options));
-    host.PresentKeptFrame(kept, log);
     velmora::app::ScriptRunner runner(engineOptions, log, platform, host, std::cout, std::cerr);
     int code = runner.Run(script);
     // The script is done: its exit waits neither for the sound device to close nor (see

@@ -656,28 +656,42 @@ TEST(WindowedGame, AWarmStartShowsTheKeptFirstFrameBeforeTheGameStarts) {
     TempDir tmp;
     const auto cache = tmp.path() / "cache", frames = cache / "frames", other = tmp.path() / "other";
     std::filesystem::copy(Fixture("game"), other, std::filesystem::copy_options::recursive);
-    auto script = tmp.path() / "s.txt";
-    std::ofstream(script) << "frames 1\n";
     auto entries = [&] {
         std::set<std::filesystem::path> found;
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(frames, ec)) found.insert(e.path());
         return found;
     };
-    auto run = [&](const std::filesystem::path& assets, const char* language, const char* window) {
+    auto run = [&](const std::filesystem::path& assets, const char* language, const char* window,
+                   std::chrono::milliseconds stay = {}) {
         std::filesystem::remove(tmp.path() / "kept.png");
         setenv("VELMORA_KEPT_FRAME_PNG", (tmp.path() / "kept.png").c_str(), 1);
         setenv("VELMORA_FIRST_FRAME_PNG", (tmp.path() / "first.png").c_str(), 1);
-        Launched r = RunWindowed({"--assets", assets.string(), "--data-dir", (tmp.path() / "data").string(),
-                                  "--cache-dir", cache.string(), "--system-language", language, "--window", window,
-                                  "--script", script.string()},
-                                 tmp.path() / "err.txt");
+        // The player's game, left once its first frame has been compared with the kept one.
+        const auto err = tmp.path() / "err.txt";
+        pid_t pid = StartWindowed({"--assets", assets.string(), "--data-dir", (tmp.path() / "data").string(),
+                                   "--cache-dir", cache.string(), "--system-language", language, "--window", window},
+                                  err);
+        for (int i = 0; i < 500; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::stringstream e;
+            e << std::ifstream(err).rdbuf();
+            if (e.str().find("kept first frame: ") != std::string::npos) break;
+        }
+        std::this_thread::sleep_for(stay);
+        if (pid > 0) kill(pid, SIGTERM);
+        Launched r = Finish(pid, err);
         unsetenv("VELMORA_KEPT_FRAME_PNG");
         unsetenv("VELMORA_FIRST_FRAME_PNG");
         return r;
     };
-    Launched prime = run(Fixture("game"), "en", "320x568");
+    // The first start draws from the shipped stand-ins; the next, from what the first kept
+    // (left up until the sharp start picture is kept), keeps its own first frame anew.
+    Launched prime = run(Fixture("game"), "en", "320x568", std::chrono::milliseconds(2000));
     ASSERT_EQ(prime.exitCode, 0) << prime.err;
+    prime = run(Fixture("game"), "en", "320x568");
+    ASSERT_EQ(prime.exitCode, 0) << prime.err;
+    EXPECT_NE(prime.err.find("kept first frame: not the game's, kept anew"), std::string::npos) << prime.err;
     ASSERT_EQ(entries().size(), 1u) << prime.err;
     const std::filesystem::path english = *entries().begin();
     std::filesystem::path japanese;

@@ -1,5 +1,6 @@
 #include "frontend/sdl/KeptFrame.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace velmora::sdl {
@@ -47,11 +48,14 @@ bool KeptFrame::Present(SdlWindow& window, engine::Log& log) {
     window.Present();
     presented_ = true;
     log.Debug("kept first frame presented");
+    // Tests compare the kept frame as shown with the game's first frame.
+    if (const char* shot = std::getenv("VELMORA_KEPT_FRAME_PNG"))
+        if (auto problem = window.SavePNG(frame, shot)) log.Error("the kept frame: " + *problem);
     return true;
 }
 
 void KeptFrame::Check(SdlWindow& window, engine::Log& log) {
-    if (checked_) return;
+    if (checked_ || store_.folder().empty()) return;
     checked_ = true;
     int w = 0, h = 0;
     SDL_Texture* frame = window.FrameTexture();
@@ -61,20 +65,26 @@ void KeptFrame::Check(SdlWindow& window, engine::Log& log) {
     bool read = SDL_SetRenderTarget(window.renderer(), frame) == 0 &&
                 SDL_RenderReadPixels(window.renderer(), nullptr, kFormat, drawn.data(), w * 4) == 0;
     SDL_SetRenderTarget(window.renderer(), previous);
-    if (!read) return;
+    if (!read) {
+        log.Debug(std::string("kept first frame: cannot read the game's: ") + SDL_GetError());
+        return;
+    }
     if (presented_ && w == w_ && h == h_ && std::memcmp(drawn.data(), shown_.data(), drawn.size() * 4) == 0) {
-        log.Debug("the kept first frame is the game's own");
+        log.Debug("kept first frame: the game's own");
         shown_ = {};
         return;
     }
     shown_ = {};
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(drawn.data(), w, h, 32, w * 4, kFormat));
-    if (!surface) return;
+    if (!surface) {
+        log.Debug(std::string("kept first frame: ") + SDL_GetError());
+        return;
+    }
     if (store_.Write(KeyFor(w, h), surface.get())) {
         store_.Prune();
-        log.Debug(presented_ ? "the kept first frame differed from the game's: kept anew" : "first frame kept");
+        log.Debug(presented_ ? "kept first frame: not the game's, kept anew" : "kept first frame: kept");
     } else {
-        log.Debug("the first frame is not kept: " + store_.lastError());
+        log.Debug("kept first frame: not kept: " + store_.lastError());
     }
 }
 
