@@ -317,11 +317,6 @@ private:
 SdlApp::SdlApp(engine::Engine& engine, SdlWindow& window, SdlPlatform& platform, DrawOptions draw)
     : engine_(engine), window_(window), platform_(platform), draw_(std::move(draw)) {}
 
-std::optional<WindowState> SdlApp::Remembered(engine::Prefs& prefs) {
-    if (!prefs.HasKey(kWindowStateKey)) return std::nullopt;
-    return ParseWindowState(prefs.GetString(kWindowStateKey));
-}
-
 std::optional<WindowState> SdlApp::Remembered(const std::filesystem::path& prefsFile) {
     if (prefsFile.empty()) return std::nullopt;
     std::ifstream in(prefsFile, std::ios::binary);

@@ -41,9 +41,8 @@ public:
     // The frame shown before the game started, compared with the game's first frame.
     void CheckKeptFrame(KeptFrame* kept) { kept_ = kept; }
 
-    // Where the window's state is remembered between sessions.
-    static std::optional<WindowState> Remembered(engine::Prefs& prefs);
-    // The same read from the store's file before the game has started (and locked it).
+    // The window's state remembered between sessions, read from the store's file before the
+    // game has started (and locked it), so that the window can open first.
     static std::optional<WindowState> Remembered(const std::filesystem::path& prefsFile);
 
     // Frames drawn so far, and how many of them whole (the rest drew only what changed).
