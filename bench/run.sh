@@ -26,6 +26,12 @@ game=$!
 sleep 2
 kill $game
 wait $game || true
+# A second start keeps its own first frame in place of the first's (drawn from the shipped stand-ins).
+build/velmora --data-dir "$work/data" --cache-dir "$work/cache" >/dev/null 2>&1 &
+game=$!
+sleep 1
+kill $game
+wait $game || true
 taskset -c "$core" build/bench_first_frame "$pairs" "build/velmora --data-dir $work/data --cache-dir $work/cache" \
     build/bench_bare_window
 # A cache folder that cannot be made: every start rasterises afresh.

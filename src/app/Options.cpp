@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -370,5 +372,35 @@ std::vector<CommandLineOption> CommandLineOptions() {
 }
 
 std::string VersionText() { return "velmora " VELMORA_VERSION; }
+
+namespace {
+
+// A file's size and modification time, or "-" when it cannot be examined.
+std::string Stamp(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return "-";
+    return std::to_string(st.st_size) + "@" + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(st.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+std::string FirstFrameIdentity(const Options& options) {
+    std::string id = VersionText() + " " + Stamp("/proc/self/exe") + "\n";
+    id += std::to_string(options.screen.x) + "x" + std::to_string(options.screen.y) + " " + options.systemLanguage +
+          (options.font ? " font " + options.font->string() + " " + Stamp(*options.font) : "") + "\n";
+    std::vector<std::filesystem::path> folders{options.assets};
+    folders.insert(folders.end(), options.packs.begin(), options.packs.end());
+    for (const auto& folder : folders) {
+        std::error_code ec;
+        auto absolute = std::filesystem::absolute(folder, ec);
+        id += (ec ? folder : absolute).lexically_normal().string() + " " + Stamp(folder);
+        for (const char* file : {"Layout/Main.layout.json", "config.json", "Chinese.txt", "English.txt",
+                                 "Japanese.txt", "Russian.txt"})
+            id += " " + Stamp(folder / file);
+        id += "\n";
+    }
+    return id;
+}
 
 }  // namespace velmora::app

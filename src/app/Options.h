@@ -76,6 +76,10 @@ struct CommandLineOption {
 std::vector<CommandLineOption> CommandLineOptions();
 std::string VersionText();
 
+// What a kept first frame was drawn from besides the window's pixel size: the screen, the
+// language, the assets and packs (their layout and text files as they are now) and this build.
+std::string FirstFrameIdentity(const Options& options);
+
 // Exit code of a bad command line.
 inline constexpr int kUsageExitCode = 2;
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -84,6 +85,7 @@ struct Playing {
     velmora::sdl::SdlPlatform platform;
     velmora::app::GameSession session;
     std::unique_ptr<velmora::sdl::SdlWindow> window;
+    std::optional<velmora::sdl::KeptFrame> kept;
     std::optional<velmora::sdl::SdlApp> app;
 };
 
@@ -93,13 +95,12 @@ int Play(const Options& options, const engine::EngineOptions& engineOptions,
     engine::Log& log = playing->log;
     velmora::sdl::SdlPlatform& platform = playing->platform;
     velmora::app::GameSession& session = playing->session;
-    if (!session.Start()) {
-        std::cerr << "velmora: the scene layout " << velmora::kSceneLayout << " did not load\n";
-        return 1;
-    }
+    // The window opens before the game starts, so that a frame kept by an earlier run of the
+    // same shape is on screen meanwhile: its remembered state is read from the store's file.
     velmora::sdl::WindowSettings settings;
     settings.screen = options.screen;
-    auto remembered = velmora::sdl::SdlApp::Remembered(session.engine().prefs());
+    auto remembered = velmora::sdl::SdlApp::Remembered(
+        engineOptions.dataDir.empty() ? std::filesystem::path() : engineOptions.dataDir / "prefs.json");
     if (options.window) {
         settings.size = options.window;
     } else if (remembered) {
@@ -109,17 +110,26 @@ int Play(const Options& options, const engine::EngineOptions& engineOptions,
     settings.fullscreen = options.fullscreen || (remembered && remembered->fullscreen);
     auto& window = playing->window = velmora::sdl::SdlWindow::Open(settings, log);
     if (!window) return 1;
-    velmora::sdl::SdlApp& app = playing->app.emplace(session.engine(), *window, platform, Drawing(options));
-    // bench_first_frame asks for the moment the first frame is on screen.
+    auto& kept = playing->kept.emplace(options.cacheDir, velmora::app::FirstFrameIdentity(options));
+    // bench_first_frame asks for the moment the first frame (kept or drawn) is on screen.
+    std::function<void()> onScreen;
     if (const char* fd = std::getenv("VELMORA_FIRST_FRAME_FD")) {
         int out = std::atoi(fd);
-        app.OnFirstFrame([out] {
+        onScreen = [out] {
             timespec t{};
             clock_gettime(CLOCK_MONOTONIC, &t);
             std::string ns = std::to_string(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec) + "\n";
             if (write(out, ns.data(), ns.size()) < 0) return;
-        });
+        };
     }
+    if (kept.Present(*window, log) && onScreen) onScreen();
+    if (!session.Start()) {
+        std::cerr << "velmora: the scene layout " << velmora::kSceneLayout << " did not load\n";
+        return 1;
+    }
+    velmora::sdl::SdlApp& app = playing->app.emplace(session.engine(), *window, platform, Drawing(options));
+    app.CheckKeptFrame(&kept);
+    if (!kept.presented()) app.OnFirstFrame(onScreen);
 #ifdef __EMSCRIPTEN__
     // The browser runs the loop after main has returned; the run stays for the page's life.
     playing.release();

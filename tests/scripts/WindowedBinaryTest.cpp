@@ -648,6 +648,113 @@ TEST(WindowedGame, AWarmFirstFrameNeedsNoPictureOrFontLibraryAndLooksTheSame) {
     }
 }
 
+// A start with the cache folder of an earlier one of the same shape shows the first frame
+// that one drew as soon as the window is open, before the game has started, and it is the
+// picture the game then draws. A kept frame that is damaged, cut short, enormous or another's,
+// or one of another window size, language or assets, is not shown, and the game runs on.
+TEST(WindowedGame, AWarmStartShowsTheKeptFirstFrameBeforeTheGameStarts) {
+    TempDir tmp;
+    const auto cache = tmp.path() / "cache", frames = cache / "frames", other = tmp.path() / "other";
+    std::filesystem::copy(Fixture("game"), other, std::filesystem::copy_options::recursive);
+    auto entries = [&] {
+        std::set<std::filesystem::path> found;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(frames, ec)) found.insert(e.path());
+        return found;
+    };
+    auto run = [&](const std::filesystem::path& assets, const char* language, const char* window,
+                   std::chrono::milliseconds stay = {}) {
+        std::filesystem::remove(tmp.path() / "kept.png");
+        setenv("VELMORA_KEPT_FRAME_PNG", (tmp.path() / "kept.png").c_str(), 1);
+        setenv("VELMORA_FIRST_FRAME_PNG", (tmp.path() / "first.png").c_str(), 1);
+        // The player's game, left once its first frame has been compared with the kept one.
+        const auto err = tmp.path() / "err.txt";
+        pid_t pid = StartWindowed({"--assets", assets.string(), "--data-dir", (tmp.path() / "data").string(),
+                                   "--cache-dir", cache.string(), "--system-language", language, "--window", window},
+                                  err);
+        for (int i = 0; i < 500; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::stringstream e;
+            e << std::ifstream(err).rdbuf();
+            if (e.str().find("kept first frame: ") != std::string::npos) break;
+        }
+        std::this_thread::sleep_for(stay);
+        if (pid > 0) kill(pid, SIGTERM);
+        Launched r = Finish(pid, err);
+        unsetenv("VELMORA_KEPT_FRAME_PNG");
+        unsetenv("VELMORA_FIRST_FRAME_PNG");
+        return r;
+    };
+    // The first start draws from the shipped stand-ins; the next, from what the first kept
+    // (left up until the sharp start picture is kept), keeps its own first frame anew.
+    Launched prime = run(Fixture("game"), "en", "320x568", std::chrono::milliseconds(2000));
+    ASSERT_EQ(prime.exitCode, 0) << prime.err;
+    prime = run(Fixture("game"), "en", "320x568");
+    ASSERT_EQ(prime.exitCode, 0) << prime.err;
+    EXPECT_NE(prime.err.find("kept first frame: not the game's, kept anew"), std::string::npos) << prime.err;
+    ASSERT_EQ(entries().size(), 1u) << prime.err;
+    const std::filesystem::path english = *entries().begin();
+    std::filesystem::path japanese;
+    const struct {
+        const char* what;
+        std::filesystem::path assets;
+        const char* language;
+        const char* window;
+        std::function<void()> spoil;
+        bool shown;
+    } rows[] = {
+        {"the same shape", Fixture("game"), "en", "320x568", [] {}, true},
+        {"another window size", Fixture("game"), "en", "300x568", [] {}, false},
+        {"another language", Fixture("game"), "ja", "320x568", [] {}, false},
+        {"other assets", other, "en", "320x568", [] {}, false},
+        {"the same again", Fixture("game"), "en", "320x568", [] {}, true},
+        {"another's in its place", Fixture("game"), "en", "320x568",
+         [&] {
+             for (const auto& e : entries())
+                 if (e != english && std::filesystem::file_size(e) == std::filesystem::file_size(english))
+                     japanese = e;
+             ASSERT_FALSE(japanese.empty());
+             std::filesystem::copy_file(japanese, english, std::filesystem::copy_options::overwrite_existing);
+         },
+         false},
+        {"damaged", Fixture("game"), "en", "320x568",
+         [&] {
+             std::fstream f(english, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(english) / 2));
+             f.write("\x5a\xa5", 2);
+         },
+         false},
+        {"cut short", Fixture("game"), "en", "320x568",
+         [&] { std::filesystem::resize_file(english, std::filesystem::file_size(english) - 100); }, false},
+        {"enormous", Fixture("game"), "en", "320x568", [&] { std::filesystem::resize_file(english, 4ull << 30); },
+         false},
+        {"kept anew", Fixture("game"), "en", "320x568", [] {}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.spoil();
+        Launched r = run(row.assets, row.language, row.window);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const size_t shown = r.err.find("kept first frame presented"), started = r.err.find("scale ");
+        ASSERT_NE(started, std::string::npos) << r.err;
+        EXPECT_EQ(shown != std::string::npos, row.shown) << r.err;
+        Picture first;
+        ASSERT_TRUE(Load(tmp.path() / "first.png", first));
+        if (!row.shown) {
+            EXPECT_FALSE(std::filesystem::exists(tmp.path() / "kept.png"));
+            continue;
+        }
+        EXPECT_LT(shown, started) << r.err;
+        Picture kept;
+        ASSERT_TRUE(Load(tmp.path() / "kept.png", kept));
+        ASSERT_EQ(kept.w, first.w);
+        ASSERT_EQ(kept.h, first.h);
+        EXPECT_TRUE(kept.rgba == first.rgba);
+        // Probes: the picture is there, not a blank frame.
+        EXPECT_EQ(NotBlank(kept), "");
+    }
+}
+
 // How far two pictures of one size are apart: the mean of every channel's difference over
 // the rows [top, bottom), and how many pixels light enough for the title's paper-coloured text
 // each has there.

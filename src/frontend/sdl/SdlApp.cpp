@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
+#include "engine/JsonRead.h"
 #include "engine/Renderer.h"
 #include "frontend/sdl/HostOverlay.h"
 #include "frontend/sdl/Libraries.h"
@@ -38,7 +42,7 @@ class FrameLoop {
 public:
     FrameLoop(engine::Engine& engine, SdlWindow& window, SdlPlatform& platform, const DrawOptions& draw,
               std::chrono::steady_clock::time_point started, const std::function<void()>& firstFrame,
-              SdlApp::FrameCounts& counts, std::unique_ptr<SdlAudio>& audio)
+              KeptFrame* kept, SdlApp::FrameCounts& counts, std::unique_ptr<SdlAudio>& audio)
         : engine_(engine),
           window_(window),
           platform_(platform),
@@ -49,6 +53,7 @@ public:
           desktopHost_(dynamic_cast<engine::DesktopHost*>(&engine.host())),
           started_(started),
           firstFrame_(firstFrame),
+          kept_(kept),
           counts_(counts),
           audio_(audio) {
         engine.SetTextMeasure(&renderer_);
@@ -250,6 +255,11 @@ private:
         engine_.log().Info("first frame presented " + std::to_string(std::lround(ms.count())) + " ms after start");
         engine_.log().Debug("libraries loaded for the first frame: " + AskedForText());
         if (firstFrame_) firstFrame_();
+        // Tests compare the first frame as drawn with the one kept before the game started.
+        if (const char* shot = std::getenv("VELMORA_FIRST_FRAME_PNG"))
+            if (auto problem = window_.SavePNG(window_.FrameTexture(), shot))
+                engine_.log().Error("the first frame: " + *problem);
+        if (kept_) kept_->Check(window_, engine_.log());
 #ifndef __EMSCRIPTEN__
         OpenSound();
 #endif
@@ -285,6 +295,7 @@ private:
     engine::DesktopHost* desktopHost_;
     std::chrono::steady_clock::time_point started_;
     const std::function<void()>& firstFrame_;
+    KeptFrame* kept_;
     SdlApp::FrameCounts& counts_;
     // Opened once the first frame is on screen: a sound device can take a while to answer,
     // and the player should see the game first. The music starts a frame later. It outlives
@@ -306,16 +317,24 @@ private:
 SdlApp::SdlApp(engine::Engine& engine, SdlWindow& window, SdlPlatform& platform, DrawOptions draw)
     : engine_(engine), window_(window), platform_(platform), draw_(std::move(draw)) {}
 
-std::optional<WindowState> SdlApp::Remembered(engine::Prefs& prefs) {
-    if (!prefs.HasKey(kWindowStateKey)) return std::nullopt;
-    return ParseWindowState(prefs.GetString(kWindowStateKey));
+std::optional<WindowState> SdlApp::Remembered(const std::filesystem::path& prefsFile) {
+    if (prefsFile.empty()) return std::nullopt;
+    std::ifstream in(prefsFile, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::JsonReadResult read = engine::ReadJson(text.str());
+    if (!read.ok() || !read.value.is_object()) return std::nullopt;
+    auto it = read.value.find(std::string(kWindowStateKey));
+    if (it == read.value.end() || !it->is_string()) return std::nullopt;
+    return ParseWindowState(it->get<std::string>());
 }
 
 #ifdef __EMSCRIPTEN__
 // The browser owns the loop: a step each animation frame, never a blocking wait. Run
 // does not return; the caller's objects stay where they are, as the page lives on.
 void SdlApp::Run(std::chrono::steady_clock::time_point started) {
-    auto* loop = new FrameLoop(engine_, window_, platform_, draw_, started, firstFrame_, counts_, audio_);
+    auto* loop = new FrameLoop(engine_, window_, platform_, draw_, started, firstFrame_, kept_, counts_, audio_);
     loop->Start();
     emscripten_set_main_loop_arg(
         [](void* arg) {
@@ -328,7 +347,7 @@ void SdlApp::Run(std::chrono::steady_clock::time_point started) {
 }
 #else
 void SdlApp::Run(std::chrono::steady_clock::time_point started) {
-    FrameLoop(engine_, window_, platform_, draw_, started, firstFrame_, counts_, audio_).Run();
+    FrameLoop(engine_, window_, platform_, draw_, started, firstFrame_, kept_, counts_, audio_).Run();
 }
 #endif
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/Engine.h"
+#include "frontend/sdl/KeptFrame.h"
 #include "frontend/sdl/SdlAudio.h"
 #include "frontend/sdl/SdlPlatform.h"
 #include "frontend/sdl/SdlWindow.h"
@@ -37,9 +38,12 @@ public:
 
     // Called once the first frame is on screen (for measuring launches).
     void OnFirstFrame(std::function<void()> f) { firstFrame_ = std::move(f); }
+    // The frame shown before the game started, compared with the game's first frame.
+    void CheckKeptFrame(KeptFrame* kept) { kept_ = kept; }
 
-    // Where the window's state is remembered between sessions.
-    static std::optional<WindowState> Remembered(engine::Prefs& prefs);
+    // The window's state remembered between sessions, read from the store's file before the
+    // game has started (and locked it), so that the window can open first.
+    static std::optional<WindowState> Remembered(const std::filesystem::path& prefsFile);
 
     // Frames drawn so far, and how many of them whole (the rest drew only what changed).
     struct FrameCounts {
@@ -53,6 +57,7 @@ private:
     SdlPlatform& platform_;
     DrawOptions draw_;
     std::function<void()> firstFrame_;
+    KeptFrame* kept_ = nullptr;
     FrameCounts counts_;
     std::unique_ptr<SdlAudio> audio_;  // the loop's, kept after it for the exit
 };
