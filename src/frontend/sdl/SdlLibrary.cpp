@@ -78,7 +78,6 @@
     X(int, WaitEventTimeout, (SDL_Event* a, int b), (a, b)) \
     X(Uint32, WasInit, (Uint32 a), (a))
 
-
 namespace velmora::sdl {
 namespace {
 
