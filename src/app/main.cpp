@@ -23,6 +23,7 @@
 #include "engine/HostActivity.h"
 #include "frontend/headless/HeadlessPlatform.h"
 #include "frontend/sdl/SdlApp.h"
+#include "frontend/sdl/SdlLibrary.h"
 #include "frontend/sdl/SdlPlatform.h"
 #include "frontend/sdl/SdlWindow.h"
 
@@ -189,6 +190,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::HostActivity> hostActivity = engine::MakeHost(options.host, options.hostRewards);
     engine::EngineOptions engineOptions = options.engineOptions();
     engineOptions.host = hostActivity.get();
+    // The window's front end needs SDL, which the program loads only now.
+    if (!options.headless)
+        if (auto problem = velmora::sdl::LoadSdl()) {
+            std::cerr << "velmora: cannot open a window: " << *problem << '\n';
+            return 1;
+        }
     if (!options.headless)
         return script ? RunScriptInWindow(options, engineOptions, *script) : Play(options, engineOptions, started);
 
