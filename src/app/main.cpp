@@ -100,8 +100,7 @@ int Play(const Options& options, const engine::EngineOptions& engineOptions,
     // same shape is on screen meanwhile: its remembered state is read from the store's file.
     velmora::sdl::WindowSettings settings;
     settings.screen = options.screen;
-    auto remembered = velmora::sdl::SdlApp::Remembered(
-        engineOptions.dataDir.empty() ? std::filesystem::path() : engineOptions.dataDir / "prefs.json");
+    auto remembered = velmora::sdl::SdlApp::Remembered(engineOptions.PrefsFile());
     if (options.window) {
         settings.size = options.window;
     } else if (remembered) {

@@ -11,7 +11,7 @@ Engine* g_current = nullptr;
 
 std::unique_ptr<Prefs> MakePrefs(const EngineOptions& o, Log& log) {
     if (o.dataDir.empty()) return std::make_unique<Prefs>(log);
-    return std::make_unique<Prefs>(o.dataDir / "prefs.json", log);
+    return std::make_unique<Prefs>(o.PrefsFile(), log);
 }
 
 std::unique_ptr<Analytics> MakeAnalytics(const EngineOptions& o, Log& log) {

@@ -29,6 +29,8 @@ struct EngineOptions {
     std::vector<std::filesystem::path> packs = {};
     // Folder of prefs.json and analytics.jsonl; empty: a store that is never written.
     std::filesystem::path dataDir = {};
+    // The store's file in dataDir; empty without one.
+    std::filesystem::path PrefsFile() const { return dataDir.empty() ? dataDir : dataDir / "prefs.json"; }
     uint64_t seed = 0;
     bool devKeys = false;
     // Reports to analytics.jsonl in the data folder; off, or without a data folder, they go nowhere.
