@@ -1,6 +1,5 @@
 #include "app/SdlRunnerHost.h"
 
-#include <cstdlib>
 
 #include "engine/Renderer.h"
 #include "frontend/sdl/HostOverlay.h"
@@ -56,12 +55,7 @@ void SdlRunnerHost::FrameDone(engine::Engine& engine) {
     window_.Present();
     if (!presented_) {
         engine.log().Debug("libraries loaded for the first frame: " + sdl::AskedForText());
-        // Tests compare the first frame as drawn (a screenshot waits for every picture).
-        if (const char* shot = std::getenv("VELMORA_FIRST_FRAME_PNG")) {
-            SDL_Texture* frame = window_.FrameTexture();
-            if (!frame) engine.log().Error("the first frame: this renderer draws straight into the window");
-            else if (auto problem = window_.SavePNG(frame, shot)) engine.log().Error("the first frame: " + *problem);
-        }
+        window_.SaveFrameIfAsked("VELMORA_FIRST_FRAME_PNG", "the first frame");
     }
     presented_ = true;
 }

@@ -1,8 +1,10 @@
 """Prints the download address an emscripten port names: the marker that says it is fetched."""
-import importlib.util
 import os
+import runpy
 import sys
 import tempfile
+
+scratch = tempfile.TemporaryDirectory()
 
 
 class Fetched(Exception):
@@ -17,18 +19,15 @@ class Ports:
     @staticmethod
     def get_build_dir():
         # The mixer's port first asks that SDL2's build folder exists.
-        folder = tempfile.mkdtemp()
-        os.mkdir(os.path.join(folder, "sdl2"))
-        return folder
+        os.makedirs(os.path.join(scratch.name, "sdl2"), exist_ok=True)
+        return scratch.name
 
 
 root, port = sys.argv[1], sys.argv[2]
 sys.path.insert(0, root)
-spec = importlib.util.spec_from_file_location(port, f"{root}/tools/ports/{port}.py")
-module = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(module)
+get = runpy.run_path(f"{root}/tools/ports/{port}.py")["get"]
 try:
-    module.get(Ports, None, None)
+    get(Ports, None, None)
 except Fetched as fetched:
     print(fetched.args[0], end="")
     sys.exit(0)

@@ -1,6 +1,5 @@
 #include "frontend/sdl/KeptFrame.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace velmora::sdl {
@@ -48,9 +47,7 @@ bool KeptFrame::Present(SdlWindow& window, engine::Log& log) {
     window.Present();
     presented_ = true;
     log.Debug("kept first frame presented");
-    // Tests compare the kept frame as shown with the game's first frame.
-    if (const char* shot = std::getenv("VELMORA_KEPT_FRAME_PNG"))
-        if (auto problem = window.SavePNG(frame, shot)) log.Error("the kept frame: " + *problem);
+    window.SaveFrameIfAsked("VELMORA_KEPT_FRAME_PNG", "the kept frame");
     return true;
 }
 

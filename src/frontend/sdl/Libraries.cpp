@@ -15,13 +15,6 @@ namespace {
 
 std::atomic<bool> askedImage{false}, askedTtf{false}, askedFontconfig{false};
 
-template <class F>
-bool Bind(void* library, const char* name, F& out, std::string& error) {
-    out = reinterpret_cast<F>(LoadFunction(library, name));
-    if (!out && error.empty()) error = std::string("no function ") + name;
-    return out != nullptr;
-}
-
 template <class T>
 struct Loaded {
     T functions{};
@@ -38,16 +31,13 @@ const T* Once(std::atomic<bool>& asked, std::initializer_list<const char*> names
     std::call_once(once, [&] {
         asked = true;
         if (void* library = LoadLibraryNamed(names, what, loaded.error))
-            loaded.ok = bindAll(library, loaded.functions, loaded.error);
+            loaded.ok = bindAll(library, loaded.functions, what, loaded.error);
         if (!loaded.ok && loaded.error.find(what) == std::string::npos)
             loaded.error = std::string(what) + ": " + loaded.error;
     });
     if (!loaded.ok && error) *error = loaded.error;
     return loaded.ok ? &loaded.functions : nullptr;
 }
-
-// Every one is bound, so the error names the first that is missing.
-#define VELMORA_BIND(prefix, name) ok &= Bind(library, #prefix #name, f.name, error)
 
 }  // namespace
 
@@ -78,27 +68,29 @@ void* LoadFunction(void* library, const char* name) {
 
 #ifdef __EMSCRIPTEN__
 // The page links both in: nothing to load, only the linked functions to hand out.
+#define VELMORA_LINKED(prefix, name) &prefix##name,
 const Image* Image::Get(std::string*) {
-    static const Image linked{&IMG_LoadTyped_RW, &IMG_LoadSizedSVG_RW, &IMG_SavePNG_RW};
+    static const Image linked{VELMORA_IMAGE_FUNCTIONS(VELMORA_LINKED)};
     askedImage = true;
     return &linked;
 }
 
 const Ttf* Ttf::Get(std::string*) {
-    static const Ttf linked{&TTF_Init,     &TTF_Quit,       &TTF_OpenFontIndex,   &TTF_CloseFont,
-                            &TTF_SizeUTF8, &TTF_FontHeight, &TTF_FontLineSkip, &TTF_RenderUTF8_Blended};
+    static const Ttf linked{VELMORA_TTF_FUNCTIONS(VELMORA_LINKED)};
     askedTtf = true;
     return &linked;
 }
+#undef VELMORA_LINKED
 #else
+// Every one is bound, so the error names the first that is missing.
+#define VELMORA_BIND(prefix, name) ok &= BindFunction(library, #prefix #name, f.name, what, error);
+
 const Image* Image::Get(std::string* error) {
     return Once<Image>(
         askedImage, {"libSDL2_image-2.0.so.0", "libSDL2_image.so"}, "SDL_image",
-        [](void* library, Image& f, std::string& error) {
+        [](void* library, Image& f, const char* what, std::string& error) {
             bool ok = true;
-            VELMORA_BIND(IMG_, LoadTyped_RW);
-            VELMORA_BIND(IMG_, LoadSizedSVG_RW);
-            VELMORA_BIND(IMG_, SavePNG_RW);
+            VELMORA_IMAGE_FUNCTIONS(VELMORA_BIND)
             return ok;
         },
         error);
@@ -107,16 +99,9 @@ const Image* Image::Get(std::string* error) {
 const Ttf* Ttf::Get(std::string* error) {
     return Once<Ttf>(
         askedTtf, {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"}, "SDL_ttf",
-        [](void* library, Ttf& f, std::string& error) {
+        [](void* library, Ttf& f, const char* what, std::string& error) {
             bool ok = true;
-            VELMORA_BIND(TTF_, Init);
-            VELMORA_BIND(TTF_, Quit);
-            VELMORA_BIND(TTF_, OpenFontIndex);
-            VELMORA_BIND(TTF_, CloseFont);
-            VELMORA_BIND(TTF_, SizeUTF8);
-            VELMORA_BIND(TTF_, FontHeight);
-            VELMORA_BIND(TTF_, FontLineSkip);
-            VELMORA_BIND(TTF_, RenderUTF8_Blended);
+            VELMORA_TTF_FUNCTIONS(VELMORA_BIND)
             return ok;
         },
         error);
@@ -125,27 +110,15 @@ const Ttf* Ttf::Get(std::string* error) {
 const Fontconfig* Fontconfig::Get(std::string* error) {
     return Once<Fontconfig>(
         askedFontconfig, {"libfontconfig.so.1", "libfontconfig.so"}, "fontconfig",
-        [](void* library, Fontconfig& f, std::string& error) {
+        [](void* library, Fontconfig& f, const char* what, std::string& error) {
             bool ok = true;
-            VELMORA_BIND(Fc, InitLoadConfigAndFonts);
-            VELMORA_BIND(Fc, NameParse);
-            VELMORA_BIND(Fc, ConfigSubstitute);
-            VELMORA_BIND(Fc, DefaultSubstitute);
-            VELMORA_BIND(Fc, FontMatch);
-            VELMORA_BIND(Fc, PatternGetString);
-            VELMORA_BIND(Fc, PatternGetInteger);
-            VELMORA_BIND(Fc, PatternGetLangSet);
-            VELMORA_BIND(Fc, LangSetHasLang);
-            VELMORA_BIND(Fc, PatternDestroy);
-            VELMORA_BIND(Fc, ConfigDestroy);
+            VELMORA_FONTCONFIG_FUNCTIONS(VELMORA_BIND)
             return ok;
         },
         error);
 }
-
-#endif
-
 #undef VELMORA_BIND
+#endif
 
 void SdlDeleter::operator()(TTF_Font* f) const {
     if (const Ttf* ttf = Ttf::Get()) ttf->CloseFont(f);

@@ -54,13 +54,6 @@ Loaded Load() {
 // The run-time name of SDL_mixer 2 on Linux, then the bare name other systems use.
 constexpr const char* kLibraryNames[] = {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
 
-template <class F>
-bool Bind(void* library, const char* name, F& out, std::string& error) {
-    out = reinterpret_cast<F>(LoadFunction(library, name));
-    if (!out && error.empty()) error = std::string("SDL_mixer has no ") + name;
-    return out != nullptr;
-}
-
 Loaded Load() {
     Loaded l;
     void* library = LoadLibraryNamed({kLibraryNames[0], kLibraryNames[1]}, "SDL_mixer", l.error);
@@ -68,7 +61,7 @@ Loaded Load() {
     Mixer& m = l.mixer;
     bool ok = true;
     // Every one is bound, so the error names the first that is missing.
-#define VELMORA_BIND(name) ok &= Bind(library, "Mix_" #name, m.name, l.error);
+#define VELMORA_BIND(name) ok &= BindFunction(library, "Mix_" #name, m.name, "SDL_mixer", l.error);
     VELMORA_MIXER_FUNCTIONS(VELMORA_BIND)
     VELMORA_BIND(LoadWAV)
     VELMORA_BIND(PlayChannel)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -255,10 +254,7 @@ private:
         engine_.log().Info("first frame presented " + std::to_string(std::lround(ms.count())) + " ms after start");
         engine_.log().Debug("libraries loaded for the first frame: " + AskedForText());
         if (firstFrame_) firstFrame_();
-        // Tests compare the first frame as drawn with the one kept before the game started.
-        if (const char* shot = std::getenv("VELMORA_FIRST_FRAME_PNG"))
-            if (auto problem = window_.SavePNG(window_.FrameTexture(), shot))
-                engine_.log().Error("the first frame: " + *problem);
+        window_.SaveFrameIfAsked("VELMORA_FIRST_FRAME_PNG", "the first frame");
         if (kept_) kept_->Check(window_, engine_.log());
 #ifndef __EMSCRIPTEN__
         OpenSound();

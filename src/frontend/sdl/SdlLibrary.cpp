@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <type_traits>
 
 #include "frontend/sdl/Libraries.h"
 
@@ -107,14 +106,13 @@ const Loaded& Load() {
             l->problem = error;
             return l;
         }
-        auto bind = [&](const char* name, auto& slot) {
-            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(LoadFunction(library, name));
-            if (!slot && !l->problem) l->problem = std::string("the SDL loaded has no ") + name;
-        };
-#define VELMORA_BIND_SLOT(result, name, parameters, arguments) bind("SDL_" #name, l->functions.name);
+        bool ok = true;
+#define VELMORA_BIND_SLOT(result, name, parameters, arguments) \
+    ok &= BindFunction(library, "SDL_" #name, l->functions.name, "the SDL loaded", error);
         VELMORA_SDL_FUNCTIONS(VELMORA_BIND_SLOT)
 #undef VELMORA_BIND_SLOT
-        bind("SDL_SetError", l->functions.SetError);
+        ok &= BindFunction(library, "SDL_SetError", l->functions.SetError, "the SDL loaded", error);
+        if (!ok) l->problem = error;
         return l;
     }();
     return loaded;

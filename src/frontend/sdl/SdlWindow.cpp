@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -216,6 +217,16 @@ void SdlWindow::Present() {
     // The whole texture every time: what a presented buffer held before is not known.
     if (!straight_ && frame_) SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::SaveFrameIfAsked(const char* variable, const std::string& what) {
+    const char* file = std::getenv(variable);
+    if (!file) return;
+    SDL_Texture* frame = FrameTexture();
+    if (!frame)
+        log_.Error(what + ": this renderer draws straight into the window");
+    else if (auto problem = SavePNG(frame, file))
+        log_.Error(what + ": " + *problem);
 }
 
 std::optional<std::string> SdlWindow::SavePNG(SDL_Texture* texture, const std::filesystem::path& file) {

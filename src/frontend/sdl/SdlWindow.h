@@ -79,6 +79,9 @@ public:
     void Present();
     // Writes the texture's pixels as a PNG; returns what went wrong, nullopt when written.
     std::optional<std::string> SavePNG(SDL_Texture* texture, const std::filesystem::path& file);
+    // Tests ask for a frame as it was drawn (a screenshot waits for every picture): the
+    // environment variable `variable` names the PNG the frame texture is written to.
+    void SaveFrameIfAsked(const char* variable, const std::string& what);
 
 private:
     SdlWindow(engine::Log& log) : log_(log) {}
