@@ -1,6 +1,6 @@
 #include "app/Game.h"
 
-#include "core/GameDataManager.h"
+#include "core/GameServices.h"
 #include "core/UIGameManager.h"
 #include "engine/Layout.h"
 #include "navigation/BackKeyNavigation.h"
@@ -124,8 +124,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<RcommendPanel>();
 }
 
-json StateJson() {
-    const UIGameManager* m = UIGameManager::_instance.get();
+json StateJson(engine::Engine& e) {
+    const GameServices& shared = GameServices::Of(e);
+    const UIGameManager* m = shared.FindManager();
     if (!m) return json::object();
     return {
         {"CurrentJsonId", m->CurrentJsonId()},
@@ -140,7 +141,7 @@ json StateJson() {
         {"isShow", m->isShow},
         {"openAnswer", m->openAnswer},
         {"Openlevel", m->Openlevel},
-        {"interfaceLanguage", LocalizationManager::GetInstance().language},
+        {"interfaceLanguage", shared.texts.language},
         {"currentSection", SectionJson(*m->currentSection)},
         {"currentStage", StageJson(*m->currentStage)},
         {"files", m->jsonDataList ? FilesJson(*m->jsonDataList) : json(nullptr)},

@@ -42,6 +42,7 @@ struct GameEvents {
     Notification<bool> soundSwitched;  // the sound switch was pressed; true when it is on now
     Notification<int> staminaChanged;      // the stamina count is this now
     Notification<int> brainPointsChanged;  // the brain points are this now
+    Notification<> titleChanged;           // the question screen shows a new section title
 };
 
 }  // namespace velmora

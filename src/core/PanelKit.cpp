@@ -40,8 +40,7 @@ void ShowPicture(engine::Image& image, const std::string& resourcePath) {
     image.color.a = image.sprite() ? 1.f : 0.f;
 }
 
-void SwitchSound() {
-    UIGameManager& m = UIGameManager::Current();
+void SwitchSound(UIGameManager& m) {
     m.events().soundSwitched.Emit(m.ToggleSound());
 }
 

@@ -21,8 +21,6 @@ constexpr int kMaxId = std::numeric_limits<int>::max();
 constexpr int kVolumeSteps = 1000;
 }  // namespace
 
-engine::Ref<UIGameManager> UIGameManager::_instance;
-
 UIGameManager::UIGameManager()
     : currentSection(std::make_shared<SectionData>()),
       currentStage(std::make_shared<StageData>()),
@@ -30,12 +28,6 @@ UIGameManager::UIGameManager()
       placeholderAudio_(std::make_unique<engine::AudioSource>()) {}
 
 UIGameManager::~UIGameManager() = default;
-
-UIGameManager& UIGameManager::Current() {
-    UIGameManager* manager = _instance.get();
-    if (!manager) throw std::logic_error("the scene has no game manager");
-    return *manager;
-}
 
 void UIGameManager::Describe(engine::Bindings& b) {
     b.Method("Save", &UIGameManager::Save);
@@ -52,11 +44,11 @@ void UIGameManager::Describe(engine::Bindings& b) {
 // ---- lifecycle ----
 
 void UIGameManager::Awake() {
-    if (_instance.get() && _instance.get() != this) {
+    if (UIGameManager* live = game().FindManager(); live && live != this) {
         Destroy();
         return;
     }
-    _instance = this;
+    game().SetManager(*this);
 
     GameConfig config = GameConfig::Load(engine().resources(), engine().log());
     tili = config.tili;
@@ -77,7 +69,7 @@ void UIGameManager::Awake() {
     }
 
     Init();
-    LocalizationManager::GetInstance().Init();
+    game().texts.Init(engine());
 }
 
 void UIGameManager::Start() {
@@ -114,8 +106,8 @@ void UIGameManager::Start() {
     UpdatePersonData();
     OpenLevel();
 
-    events_->fileEntered.Emit();
-    events_->chapterEntered.Emit();
+    events().fileEntered.Emit();
+    events().chapterEntered.Emit();
 }
 
 void UIGameManager::Update() {
@@ -170,19 +162,19 @@ int SaturatingAdd(int count, int by) {
 void UIGameManager::ChangeStamina(int by) {
     tili = SaturatingAdd(tili, by);
     engine().prefs().SetInt(PersonData::stamina, tili);
-    events_->staminaChanged.Emit(tili);
+    events().staminaChanged.Emit(tili);
 }
 
 void UIGameManager::ChangeBrainPoints(int by) {
     naozi = SaturatingAdd(naozi, by);
     engine().prefs().SetInt(PersonData::brainPoints, naozi);
-    events_->brainPointsChanged.Emit(naozi);
+    events().brainPointsChanged.Emit(naozi);
 }
 
 // ---- loading ----
 
 void UIGameManager::Init() {
-    GameDataManager& data = GameDataManager::Instance();
+    GameDataManager& data = game().data;
     engine::Resources& resources = engine().resources();
     // Without a playable file the start menu still shows, with no chapters; say why once.
     auto nothingToPlay = [this](const std::string& why) {
@@ -313,7 +305,7 @@ void UIGameManager::SetCurrentStageId(int value) {
         }
         // No overflow: GetSectionNum found an index entry for currentJsonId.
         SetCurrentJsonId(currentJsonId + 1);
-        events_->fileEntered.Emit();
+        events().fileEntered.Emit();
         value = 1;
     }
     currentStageId = value;
@@ -333,7 +325,7 @@ void UIGameManager::SetCurrentSectionId(int value) {
         SetCurrentStageId(currentStageId == kMaxId ? kMaxId : currentStageId + 1);
         currentStage->isStageOpen = true;
         if (!currentStage->section.empty()) currentStage->section.front().isSectionOpen = true;
-        events_->chapterEntered.Emit();
+        events().chapterEntered.Emit();
         OpenPanel(PanelName::StageStrart);
         value = 1;
     }
@@ -392,12 +384,12 @@ int UIGameManager::GetSectionNum(int stageId) const {
 
 void UIGameManager::UpdateSection() {
     currentSection = GetSection(currentSectionId, currentStageId, currentJsonId);
-    events_->sectionChanged.Emit();
+    events().sectionChanged.Emit();
 }
 
 void UIGameManager::UpdateStage() {
     currentStage = GetStage(currentStageId, currentJsonId);
-    events_->stageChanged.Emit();
+    events().stageChanged.Emit();
 }
 
 void UIGameManager::UpdateJson() { currentJson = GetJsonInfo(currentJsonId); }
@@ -470,7 +462,7 @@ void UIGameManager::Comment() {
 
 void UIGameManager::GoWeb() { engine().platform().OpenURL(storePage); }
 
-void UIGameManager::ChangeLaug() { StartCoroutine(LocalizationManager::GetInstance().Read()); }
+void UIGameManager::ChangeLaug() { StartCoroutine(game().texts.Read(engine().resources())); }
 
 // ---- registry ----
 
@@ -481,12 +473,14 @@ void UIGameManager::AddPanel(PanelName panel, BasePanel* basePanel) {
     (*panelList)[panel] = basePanel;
 }
 
+BasePanel* UIGameManager::FindPanel(PanelName panelName) const {
+    if (!panelList) return nullptr;
+    auto it = panelList->find(panelName);
+    return it != panelList->end() ? it->second.get() : nullptr;
+}
+
 BasePanel& UIGameManager::RegisteredPanel(PanelName panelName) const {
-    if (panelList) {
-        auto it = panelList->find(panelName);
-        if (it != panelList->end())
-            if (BasePanel* panel = it->second.get()) return *panel;
-    }
+    if (BasePanel* panel = FindPanel(panelName)) return *panel;
     throw PanelNotFoundError(panelName);
 }
 

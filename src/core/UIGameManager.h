@@ -32,16 +32,11 @@ namespace velmora {
 // cleared or appended to while anyone holds it (GameDataManager::ClearJsonData lets it go,
 // Init copies a held list before loading), so a record stays valid across a language
 // switch's reload for as long as it is held; it is then the old scene's, not the new one's.
-class UIGameManager : public engine::Component {
+class UIGameManager : public GameComponent {
     ENGINE_COMPONENT(UIGameManager)
 public:
     UIGameManager();
     ~UIGameManager() override;
-
-    // The manager of the current scene; empty before one is created and once it is gone.
-    static engine::Ref<UIGameManager> _instance;
-    // _instance, or a std::logic_error when the scene has none.
-    static UIGameManager& Current();
 
     std::optional<std::map<PanelName, engine::Ref<BasePanel>>> panelList;
     // Null while no index has been loaded; else the same list as GameDataManager's.
@@ -68,10 +63,8 @@ public:
     int Openlevel = 0;
 
     // What the screens hear of the game's moves; each screen subscribes to what it shows.
-    GameEvents& events() { return *events_; }
-    // The question screen shows a new section title. Process-wide: the title label
-    // outlives the scene and its manager.
-    static inline Notification<> titleChanged;
+    // They outlive the scene, as the title label does.
+    GameEvents& events() { return game().events; }
 
     // Addresses the game hands to the browser.
     std::string storePage;
@@ -105,6 +98,8 @@ public:
         if (auto* t = dynamic_cast<T*>(&panel)) return *t;
         throw PanelTypeError(panelName, panel.className(), T::kClassName);
     }
+    // The registered screen, or null.
+    BasePanel* FindPanel(PanelName panelName) const;
     void OpenPanel(PanelName panelName);
     void ClosePanel(PanelName panelName);
 
@@ -163,7 +158,6 @@ private:
     int currentJsonId = 0;
     // Stands in for the music player until the screen adaptation hands over the real one.
     std::unique_ptr<engine::AudioSource> placeholderAudio_;
-    std::unique_ptr<GameEvents> events_ = std::make_unique<GameEvents>();
 };
 
 }  // namespace velmora

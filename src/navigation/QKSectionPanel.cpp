@@ -20,7 +20,7 @@ void QKSectionPanel::Start() {
     if (engine::Node* n = ChildAt(*this, "bg/Section Scroll View/Viewport/Content")) contentTrans = n->ref();
     closeBtn = ControlAt<engine::Button>(*this, "bg/Section Scroll View/CloseBtn");
     OnClick(closeBtn.get(), *this, &QKSectionPanel::OnCloseBtn);
-    UIGameManager& m = UIGameManager::Current();
+    UIGameManager& m = manager();
     m.AddPanel(PanelName::SectionPanel, this);
     m.ClosePanel(PanelName::ChoiceLevelPanel);
     Hide();

@@ -23,7 +23,7 @@ void QKStartGamePanel::Describe(engine::Bindings& b) {
 
 void QKStartGamePanel::Start() {
     StartAs(PanelName::StartGamePanel);
-    UIGameManager::Current().events().soundSwitched.Subscribe(*this,
+    manager().events().soundSwitched.Subscribe(*this,
                                                               [this](bool on) { on ? MusicOn() : MusicOff(); });
     startBtn = ControlAt<engine::Button>(*this, "bg/StartBtn");
     reviewBtn = ControlAt<engine::Button>(*this, "bg/ReviewBtn");
@@ -33,12 +33,12 @@ void QKStartGamePanel::Start() {
     OnClick(reviewBtn.get(), *this, &QKStartGamePanel::OnReviewBtn);
     OnClick(musicBtn.get(), *this, &QKStartGamePanel::OnMusicBtn);
     OnClick(openBtn.get(), *this, &QKStartGamePanel::OnOpenBtn);
-    if (!UIGameManager::Current().SoundOn()) MusicOff();
+    if (!manager().SoundOn()) MusicOff();
     Hide();
 }
 
 void QKStartGamePanel::OnStartBtn() {
-    UIGameManager& m = UIGameManager::Current();
+    UIGameManager& m = manager();
     // Once the game is over the saved position is the solved last puzzle: nothing to play
     // there, so the list of cases opens instead.
     if (engine().prefs().HasKey(PersonData::Over) && m.currentSection->isPrefect) {
@@ -53,7 +53,7 @@ void QKStartGamePanel::OnStartBtn() {
 }
 
 void QKStartGamePanel::OnOpenBtn() {
-    UIGameManager& m = UIGameManager::Current();
+    UIGameManager& m = manager();
     if (m.jsonDataList)
         for (JsonData& file : *m.jsonDataList)
             for (StageData& stage : file.stage) {
@@ -63,13 +63,13 @@ void QKStartGamePanel::OnOpenBtn() {
     m.maxJsonId = 2;
 }
 
-void QKStartGamePanel::OnReviewBtn() { engine().platform().OpenURL(UIGameManager::Current().storePage); }
+void QKStartGamePanel::OnReviewBtn() { engine().platform().OpenURL(manager().storePage); }
 
-void QKStartGamePanel::OnUtextBtn() { engine().platform().OpenURL(UIGameManager::Current().userAgreement); }
+void QKStartGamePanel::OnUtextBtn() { engine().platform().OpenURL(manager().userAgreement); }
 
-void QKStartGamePanel::OnPtextBtn() { engine().platform().OpenURL(UIGameManager::Current().privacyPolicy); }
+void QKStartGamePanel::OnPtextBtn() { engine().platform().OpenURL(manager().privacyPolicy); }
 
-void QKStartGamePanel::OnMusicBtn() { SwitchSound(); }
+void QKStartGamePanel::OnMusicBtn() { SwitchSound(manager()); }
 
 void QKStartGamePanel::MusicOn() {
     if (auto* image = music.get()) image->SetSprite(kMusicOnPicture);

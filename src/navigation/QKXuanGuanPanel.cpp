@@ -30,7 +30,7 @@ void QKXuanGuanPanel::DumpFields(nlohmann::json& out) const {
 
 void QKXuanGuanPanel::Start() {
     StartAs(PanelName::ChoiceLevelPanel);
-    UIGameManager::Current().events().sectionSolved.Subscribe(*this, [this] { AddRigthNum(); });
+    manager().events().sectionSolved.Subscribe(*this, [this] { AddRigthNum(); });
     backBtn = ControlAt<engine::Button>(*this, "BackBtn");
     OnClick(backBtn.get(), *this, &QKXuanGuanPanel::OnBackBtn);
     if (engine::Node* n = ChildAt(*this, "Stage Scroll View/Viewport/Content")) contentTrans = n->ref();
@@ -43,7 +43,7 @@ void QKXuanGuanPanel::Start() {
 }
 
 void QKXuanGuanPanel::AllRightNumber() {
-    const UIGameManager& m = UIGameManager::Current();
+    const UIGameManager& m = manager();
     if (!m.stageconfig) return;
     // An index may claim as many chapters as an int holds; the count stops at the limit.
     int64_t total = allRightNum;
@@ -54,7 +54,7 @@ void QKXuanGuanPanel::AllRightNumber() {
 }
 
 void QKXuanGuanPanel::Init() {
-    UIGameManager& m = UIGameManager::Current();
+    UIGameManager& m = manager();
     engine::Node* parent = contentTrans.get();
     // One item per file the index lists, however many its stageNum claims.
     const int files =
@@ -110,7 +110,7 @@ void QKXuanGuanPanel::Show() {
 }
 
 void QKXuanGuanPanel::OnBackBtn() {
-    UIGameManager& m = UIGameManager::Current();
+    UIGameManager& m = manager();
     if (!m.GetPanel<QKSectionPanel>(PanelName::SectionPanel).IsShow() &&
         m.GetPanel<QKShowQuestionPanel>(PanelName::ShowSectionQuestionPanel).IsShow()) {
         SetActive(StageScrollView(), true);

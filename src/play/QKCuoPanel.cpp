@@ -8,6 +8,14 @@
 
 namespace velmora {
 
+namespace {
+// The wrong-answer screen of the scene loaded now, if it has one.
+QKCuoPanel* ReloadedScreen(const GameServices& shared) {
+    UIGameManager* m = shared.FindManager();
+    return m ? dynamic_cast<QKCuoPanel*>(m->FindPanel(PanelName::WrongPanel)) : nullptr;
+}
+}  // namespace
+
 void QKCuoPanel::Describe(engine::Bindings& b) {
     BasePanel::Describe(b);
     b.Method("OnAgainst", &QKCuoPanel::OnAgainst);
@@ -17,10 +25,6 @@ void QKCuoPanel::Describe(engine::Bindings& b) {
     b.Method("OpenAnswer", &QKCuoPanel::OpenAnswer);
     b.Method("CloseADS", &QKCuoPanel::CloseADS);
 }
-
-engine::Ref<QKCuoPanel> QKCuoPanel::instance;
-
-void QKCuoPanel::Awake() { instance = this; }
 
 void QKCuoPanel::Start() {
     StartAs(PanelName::WrongPanel);
@@ -49,36 +53,37 @@ void QKCuoPanel::Show() {
 }
 
 void QKCuoPanel::OnAgainst() {
-    UIGameManager::Current().OpenPanel(PanelName::QuestionPanel);
+    manager().OpenPanel(PanelName::QuestionPanel);
     Hide();
 }
 
 void QKCuoPanel::OnListBtn() {
-    UIGameManager& manager = UIGameManager::Current();
+    UIGameManager& manager = this->manager();
     manager.OpenPanel(PanelName::ChoiceLevelPanel);
     manager.ClosePanel(PanelName::GamePanel);
     Hide();
 }
 
 void QKCuoPanel::OnAnswerBtn() {
-    UIGameManager::Current().openAnswer = true;
+    manager().openAnswer = true;
     Hide();
 }
 
 void QKCuoPanel::OnShowAdsBtn() {
     engine::Ref<QKCuoPanel> self(this);
-    const UIGameManager::Position puzzle = UIGameManager::Current().CurrentPosition();
-    Adverts::Current().ShowRewardVideo([self, puzzle] {
+    GameServices* shared = &game();
+    const UIGameManager::Position puzzle = manager().CurrentPosition();
+    adverts().ShowRewardVideo([self, shared, puzzle] {
         if (QKCuoPanel* panel = self.get())
             panel->OpenAnswer();
-        else if (QKCuoPanel* reloaded = instance.get())
+        else if (auto* reloaded = ReloadedScreen(*shared))
             reloaded->KeepAnswerFor(puzzle);
     });
     engine().analytics().Event("OpenAnswer", {{"OpenAnswer", "OpenAnswer"}});
 }
 
 void QKCuoPanel::OpenAnswer() {
-    UIGameManager& manager = UIGameManager::Current();
+    UIGameManager& manager = this->manager();
     manager.openAnswer = true;
     manager.OpenAnswer();
 }
@@ -89,7 +94,7 @@ void QKCuoPanel::KeepAnswerFor(UIGameManager::Position puzzle) { bought_ = puzzl
 // it; the question card the start button opens there gives way to it.
 void QKCuoPanel::Update() {
     if (!bought_) return;
-    UIGameManager& manager = UIGameManager::Current();
+    UIGameManager& manager = this->manager();
     if (manager.CurrentPosition() != *bought_) return;
     if (!manager.GetPanel<BasePanel>(PanelName::GamePanel).IsShow() ||
         manager.GetPanel<BasePanel>(PanelName::ChoiceLevelPanel).IsShow() ||

@@ -16,7 +16,7 @@ void QKReSultPanel::Describe(engine::Bindings& b) {
 
 void QKReSultPanel::Start() {
     StartAs(PanelName::SolvePanel);
-    UIGameManager::Current().events().sectionChanged.Subscribe(*this, [this] { ChangeRightImageAndText(); });
+    manager().events().sectionChanged.Subscribe(*this, [this] { ChangeRightImageAndText(); });
     listBtn = ControlAt<engine::Button>(*this, "ListBtn");
     shareBtn = ControlAt<engine::Button>(*this, "ShareBtn");
     nextBtn = ControlAt<engine::Button>(*this, "NextBtn");
@@ -29,7 +29,7 @@ void QKReSultPanel::Start() {
 }
 
 void QKReSultPanel::ChangeRightImageAndText() {
-    const SectionData& section = *UIGameManager::Current().currentSection;
+    const SectionData& section = *manager().currentSection;
     if (engine::Image* picture = rightImage.get()) {
         picture->SetSprite(PicturePath("Texture/Image/answer/", section.answer_image));
         // A pack's sizes are anyone's: nothing below zero, nothing far beyond the screen.
@@ -48,7 +48,7 @@ void QKReSultPanel::ChangeRightImageAndText() {
 }
 
 void QKReSultPanel::OnListBtn() {
-    UIGameManager& manager = UIGameManager::Current();
+    UIGameManager& manager = this->manager();
     manager.ClosePanel(PanelName::GamePanel);
     manager.OpenPanel(PanelName::ChoiceLevelPanel);
     Hide();
@@ -57,7 +57,7 @@ void QKReSultPanel::OnListBtn() {
 void QKReSultPanel::OnShareBtn() {}
 
 void QKReSultPanel::OnNextBtn() {
-    UIGameManager& manager = UIGameManager::Current();
+    UIGameManager& manager = this->manager();
     if (!manager.currentSection->isPrefect) {
         manager.currentSection->isPrefect = true;
         manager.events().sectionSolved.Emit();

@@ -13,7 +13,7 @@ void QKTipPanel::Describe(engine::Bindings& b) {
 
 void QKTipPanel::Start() {
     StartAs(PanelName::HintPanel);
-    UIGameManager::Current().events().sectionChanged.Subscribe(*this, [this] { ChanegeHintInfo(); });
+    manager().events().sectionChanged.Subscribe(*this, [this] { ChanegeHintInfo(); });
     hintText = ControlAt<engine::Text>(*this, "bg/HintBg/ShowTextBG/HintText");
     closeBtn = ControlAt<engine::Button>(*this, "bg/HintBg/ShowTextBG/CloseBtn");
     OnClick(closeBtn.get(), *this, &QKTipPanel::OnCloseBtn);
@@ -21,7 +21,7 @@ void QKTipPanel::Start() {
 }
 
 void QKTipPanel::ChanegeHintInfo() {
-    SetText(hintText, UIGameManager::Current().currentSection->hint);
+    SetText(hintText, manager().currentSection->hint);
 }
 
 void QKTipPanel::OnCloseBtn() { Hide(); }

@@ -39,7 +39,7 @@ void QKYouXiImage::Start() {
     engine::Node* red = node().Find("RedPoint");
     if (!red) engine().log().Error(node().Path() + ": the puzzle picture has no RedPoint");
     redPointTrans = engine::NodeRef(red);
-    if (UIGameManager* m = UIGameManager::_instance.get())
+    if (UIGameManager* m = game().FindManager())
         m->events().staminaChanged.Subscribe(*this, [this](int now) { SetText(Tili, std::to_string(now)); });
     OnClick(answerBtn.get(), *this, &QKYouXiImage::OnAnswerBtn);
     CloseRedPoint();
@@ -172,7 +172,7 @@ void QKYouXiImage::ChangeImage() {
     ChangeSection();  // a new chapter is a new section too
     engine::Image* picture = node().GetComponent<engine::Image>();
     if (!picture) return;
-    picture->SetSprite(PicturePath("Texture/Image/illust/", UIGameManager::Current().currentStage->illust));
+    picture->SetSprite(PicturePath("Texture/Image/illust/", manager().currentStage->illust));
 }
 
 void QKYouXiImage::ChangeClickWay() {
@@ -188,7 +188,7 @@ void QKYouXiImage::SetMarkerHidden(bool hidden) {
 }
 
 void QKYouXiImage::ChangeSection() {
-    const UIGameManager::Position now = UIGameManager::Current().CurrentPosition();
+    const UIGameManager::Position now = manager().CurrentPosition();
     if (now == section_) return;
     section_ = now;
     DropJudgement();
@@ -223,14 +223,14 @@ void QKYouXiImage::OnAnswerBtn() {
     isClick = true;
     if (pdBtn != 1) {
         isClick = false;
-        Adverts::Current().MakeToast(LocalizationManager::GetInstance().Text(kNoMarkToastKey));
+        adverts().MakeToast(texts().Text(kNoMarkToastKey));
         engine().log().Debug("请先点击图中您觉得可疑的地方");
         return;
     }
     SetAnswerSprite(sp2);
     pdBtn = 0;
     Pulse(0);
-    UIGameManager& manager = UIGameManager::Current();
+    UIGameManager& manager = this->manager();
     if (manager.tili <= 0) {
         SetActive(tiliTIP, true);
         // Without the answer button nothing else would let taps count again.
@@ -255,12 +255,12 @@ void QKYouXiImage::Pulse(int step) {
 
 engine::Routine QKYouXiImage::ShowResult() {
     judging_ = true;
-    const UIGameManager::Position judged = UIGameManager::Current().CurrentPosition();
+    const UIGameManager::Position judged = manager().CurrentPosition();
     co_await engine::WaitSeconds{kResultWait};
     judging_ = false;
     CloseRedPoint();
     // Moved by a path that did not say so: the judgement is void all the same.
-    if (UIGameManager::Current().CurrentPosition() != judged) {
+    if (manager().CurrentPosition() != judged) {
         isClick = false;
         co_return;
     }
@@ -268,7 +268,7 @@ engine::Routine QKYouXiImage::ShowResult() {
     // wait: that mark is spent here and cannot count again on the next section.
     pdBtn = 0;
     SetAnswerSprite(sp2);
-    UIGameManager& manager = UIGameManager::Current();
+    UIGameManager& manager = this->manager();
     engine::RectTransform& r = node().rect();
     r.scaleX = r.scaleY = 1;
     r.x = r.y = r.z = 0;

@@ -24,7 +24,7 @@ void ReviewPanel::Start() {
 void ReviewPanel::OnNoThanksBtn() { node().SetActive(false); }
 
 void ReviewPanel::OnReviewBtn() {
-    UIGameManager& m = UIGameManager::Current();
+    UIGameManager& m = manager();
     if (m.isShow == 0) {
         m.Comment();
         m.isShow = 1;

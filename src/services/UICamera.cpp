@@ -55,7 +55,7 @@ void UICamera::Start() {
         KeepClearOfTheBanner(kPortraitHeight, kPortraitBannerBand);
     }
 
-    UIGameManager& m = UIGameManager::Current();
+    UIGameManager& m = manager();
     if (auto* source = node().GetComponent<engine::AudioSource>())
         m.HandOverMusicPlayer(*source);
     else
@@ -64,7 +64,7 @@ void UICamera::Start() {
 }
 
 void UICamera::ChangeDirection() {
-    UIGameManager& m = UIGameManager::Current();
+    UIGameManager& m = manager();
     if (!m.panelList) return;
     // The map walks in the enumeration's order.
     for (const auto& [name, panel] : *m.panelList)

@@ -39,7 +39,7 @@ Game::Game(GameSetup setup)
 
 Game::~Game() { session_.reset(); }
 
-UIGameManager& Game::manager() { return UIGameManager::Current(); }
+UIGameManager& Game::manager() { return services().manager(); }
 
 void Game::Frames(int n) {
     for (int i = 0; i < n; ++i) engine().RunFrame(1.f / 60);

@@ -15,8 +15,8 @@ namespace {
 
 class LevelDataParsing : public ::testing::Test {
 protected:
-    void TearDown() override { GameDataManager::ResetInstance(); }
     testing_support::TestEngine engine;
+    GameDataManager& Data() { return GameServices::Of(engine.engine).data; }
 };
 
 TEST_F(LevelDataParsing, TakesExactKeysAndLeavesTheRestAtZero) {
@@ -57,7 +57,7 @@ TEST_F(LevelDataParsing, TakesExactKeysAndLeavesTheRestAtZero) {
 }
 
 TEST_F(LevelDataParsing, AbsentOrEmptyTextChangesNothing) {
-    GameDataManager& data = GameDataManager::Instance();
+    GameDataManager& data = Data();
     EXPECT_EQ(data.UpdateStageNum(std::nullopt), 0);
     EXPECT_EQ(data.UpdateStageNum(std::string()), 0);
     EXPECT_EQ(data.UpdateData(std::nullopt), 0);
@@ -85,7 +85,7 @@ class BrokenLevelData : public LevelDataParsing, public ::testing::WithParamInte
 // A broken file is logged once with its path and skipped whole: nothing is appended.
 TEST_P(BrokenLevelData, IsLoggedWithItsPathAndSkipped) {
     const BrokenText& c = GetParam();
-    GameDataManager& data = GameDataManager::Instance();
+    GameDataManager& data = Data();
     EXPECT_EQ(data.UpdateData(std::string(c.text), "Json/Stage/Broken"), 0);
     EXPECT_TRUE(data.jsonDataList->empty());
     EXPECT_TRUE(data.jsonData.stage.empty());
@@ -177,7 +177,7 @@ TEST(LevelDataLoading, LoadsTheCnFilesInIndexOrder) {
     Game game({.packs = {ThreeFilePack()}});
     UIGameManager& m = game.manager();
     ASSERT_NE(m.jsonDataList, nullptr);
-    EXPECT_EQ(m.jsonDataList, GameDataManager::Instance().jsonDataList);
+    EXPECT_EQ(m.jsonDataList, game.services().data.jsonDataList);
     ASSERT_EQ(m.jsonDataList->size(), 3u);
     std::vector<size_t> chapters;
     for (const JsonData& f : *m.jsonDataList) chapters.push_back(f.stage.size());
@@ -227,8 +227,8 @@ TEST_P(IndexLoading, LoadsWhatTheIndexAllows) {
     if (game.errors().size() > c.errors.size() && c.listSet)
         ADD_FAILURE() << "unexpected error: " << game.errors()[c.errors.size()];
     // The creation step goes on to the dictionary whatever became of the level data.
-    EXPECT_EQ(LocalizationManager::GetInstance().language, "English");
-    EXPECT_EQ(LocalizationManager::GetInstance().GetValue("question_title"), "Question");
+    EXPECT_EQ(game.services().texts.language, "English");
+    EXPECT_EQ(game.services().texts.GetValue("question_title"), "Question");
 }
 
 const char* kIndexABC = R"({"stageNum": 3, "stage": [

@@ -549,8 +549,7 @@ TEST(ChapterIntro, ATapAnywhereHidesIt) {
 
 TEST(TitleBar, ShowsChapterSectionAndNameAndStaysOneAcrossSceneReloads) {
     Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 2, 4, 1, 2, 4)});
-    GameTitleText* title = GameTitleText::instance.get();
-    ASSERT_NE(title, nullptr);
+    GameTitleText* title = &On<GameTitleText>(game, "GameTitle");
     title->UpdateTitleText();
     EXPECT_EQ(title->TitleText->text(), "2.4[F1C2S4]");
     for (int reload = 0; reload < 2; ++reload) {
@@ -560,7 +559,7 @@ TEST(TitleBar, ShowsChapterSectionAndNameAndStaysOneAcrossSceneReloads) {
     int titles = 0;
     for (const auto& top : game.engine().scene().root().children()) titles += top->name() == "GameTitle";
     EXPECT_EQ(titles, 1);
-    EXPECT_EQ(GameTitleText::instance.get(), title);
+    EXPECT_EQ(&On<GameTitleText>(game, "GameTitle"), title);
     // Drawn over the reloaded scene (the kept advertising bridge beside it draws nothing).
     const auto& tops = game.engine().scene().root().children();
     auto indexOf = [&](const std::string& name) {

@@ -266,7 +266,7 @@ TEST_F(PlayTest, AWrongAnswerCanTakeStaminaBelowZeroAndThenThePromptStopsTheNext
     Answer();
     EXPECT_FALSE(Picture().isClick);
     EXPECT_EQ(Count("makeToast"), 1);
-    EXPECT_EQ(std::get<std::string>(host.calls().back().args.at(0)), LocalizationManager::GetInstance().Text(QKYouXiImage::kNoMarkToastKey));
+    EXPECT_EQ(std::get<std::string>(host.calls().back().args.at(0)), game->services().texts.Text(QKYouXiImage::kNoMarkToastKey));
 }
 
 // While an answer waits, a tap only clears the point's fill; a second press of the answer

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "core/MonoSingleton.h"
 #include "core/PanelNotFoundError.h"
 #include "core/PanelTypeError.h"
-#include "core/Singleton.h"
+#include "core/GameServices.h"
 #include "navigation/QKZhangJieStrart.h"
 #include "play/QKGamePanel.h"
 #include "play/QKQuestionPanel.h"
@@ -118,59 +117,24 @@ TEST(Registry, ASecondGameManagerRemovesItself) {
     engine::Node& extra = game.engine().scene().CreateNode("SecondManager");
     extra.AddComponent<UIGameManager>();
     game.Frames(1);
-    EXPECT_EQ(UIGameManager::_instance.get(), &first);
+    EXPECT_EQ(game.services().FindManager(), &first);
     EXPECT_EQ(extra.GetComponent<UIGameManager>(), nullptr);
     EXPECT_EQ(first.jsonDataList->size(), files);
 }
 
-// ---- generic single-instance bases ----
+// ---- the shared set ----
 
-class Jukebox : public MonoSingleton<Jukebox> {
-    ENGINE_COMPONENT(Jukebox)
-public:
-    int inits = 0;
-
-protected:
-    void OnSingletonInit() override { ++inits; }
-};
-
-struct Counter : Singleton<Counter> {
-    int value = 0;
-};
-
-TEST(SingleInstanceBases, MonoSingletonCreatesOneNodeNamedAfterItsClass) {
-    testing_support::TestEngine t;
-    Jukebox& a = Jukebox::Instance();
-    Jukebox& b = Jukebox::Instance();
-    EXPECT_EQ(&a, &b);
-    EXPECT_EQ(a.node().name(), "Jukebox");
-    EXPECT_EQ(a.inits, 1);
-    EXPECT_EQ(t.scene().root().childCount(), 1u);
-
-    // One placed in a scene by hand takes over in its creation step.
-    Jukebox& placed = t.scene().CreateNode("Placed").AddComponent<Jukebox>();
-    EXPECT_EQ(&Jukebox::Instance(), &placed);
-    placed.node().Destroy();
-    t.Frames(1);
-    // Gone with its node: the next call makes a new one.
-    EXPECT_EQ(Jukebox::Instance().node().name(), "Jukebox");
-    EXPECT_EQ(t.scene().root().childCount(), 2u);
-}
-
-TEST(SingleInstanceBases, SingletonLivesAsLongAsItsEngine) {
+TEST(SharedSet, LivesAsLongAsItsEngine) {
     {
         testing_support::TestEngine t;
-        Counter::Instance().value = 4;
-        EXPECT_EQ(Counter::Instance().value, 4);
-        Counter::ResetInstance();
-        EXPECT_EQ(Counter::Instance().value, 0);
-        Counter::Instance().value = 7;
+        GameServices::Of(t.engine).texts.dic["key"] = "text";
+        EXPECT_EQ(&GameServices::Of(t.engine), &GameServices::Of(t.engine));
         t.engine.Shutdown();  // a scene reload or teardown does not end it
-        EXPECT_EQ(Counter::Instance().value, 7);
+        EXPECT_EQ(GameServices::Of(t.engine).texts.GetValue("key"), "text");
     }
     // A relaunch in the same process starts anew, with nobody resetting anything.
     testing_support::TestEngine relaunched;
-    EXPECT_EQ(Counter::Instance().value, 0);
+    EXPECT_FALSE(GameServices::Of(relaunched.engine).texts.GetValue("key"));
 }
 
 }  // namespace

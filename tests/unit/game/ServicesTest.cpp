@@ -314,7 +314,7 @@ TEST(Settings, ALanguageSwitchWritesThePairAndReloadsTheWholeGame) {
         EXPECT_FALSE(before.get()) << "the scene was reloaded";
         EXPECT_EQ(after.language, c.code);
         EXPECT_EQ(after.jsonDataList->size(), 3u) << "each file loaded once";
-        EXPECT_EQ(after.jsonDataList, GameDataManager::Instance().jsonDataList);
+        EXPECT_EQ(after.jsonDataList, game.services().data.jsonDataList);
         int titles = 0;
         for (const auto& top : game.engine().scene().root().children()) titles += top->name() == "GameTitle";
         EXPECT_EQ(titles, 1);
@@ -362,7 +362,7 @@ TEST(Settings, EveryLanguageCanBeChosenAndTheChoiceOutlivesALaunch) {
             store = first.PrefsFile();
         }
         Game again({.packs = {ThreeFilePack()}, .prefs = store, .systemLanguage = c.system});
-        EXPECT_EQ(LocalizationManager::GetInstance().language, c.interface);
+        EXPECT_EQ(again.services().texts.language, c.interface);
         EXPECT_EQ(TextAt(again, title), c.title);
     }
 }
@@ -427,7 +427,7 @@ TEST_F(OfferTest, StaminaAt990IsRefusedWithTheMessageAndNoVideo) {
     EXPECT_EQ(Videos(), 0);
     EXPECT_TRUE(At(*game, "Canvas/Offers/TiWindow").activeSelf());
     EXPECT_EQ(TextAt(*game, "Canvas/Offers/TiWindow/Card/Text"),
-              LocalizationManager::GetInstance().Text(ADRet::kStaminaFullKey));
+              game->services().texts.Text(ADRet::kStaminaFullKey));
     TapAt(*game, "Canvas/Offers/TiWindow/Card/CloseBtn");
     EXPECT_FALSE(At(*game, "Canvas/Offers/TiWindow").activeSelf());
 }
