@@ -129,22 +129,22 @@ json StateJson(engine::Engine& e) {
     const UIGameManager* m = shared.FindManager();
     if (!m) return json::object();
     return {
-        {"CurrentJsonId", m->CurrentJsonId()},
-        {"CurrentStageId", m->CurrentStageId()},
-        {"CurrentSectionId", m->CurrentSectionId()},
-        {"maxJsonId", m->maxJsonId},
-        {"maxStageId", m->maxStageId},
-        {"maxSectionId", m->maxSectionId},
-        {"tili", m->tili},
-        {"naozi", m->naozi},
-        {"language", m->language},
-        {"isShow", m->isShow},
-        {"openAnswer", m->openAnswer},
-        {"Openlevel", m->Openlevel},
+        {"CurrentJsonId", m->progress().CurrentJsonId()},
+        {"CurrentStageId", m->progress().CurrentStageId()},
+        {"CurrentSectionId", m->progress().CurrentSectionId()},
+        {"maxJsonId", m->progress().maxJsonId()},
+        {"maxStageId", m->progress().maxStageId()},
+        {"maxSectionId", m->progress().maxSectionId()},
+        {"tili", m->counters().tili()},
+        {"naozi", m->counters().naozi()},
+        {"language", m->language()},
+        {"isShow", m->isShow()},
+        {"openAnswer", m->openAnswer()},
+        {"Openlevel", m->Openlevel()},
         {"interfaceLanguage", shared.texts.language},
-        {"currentSection", SectionJson(*m->currentSection)},
-        {"currentStage", StageJson(*m->currentStage)},
-        {"files", m->jsonDataList ? FilesJson(*m->jsonDataList) : json(nullptr)},
+        {"currentSection", SectionJson(*m->progress().currentSection())},
+        {"currentStage", StageJson(*m->progress().currentStage())},
+        {"files", m->levels().jsonDataList ? FilesJson(*m->levels().jsonDataList) : json(nullptr)},
     };
 }
 

@@ -41,7 +41,7 @@ void ShowPicture(engine::Image& image, const std::string& resourcePath) {
 }
 
 void SwitchSound(UIGameManager& m) {
-    m.events().soundSwitched.Emit(m.ToggleSound());
+    m.events().soundSwitched.Emit(m.sound().ToggleSound());
 }
 
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {

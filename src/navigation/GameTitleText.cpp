@@ -28,24 +28,20 @@ void GameTitleText::Awake() {
 
 void GameTitleText::UpdateTitleText() {
     const UIGameManager& m = manager();
-    SetText(TitleText, std::to_string(m.CurrentStageId()) + "." + std::to_string(m.CurrentSectionId()) + "[" +
-                           m.currentSection->sectionName + "]");
+    SetText(TitleText, std::to_string(m.progress().CurrentStageId()) + "." + std::to_string(m.progress().CurrentSectionId()) + "[" +
+                           m.progress().currentSection()->sectionName + "]");
 }
 
-void GameTitleText::OpenLog() { manager().OpenPanel(PanelName::LogPanel); }
+void GameTitleText::OpenLog() { manager().panels().OpenPanel(PanelName::LogPanel); }
 
 void GameTitleText::Update() {
     // It belongs to the game screen of whichever scene is loaded, and gives way to the
     // chapter intro, which has a title of its own.
     bool shown = false;
-    if (const UIGameManager* m = game().FindManager(); m && m->panelList) {
-        auto isShown = [m](PanelName name) {
-            auto it = m->panelList->find(name);
-            return it != m->panelList->end() && it->second && it->second->IsShow();
-        };
-        shown = isShown(PanelName::GamePanel) && !isShown(PanelName::StageStrart);
-        auto game = m->panelList->find(PanelName::GamePanel);
-        if (game != m->panelList->end() && game->second) FollowGameScreen(game->second->node());
+    if (const UIGameManager* m = game().FindManager()) {
+        const PanelRegistry& panels = m->panels();
+        shown = panels.IsShown(PanelName::GamePanel) && !panels.IsShown(PanelName::StageStrart);
+        if (const BasePanel* gameScreen = panels.FindPanel(PanelName::GamePanel)) FollowGameScreen(gameScreen->node());
     }
     if (engine::CanvasGroup* group = canvasGroup()) {
         group->alpha = shown ? 1.f : 0.f;

@@ -93,7 +93,7 @@ void QKLogPanel::Init() {
         for (auto& entry : gameObjects)
             if (engine::Node* n = entry.get()) n->Destroy();
     const UIGameManager& m = manager();
-    const std::vector<SectionData>& sections = m.currentStage->section;
+    const std::vector<SectionData>& sections = m.progress().currentStage()->section;
     engine::Node* parent = content.get();
     for (size_t i = 0; i < gameObjects.size(); ++i) {
         gameObjects[i] = {};
@@ -118,8 +118,8 @@ void QKLogPanel::Init() {
 
 void QKLogPanel::Hide2() {
     const UIGameManager& m = manager();
-    const std::vector<SectionData>& sections = m.currentStage->section;
-    const int current = m.CurrentSectionId();
+    const std::vector<SectionData>& sections = m.progress().currentStage()->section;
+    const int current = m.progress().CurrentSectionId();
     for (auto& entry : gameObjects) SetActive(entry, true);
     for (size_t i = 0; i < gameObjects.size(); ++i) {
         const int number = static_cast<int>(i) + 1;

@@ -10,7 +10,7 @@ namespace velmora {
 
 namespace {
 std::shared_ptr<SectionData> SectionOf(const UIGameManager& m, int questionId) {
-    return m.GetSection(questionId, m.CurrentStageId(), m.CurrentJsonId());
+    return m.levels().GetSection(questionId, m.progress().CurrentStageId(), m.progress().CurrentJsonId());
 }
 
 void ShowImage(const engine::Ref<engine::Image>& image, bool shown) {
@@ -66,15 +66,15 @@ void QKQuestion::OnPointerClick(const engine::PointerEvent&) {
 
 void QKQuestion::OnQuestionBtn() {
     UIGameManager& m = manager();
-    m.SetCurrentSectionId(questionId);
-    m.OpenPanel(PanelName::GamePanel);
-    m.OpenPanel(PanelName::QuestionPanel);
+    m.progress().SetCurrentSectionId(questionId);
+    m.panels().OpenPanel(PanelName::GamePanel);
+    m.panels().OpenPanel(PanelName::QuestionPanel);
     if (questionId == 1) {
-        if (auto* intro = m.GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>()) intro->ChangeAllText();
-        m.OpenPanel(PanelName::StageStrart);
+        if (auto* intro = m.panels().GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>()) intro->ChangeAllText();
+        m.panels().OpenPanel(PanelName::StageStrart);
     }
-    m.ClosePanel(PanelName::ShowSectionQuestionPanel);
-    m.ClosePanel(PanelName::ChoiceLevelPanel);
+    m.panels().ClosePanel(PanelName::ShowSectionQuestionPanel);
+    m.panels().ClosePanel(PanelName::ChoiceLevelPanel);
 }
 
 }  // namespace velmora

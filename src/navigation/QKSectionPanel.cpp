@@ -21,8 +21,8 @@ void QKSectionPanel::Start() {
     closeBtn = ControlAt<engine::Button>(*this, "bg/Section Scroll View/CloseBtn");
     OnClick(closeBtn.get(), *this, &QKSectionPanel::OnCloseBtn);
     UIGameManager& m = manager();
-    m.AddPanel(PanelName::SectionPanel, this);
-    m.ClosePanel(PanelName::ChoiceLevelPanel);
+    m.panels().AddPanel(PanelName::SectionPanel, this);
+    m.panels().ClosePanel(PanelName::ChoiceLevelPanel);
     Hide();
 }
 

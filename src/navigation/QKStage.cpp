@@ -56,7 +56,7 @@ void QKStage::UpdateAllInfo() {
 }
 
 void QKStage::OpenTitle() {
-    const bool open = (manager().maxJsonId >= stageId && stageId == 1) || stageId == 2 || stageId == 3;
+    const bool open = (manager().progress().maxJsonId() >= stageId && stageId == 1) || stageId == 2 || stageId == 3;
     SetActive(bg, !open);
     SetInteractable(stageTitle, open);
     SetInteractable(continueBtn, open);
@@ -64,11 +64,11 @@ void QKStage::OpenTitle() {
 
 void QKStage::OnContinueBtn() {
     UIGameManager& m = manager();
-    auto* panel = m.GetObj(PanelName::SectionPanel).GetComponent<QKSectionPanel>();
+    auto* panel = m.panels().GetObj(PanelName::SectionPanel).GetComponent<QKSectionPanel>();
     if (!panel) throw std::logic_error("the SectionPanel panel's node has no QKSectionPanel");
     panel->stageId = stageId;
-    m.OpenPanel(PanelName::SectionPanel);
-    panel->UpdateInfo(m.GetSectionNum(stageId));
+    m.panels().OpenPanel(PanelName::SectionPanel);
+    panel->UpdateInfo(m.levels().GetSectionNum(stageId));
 }
 
 }  // namespace velmora

@@ -33,7 +33,7 @@ void QKStartGamePanel::Start() {
     OnClick(reviewBtn.get(), *this, &QKStartGamePanel::OnReviewBtn);
     OnClick(musicBtn.get(), *this, &QKStartGamePanel::OnMusicBtn);
     OnClick(openBtn.get(), *this, &QKStartGamePanel::OnOpenBtn);
-    if (!manager().SoundOn()) MusicOff();
+    if (!manager().sound().SoundOn()) MusicOff();
     Hide();
 }
 
@@ -41,33 +41,26 @@ void QKStartGamePanel::OnStartBtn() {
     UIGameManager& m = manager();
     // Once the game is over the saved position is the solved last puzzle: nothing to play
     // there, so the list of cases opens instead.
-    if (engine().prefs().HasKey(PersonData::Over) && m.currentSection->isPrefect) {
-        m.OpenPanel(PanelName::ChoiceLevelPanel);
+    if (engine().prefs().HasKey(PersonData::Over) && m.progress().currentSection()->isPrefect) {
+        m.panels().OpenPanel(PanelName::ChoiceLevelPanel);
         Hide();
         return;
     }
-    m.OpenPanel(PanelName::GamePanel);
-    m.OpenPanel(PanelName::QuestionPanel);
-    if (m.CurrentSectionId() == 1) m.OpenPanel(PanelName::StageStrart);
+    m.panels().OpenPanel(PanelName::GamePanel);
+    m.panels().OpenPanel(PanelName::QuestionPanel);
+    if (m.progress().CurrentSectionId() == 1) m.panels().OpenPanel(PanelName::StageStrart);
     Hide();
 }
 
 void QKStartGamePanel::OnOpenBtn() {
-    UIGameManager& m = manager();
-    if (m.jsonDataList)
-        for (JsonData& file : *m.jsonDataList)
-            for (StageData& stage : file.stage) {
-                stage.isStageOpen = true;
-                for (SectionData& s : stage.section) s.isSectionOpen = true;
-            }
-    m.maxJsonId = 2;
+    manager().progress().OpenAll();
 }
 
-void QKStartGamePanel::OnReviewBtn() { engine().platform().OpenURL(manager().storePage); }
+void QKStartGamePanel::OnReviewBtn() { engine().platform().OpenURL(manager().links().storePage); }
 
-void QKStartGamePanel::OnUtextBtn() { engine().platform().OpenURL(manager().userAgreement); }
+void QKStartGamePanel::OnUtextBtn() { engine().platform().OpenURL(manager().links().userAgreement); }
 
-void QKStartGamePanel::OnPtextBtn() { engine().platform().OpenURL(manager().privacyPolicy); }
+void QKStartGamePanel::OnPtextBtn() { engine().platform().OpenURL(manager().links().privacyPolicy); }
 
 void QKStartGamePanel::OnMusicBtn() { SwitchSound(manager()); }
 

@@ -44,11 +44,11 @@ void QKXuanGuanPanel::Start() {
 
 void QKXuanGuanPanel::AllRightNumber() {
     const UIGameManager& m = manager();
-    if (!m.stageconfig) return;
+    if (!m.levels().stageconfig) return;
     // An index may claim as many chapters as an int holds; the count stops at the limit.
     int64_t total = allRightNum;
-    for (const UseStageData& entry : m.stageconfig->stage)
-        if (entry.stageId <= m.stageconfig->stageNum) total += 4 * static_cast<int64_t>(entry.sectionNum);
+    for (const UseStageData& entry : m.levels().stageconfig->stage)
+        if (entry.stageId <= m.levels().stageconfig->stageNum) total += 4 * static_cast<int64_t>(entry.sectionNum);
     allRightNum = static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int>::min(),
                                                        std::numeric_limits<int>::max()));
 }
@@ -58,7 +58,7 @@ void QKXuanGuanPanel::Init() {
     engine::Node* parent = contentTrans.get();
     // One item per file the index lists, however many its stageNum claims.
     const int files =
-        m.stageconfig ? std::min(m.stageconfig->stageNum, static_cast<int>(m.stageconfig->stage.size())) : 0;
+        m.levels().stageconfig ? std::min(m.levels().stageconfig->stageNum, static_cast<int>(m.levels().stageconfig->stage.size())) : 0;
     for (int i = 1; parent && i <= files; ++i) {
         engine::Node* item = engine().layouts().InstantiateRoot(stageObj, *parent);
         if (!item) {
@@ -74,11 +74,11 @@ void QKXuanGuanPanel::Init() {
         stage->Init();
         stageList.emplace_back(stage);
     }
-    if (m.jsonDataList) {
-        const int entries = m.stageconfig ? static_cast<int>(m.stageconfig->stage.size()) : 0;
-        for (int f = 0; f < static_cast<int>(m.jsonDataList->size()) && f < entries; ++f) {
-            const int chapters = m.GetSectionNum(f + 1);
-            for (const StageData& stage : (*m.jsonDataList)[static_cast<size_t>(f)].stage)
+    if (m.levels().jsonDataList) {
+        const int entries = m.levels().stageconfig ? static_cast<int>(m.levels().stageconfig->stage.size()) : 0;
+        for (int f = 0; f < static_cast<int>(m.levels().jsonDataList->size()) && f < entries; ++f) {
+            const int chapters = m.levels().GetSectionNum(f + 1);
+            for (const StageData& stage : (*m.levels().jsonDataList)[static_cast<size_t>(f)].stage)
                 for (const SectionData& s : stage.section)
                     if (stage.stageId <= chapters && s.isPrefect) ++rightNum;
         }
@@ -111,14 +111,14 @@ void QKXuanGuanPanel::Show() {
 
 void QKXuanGuanPanel::OnBackBtn() {
     UIGameManager& m = manager();
-    if (!m.GetPanel<QKSectionPanel>(PanelName::SectionPanel).IsShow() &&
-        m.GetPanel<QKShowQuestionPanel>(PanelName::ShowSectionQuestionPanel).IsShow()) {
+    if (!m.panels().GetPanel<QKSectionPanel>(PanelName::SectionPanel).IsShow() &&
+        m.panels().GetPanel<QKShowQuestionPanel>(PanelName::ShowSectionQuestionPanel).IsShow()) {
         SetActive(StageScrollView(), true);
-        m.ClosePanel(PanelName::ShowSectionQuestionPanel);
+        m.panels().ClosePanel(PanelName::ShowSectionQuestionPanel);
         return;
     }
-    m.ClosePanel(PanelName::SectionPanel);
-    m.OpenPanel(PanelName::StartGamePanel);
+    m.panels().ClosePanel(PanelName::SectionPanel);
+    m.panels().OpenPanel(PanelName::StartGamePanel);
     Hide();
 }
 

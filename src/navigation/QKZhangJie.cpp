@@ -37,13 +37,13 @@ void QKZhangJie::Init() {
 
 void QKZhangJie::ChangeSectionInfo() {
     SetText(titleText, texts().Text(kTitleKey, std::to_string(sectionId)));
-    SetText(content, manager().GetStage(sectionId, stageId)->stageName);
+    SetText(content, manager().levels().GetStage(sectionId, stageId)->stageName);
     ChangeSectionImage();
 }
 
 bool QKZhangJie::HoldsAChapter() const {
     // Held: a missing file is a fresh empty record that would die before the loop ran.
-    const std::shared_ptr<JsonData> file = manager().GetJsonInfo(stageId);
+    const std::shared_ptr<JsonData> file = manager().levels().GetJsonInfo(stageId);
     for (const StageData& chapter : file->stage)
         if (chapter.stageId == sectionId) return true;
     return false;
@@ -60,7 +60,7 @@ void QKZhangJie::ChangeSectionImage() {
         SetInteractable(sectionBtn, false);
         return;
     }
-    if (manager().GetStage(sectionId, stageId)->isStageOpen) {
+    if (manager().levels().GetStage(sectionId, stageId)->isStageOpen) {
         if (auto* lock = lockImage.get()) lock->node().SetActive(false);
         SetInteractable(sectionBtn, true);
     } else {
@@ -81,17 +81,17 @@ void QKZhangJie::OnPointerClick(const engine::PointerEvent&) {
 
 void QKZhangJie::OnSectionBtn() {
     UIGameManager& m = manager();
-    m.SetCurrentJsonId(stageId);
-    auto* intro = m.GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>();
+    m.progress().SetCurrentJsonId(stageId);
+    auto* intro = m.panels().GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>();
     if (intro) intro->ChangeStageStartImage();
-    m.SetCurrentStageId(sectionId);
+    m.progress().SetCurrentStageId(sectionId);
     if (intro) intro->ChangeAllText();
-    if (auto* list = m.GetObj(PanelName::ShowSectionQuestionPanel).GetComponent<QKShowQuestionPanel>())
+    if (auto* list = m.panels().GetObj(PanelName::ShowSectionQuestionPanel).GetComponent<QKShowQuestionPanel>())
         list->UpdateQuestion();
-    if (auto* chapters = m.GetObj(PanelName::ChoiceLevelPanel).GetComponent<QKXuanGuanPanel>())
+    if (auto* chapters = m.panels().GetObj(PanelName::ChoiceLevelPanel).GetComponent<QKXuanGuanPanel>())
         SetActive(chapters->StageScrollView(), false);
-    m.OpenPanel(PanelName::ShowSectionQuestionPanel);
-    m.ClosePanel(PanelName::SectionPanel);
+    m.panels().OpenPanel(PanelName::ShowSectionQuestionPanel);
+    m.panels().ClosePanel(PanelName::SectionPanel);
 }
 
 }  // namespace velmora

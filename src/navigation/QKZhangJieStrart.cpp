@@ -25,20 +25,20 @@ void QKZhangJieStrart::Start() {
 
 void QKZhangJieStrart::ChangeStageStartImage() {
     if (auto* image = startStageImage.get())
-        ShowPicture(*image, "Texture/case/" + std::to_string(manager().CurrentJsonId() - 1));
+        ShowPicture(*image, "Texture/case/" + std::to_string(manager().progress().CurrentJsonId() - 1));
 }
 
 void QKZhangJieStrart::ChangeAllText() {
     const UIGameManager& m = manager();
-    const int n = m.CurrentStageId();
+    const int n = m.progress().CurrentStageId();
     const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
     // The Chinese code keeps its own title; every other takes the interface language's.
-    str = m.language == "Cn" ? "日记." + number : texts().Text(kTitleKey, number);
+    str = m.language() == "Cn" ? "日记." + number : texts().Text(kTitleKey, number);
     SetText(titleText, str);
     ChangeContext();
 }
 
-void QKZhangJieStrart::ChangeContext() { SetText(contentText, manager().currentStage->stageName); }
+void QKZhangJieStrart::ChangeContext() { SetText(contentText, manager().progress().currentStage()->stageName); }
 
 void QKZhangJieStrart::OnPointerClick(const engine::PointerEvent&) { Hide(); }
 

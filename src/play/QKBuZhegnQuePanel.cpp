@@ -12,7 +12,7 @@ void QKBuZhegnQuePanel::Show() {
 
 void QKBuZhegnQuePanel::OnCloseBtn() {
     adverts().ShowBanner();
-    manager().OpenPanel(PanelName::WrongPanel);
+    manager().panels().OpenPanel(PanelName::WrongPanel);
     Hide();
 }
 

@@ -12,7 +12,7 @@ namespace {
 // The wrong-answer screen of the scene loaded now, if it has one.
 QKCuoPanel* ReloadedScreen(const GameServices& shared) {
     UIGameManager* m = shared.FindManager();
-    return m ? dynamic_cast<QKCuoPanel*>(m->FindPanel(PanelName::WrongPanel)) : nullptr;
+    return m ? dynamic_cast<QKCuoPanel*>(m->panels().FindPanel(PanelName::WrongPanel)) : nullptr;
 }
 }  // namespace
 
@@ -53,26 +53,26 @@ void QKCuoPanel::Show() {
 }
 
 void QKCuoPanel::OnAgainst() {
-    manager().OpenPanel(PanelName::QuestionPanel);
+    manager().panels().OpenPanel(PanelName::QuestionPanel);
     Hide();
 }
 
 void QKCuoPanel::OnListBtn() {
     UIGameManager& manager = this->manager();
-    manager.OpenPanel(PanelName::ChoiceLevelPanel);
-    manager.ClosePanel(PanelName::GamePanel);
+    manager.panels().OpenPanel(PanelName::ChoiceLevelPanel);
+    manager.panels().ClosePanel(PanelName::GamePanel);
     Hide();
 }
 
 void QKCuoPanel::OnAnswerBtn() {
-    manager().openAnswer = true;
+    manager().RequestAnswer();
     Hide();
 }
 
 void QKCuoPanel::OnShowAdsBtn() {
     engine::Ref<QKCuoPanel> self(this);
     GameServices* shared = &game();
-    const UIGameManager::Position puzzle = manager().CurrentPosition();
+    const UIGameManager::Position puzzle = manager().progress().CurrentPosition();
     adverts().ShowRewardVideo([self, shared, puzzle] {
         if (QKCuoPanel* panel = self.get())
             panel->OpenAnswer();
@@ -84,7 +84,7 @@ void QKCuoPanel::OnShowAdsBtn() {
 
 void QKCuoPanel::OpenAnswer() {
     UIGameManager& manager = this->manager();
-    manager.openAnswer = true;
+    manager.RequestAnswer();
     manager.OpenAnswer();
 }
 
@@ -95,14 +95,14 @@ void QKCuoPanel::KeepAnswerFor(UIGameManager::Position puzzle) { bought_ = puzzl
 void QKCuoPanel::Update() {
     if (!bought_) return;
     UIGameManager& manager = this->manager();
-    if (manager.CurrentPosition() != *bought_) return;
-    if (!manager.GetPanel<BasePanel>(PanelName::GamePanel).IsShow() ||
-        manager.GetPanel<BasePanel>(PanelName::ChoiceLevelPanel).IsShow() ||
-        manager.GetPanel<BasePanel>(PanelName::StartGamePanel).IsShow())
+    if (manager.progress().CurrentPosition() != *bought_) return;
+    if (!manager.panels().GetPanel<BasePanel>(PanelName::GamePanel).IsShow() ||
+        manager.panels().GetPanel<BasePanel>(PanelName::ChoiceLevelPanel).IsShow() ||
+        manager.panels().GetPanel<BasePanel>(PanelName::StartGamePanel).IsShow())
         return;
     bought_.reset();
-    manager.ClosePanel(PanelName::QuestionPanel);
-    manager.ClosePanel(PanelName::StageStrart);
+    manager.panels().ClosePanel(PanelName::QuestionPanel);
+    manager.panels().ClosePanel(PanelName::StageStrart);
     OpenAnswer();
 }
 

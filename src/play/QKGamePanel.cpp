@@ -50,16 +50,16 @@ void QKGamePanel::Hide() {
 }
 
 void QKGamePanel::OnBackBtn() {
-    manager().OpenPanel(PanelName::ChoiceLevelPanel);
+    manager().panels().OpenPanel(PanelName::ChoiceLevelPanel);
     if (QKYouXiImage* picture = gameImage.get()) picture->CloseRedPoint();
     Hide();
 }
 
-void QKGamePanel::OnHintBtn() { manager().OpenPanel(PanelName::HintPanel); }
+void QKGamePanel::OnHintBtn() { manager().panels().OpenPanel(PanelName::HintPanel); }
 
-void QKGamePanel::OnQuestionBtn() { manager().OpenPanel(PanelName::QuestionPanel); }
+void QKGamePanel::OnQuestionBtn() { manager().panels().OpenPanel(PanelName::QuestionPanel); }
 
-void QKGamePanel::OnConfigBtn() { manager().OpenPanel(PanelName::ConfigPanel); }
+void QKGamePanel::OnConfigBtn() { manager().panels().OpenPanel(PanelName::ConfigPanel); }
 
 void QKGamePanel::ChangeImage() {
     if (QKYouXiImage* picture = gameImage.get()) picture->ChangeImage();

@@ -24,9 +24,9 @@ void QKQuestionPanel::Start() {
 
 void QKQuestionPanel::ChangeInfo() {
     UIGameManager& manager = this->manager();
-    const SectionData& section = *manager.currentSection;
+    const SectionData& section = *manager.progress().currentSection();
     if (engine::Text* title = titleText.get())
-        title->SetText(std::to_string(manager.CurrentSectionId()) + "." + section.sectionName);
+        title->SetText(std::to_string(manager.progress().CurrentSectionId()) + "." + section.sectionName);
     game().events.titleChanged.Emit();
     SetText(questionText, section.question);
 }

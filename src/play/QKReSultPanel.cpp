@@ -29,7 +29,7 @@ void QKReSultPanel::Start() {
 }
 
 void QKReSultPanel::ChangeRightImageAndText() {
-    const SectionData& section = *manager().currentSection;
+    const SectionData& section = *manager().progress().currentSection();
     if (engine::Image* picture = rightImage.get()) {
         picture->SetSprite(PicturePath("Texture/Image/answer/", section.answer_image));
         // A pack's sizes are anyone's: nothing below zero, nothing far beyond the screen.
@@ -49,8 +49,8 @@ void QKReSultPanel::ChangeRightImageAndText() {
 
 void QKReSultPanel::OnListBtn() {
     UIGameManager& manager = this->manager();
-    manager.ClosePanel(PanelName::GamePanel);
-    manager.OpenPanel(PanelName::ChoiceLevelPanel);
+    manager.panels().ClosePanel(PanelName::GamePanel);
+    manager.panels().OpenPanel(PanelName::ChoiceLevelPanel);
     Hide();
 }
 
@@ -58,24 +58,24 @@ void QKReSultPanel::OnShareBtn() {}
 
 void QKReSultPanel::OnNextBtn() {
     UIGameManager& manager = this->manager();
-    if (!manager.currentSection->isPrefect) {
-        manager.currentSection->isPrefect = true;
+    if (!manager.progress().currentSection()->isPrefect) {
+        manager.progress().currentSection()->isPrefect = true;
         manager.events().sectionSolved.Emit();
     }
-    const bool last = manager.stageconfig && manager.CurrentSectionId() + 1 > kSectionsPerStage &&
-                      manager.CurrentJsonId() == manager.stageconfig->stageNum &&
-                      manager.CurrentStageId() == manager.GetSectionNum(manager.stageconfig->stageNum);
+    const bool last = manager.levels().stageconfig && manager.progress().CurrentSectionId() + 1 > kSectionsPerStage &&
+                      manager.progress().CurrentJsonId() == manager.levels().stageconfig->stageNum &&
+                      manager.progress().CurrentStageId() == manager.levels().GetSectionNum(manager.levels().stageconfig->stageNum);
     if (last) {
-        manager.OpenPanel(PanelName::WaitPanel);
+        manager.panels().OpenPanel(PanelName::WaitPanel);
         engine().prefs().SetInt(PersonData::Over, 1);
     } else {
-        manager.SetCurrentSectionId(manager.CurrentSectionId() + 1);
-        manager.currentSection->isSectionOpen = true;
-        manager.OpenPanel(PanelName::QuestionPanel);
+        manager.progress().SetCurrentSectionId(manager.progress().CurrentSectionId() + 1);
+        manager.progress().currentSection()->isSectionOpen = true;
+        manager.panels().OpenPanel(PanelName::QuestionPanel);
     }
     manager.Save();
     Hide();
-    engine().analytics().MissionBegin(std::to_string(manager.CurrentStageId()));
+    engine().analytics().MissionBegin(std::to_string(manager.progress().CurrentStageId()));
 }
 
 bool QKReSultPanel::StepBack() { return Press(nextBtn.get()); }

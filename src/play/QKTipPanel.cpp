@@ -21,7 +21,7 @@ void QKTipPanel::Start() {
 }
 
 void QKTipPanel::ChanegeHintInfo() {
-    SetText(hintText, manager().currentSection->hint);
+    SetText(hintText, manager().progress().currentSection()->hint);
 }
 
 void QKTipPanel::OnCloseBtn() { Hide(); }

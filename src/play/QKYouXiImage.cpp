@@ -172,7 +172,7 @@ void QKYouXiImage::ChangeImage() {
     ChangeSection();  // a new chapter is a new section too
     engine::Image* picture = node().GetComponent<engine::Image>();
     if (!picture) return;
-    picture->SetSprite(PicturePath("Texture/Image/illust/", manager().currentStage->illust));
+    picture->SetSprite(PicturePath("Texture/Image/illust/", manager().progress().currentStage()->illust));
 }
 
 void QKYouXiImage::ChangeClickWay() {
@@ -188,7 +188,7 @@ void QKYouXiImage::SetMarkerHidden(bool hidden) {
 }
 
 void QKYouXiImage::ChangeSection() {
-    const UIGameManager::Position now = manager().CurrentPosition();
+    const UIGameManager::Position now = manager().progress().CurrentPosition();
     if (now == section_) return;
     section_ = now;
     DropJudgement();
@@ -231,7 +231,7 @@ void QKYouXiImage::OnAnswerBtn() {
     pdBtn = 0;
     Pulse(0);
     UIGameManager& manager = this->manager();
-    if (manager.tili <= 0) {
+    if (manager.counters().tili() <= 0) {
         SetActive(tiliTIP, true);
         // Without the answer button nothing else would let taps count again.
         if (hideMarker) isClick = false;
@@ -255,12 +255,12 @@ void QKYouXiImage::Pulse(int step) {
 
 engine::Routine QKYouXiImage::ShowResult() {
     judging_ = true;
-    const UIGameManager::Position judged = manager().CurrentPosition();
+    const UIGameManager::Position judged = manager().progress().CurrentPosition();
     co_await engine::WaitSeconds{kResultWait};
     judging_ = false;
     CloseRedPoint();
     // Moved by a path that did not say so: the judgement is void all the same.
-    if (manager().CurrentPosition() != judged) {
+    if (manager().progress().CurrentPosition() != judged) {
         isClick = false;
         co_return;
     }
@@ -274,13 +274,13 @@ engine::Routine QKYouXiImage::ShowResult() {
     r.x = r.y = r.z = 0;
     engine::Node* red = redPointTrans.get();
     const engine::Vec2 mark = red ? red->rect().position() : engine::Vec2{};
-    const bool right = IsRightTap(*manager.currentSection, mark.x, mark.y);
-    manager.PlayAnswerSound(right);
+    const bool right = IsRightTap(*manager.progress().currentSection(), mark.x, mark.y);
+    manager.sound().PlayAnswerSound(right);
     if (right) {
-        manager.OpenPanel(PanelName::RigthtPanel);
+        manager.panels().OpenPanel(PanelName::RigthtPanel);
     } else {
-        manager.ChangeStamina(-kStaminaCost);
-        manager.OpenPanel(PanelName::NotPanel);
+        manager.counters().ChangeStamina(-kStaminaCost);
+        manager.panels().OpenPanel(PanelName::NotPanel);
     }
     isClick = false;
 }

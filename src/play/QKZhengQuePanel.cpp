@@ -12,7 +12,7 @@ void QKZhengQuePanel::Show() {
 
 void QKZhengQuePanel::OnCloseBtn() {
     adverts().ShowBanner();
-    manager().OpenPanel(PanelName::SolvePanel);
+    manager().panels().OpenPanel(PanelName::SolvePanel);
     Hide();
 }
 

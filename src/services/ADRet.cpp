@@ -29,7 +29,7 @@ void ADRet::Describe(engine::Bindings& b) {
 void ADRet::Start() {
     UIGameManager* m = game().FindManager();
     if (!m) return;
-    SetText(naotxt, std::to_string(m->naozi));
+    SetText(naotxt, std::to_string(m->counters().naozi()));
     m->events().brainPointsChanged.Subscribe(*this, [this](int now) { SetText(naotxt, std::to_string(now)); });
     m->events().staminaChanged.Subscribe(*this, [this](int now) { SetText(titxt, std::to_string(now)); });
 }
@@ -49,16 +49,16 @@ void ADRet::naoziOnClick() {
         if (ADRet* offer = self.get())
             offer->CreditBrainPoints();
         else
-            shared->manager().ChangeBrainPoints(kReward);
+            shared->manager().counters().ChangeBrainPoints(kReward);
     });
 }
 
 void ADRet::CreditBrainPoints() {
-    manager().ChangeBrainPoints(kReward);
+    manager().counters().ChangeBrainPoints(kReward);
 }
 
 void ADRet::tiliOnClick() {
-    if (manager().tili >= kStaminaLimit) {
+    if (manager().counters().tili() >= kStaminaLimit) {
         SetText(titxtcon, texts().Text(kStaminaFullKey));
         return;
     }
@@ -69,7 +69,7 @@ void ADRet::tiliOnClick() {
         if (ADRet* offer = self.get())
             offer->RiseThenCredit();
         else
-            shared->manager().ChangeStamina(kReward);  // no one saw it asked for: no rise
+            shared->manager().counters().ChangeStamina(kReward);  // no one saw it asked for: no rise
     });
 }
 
@@ -97,7 +97,7 @@ void ADRet::RiseThenCredit() {
 }
 
 void ADRet::Credit() {
-    manager().ChangeStamina(kReward);
+    manager().counters().ChangeStamina(kReward);
     engine::Node* label = Jia.get();
     if (!label) return;
     label->SetActive(false);

@@ -44,7 +44,7 @@ void QKSheZhiPanel::Start() {
     OnClick(shareBtn.get(), *this, &QKSheZhiPanel::OnShareBtn);
     OnClick(musicBtn.get(), *this, &QKSheZhiPanel::OnMusicBtn);
     OnClick(closeBtn.get(), *this, &QKSheZhiPanel::OnCloseBtn);
-    if (!manager().SoundOn()) MusicOff();
+    if (!manager().sound().SoundOn()) MusicOff();
     ShowClickWay();
     Hide();
 }
@@ -82,7 +82,7 @@ void QKSheZhiPanel::Con_sound() {
     engine::AudioSource* source = asound.get();
     if (!slider || !source) return;
     source->volume = slider->value();
-    manager().RememberMusicVolume(source->volume);
+    manager().sound().RememberMusicVolume(source->volume);
 }
 
 void QKSheZhiPanel::CloseAds() { SetActive(ads, false); }

@@ -25,10 +25,9 @@ void ReviewPanel::OnNoThanksBtn() { node().SetActive(false); }
 
 void ReviewPanel::OnReviewBtn() {
     UIGameManager& m = manager();
-    if (m.isShow == 0) {
+    if (m.isShow() == 0) {
         m.Comment();
-        m.isShow = 1;
-        engine().prefs().SetInt(PersonData::isShow, 1);
+        m.MarkReviewAsked();
     }
     node().SetActive(false);
 }

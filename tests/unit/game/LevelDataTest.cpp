@@ -176,17 +176,17 @@ TEST_F(LevelDataParsing, IntegersAtTheEdgesOf32BitsAreKept) {
 TEST(LevelDataLoading, LoadsTheCnFilesInIndexOrder) {
     Game game({.packs = {ThreeFilePack()}});
     UIGameManager& m = game.manager();
-    ASSERT_NE(m.jsonDataList, nullptr);
-    EXPECT_EQ(m.jsonDataList, game.services().data.jsonDataList);
-    ASSERT_EQ(m.jsonDataList->size(), 3u);
+    ASSERT_NE(m.levels().jsonDataList, nullptr);
+    EXPECT_EQ(m.levels().jsonDataList, game.services().data.jsonDataList);
+    ASSERT_EQ(m.levels().jsonDataList->size(), 3u);
     std::vector<size_t> chapters;
-    for (const JsonData& f : *m.jsonDataList) chapters.push_back(f.stage.size());
+    for (const JsonData& f : *m.levels().jsonDataList) chapters.push_back(f.stage.size());
     EXPECT_EQ(chapters, (std::vector<size_t>{5, 6, 4}));
     // File 1 has an English variant in the pack; it is never the one loaded.
-    EXPECT_EQ(m.GetStage(2, 1)->stageName, "F1C2");
-    EXPECT_EQ(m.GetStage(4, 3)->stageName, "F3C4");
-    EXPECT_EQ(m.stageconfig->stageNum, 3);
-    EXPECT_EQ(m.language, "En");
+    EXPECT_EQ(m.levels().GetStage(2, 1)->stageName, "F1C2");
+    EXPECT_EQ(m.levels().GetStage(4, 3)->stageName, "F3C4");
+    EXPECT_EQ(m.levels().stageconfig->stageNum, 3);
+    EXPECT_EQ(m.language(), "En");
     EXPECT_TRUE(game.errors().empty()) << game.errors().front();
 }
 
@@ -214,10 +214,10 @@ TEST_P(IndexLoading, LoadsWhatTheIndexAllows) {
 
     Game game({.packs = {pack.path()}});
     UIGameManager& m = game.manager();
-    ASSERT_EQ(m.jsonDataList != nullptr, c.listSet);
+    ASSERT_EQ(m.levels().jsonDataList != nullptr, c.listSet);
     std::vector<std::string> loaded;
-    if (m.jsonDataList)
-        for (const JsonData& f : *m.jsonDataList) loaded.push_back(f.stage.empty() ? "" : f.stage[0].stageName);
+    if (m.levels().jsonDataList)
+        for (const JsonData& f : *m.levels().jsonDataList) loaded.push_back(f.stage.empty() ? "" : f.stage[0].stageName);
     EXPECT_EQ(loaded, c.loadedFirstChapters);
 
     // The loading errors come first; whatever the start step logs after them is not ours here.
@@ -300,9 +300,9 @@ TEST(LevelDataLoading, SkippedFileShiftsLaterFilesButNotTheIndex) {
                              {"Json/Stage/C.json", R"({"stage": [{"stageId": 1, "stageName": "C1"}]})"}});
     Game game({.packs = {pack.path()}});
     UIGameManager& m = game.manager();
-    EXPECT_EQ(m.GetStage(1, 2)->stageName, "C1");
-    EXPECT_EQ(m.GetSectionNum(2), 7);
-    EXPECT_EQ(m.GetSectionNum(3), 2);
+    EXPECT_EQ(m.levels().GetStage(1, 2)->stageName, "C1");
+    EXPECT_EQ(m.levels().GetSectionNum(2), 7);
+    EXPECT_EQ(m.levels().GetSectionNum(3), 2);
 }
 
 }  // namespace

@@ -253,7 +253,7 @@ TEST(LanguageFiles, TextsBuiltInCodeAreInTheInterfaceLanguage) {
         EXPECT_EQ(lastToast(), text("toast_quit"));
 
         UIGameManager& m = game.manager();
-        m.OpenPanel(PanelName::GamePanel);
+        m.panels().OpenPanel(PanelName::GamePanel);
         TapAt(game, "Canvas/GamePanel/UI/AnswerBtn");
         EXPECT_EQ(lastToast(), text("toast_no_mark"));
         TapAt(game, "Canvas/GamePanel/UI/TiliAddBtn");
@@ -261,8 +261,8 @@ TEST(LanguageFiles, TextsBuiltInCodeAreInTheInterfaceLanguage) {
         EXPECT_EQ(TextAt(game, "Canvas/Offers/TiWindow/Card/Text"), text("tili_full"));
 
         EXPECT_EQ(TextAt(game, list + "Stage1/Section1/TitleText"), c.chapter);
-        m.ClosePanel(PanelName::GamePanel);
-        m.OpenPanel(PanelName::ChoiceLevelPanel);
+        m.panels().ClosePanel(PanelName::GamePanel);
+        m.panels().OpenPanel(PanelName::ChoiceLevelPanel);
         game.Frames(1);
         TapAt(game, list + "Stage1/Section1");
         EXPECT_EQ(TextAt(game, questions + "Question1/TitleText"), c.question);
