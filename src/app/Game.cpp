@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "core/GameServices.h"
+#include "core/LocalizationManager.h"
 #include "core/UIGameManager.h"
 #include "engine/Layout.h"
 #include "navigation/BackKeyNavigation.h"
@@ -27,7 +28,6 @@
 #include "services/ADRet.h"
 #include "services/Ad2Panel.h"
 #include "services/AdmobInterface.h"
-#include "core/LocalizationManager.h"
 #include "services/Inter.h"
 #include "services/LocalizationText.h"
 #include "services/NetConnect.h"

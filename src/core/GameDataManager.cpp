@@ -159,8 +159,7 @@ json ParseText(std::string_view text) {
 }
 
 void LogError(engine::Log* log, std::string_view source, const std::string& what) {
-    if (log)
-        log->Error((source.empty() ? std::string("level data") : std::string(source)) + ": " + what);
+    if (log) log->Error((source.empty() ? std::string("level data") : std::string(source)) + ": " + what);
 }
 
 }  // namespace

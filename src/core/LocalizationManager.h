@@ -11,7 +11,7 @@
 namespace engine {
 class Engine;
 class Resources;
-}
+}  // namespace engine
 
 namespace velmora {
 

@@ -105,8 +105,7 @@ void Progress::SetCurrentSectionId(int value) {
     if (value > kSectionsPerStage) {
         // A file of the index may claim as many chapters as an int holds.
         if (currentStageId_ == kMaxId)
-            owner_.engine().log().Warning("chapter " + std::to_string(kMaxId) +
-                                          " has no next chapter; staying in it");
+            owner_.engine().log().Warning("chapter " + std::to_string(kMaxId) + " has no next chapter; staying in it");
         SetCurrentStageId(currentStageId_ == kMaxId ? kMaxId : currentStageId_ + 1);
         currentStage_->isStageOpen = true;
         if (!currentStage_->section.empty()) currentStage_->section.front().isSectionOpen = true;

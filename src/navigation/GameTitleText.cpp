@@ -28,7 +28,8 @@ void GameTitleText::Awake() {
 
 void GameTitleText::UpdateTitleText() {
     const UIGameManager& m = manager();
-    SetText(TitleText, std::to_string(m.progress().CurrentStageId()) + "." + std::to_string(m.progress().CurrentSectionId()) + "[" +
+    SetText(TitleText, std::to_string(m.progress().CurrentStageId()) + "." +
+                           std::to_string(m.progress().CurrentSectionId()) + "[" +
                            m.progress().currentSection()->sectionName + "]");
 }
 

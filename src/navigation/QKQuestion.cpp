@@ -60,8 +60,7 @@ void QKQuestion::OnPointerClick(const engine::PointerEvent&) {
     if (!button || button->IsInteractable() || !isActiveAndEnabled()) return;
     // An entry past the chapter's sections has nothing to open.
     if (SectionOf(manager(), questionId)->sectionId == 0) return;
-    adverts().MakeToast(
-        texts().Text("toast_locked_question", std::to_string(questionId - 1)));
+    adverts().MakeToast(texts().Text("toast_locked_question", std::to_string(questionId - 1)));
 }
 
 void QKQuestion::OnQuestionBtn() {
@@ -70,7 +69,8 @@ void QKQuestion::OnQuestionBtn() {
     m.panels().OpenPanel(PanelName::GamePanel);
     m.panels().OpenPanel(PanelName::QuestionPanel);
     if (questionId == 1) {
-        if (auto* intro = m.panels().GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>()) intro->ChangeAllText();
+        if (auto* intro = m.panels().GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>())
+            intro->ChangeAllText();
         m.panels().OpenPanel(PanelName::StageStrart);
     }
     m.panels().ClosePanel(PanelName::ShowSectionQuestionPanel);

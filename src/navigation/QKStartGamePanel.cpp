@@ -23,8 +23,7 @@ void QKStartGamePanel::Describe(engine::Bindings& b) {
 
 void QKStartGamePanel::Start() {
     StartAs(PanelName::StartGamePanel);
-    manager().events().soundSwitched.Subscribe(*this,
-                                                              [this](bool on) { on ? MusicOn() : MusicOff(); });
+    manager().events().soundSwitched.Subscribe(*this, [this](bool on) { on ? MusicOn() : MusicOff(); });
     startBtn = ControlAt<engine::Button>(*this, "bg/StartBtn");
     reviewBtn = ControlAt<engine::Button>(*this, "bg/ReviewBtn");
     musicBtn = ControlAt<engine::Button>(*this, "bg/MusicBtn");
@@ -52,9 +51,7 @@ void QKStartGamePanel::OnStartBtn() {
     Hide();
 }
 
-void QKStartGamePanel::OnOpenBtn() {
-    manager().progress().OpenAll();
-}
+void QKStartGamePanel::OnOpenBtn() { manager().progress().OpenAll(); }
 
 void QKStartGamePanel::OnReviewBtn() { engine().platform().OpenURL(manager().links().storePage); }
 

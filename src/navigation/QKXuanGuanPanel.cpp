@@ -57,8 +57,9 @@ void QKXuanGuanPanel::Init() {
     UIGameManager& m = manager();
     engine::Node* parent = contentTrans.get();
     // One item per file the index lists, however many its stageNum claims.
-    const int files =
-        m.levels().stageconfig ? std::min(m.levels().stageconfig->stageNum, static_cast<int>(m.levels().stageconfig->stage.size())) : 0;
+    const int files = m.levels().stageconfig ? std::min(m.levels().stageconfig->stageNum,
+                                                        static_cast<int>(m.levels().stageconfig->stage.size()))
+                                             : 0;
     for (int i = 1; parent && i <= files; ++i) {
         engine::Node* item = engine().layouts().InstantiateRoot(stageObj, *parent);
         if (!item) {

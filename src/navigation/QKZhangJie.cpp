@@ -74,9 +74,8 @@ void QKZhangJie::OnPointerClick(const engine::PointerEvent&) {
     // A slot past the file's chapters has nothing to open.
     if (!HoldsAChapter()) return;
     // Chapters open in order; the first of a file opens with the last of the file before.
-    adverts().MakeToast(
-        sectionId > 1 ? texts().Text("toast_locked_chapter", std::to_string(sectionId - 1))
-                      : texts().Text("toast_locked_file", std::to_string(stageId - 1)));
+    adverts().MakeToast(sectionId > 1 ? texts().Text("toast_locked_chapter", std::to_string(sectionId - 1))
+                                      : texts().Text("toast_locked_file", std::to_string(stageId - 1)));
 }
 
 void QKZhangJie::OnSectionBtn() {

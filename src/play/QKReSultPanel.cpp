@@ -62,9 +62,10 @@ void QKReSultPanel::OnNextBtn() {
         manager.progress().currentSection()->isPrefect = true;
         manager.events().sectionSolved.Emit();
     }
-    const bool last = manager.levels().stageconfig && manager.progress().CurrentSectionId() + 1 > kSectionsPerStage &&
-                      manager.progress().CurrentJsonId() == manager.levels().stageconfig->stageNum &&
-                      manager.progress().CurrentStageId() == manager.levels().GetSectionNum(manager.levels().stageconfig->stageNum);
+    const bool last =
+        manager.levels().stageconfig && manager.progress().CurrentSectionId() + 1 > kSectionsPerStage &&
+        manager.progress().CurrentJsonId() == manager.levels().stageconfig->stageNum &&
+        manager.progress().CurrentStageId() == manager.levels().GetSectionNum(manager.levels().stageconfig->stageNum);
     if (last) {
         manager.panels().OpenPanel(PanelName::WaitPanel);
         engine().prefs().SetInt(PersonData::Over, 1);

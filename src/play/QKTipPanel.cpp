@@ -20,9 +20,7 @@ void QKTipPanel::Start() {
     Hide();
 }
 
-void QKTipPanel::ChanegeHintInfo() {
-    SetText(hintText, manager().progress().currentSection()->hint);
-}
+void QKTipPanel::ChanegeHintInfo() { SetText(hintText, manager().progress().currentSection()->hint); }
 
 void QKTipPanel::OnCloseBtn() { Hide(); }
 

@@ -53,9 +53,7 @@ void ADRet::naoziOnClick() {
     });
 }
 
-void ADRet::CreditBrainPoints() {
-    manager().counters().ChangeBrainPoints(kReward);
-}
+void ADRet::CreditBrainPoints() { manager().counters().ChangeBrainPoints(kReward); }
 
 void ADRet::tiliOnClick() {
     if (manager().counters().tili() >= kStaminaLimit) {

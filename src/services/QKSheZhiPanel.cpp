@@ -34,8 +34,7 @@ void QKSheZhiPanel::Describe(engine::Bindings& b) {
 
 void QKSheZhiPanel::Start() {
     StartAs(PanelName::ConfigPanel);
-    manager().events().soundSwitched.Subscribe(*this,
-                                                              [this](bool on) { on ? MusicOn() : MusicOff(); });
+    manager().events().soundSwitched.Subscribe(*this, [this](bool on) { on ? MusicOn() : MusicOff(); });
     shareBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/ShareBtn");
     musicBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/MusicBtn");
     closeBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/CloseBtn");
@@ -111,8 +110,7 @@ void QKSheZhiPanel::OnChangeClickWay() {
     if (!picture) return;
     picture->ChangeClickWay();
     ShowClickWay();
-    if (picture->MarkerHidden())
-        adverts().MakeToast(texts().Text(kMarkerHiddenToastKey));
+    if (picture->MarkerHidden()) adverts().MakeToast(texts().Text(kMarkerHiddenToastKey));
 }
 
 void QKSheZhiPanel::ShowClickWay() {

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/ScreenRoles.h"
 #include "core/GameServices.h"
+#include "core/ScreenRoles.h"
 #include "engine/Component.h"
 #include "engine/Widgets.h"
 

@@ -11,8 +11,8 @@
 #include "core/GameServices.h"
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
-#include "support/TempDir.h"
 #include "frontend/headless/HeadlessPlatform.h"
+#include "support/TempDir.h"
 
 namespace velmora::testing {
 

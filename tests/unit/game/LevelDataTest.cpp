@@ -217,7 +217,8 @@ TEST_P(IndexLoading, LoadsWhatTheIndexAllows) {
     ASSERT_EQ(m.levels().jsonDataList != nullptr, c.listSet);
     std::vector<std::string> loaded;
     if (m.levels().jsonDataList)
-        for (const JsonData& f : *m.levels().jsonDataList) loaded.push_back(f.stage.empty() ? "" : f.stage[0].stageName);
+        for (const JsonData& f : *m.levels().jsonDataList)
+            loaded.push_back(f.stage.empty() ? "" : f.stage[0].stageName);
     EXPECT_EQ(loaded, c.loadedFirstChapters);
 
     // The loading errors come first; whatever the start step logs after them is not ours here.

@@ -482,7 +482,8 @@ TEST(StartMenu, TheAddressControlsOpenTheConfiguredPages) {
     PastTheStartPicture(game);
     for (const char* control : {"ReviewBtn", "UtextBtn", "PtextBtn"}) TapAt(game, std::string("Canvas/StartGame/bg/") + control);
     const UIGameManager& m = game.manager();
-    EXPECT_EQ(game.platform().opened(), (std::vector<std::string>{m.links().storePage, m.links().userAgreement, m.links().privacyPolicy}));
+    EXPECT_EQ(game.platform().opened(),
+              (std::vector<std::string>{m.links().storePage, m.links().userAgreement, m.links().privacyPolicy}));
 }
 
 // ---- start picture, intro, title ----

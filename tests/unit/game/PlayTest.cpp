@@ -266,7 +266,8 @@ TEST_F(PlayTest, AWrongAnswerCanTakeStaminaBelowZeroAndThenThePromptStopsTheNext
     Answer();
     EXPECT_FALSE(Picture().isClick);
     EXPECT_EQ(Count("makeToast"), 1);
-    EXPECT_EQ(std::get<std::string>(host.calls().back().args.at(0)), game->services().texts.Text(QKYouXiImage::kNoMarkToastKey));
+    EXPECT_EQ(std::get<std::string>(host.calls().back().args.at(0)),
+              game->services().texts.Text(QKYouXiImage::kNoMarkToastKey));
 }
 
 // While an answer waits, a tap only clears the point's fill; a second press of the answer
@@ -786,9 +787,9 @@ TEST_F(PlayTest, NextMovesOnSavesAndReportsTheMission) {
         Click("Canvas/SolvePanel/NextBtn");
         EXPECT_FALSE(Shown(PanelName::SolvePanel));
         EXPECT_TRUE(Shown(c.opens));
-        EXPECT_EQ(
-            (std::vector<int>{manager().progress().CurrentJsonId(), manager().progress().CurrentStageId(), manager().progress().CurrentSectionId()}),
-            c.after);
+        EXPECT_EQ((std::vector<int>{manager().progress().CurrentJsonId(), manager().progress().CurrentStageId(),
+                                    manager().progress().CurrentSectionId()}),
+                  c.after);
         EXPECT_TRUE(manager().progress().currentSection()->isSectionOpen);
         EXPECT_EQ(TextAt("Canvas/QuestionPanel/bg/ShowTextBG/TitleText"), c.question);
         EXPECT_EQ(game->prefs().GetInt("VELMORA3SectionId"), c.after[2]);

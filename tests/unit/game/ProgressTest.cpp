@@ -22,8 +22,12 @@ std::ostream& operator<<(std::ostream& os, const Position& p) {
     return os << "(" << p.json << ", " << p.stage << ", " << p.section << ")";
 }
 
-Position Current(const UIGameManager& m) { return {m.progress().CurrentJsonId(), m.progress().CurrentStageId(), m.progress().CurrentSectionId()}; }
-Position Furthest(const UIGameManager& m) { return {m.progress().maxJsonId(), m.progress().maxStageId(), m.progress().maxSectionId()}; }
+Position Current(const UIGameManager& m) {
+    return {m.progress().CurrentJsonId(), m.progress().CurrentStageId(), m.progress().CurrentSectionId()};
+}
+Position Furthest(const UIGameManager& m) {
+    return {m.progress().maxJsonId(), m.progress().maxStageId(), m.progress().maxSectionId()};
+}
 
 json SeededStore(Position current, Position furthest) {
     return {{"pd", 1},

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/GameServices.h"
 #include "core/PanelNotFoundError.h"
 #include "core/PanelTypeError.h"
-#include "core/GameServices.h"
 #include "navigation/QKZhangJieStrart.h"
 #include "play/QKGamePanel.h"
 #include "play/QKQuestionPanel.h"
@@ -106,7 +106,8 @@ TEST(Registry, ASecondPanelUnderATakenNameIsIgnored) {
     auto& impostor = canvas.AddChild("Impostor").AddComponent<QKGamePanel>();
     game.Frames(1);  // its start step registers (in vain) and hides it
     m.panels().OpenPanel(PanelName::GamePanel);
-    EXPECT_EQ(&m.panels().GetPanel<QKGamePanel>(PanelName::GamePanel).node(), game.engine().scene().Find("Canvas/GamePanel"));
+    EXPECT_EQ(&m.panels().GetPanel<QKGamePanel>(PanelName::GamePanel).node(),
+              game.engine().scene().Find("Canvas/GamePanel"));
     EXPECT_FALSE(impostor.IsShow());
 }
 

@@ -426,8 +426,7 @@ TEST_F(OfferTest, StaminaAt990IsRefusedWithTheMessageAndNoVideo) {
     TapAt(*game, "Canvas/Offers/TiWindow/Card/WatchBtn");
     EXPECT_EQ(Videos(), 0);
     EXPECT_TRUE(At(*game, "Canvas/Offers/TiWindow").activeSelf());
-    EXPECT_EQ(TextAt(*game, "Canvas/Offers/TiWindow/Card/Text"),
-              game->services().texts.Text(ADRet::kStaminaFullKey));
+    EXPECT_EQ(TextAt(*game, "Canvas/Offers/TiWindow/Card/Text"), game->services().texts.Text(ADRet::kStaminaFullKey));
     TapAt(*game, "Canvas/Offers/TiWindow/Card/CloseBtn");
     EXPECT_FALSE(At(*game, "Canvas/Offers/TiWindow").activeSelf());
 }
@@ -569,8 +568,7 @@ TEST_F(OfferTest, ARewardAskedForBeforeALanguageSwitchArrivesAfterIt) {
     };
     const Case cases[] = {
         {"stamina", "TiliAddBtn", "Canvas/Offers/TiWindow/Card/WatchBtn", "TiliText", &Counters::tili, "tili"},
-        {"brain points", "NaoAddBtn", "Canvas/Offers/NaoWindow/Card/WatchBtn", "NaoText", &Counters::naozi,
-         "naozi"},
+        {"brain points", "NaoAddBtn", "Canvas/Offers/NaoWindow/Card/WatchBtn", "NaoText", &Counters::naozi, "naozi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
