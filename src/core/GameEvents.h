@@ -32,7 +32,8 @@ private:
     std::vector<Subscriber> subscribers_;
 };
 
-// What the game manager tells the screens.
+// What the game tells the screens: the game manager of its moves, the question screen of
+// the section title it shows. They live as long as the engine, as the title label does.
 struct GameEvents {
     Notification<> sectionChanged;     // the current section is another one
     Notification<> stageChanged;       // the current chapter is another one

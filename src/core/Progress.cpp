@@ -136,6 +136,17 @@ void Progress::Save() {
     prefs.SetInt(PersonData::maxSectionId, maxSectionId_);
 }
 
+void Progress::SolveCurrentSection() {
+    if (currentSection_->isPrefect) return;
+    currentSection_->isPrefect = true;
+    EventsOf(owner_).sectionSolved.Emit();
+}
+
+void Progress::MoveToNextSection() {
+    SetCurrentSectionId(currentSectionId_ + 1);
+    currentSection_->isSectionOpen = true;
+}
+
 void Progress::UpdateSection() {
     currentSection_ = levels_.GetSection(currentSectionId_, currentStageId_, currentJsonId_);
     EventsOf(owner_).sectionChanged.Emit();

@@ -47,6 +47,11 @@ public:
     // The start menu's unlock-all: everything open, and the second file counted as reached.
     void OpenAll();
 
+    // Marks the current section solved; the first time, the screens hear of it.
+    void SolveCurrentSection();
+    // On to the next section, which opens.
+    void MoveToNextSection();
+
     void UpdateSection();
     void UpdateStage();
     void UpdateJson();

@@ -58,25 +58,22 @@ void QKReSultPanel::OnShareBtn() {}
 
 void QKReSultPanel::OnNextBtn() {
     UIGameManager& manager = this->manager();
-    if (!manager.progress().currentSection()->isPrefect) {
-        manager.progress().currentSection()->isPrefect = true;
-        manager.events().sectionSolved.Emit();
-    }
-    const bool last =
-        manager.levels().stageconfig && manager.progress().CurrentSectionId() + 1 > kSectionsPerStage &&
-        manager.progress().CurrentJsonId() == manager.levels().stageconfig->stageNum &&
-        manager.progress().CurrentStageId() == manager.levels().GetSectionNum(manager.levels().stageconfig->stageNum);
+    Progress& progress = manager.progress();
+    const LevelData& levels = manager.levels();
+    progress.SolveCurrentSection();
+    const bool last = levels.stageconfig && progress.CurrentSectionId() + 1 > kSectionsPerStage &&
+                      progress.CurrentJsonId() == levels.stageconfig->stageNum &&
+                      progress.CurrentStageId() == levels.GetSectionNum(levels.stageconfig->stageNum);
     if (last) {
         manager.panels().OpenPanel(PanelName::WaitPanel);
         engine().prefs().SetInt(PersonData::Over, 1);
     } else {
-        manager.progress().SetCurrentSectionId(manager.progress().CurrentSectionId() + 1);
-        manager.progress().currentSection()->isSectionOpen = true;
+        progress.MoveToNextSection();
         manager.panels().OpenPanel(PanelName::QuestionPanel);
     }
     manager.Save();
     Hide();
-    engine().analytics().MissionBegin(std::to_string(manager.progress().CurrentStageId()));
+    engine().analytics().MissionBegin(std::to_string(progress.CurrentStageId()));
 }
 
 bool QKReSultPanel::StepBack() { return Press(nextBtn.get()); }
