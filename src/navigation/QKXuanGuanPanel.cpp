@@ -43,23 +43,21 @@ void QKXuanGuanPanel::Start() {
 }
 
 void QKXuanGuanPanel::AllRightNumber() {
-    const UIGameManager& m = manager();
-    if (!m.levels().stageconfig) return;
+    const LevelData& levels = manager().levels();
+    if (!levels.stageconfig) return;
     // An index may claim as many chapters as an int holds; the count stops at the limit.
     int64_t total = allRightNum;
-    for (const UseStageData& entry : m.levels().stageconfig->stage)
-        if (entry.stageId <= m.levels().stageconfig->stageNum) total += 4 * static_cast<int64_t>(entry.sectionNum);
+    for (const UseStageData& entry : levels.stageconfig->stage)
+        if (entry.stageId <= levels.stageconfig->stageNum) total += 4 * static_cast<int64_t>(entry.sectionNum);
     allRightNum = static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int>::min(),
                                                        std::numeric_limits<int>::max()));
 }
 
 void QKXuanGuanPanel::Init() {
-    UIGameManager& m = manager();
+    const LevelData& levels = manager().levels();
     engine::Node* parent = contentTrans.get();
     // One item per file the index lists, however many its stageNum claims.
-    const int files = m.levels().stageconfig ? std::min(m.levels().stageconfig->stageNum,
-                                                        static_cast<int>(m.levels().stageconfig->stage.size()))
-                                             : 0;
+    const int files = levels.stageconfig ? std::min(levels.stageconfig->stageNum, levels.IndexEntries()) : 0;
     for (int i = 1; parent && i <= files; ++i) {
         engine::Node* item = engine().layouts().InstantiateRoot(stageObj, *parent);
         if (!item) {
@@ -75,11 +73,11 @@ void QKXuanGuanPanel::Init() {
         stage->Init();
         stageList.emplace_back(stage);
     }
-    if (m.levels().jsonDataList) {
-        const int entries = m.levels().stageconfig ? static_cast<int>(m.levels().stageconfig->stage.size()) : 0;
-        for (int f = 0; f < static_cast<int>(m.levels().jsonDataList->size()) && f < entries; ++f) {
-            const int chapters = m.levels().GetSectionNum(f + 1);
-            for (const StageData& stage : (*m.levels().jsonDataList)[static_cast<size_t>(f)].stage)
+    if (levels.jsonDataList) {
+        const int entries = levels.IndexEntries();
+        for (int f = 0; f < static_cast<int>(levels.jsonDataList->size()) && f < entries; ++f) {
+            const int chapters = levels.GetSectionNum(f + 1);
+            for (const StageData& stage : (*levels.jsonDataList)[static_cast<size_t>(f)].stage)
                 for (const SectionData& s : stage.section)
                     if (stage.stageId <= chapters && s.isPrefect) ++rightNum;
         }
