@@ -354,7 +354,42 @@ INSTANTIATE_TEST_SUITE_P(
                      });
                  },
                  {"stage[0].section[1].answer_area[1]: centre (310, 170) lies outside the 600 x 800 picture"},
-                 2}),
+                 2},
+        // Numbers far beyond the picture are told as written, and no further reckoning overflows on them.
+        ClueCase{"AreaNumbersFarBeyondThePicture",
+                 [](const fs::path& p) {
+                     EditSections(p, [](nlohmann::json& s) {
+                         s[0]["answer_area"] = nlohmann::json::parse(
+                             R"([{"circle": [-150, 200, 40]}, {"polygon": [[-3000000000, 190], [-140, 190], [-140, 3e9]]}])");
+                         s[1]["answer_area"] = nlohmann::json::parse(
+                             R"([{"circle": [130, 170, 40]}, {"polygon": [[120, 160], [1e300, 160], [120, -1e300]]}])");
+                         s[2]["answer_area"] =
+                             nlohmann::json::parse(R"([{"circle": [-60, -90, 40]}, {"circle": [1e308, -90, 40]}])");
+                     });
+                 },
+                 {"stage[0].section[0].answer_area[1]: corner (-3000000000, 190) lies outside the 600 x 800 picture",
+                  "stage[0].section[1].answer_area[1]: corner (1e300, 160) lies outside the 600 x 800 picture",
+                  "stage[0].section[2].answer_area[1]: centre (1e308, -90) lies outside the 600 x 800 picture",
+                  "stage[0].section[2].answer_area[1]: centre (1e308, -90) does not lie on the clue \"clue-3\""},
+                 6},
+        // The game refuses a circle larger than the picture: it would take every tap.
+        ClueCase{"AreaCircleLargerThanThePicture",
+                 [](const fs::path& p) {
+                     EditSections(p, [](nlohmann::json& s) {
+                         s[1]["answer_area"] = nlohmann::json::parse(R"([{"circle": [130, 170, 1e308]}])");
+                     });
+                 },
+                 {"clues/Json/Stage/Clues.json: stage[0].section[1].answer_area[0].circle: the radius 1e308 is larger "
+                  "than the picture (at most 400)"},
+                 1},
+        ClueCase{"AreaCircleAsLargeAsThePicture",
+                 [](const fs::path& p) {
+                     EditSections(p, [](nlohmann::json& s) {
+                         s[1]["answer_area"] = nlohmann::json::parse(R"([{"circle": [130, 170, 400]}])");
+                     });
+                 },
+                 {"content sound"},
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentCheck, APackIsCheckedOverTheAssetsItFallsBackOn) {
