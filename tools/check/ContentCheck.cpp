@@ -497,9 +497,11 @@ private:
                 left = std::min(left, c[0]), right = std::max(right, c[0]), bottom = std::min(bottom, c[1]),
                 top = std::max(top, c[1]);
             auto whole = [](double v, int half) { return static_cast<int>(std::clamp<double>(v, -half, half)); };
+            const int x0 = whole(std::floor(left), kFrameHalfWidth), x1 = whole(std::ceil(right), kFrameHalfWidth);
+            const int y0 = whole(std::floor(bottom), kFrameHalfHeight), y1 = whole(std::ceil(top), kFrameHalfHeight);
             int inside = 0, on = 0;
-            for (int y = whole(std::floor(bottom), kFrameHalfHeight); y < whole(std::ceil(top), kFrameHalfHeight); ++y)
-                for (int x = whole(std::floor(left), kFrameHalfWidth); x < whole(std::ceil(right), kFrameHalfWidth); ++x)
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
                     if (InsideShape(shape, x + 0.5, y + 0.5)) {
                         ++inside;
                         on += mask->Near(x + 0.5, y + 0.5);
