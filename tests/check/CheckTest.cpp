@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TempDir.h"
@@ -251,6 +252,15 @@ void EditSections(const fs::path& pack, const std::function<void(nlohmann::json&
     EditJson(pack / "Json/Stage/Clues.json", [&](nlohmann::json& j) { edit(j["stage"][0]["section"]); });
 }
 
+// An edit that gives sections, by their place in the chapter, these answer areas.
+std::function<void(const fs::path& pack)> Areas(std::vector<std::pair<int, const char*>> areas) {
+    return [areas](const fs::path& pack) {
+        EditSections(pack, [&](nlohmann::json& s) {
+            for (const auto& [section, area] : areas) s[section]["answer_area"] = nlohmann::json::parse(area);
+        });
+    };
+}
+
 const fs::path kCluesSvg = "Texture/Image/illust/Clues.svg";
 
 struct ClueCase {
@@ -354,7 +364,25 @@ INSTANTIATE_TEST_SUITE_P(
                      });
                  },
                  {"stage[0].section[1].answer_area[1]: centre (310, 170) lies outside the 600 x 800 picture"},
-                 2}),
+                 2},
+        // Numbers far beyond the picture are told as written, and no further reckoning overflows on them.
+        ClueCase{"AreaNumbersFarBeyondThePicture",
+                 Areas({{0, R"([{"circle": [-150, 200, 40]},
+                                {"polygon": [[-3000000000, 190], [-140, 190], [-140, 3e9]]}])"},
+                        {1, R"([{"circle": [130, 170, 40]}, {"polygon": [[120, 160], [1e300, 160], [120, -1e300]]}])"},
+                        {2, R"([{"circle": [-60, -90, 40]}, {"circle": [1e308, -90, 40]}])"}}),
+                 {"stage[0].section[0].answer_area[1]: corner (-3000000000, 190) lies outside the 600 x 800 picture",
+                  "stage[0].section[1].answer_area[1]: corner (1e300, 160) lies outside the 600 x 800 picture",
+                  "stage[0].section[2].answer_area[1]: centre (1e308, -90) lies outside the 600 x 800 picture",
+                  "stage[0].section[2].answer_area[1]: centre (1e308, -90) does not lie on the clue \"clue-3\""},
+                 6},
+        // The game refuses a circle larger than the picture: it would take every tap.
+        ClueCase{"AreaCircleLargerThanThePicture", Areas({{1, R"([{"circle": [130, 170, 1e308]}])"}}),
+                 {"clues/Json/Stage/Clues.json: stage[0].section[1].answer_area[0].circle: the radius 1e308 is larger "
+                  "than the picture (at most 400)"},
+                 1},
+        ClueCase{"AreaCircleAsLargeAsThePicture", Areas({{1, R"([{"circle": [130, 170, 400]}])"}}), {"content sound"},
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentCheck, APackIsCheckedOverTheAssetsItFallsBackOn) {

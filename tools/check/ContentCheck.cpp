@@ -35,9 +35,9 @@ namespace {
 namespace fs = std::filesystem;
 using engine::ResourceKind;
 
-// The puzzle picture's frame: 600 x 800 units, origin at the centre.
-constexpr int kFrameHalfWidth = 300;
-constexpr int kFrameHalfHeight = 400;
+// The puzzle picture's frame, as the game judges taps in it.
+constexpr int kFrameHalfWidth = kPictureHalfWidth;
+constexpr int kFrameHalfHeight = kPictureHalfHeight;
 constexpr int kSectionsPerChapter = 4;
 
 std::string RemovePng(std::string s) {
@@ -113,6 +113,8 @@ std::string WithoutElement(std::string_view svg, size_t open) {
     return out;
 }
 
+bool InFrame(double x, double y) { return std::abs(x) <= kFrameHalfWidth && std::abs(y) <= kFrameHalfHeight; }
+
 // Which pixels of a 600 x 800 raster an element draws: those that change when it is left out.
 class ClueMask {
 public:
@@ -142,6 +144,7 @@ public:
     // Whether a point of the picture's frame lies inside the drawn pixels' box and within the
     // margin of one of them.
     bool Near(double fx, double fy) const {
+        if (!InFrame(fx, fy)) return false;
         const int px = static_cast<int>(std::floor(fx + kFrameHalfWidth)), py = static_cast<int>(std::floor(kFrameHalfHeight - fy));
         if (px < left_ || px > right_ || py < top_ || py > bottom_) return false;
         for (int y = py - kClueMargin; y <= py + kClueMargin; ++y)
@@ -170,15 +173,7 @@ private:
     int left_ = 2 * kFrameHalfWidth, right_ = -1, top_ = 2 * kFrameHalfHeight, bottom_ = -1;
 };
 
-std::string Point(double x, double y) {
-    auto n = [](double v) {
-        std::string t = std::to_string(std::lround(v * 100) / 100.0);
-        t.erase(t.find_last_not_of('0') + 1);
-        if (t.back() == '.') t.pop_back();
-        return t;
-    };
-    return "(" + n(x) + ", " + n(y) + ")";
-}
+std::string Point(double x, double y) { return "(" + engine::NumberText(x) + ", " + engine::NumberText(y) + ")"; }
 
 class Checker {
 public:
@@ -411,8 +406,6 @@ private:
         }
     }
 
-    static bool InFrame(double x, double y) { return std::abs(x) <= kFrameHalfWidth && std::abs(y) <= kFrameHalfHeight; }
-
     void CheckArea(const SectionData& s, const std::string& file, const std::string& at) {
         if (s.answer_area.empty()) return;
         for (size_t k = 0; k < s.answer_area.size(); ++k) {
@@ -498,13 +491,17 @@ private:
                         "centre " + Point(shape.x, shape.y) + " does not lie on " + drawn);
                 continue;
             }
-            double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+            // The shape's box within the frame, bounded before it is counted in whole units.
+            double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
             for (const auto& c : shape.corners)
                 left = std::min(left, c[0]), right = std::max(right, c[0]), bottom = std::min(bottom, c[1]),
                 top = std::max(top, c[1]);
+            auto whole = [](double v, int half) { return static_cast<int>(std::clamp<double>(v, -half, half)); };
+            const int x0 = whole(std::floor(left), kFrameHalfWidth), x1 = whole(std::ceil(right), kFrameHalfWidth);
+            const int y0 = whole(std::floor(bottom), kFrameHalfHeight), y1 = whole(std::ceil(top), kFrameHalfHeight);
             int inside = 0, on = 0;
-            for (int y = std::max<int>(-kFrameHalfHeight, std::floor(bottom)); y < std::min<int>(kFrameHalfHeight, std::ceil(top)); ++y)
-                for (int x = std::max<int>(-kFrameHalfWidth, std::floor(left)); x < std::min<int>(kFrameHalfWidth, std::ceil(right)); ++x)
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
                     if (InsideShape(shape, x + 0.5, y + 0.5)) {
                         ++inside;
                         on += mask->Near(x + 0.5, y + 0.5);
