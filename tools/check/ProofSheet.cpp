@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -104,7 +105,7 @@ sdl::SurfacePtr AreaOutline(const SectionData& section) {
 // What a section's answer is judged by, for the note under its texts.
 std::string AnswerNote(const SectionData& s) {
     std::string note = "answer point (" + std::to_string(s.answer_x) + ", " + std::to_string(s.answer_y) + ")";
-    if (s.answer_area.empty()) return note + ", taps within 50";
+    if (s.answer_area.empty()) return note + ", taps within " + std::to_string(std::lround(kAnswerRadius));
     int circles = 0, polygons = 0;
     for (const AnswerShape& shape : s.answer_area) (shape.corners.empty() ? circles : polygons)++;
     auto count = [](int n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); };
@@ -119,7 +120,12 @@ class Sheets {
 public:
     Sheets(const fs::path& assets, const std::vector<fs::path>& packs, const fs::path& dir, const ProofLanguage& language)
         : log_([this](engine::LogLevel level, std::string_view line) {
-              if (level >= engine::LogLevel::Warning) lastLog_ = std::string(line);
+              // A picture's failure goes into the report; anything else (no font) is said as it comes.
+              if (level < engine::LogLevel::Warning) return;
+              if (drawingPicture_)
+                  lastLog_ = std::string(line);
+              else
+                  std::cerr << "velmora-check: " << line << '\n';
           }),
           resources_(assets, packs, log_),
           dir_(dir),
@@ -267,10 +273,12 @@ private:
     // empty, or what went wrong.
     std::string DrawPicture(const std::string& picture, const SDL_Rect& at) {
         lastLog_.clear();
+        drawingPicture_ = true;
         auto file = resources_.Resolve(picture, ResourceKind::Picture);
-        if (!file) return "does not exist" + (lastLog_.empty() ? std::string() : " (" + lastLog_ + ")");
         const sdl::CachedPicture* p =
-            pictures_->Get(*file, {static_cast<float>(at.w), static_cast<float>(at.h)}, false);
+            file ? pictures_->Get(*file, {static_cast<float>(at.w), static_cast<float>(at.h)}, false) : nullptr;
+        drawingPicture_ = false;
+        if (!file) return "does not exist" + (lastLog_.empty() ? std::string() : " (" + lastLog_ + ")");
         if (!p) return "does not load" + (lastLog_.empty() ? std::string() : ": " + lastLog_);
         SDL_RenderCopy(renderer_, p->texture, nullptr, &at);
         return {};
@@ -327,6 +335,7 @@ private:
     }
 
     std::string lastLog_;
+    bool drawingPicture_ = false;
     engine::Log log_;
     engine::Resources resources_;
     fs::path dir_;
