@@ -128,6 +128,7 @@ SectionData ReadSection(const json& o, const std::string& at) {
     ReadInt(o, "answer_w", s.answer_w, at);
     ReadInt(o, "answer_h", s.answer_h, at);
     ReadString(o, "answer_image", s.answer_image, at);
+    ReadString(o, "illust", s.illust, at);
     // Counted before reading: an empty area would silently mean the answer point again.
     if (auto area = o.find("answer_area");
         area != o.end() && area->is_array() && (area->empty() || area->size() > engine::kMaxAnswerShapes))

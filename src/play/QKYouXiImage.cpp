@@ -168,11 +168,14 @@ void QKYouXiImage::ViewKeys() {
 
 void QKYouXiImage::CloseRedPoint() { SetActive(redPointTrans, false); }
 
-void QKYouXiImage::ChangeImage() {
-    ChangeSection();  // a new chapter is a new section too
+void QKYouXiImage::ChangeImage() { ChangeSection(); }  // a new chapter is a new section too
+
+// The section's own picture, or its chapter's.
+void QKYouXiImage::ShowPicture() {
     engine::Image* picture = node().GetComponent<engine::Image>();
-    if (!picture) return;
-    picture->SetSprite(PicturePath("Texture/Image/illust/", UIGameManager::Current().currentStage->illust));
+    const UIGameManager& m = UIGameManager::Current();
+    if (picture && m.currentStage)
+        picture->SetSprite(PicturePath("Texture/Image/illust/", IllustOf(*m.currentStage, m.CurrentSectionId())));
 }
 
 void QKYouXiImage::ChangeClickWay() {
@@ -188,6 +191,7 @@ void QKYouXiImage::SetMarkerHidden(bool hidden) {
 }
 
 void QKYouXiImage::ChangeSection() {
+    ShowPicture();
     const UIGameManager::Position now = UIGameManager::Current().CurrentPosition();
     if (now == section_) return;
     section_ = now;

@@ -355,23 +355,22 @@ private:
                 Add(file, At(at, "stageId"), "is " + std::to_string(stage.stageId) + ", expected " + std::to_string(i + 1));
             CheckText(file, at, "stageName", stage.stageName);
             if (stage.illust.empty()) Add(file, At(at, "illust"), "is empty");
-            std::optional<Illustration> illustration;
-            if (pictures && !stage.illust.empty()) {
-                const std::string path = "Texture/Image/illust/" + RemovePng(stage.illust);
-                auto size = CheckPicture(path, "the illustration", file, At(at, "illust"));
-                if (size && (std::lround(size->x) != 2 * kFrameHalfWidth || std::lround(size->y) != 2 * kFrameHalfHeight))
-                    Add(file, At(at, "illust"), "the illustration is " + std::to_string(std::lround(size->x)) + " x " +
-                                                    std::to_string(std::lround(size->y)) + ", not 600 x 800");
-                else if (size)
-                    illustration = LoadIllustration(path);
-            }
+            // The chapter's pictures, its own and its sections', each drawn once.
+            Illustrations loaded;
+            Illustration* illustration = pictures && !stage.illust.empty()
+                                             ? CheckIllustration(stage.illust, "the illustration", file, at, loaded)
+                                             : nullptr;
             if (static_cast<int>(stage.section.size()) != kSectionsPerChapter)
                 Add(file, At(at, "section"), "holds " + std::to_string(stage.section.size()) +
                                                  " sections; every chapter has exactly 4");
             for (size_t j = 0; j < stage.section.size(); ++j) {
                 const std::string sectionAt = at + ".section[" + std::to_string(j) + "]";
-                CheckSection(stage.section[j], file, sectionAt, static_cast<int>(j), pictures);
-                if (illustration) CheckClue(stage.section[j], file, sectionAt, *illustration);
+                const SectionData& section = stage.section[j];
+                CheckSection(section, file, sectionAt, static_cast<int>(j), pictures);
+                Illustration* own = illustration;
+                if (pictures && !section.illust.empty())
+                    own = CheckIllustration(section.illust, "the section's illustration", file, sectionAt, loaded);
+                if (own) CheckClue(section, file, sectionAt, *own);
             }
         }
     }
@@ -430,6 +429,25 @@ private:
         bool fromPack = false, marked = false, warned = false;
         sdl::SurfacePtr whole;
     };
+
+    using Illustrations = std::map<std::string, std::optional<Illustration>>;  // by resource path
+
+    // A chapter's or a section's picture: it exists and is of the puzzle picture's frame. Loaded
+    // once into `loaded` for the clue checks of every section played on it; null when it cannot be.
+    Illustration* CheckIllustration(const std::string& name, std::string_view what, const std::string& file,
+                                    const std::string& at, Illustrations& loaded) {
+        const std::string path = "Texture/Image/illust/" + RemovePng(name);
+        auto size = CheckPicture(path, what, file, At(at, "illust"));
+        if (!size) return nullptr;
+        if (std::lround(size->x) != 2 * kFrameHalfWidth || std::lround(size->y) != 2 * kFrameHalfHeight) {
+            Add(file, At(at, "illust"), std::string(what) + " is " + std::to_string(std::lround(size->x)) + " x " +
+                                            std::to_string(std::lround(size->y)) + ", not 600 x 800");
+            return nullptr;
+        }
+        auto [it, fresh] = loaded.try_emplace(path);
+        if (fresh) it->second = LoadIllustration(path);
+        return it->second ? &*it->second : nullptr;
+    }
 
     std::optional<Illustration> LoadIllustration(const std::string& path) {
         auto file = Resolve(path, ResourceKind::Picture);
@@ -522,7 +540,8 @@ private:
             for (size_t j = 0; j < std::min(a.section.size(), b.section.size()); ++j) {
                 const SectionData &x = a.section[j], &y = b.section[j];
                 if (x.answer_x != y.answer_x || x.answer_y != y.answer_y || x.answer_w != y.answer_w ||
-                    x.answer_h != y.answer_h || x.answer_image != y.answer_image || x.answer_area != y.answer_area)
+                    x.answer_h != y.answer_h || x.answer_image != y.answer_image || x.answer_area != y.answer_area ||
+                    x.illust != y.illust)
                     Add(file, at + ".section[" + std::to_string(j) + "]", "answer point, area, size or picture differs from the Chinese file's");
             }
         }
