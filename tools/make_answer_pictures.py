@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Derives every section's answer picture from its chapter's illustration and answer.
+"""Derives every section's answer picture from its illustration (its own, or its chapter's) and answer.
 
     tools/make_answer_pictures.py [ASSETS] [--out DIR]
 
@@ -122,10 +122,12 @@ def main(argv):
         with open(os.path.join(root, entry["CnStagePath"] + ".json"), encoding="utf-8") as f:
             data = json.load(f)
         for stage in data["stage"]:
-            illust = os.path.join(root, "Texture", "Image", "illust", stage["illust"].replace(".png", "") + ".svg")
-            with open(illust, encoding="utf-8") as f:
-                drawing, width, height = inner(f.read())
             for section in stage["section"]:
+                # A section played on a picture of its own is answered on that picture.
+                picture = section.get("illust") or stage["illust"]
+                illust = os.path.join(root, "Texture", "Image", "illust", picture.replace(".png", "") + ".svg")
+                with open(illust, encoding="utf-8") as f:
+                    drawing, width, height = inner(f.read())
                 name = section["answer_image"].replace(".png", "") + ".svg"
                 with open(os.path.join(out_dir, name), "w", encoding="utf-8") as f:
                     f.write(answer_svg(drawing, width, height, section))

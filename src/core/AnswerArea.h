@@ -3,6 +3,13 @@
 
 namespace velmora {
 
+// The puzzle picture's frame, in which answer points and areas are given: 600 x 800 units,
+// origin at the centre, y up.
+inline constexpr int kPictureHalfWidth = 300;
+inline constexpr int kPictureHalfHeight = 400;
+// An answer circle is no wider than the picture is tall; much larger, it takes every tap.
+inline constexpr double kMaxAnswerRadius = kPictureHalfHeight;
+
 // A tap at less than this distance from the answer point is right, when a section has no answer area.
 inline constexpr double kAnswerRadius = 50;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "core/AnswerArea.h"
 #include "core/LevelDataError.h"
 #include "engine/ContentLimits.h"
 #include "engine/Engine.h"
@@ -92,6 +93,12 @@ AnswerShape ReadAnswerShape(const json& o, const std::string& at) {
         double xyr[3];
         ReadNumbers(*circle, Join(at, "circle"), xyr, 3);
         if (!(xyr[2] > 0)) throw LevelDataError(Join(at, "circle") + ": the radius is not above 0");
+        if (xyr[2] > kMaxAnswerRadius) {
+            const json& r = (*circle)[2];
+            throw LevelDataError(Join(at, "circle") + ": the radius " +
+                                 (r.is_number_float() ? engine::NumberText(xyr[2]) : r.dump()) +
+                                 " is larger than the picture (at most " + engine::NumberText(kMaxAnswerRadius) + ")");
+        }
         shape.x = xyr[0], shape.y = xyr[1], shape.r = xyr[2];
         return shape;
     }
@@ -120,6 +127,7 @@ SectionData ReadSection(const json& o, const std::string& at) {
     ReadInt(o, "answer_w", s.answer_w, at);
     ReadInt(o, "answer_h", s.answer_h, at);
     ReadString(o, "answer_image", s.answer_image, at);
+    ReadString(o, "illust", s.illust, at);
     // Counted before reading: an empty area would silently mean the answer point again.
     if (auto area = o.find("answer_area");
         area != o.end() && area->is_array() && (area->empty() || area->size() > engine::kMaxAnswerShapes))

@@ -25,6 +25,9 @@ struct SectionData {
     int answer_w = 0;
     int answer_h = 0;
     std::string answer_image;
+    // The section's own picture (a variant of its chapter's, under the same name rules); empty:
+    // the chapter's illust.
+    std::string illust;
     // When not empty, a tap inside any of these shapes is right instead of one near the answer point.
     std::vector<AnswerShape> answer_area;
     bool isHint = false;

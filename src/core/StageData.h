@@ -15,4 +15,16 @@ struct StageData {
     bool isStageOpen = false;
 };
 
+// The picture a section is played on: its own when it names one, else its chapter's.
+inline const std::string& IllustOf(const StageData& stage, const SectionData& section) {
+    return section.illust.empty() ? stage.illust : section.illust;
+}
+
+// The same for the chapter's section of that id; the chapter's own picture when it has none.
+inline const std::string& IllustOf(const StageData& stage, int sectionId) {
+    for (const SectionData& s : stage.section)
+        if (s.sectionId == sectionId) return IllustOf(stage, s);
+    return stage.illust;
+}
+
 }  // namespace velmora

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -311,6 +313,30 @@ std::string JsonKind(const json& v) {
         default:
             return "a value of another kind";
     }
+}
+
+std::string NumberText(double v) {
+    char text[40];
+    // Whole numbers are written out in full while a double holds every one of them.
+    if (std::abs(v) < 0x1p53 && v == std::trunc(v)) {
+        std::snprintf(text, sizeof text, "%.0f", v);
+        return text;
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (std::strtod(text, nullptr) == v) break;
+    }
+    // "1e+300" and "1e-07" as a file writes them: "1e300", "1e-7".
+    std::string s = text;
+    if (size_t at = s.find('e'); at != std::string::npos) {
+        ++at;
+        if (s[at] == '+')
+            s.erase(at, 1);
+        else if (s[at] == '-')
+            ++at;
+        while (at + 1 < s.size() && s[at] == '0') s.erase(at, 1);
+    }
+    return s;
 }
 
 }  // namespace engine

@@ -24,4 +24,8 @@ JsonReadResult ReadJson(std::string_view text);
 // "a flag", "a list", ...: what a value is, for messages that must not print the value.
 std::string JsonKind(const nlohmann::json& v);
 
+// A number as a file would write it, for messages: "3000000000", "1e300", "-20.5" (the
+// shortest text that reads back as the same number).
+std::string NumberText(double v);
+
 }  // namespace engine

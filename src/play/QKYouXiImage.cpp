@@ -168,11 +168,15 @@ void QKYouXiImage::ViewKeys() {
 
 void QKYouXiImage::CloseRedPoint() { SetActive(redPointTrans, false); }
 
-void QKYouXiImage::ChangeImage() {
-    ChangeSection();  // a new chapter is a new section too
+void QKYouXiImage::ChangeImage() { ChangeSection(); }  // a new chapter is a new section too
+
+// The section's own picture, or its chapter's.
+void QKYouXiImage::ShowPicture() {
     engine::Image* picture = node().GetComponent<engine::Image>();
-    if (!picture) return;
-    picture->SetSprite(PicturePath("Texture/Image/illust/", manager().progress().currentStage()->illust));
+    const Progress& progress = manager().progress();
+    if (picture && progress.currentStage())
+        picture->SetSprite(
+            PicturePath("Texture/Image/illust/", IllustOf(*progress.currentStage(), progress.CurrentSectionId())));
 }
 
 void QKYouXiImage::ChangeClickWay() {
@@ -188,6 +192,7 @@ void QKYouXiImage::SetMarkerHidden(bool hidden) {
 }
 
 void QKYouXiImage::ChangeSection() {
+    ShowPicture();
     const UIGameManager::Position now = manager().progress().CurrentPosition();
     if (now == section_) return;
     section_ = now;

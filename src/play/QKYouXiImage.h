@@ -12,9 +12,9 @@
 
 namespace velmora {
 
-// The puzzle picture: the chapter's illustration in a mask of its own size. A tap places the
-// red point (a child of the picture, so its position is in the picture's frame: origin at
-// the centre, y up, unscaled); two fingers zoom, one finger pans once zoomed. The answer
+// The puzzle picture: the section's illustration (its own, or its chapter's) in a mask of its
+// own size. A tap places the red point (a child of the picture, so its position is in the
+// picture's frame: origin at the centre, y up, unscaled); two fingers zoom, one finger pans once zoomed. The answer
 // button judges the red point against the section's answer (IsRightTap) a second after it is
 // pressed. A mark and a judgement belong to the section they were made on.
 //
@@ -82,6 +82,7 @@ public:
 
 private:
     void ClearMark();
+    void ShowPicture();
     void Zoom(float d);
     void ClampOffset();
     void ViewKeys();

@@ -1,15 +1,22 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "check/ProofSheet.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -251,6 +258,15 @@ void EditSections(const fs::path& pack, const std::function<void(nlohmann::json&
     EditJson(pack / "Json/Stage/Clues.json", [&](nlohmann::json& j) { edit(j["stage"][0]["section"]); });
 }
 
+// An edit that gives sections, by their place in the chapter, these answer areas.
+std::function<void(const fs::path& pack)> Areas(std::vector<std::pair<int, const char*>> areas) {
+    return [areas](const fs::path& pack) {
+        EditSections(pack, [&](nlohmann::json& s) {
+            for (const auto& [section, area] : areas) s[section]["answer_area"] = nlohmann::json::parse(area);
+        });
+    };
+}
+
 const fs::path kCluesSvg = "Texture/Image/illust/Clues.svg";
 
 struct ClueCase {
@@ -347,6 +363,44 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"stage[0].section[1].answer_area: holds no shape around the answer point (130, 170)"},
                  1},
+        // A section's own picture holds its clue: here the ring drawn further right than the chapter's.
+        ClueCase{"ASectionsOwnPicture",
+                 [](const fs::path& p) {
+                     std::string own = ReadText(p / kCluesSvg);
+                     own.replace(own.find("cx=\"300\" cy=\"600\""), 18, "cx=\"450\" cy=\"600\"");
+                     WriteText(p / "Texture/Image/illust/Clues_4.svg", own);
+                     EditSections(p, [](nlohmann::json& s) {
+                         s[3]["illust"] = "Clues_4.png";
+                         s[3]["answer_x"] = 150;
+                     });
+                 },
+                 {"content sound"},
+                 0},
+        ClueCase{"ASectionsOwnPictureOnTheChaptersClue",
+                 [](const fs::path& p) {
+                     fs::copy_file(p / kCluesSvg, p / "Texture/Image/illust/Clues_4.svg");
+                     EditSections(p, [](nlohmann::json& s) {
+                         s[3]["illust"] = "Clues_4.png";
+                         s[3]["answer_x"] = 150;
+                     });
+                 },
+                 {"stage[0].section[3]: answer point (150, -200) does not lie on the clue \"clue-4\" of "
+                  "Texture/Image/illust/Clues_4"},
+                 1},
+        ClueCase{"ASectionsOwnPictureMissing",
+                 [](const fs::path& p) { EditSections(p, [](nlohmann::json& s) { s[3]["illust"] = "Nowhere.png"; }); },
+                 {"clues/Json/Stage/Clues.json: stage[0].section[3].illust: the section's illustration "
+                  "\"Texture/Image/illust/Nowhere\" does not exist"},
+                 1},
+        ClueCase{"ASectionsOwnPictureOfAnotherFrame",
+                 [](const fs::path& p) {
+                     WriteText(p / "Texture/Image/illust/Clues_4.svg",
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"400\" viewBox=\"0 0 300 400\">"
+                               "<circle id=\"clue-4\" cx=\"150\" cy=\"300\" r=\"14\"/></svg>");
+                     EditSections(p, [](nlohmann::json& s) { s[3]["illust"] = "Clues_4.png"; });
+                 },
+                 {"stage[0].section[3].illust: the section's illustration is 300 x 400, not 600 x 800"},
+                 1},
         ClueCase{"AnAreaCircleOutsideThePicture",
                  [](const fs::path& p) {
                      EditSections(p, [](nlohmann::json& s) {
@@ -354,7 +408,25 @@ INSTANTIATE_TEST_SUITE_P(
                      });
                  },
                  {"stage[0].section[1].answer_area[1]: centre (310, 170) lies outside the 600 x 800 picture"},
-                 2}),
+                 2},
+        // Numbers far beyond the picture are told as written, and no further reckoning overflows on them.
+        ClueCase{"AreaNumbersFarBeyondThePicture",
+                 Areas({{0, R"([{"circle": [-150, 200, 40]},
+                                {"polygon": [[-3000000000, 190], [-140, 190], [-140, 3e9]]}])"},
+                        {1, R"([{"circle": [130, 170, 40]}, {"polygon": [[120, 160], [1e300, 160], [120, -1e300]]}])"},
+                        {2, R"([{"circle": [-60, -90, 40]}, {"circle": [1e308, -90, 40]}])"}}),
+                 {"stage[0].section[0].answer_area[1]: corner (-3000000000, 190) lies outside the 600 x 800 picture",
+                  "stage[0].section[1].answer_area[1]: corner (1e300, 160) lies outside the 600 x 800 picture",
+                  "stage[0].section[2].answer_area[1]: centre (1e308, -90) lies outside the 600 x 800 picture",
+                  "stage[0].section[2].answer_area[1]: centre (1e308, -90) does not lie on the clue \"clue-3\""},
+                 6},
+        // The game refuses a circle larger than the picture: it would take every tap.
+        ClueCase{"AreaCircleLargerThanThePicture", Areas({{1, R"([{"circle": [130, 170, 1e308]}])"}}),
+                 {"clues/Json/Stage/Clues.json: stage[0].section[1].answer_area[0].circle: the radius 1e308 is larger "
+                  "than the picture (at most 400)"},
+                 1},
+        ClueCase{"AreaCircleAsLargeAsThePicture", Areas({{1, R"([{"circle": [130, 170, 400]}])"}}), {"content sound"},
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentCheck, APackIsCheckedOverTheAssetsItFallsBackOn) {
@@ -376,11 +448,149 @@ TEST(ContentCheck, APackIsCheckedOverTheAssetsItFallsBackOn) {
 }
 
 TEST(ContentCheck, AWrongCommandLineIsAUsageError) {
-    for (const std::string args : {"--pack", "--frobnicate", "/no/such/folder"}) {
+    for (const std::string args : {"--pack", "--frobnicate", "/no/such/folder", "--proof", "--language en",
+                                   "--proof sheets --language tlh"}) {
         CheckRun r = Check(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
         EXPECT_NE(r.output.find("usage: velmora-check"), std::string::npos) << r.output;
     }
+}
+
+// ---- proof sheets (tests/fixtures/proof: one file of two chapters on a plain picture; in
+// chapter 1 section 1 answers in a circle, 2 in a square, 3 by its point, and 4 has a picture
+// of its own) ----
+
+struct Rgb {
+    int r, g, b;
+};
+constexpr Rgb kChapterPicture{0xE0, 0xB5, 0x67}, kOwnPicture{0x2F, 0x48, 0x58}, kOutline{0xC0, 0x39, 0x2B},
+    kNoPicture{0xE2, 0xD3, 0xB5};
+
+struct Sheet {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> pixels{nullptr, SDL_FreeSurface};
+
+    explicit Sheet(const fs::path& png) {
+        if (SDL_Surface* loaded = IMG_Load(png.string().c_str())) {
+            pixels.reset(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0));
+            SDL_FreeSurface(loaded);
+        }
+    }
+    // The colour at a point of a section's picture, in the picture's frame (origin at the centre, y up).
+    Rgb At(int position, double x, double y) const {
+        const SDL_Rect r = velmora::check::ProofPictureRect(position);
+        const int px = r.x + static_cast<int>(std::floor(x + 300)), py = r.y + static_cast<int>(std::floor(400 - y));
+        const Uint32 v = static_cast<const Uint32*>(pixels->pixels)[py * pixels->pitch / 4 + px];
+        return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
+    }
+};
+
+bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8; }
+
+std::string Shown(Rgb c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+    return text;
+}
+
+TEST(ProofSheets, OnePerChapterWithWhereATapIsRightOutlinedAsTheGameJudgesIt) {
+    testing_support::TempDir tmp;
+    CheckRun r = Check("--pack " + Quoted(VELMORA_FIXTURES "/proof") + " --proof " + Quoted(tmp.path() / "sheets") + " " +
+                       Quoted(VELMORA_ASSETS));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("velmora-check: 2 proof sheets in Chinese in "), std::string::npos) << r.output;
+    std::vector<std::string> written;
+    for (const auto& e : fs::directory_iterator(tmp.path() / "sheets")) written.push_back(e.path().filename().string());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"file1_chapter1.png", "file1_chapter2.png"}));
+
+    const Sheet sheet(tmp.path() / "sheets" / "file1_chapter1.png");
+    ASSERT_TRUE(sheet.pixels) << IMG_GetError();
+    const struct {
+        const char* name;
+        int position;
+        double x, y;
+        Rgb expected;
+    } cases[] = {
+        {"circle: on its edge", 0, -91, 200, kOutline},
+        {"circle: inside, off the edge", 0, -150, 230, kChapterPicture},
+        {"circle: beside it", 0, -70, 200, kChapterPicture},
+        {"square: on its left side", 1, 50, 25, kOutline},
+        {"square: inside", 1, 100, 60, kChapterPicture},
+        {"square: left of it", 1, 30, 25, kChapterPicture},
+        {"no area: on the 50 round the point", 2, -49, -200, kOutline},
+        {"no area: inside the 50", 2, -30, -200, kChapterPicture},
+        {"no area: beyond the 50", 2, -70, -200, kChapterPicture},
+        {"its own picture", 3, 100, 100, kOwnPicture},
+        {"its own picture: on the 50 round its point", 3, -100, -149, kOutline},
+    };
+    for (const auto& c : cases) {
+        const Rgb got = sheet.At(c.position, c.x, c.y);
+        EXPECT_TRUE(Near(got, c.expected)) << c.name << ": " << Shown(got) << ", expected " << Shown(c.expected);
+    }
+}
+
+// The texts come from the language's level file; a language the index names no file for is said.
+TEST(ProofSheets, InTheLanguageChosen) {
+    testing_support::TempDir tmp;
+    auto sheets = [&](const std::string& language) {
+        return Check("--pack " + Quoted(VELMORA_FIXTURES "/proof") + " --proof " + Quoted(tmp.path() / language) +
+                     " --language " + language + " " + Quoted(VELMORA_ASSETS));
+    };
+    for (const char* language : {"zh-Hans", "en"}) {
+        CheckRun r = sheets(language);
+        EXPECT_EQ(r.status, 0) << r.output;
+    }
+    // The same pictures, other texts.
+    const Sheet zh(tmp.path() / "zh-Hans/file1_chapter2.png"), en(tmp.path() / "en/file1_chapter2.png");
+    ASSERT_TRUE(zh.pixels && en.pixels);
+    ASSERT_EQ(zh.pixels->h, en.pixels->h);
+    const SDL_Rect picture = velmora::check::ProofPictureRect(0);
+    auto row = [&](const Sheet& s, int y, int from, int to) {
+        const auto* line = static_cast<const Uint32*>(s.pixels->pixels) + y * s.pixels->pitch / 4;
+        return std::vector<Uint32>(line + from, line + to);
+    };
+    bool picturesSame = true, textsDiffer = false;
+    for (int y = picture.y; y < picture.y + picture.h; ++y) {
+        picturesSame &= row(zh, y, picture.x, picture.x + picture.w) == row(en, y, picture.x, picture.x + picture.w);
+        textsDiffer |= row(zh, y, picture.x + picture.w, picture.x + picture.w + 480) !=
+                       row(en, y, picture.x + picture.w, picture.x + picture.w + 480);
+    }
+    EXPECT_TRUE(picturesSame);
+    EXPECT_TRUE(textsDiffer);
+
+    CheckRun ru = sheets("ru");
+    EXPECT_EQ(ru.status, 0) << ru.output;
+    EXPECT_NE(ru.output.find("warning: Json/StageNum/StageConfig: stage[0].RuStagePath: names no Russian level file: "
+                             "file 1 has no proof sheets in Russian"),
+              std::string::npos)
+        << ru.output;
+    EXPECT_TRUE(fs::is_empty(tmp.path() / "ru"));
+}
+
+TEST(ProofSheets, APictureThatDoesNotLoadIsSaidOnTheSheetAndFails) {
+    testing_support::TempDir tmp;
+    const fs::path pack = tmp.path() / "proof";
+    fs::copy(VELMORA_FIXTURES "/proof", pack, fs::copy_options::recursive);
+    // A PNG of the right size, as the checker reads its header, with nothing after it to decode.
+    fs::remove(pack / "Texture/Image/illust/Proof_1b.svg");
+    WriteText(pack / "Texture/Image/illust/Proof_1b.png", PngHeader(600, 800));
+    CheckRun r = Check("--pack " + Quoted(pack) + " --proof " + Quoted(tmp.path() / "sheets") + " " + Quoted(VELMORA_ASSETS));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("file1_chapter1.png: section 4: the picture \"Texture/Image/illust/Proof_1b\" does not load"),
+              std::string::npos)
+        << r.output;
+    const Sheet sheet(tmp.path() / "sheets" / "file1_chapter1.png");
+    ASSERT_TRUE(sheet.pixels) << r.output;
+    EXPECT_TRUE(Near(sheet.At(3, 100, 100), kNoPicture)) << Shown(sheet.At(3, 100, 100));
+    EXPECT_TRUE(Near(sheet.At(0, 100, 100), kChapterPicture));
+}
+
+TEST(ProofSheets, AFolderThatCannotBeWrittenFails) {
+    testing_support::TempDir tmp;
+    WriteText(tmp.path() / "a-file", "");
+    CheckRun r = Check("--proof " + Quoted(tmp.path() / "a-file" / "sheets") + " " + Quoted(VELMORA_ASSETS));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("a-file/sheets: the proof sheets' folder cannot be written"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -5,49 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
-#include <vector>
+
+#include "core/AnswerArea.h"
+#include "core/GameDataManager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kHitRadius = 50;  // the game's rule: a tap closer than this to the answer point
-
 struct Point {
     double x, y;
 };
 
-bool InPolygon(const nlohmann::json& corners, Point p) {
-    bool inside = false;
-    for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
-        const double xi = corners[i][0], yi = corners[i][1], xj = corners[j][0], yj = corners[j][1];
-        if ((yi > p.y) != (yj > p.y) && p.x < (xj - xi) * (p.y - yi) / (yj - yi) + xi) inside = !inside;
-    }
-    return inside;
-}
-
-bool ByPoint(const nlohmann::json& section, Point p) {
-    return std::hypot(p.x - section.at("answer_x").get<double>(), p.y - section.at("answer_y").get<double>()) <
-           kHitRadius;
-}
-
-// With an answer area a tap inside any of its shapes is right; without one, the point's circle.
-bool Judged(const nlohmann::json& section, Point p) {
-    if (!section.contains("answer_area")) return ByPoint(section, p);
-    for (const auto& shape : section.at("answer_area")) {
-        if (shape.contains("circle")) {
-            const auto& c = shape.at("circle");
-            if (std::hypot(p.x - c[0].get<double>(), p.y - c[1].get<double>()) < c[2].get<double>()) return true;
-        } else if (InPolygon(shape.at("polygon"), p)) {
-            return true;
-        }
-    }
-    return false;
+// A game that reads no areas judges by the point alone.
+bool ByPoint(velmora::SectionData section, Point p) {
+    section.answer_area.clear();
+    return velmora::IsRightTap(section, p.x, p.y);
 }
 
 enum class Tap { Wrong, Right, RightByPointAlone };
@@ -70,16 +47,18 @@ TEST_P(DrawnClue, IsJudgedAsTheTextLeadsAPlayerToExpect) {
         const fs::path file =
             fs::path(VELMORA_ASSETS) / "Json/Stage" / ("Stage" + std::to_string(c.file) + suffix + ".json");
         std::ifstream in(file);
-        const nlohmann::json data = nlohmann::json::parse(in);
+        std::stringstream text;
+        text << in.rdbuf();
+        const velmora::JsonData data = velmora::GameDataManager::ParseJsonData(text.str());
         // Chapters are found by their id: a file may hold a later chapter before an earlier one is written.
-        const auto& chapters = data.at("stage");
-        const auto chapter = std::find_if(chapters.begin(), chapters.end(),
-                                          [&](const nlohmann::json& s) { return s.at("stageId") == c.chapter; });
-        ASSERT_NE(chapter, chapters.end()) << "no chapter " << c.chapter;
-        const nlohmann::json& section = chapter->at("section").at(c.section - 1);
-        SCOPED_TRACE(file.filename().string() + " " + section.at("sectionName").get<std::string>());
-        EXPECT_EQ(Judged(section, tap), c.expected != Tap::Wrong);
-        // A game that reads no areas judges by the point alone: the clue itself must pass by it.
+        const auto chapter = std::find_if(data.stage.begin(), data.stage.end(),
+                                          [&](const velmora::StageData& s) { return s.stageId == c.chapter; });
+        ASSERT_NE(chapter, data.stage.end()) << "no chapter " << c.chapter;
+        ASSERT_LE(c.section, static_cast<int>(chapter->section.size()));
+        const velmora::SectionData& section = chapter->section[c.section - 1];
+        SCOPED_TRACE(file.filename().string() + " " + section.sectionName);
+        EXPECT_EQ(velmora::IsRightTap(section, tap.x, tap.y), c.expected != Tap::Wrong);
+        // The clue itself must pass by the point alone too.
         if (c.expected == Tap::RightByPointAlone) {
             EXPECT_TRUE(ByPoint(section, tap));
         }

@@ -1,6 +1,7 @@
 # Derives the answer picture of a section answered by an area (a trail and, far from it, a
 # ring) and fails unless the picture outlines each shape in red, rings the answer point no
-# further (it lies in the trail), and shows both shapes.
+# further (it lies in the trail), and shows both shapes; and that of a section played on a
+# picture of its own, which must be drawn from that picture.
 # cmake -DPYTHON=<python3> -DSCRIPT=<make_answer_pictures.py> -DFIXTURE=<tests/fixtures/clues> -DWORK=<folder> -P answer_rings.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT PYTHON)
@@ -14,6 +15,13 @@ file(READ "${data}" json)
 string(JSON json SET "${json}" stage 0 section 2 answer_area
   [=[[{"polygon": [[-112, -30], [-80, -30], [-8, -110], [-8, -150], [-40, -150], [-112, -70]]}, {"circle": [0, -200, 30]}]]=])
 string(JSON json SET "${json}" stage 0 section 2 answer_image "\"Rings.png\"")
+# Section 4 is played on a copy of the illustration with one more mark of its own.
+file(READ "${WORK}/pack/Texture/Image/illust/Clues.svg" own)
+string(REPLACE "</svg>" "<rect id=\"own-picture\" x=\"290\" y=\"590\" width=\"8\" height=\"8\" fill=\"#5E7D5A\"/>\n</svg>"
+  own "${own}")
+file(WRITE "${WORK}/pack/Texture/Image/illust/Clues_4.svg" "${own}")
+string(JSON json SET "${json}" stage 0 section 3 illust "\"Clues_4.png\"")
+string(JSON json SET "${json}" stage 0 section 3 answer_image "\"Own.png\"")
 file(WRITE "${data}" "${json}")
 execute_process(COMMAND "${PYTHON}" "${SCRIPT}" "${WORK}/pack" --out "${WORK}/out" RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
@@ -45,4 +53,8 @@ endif()
 if(wrong)
   list(JOIN wrong "\n  " lines)
   message(FATAL_ERROR "Rings.svg:\n  ${lines}\n${svg}")
+endif()
+file(READ "${WORK}/out/Own.svg" own_answer)
+if(NOT own_answer MATCHES "id=\"own-picture\"")
+  message(FATAL_ERROR "Own.svg is not drawn from the section's own picture Clues_4.svg:\n${own_answer}")
 endif()

@@ -35,9 +35,9 @@ namespace {
 namespace fs = std::filesystem;
 using engine::ResourceKind;
 
-// The puzzle picture's frame: 600 x 800 units, origin at the centre.
-constexpr int kFrameHalfWidth = 300;
-constexpr int kFrameHalfHeight = 400;
+// The puzzle picture's frame, as the game judges taps in it.
+constexpr int kFrameHalfWidth = kPictureHalfWidth;
+constexpr int kFrameHalfHeight = kPictureHalfHeight;
 constexpr int kSectionsPerChapter = 4;
 
 std::string RemovePng(std::string s) {
@@ -113,6 +113,8 @@ std::string WithoutElement(std::string_view svg, size_t open) {
     return out;
 }
 
+bool InFrame(double x, double y) { return std::abs(x) <= kFrameHalfWidth && std::abs(y) <= kFrameHalfHeight; }
+
 // Which pixels of a 600 x 800 raster an element draws: those that change when it is left out.
 class ClueMask {
 public:
@@ -142,6 +144,7 @@ public:
     // Whether a point of the picture's frame lies inside the drawn pixels' box and within the
     // margin of one of them.
     bool Near(double fx, double fy) const {
+        if (!InFrame(fx, fy)) return false;
         const int px = static_cast<int>(std::floor(fx + kFrameHalfWidth)), py = static_cast<int>(std::floor(kFrameHalfHeight - fy));
         if (px < left_ || px > right_ || py < top_ || py > bottom_) return false;
         for (int y = py - kClueMargin; y <= py + kClueMargin; ++y)
@@ -170,15 +173,7 @@ private:
     int left_ = 2 * kFrameHalfWidth, right_ = -1, top_ = 2 * kFrameHalfHeight, bottom_ = -1;
 };
 
-std::string Point(double x, double y) {
-    auto n = [](double v) {
-        std::string t = std::to_string(std::lround(v * 100) / 100.0);
-        t.erase(t.find_last_not_of('0') + 1);
-        if (t.back() == '.') t.pop_back();
-        return t;
-    };
-    return "(" + n(x) + ", " + n(y) + ")";
-}
+std::string Point(double x, double y) { return "(" + engine::NumberText(x) + ", " + engine::NumberText(y) + ")"; }
 
 class Checker {
 public:
@@ -360,23 +355,22 @@ private:
                 Add(file, At(at, "stageId"), "is " + std::to_string(stage.stageId) + ", expected " + std::to_string(i + 1));
             CheckText(file, at, "stageName", stage.stageName);
             if (stage.illust.empty()) Add(file, At(at, "illust"), "is empty");
-            std::optional<Illustration> illustration;
-            if (pictures && !stage.illust.empty()) {
-                const std::string path = "Texture/Image/illust/" + RemovePng(stage.illust);
-                auto size = CheckPicture(path, "the illustration", file, At(at, "illust"));
-                if (size && (std::lround(size->x) != 2 * kFrameHalfWidth || std::lround(size->y) != 2 * kFrameHalfHeight))
-                    Add(file, At(at, "illust"), "the illustration is " + std::to_string(std::lround(size->x)) + " x " +
-                                                    std::to_string(std::lround(size->y)) + ", not 600 x 800");
-                else if (size)
-                    illustration = LoadIllustration(path);
-            }
+            // The chapter's pictures, its own and its sections', each drawn once.
+            Illustrations loaded;
+            Illustration* illustration = pictures && !stage.illust.empty()
+                                             ? CheckIllustration(stage.illust, "the illustration", file, at, loaded)
+                                             : nullptr;
             if (static_cast<int>(stage.section.size()) != kSectionsPerChapter)
                 Add(file, At(at, "section"), "holds " + std::to_string(stage.section.size()) +
                                                  " sections; every chapter has exactly 4");
             for (size_t j = 0; j < stage.section.size(); ++j) {
                 const std::string sectionAt = at + ".section[" + std::to_string(j) + "]";
-                CheckSection(stage.section[j], file, sectionAt, static_cast<int>(j), pictures);
-                if (illustration) CheckClue(stage.section[j], file, sectionAt, *illustration);
+                const SectionData& section = stage.section[j];
+                CheckSection(section, file, sectionAt, static_cast<int>(j), pictures);
+                Illustration* own = illustration;
+                if (pictures && !section.illust.empty())
+                    own = CheckIllustration(section.illust, "the section's illustration", file, sectionAt, loaded);
+                if (own) CheckClue(section, file, sectionAt, *own);
             }
         }
     }
@@ -411,8 +405,6 @@ private:
         }
     }
 
-    static bool InFrame(double x, double y) { return std::abs(x) <= kFrameHalfWidth && std::abs(y) <= kFrameHalfHeight; }
-
     void CheckArea(const SectionData& s, const std::string& file, const std::string& at) {
         if (s.answer_area.empty()) return;
         for (size_t k = 0; k < s.answer_area.size(); ++k) {
@@ -437,6 +429,25 @@ private:
         bool fromPack = false, marked = false, warned = false;
         sdl::SurfacePtr whole;
     };
+
+    using Illustrations = std::map<std::string, std::optional<Illustration>>;  // by resource path
+
+    // A chapter's or a section's picture: it exists and is of the puzzle picture's frame. Loaded
+    // once into `loaded` for the clue checks of every section played on it; null when it cannot be.
+    Illustration* CheckIllustration(const std::string& name, std::string_view what, const std::string& file,
+                                    const std::string& at, Illustrations& loaded) {
+        const std::string path = "Texture/Image/illust/" + RemovePng(name);
+        auto size = CheckPicture(path, what, file, At(at, "illust"));
+        if (!size) return nullptr;
+        if (std::lround(size->x) != 2 * kFrameHalfWidth || std::lround(size->y) != 2 * kFrameHalfHeight) {
+            Add(file, At(at, "illust"), std::string(what) + " is " + std::to_string(std::lround(size->x)) + " x " +
+                                            std::to_string(std::lround(size->y)) + ", not 600 x 800");
+            return nullptr;
+        }
+        auto [it, fresh] = loaded.try_emplace(path);
+        if (fresh) it->second = LoadIllustration(path);
+        return it->second ? &*it->second : nullptr;
+    }
 
     std::optional<Illustration> LoadIllustration(const std::string& path) {
         auto file = Resolve(path, ResourceKind::Picture);
@@ -498,13 +509,17 @@ private:
                         "centre " + Point(shape.x, shape.y) + " does not lie on " + drawn);
                 continue;
             }
-            double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+            // The shape's box within the frame, bounded before it is counted in whole units.
+            double left = HUGE_VAL, right = -HUGE_VAL, bottom = HUGE_VAL, top = -HUGE_VAL;
             for (const auto& c : shape.corners)
                 left = std::min(left, c[0]), right = std::max(right, c[0]), bottom = std::min(bottom, c[1]),
                 top = std::max(top, c[1]);
+            auto whole = [](double v, int half) { return static_cast<int>(std::clamp<double>(v, -half, half)); };
+            const int x0 = whole(std::floor(left), kFrameHalfWidth), x1 = whole(std::ceil(right), kFrameHalfWidth);
+            const int y0 = whole(std::floor(bottom), kFrameHalfHeight), y1 = whole(std::ceil(top), kFrameHalfHeight);
             int inside = 0, on = 0;
-            for (int y = std::max<int>(-kFrameHalfHeight, std::floor(bottom)); y < std::min<int>(kFrameHalfHeight, std::ceil(top)); ++y)
-                for (int x = std::max<int>(-kFrameHalfWidth, std::floor(left)); x < std::min<int>(kFrameHalfWidth, std::ceil(right)); ++x)
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
                     if (InsideShape(shape, x + 0.5, y + 0.5)) {
                         ++inside;
                         on += mask->Near(x + 0.5, y + 0.5);
@@ -525,7 +540,8 @@ private:
             for (size_t j = 0; j < std::min(a.section.size(), b.section.size()); ++j) {
                 const SectionData &x = a.section[j], &y = b.section[j];
                 if (x.answer_x != y.answer_x || x.answer_y != y.answer_y || x.answer_w != y.answer_w ||
-                    x.answer_h != y.answer_h || x.answer_image != y.answer_image || x.answer_area != y.answer_area)
+                    x.answer_h != y.answer_h || x.answer_image != y.answer_image || x.answer_area != y.answer_area ||
+                    x.illust != y.illust)
                     Add(file, at + ".section[" + std::to_string(j) + "]", "answer point, area, size or picture differs from the Chinese file's");
             }
         }

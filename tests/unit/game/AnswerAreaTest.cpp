@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/AnswerArea.h"
 
 namespace velmora {
@@ -36,6 +39,59 @@ TEST(AnswerArea, ATapIsRightInsideAShapeOrWithoutOneNearThePoint) {
         {"U: beside it", At(0, 0, {U()}), 100, 45, false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsRightTap(c.section, c.x, c.y), c.right) << c.name;
+}
+
+AnswerShape Polygon(std::vector<std::array<double, 2>> corners) { return {0, 0, 0, std::move(corners)}; }
+
+// Twice the signed area: positive when the corners run anticlockwise, inside on each edge's left.
+double TwiceArea(const AnswerShape& p) {
+    double sum = 0;
+    for (size_t i = 0; i < p.corners.size(); ++i) {
+        const auto &a = p.corners[i], &b = p.corners[(i + 1) % p.corners.size()];
+        sum += a[0] * b[1] - b[0] * a[1];
+    }
+    return sum;
+}
+
+// Every edge of these shapes, the closing one included wherever the list starts and whichever
+// way it runs, has the inside on one side and the outside on the other: a point a unit off the
+// middle of each edge is judged by the side it lies on.
+TEST(AnswerArea, EveryEdgeOfAPolygonDividesInsideFromOutsideWhereverItsListStarts) {
+    const struct {
+        const char* name;
+        AnswerShape shape;
+    } shapes[] = {
+        {"triangle", Polygon({{-40, -20}, {60, -10}, {10, 70}})},
+        {"U open at the top", U()},
+        {"L", Polygon({{-112, -30}, {-80, -30}, {-80, -118}, {-8, -118}, {-8, -150}, {-112, -150}})},
+        {"arrow with a notch", Polygon({{0, 0}, {80, 40}, {0, 80}, {30, 40}})},
+        {"slanted trail", Polygon({{-112, -30}, {-80, -30}, {-8, -110}, {-8, -150}, {-40, -150}, {-112, -70}})},
+        {"comb of three teeth",
+         Polygon({{0, 0}, {100, 0}, {100, 60}, {80, 60}, {80, 20}, {60, 20}, {60, 60}, {40, 60}, {40, 20}, {20, 20},
+                  {20, 60}, {0, 60}})},
+    };
+    for (const auto& s : shapes) {
+        for (bool reversed : {false, true}) {
+            AnswerShape shape = s.shape;
+            if (reversed) std::reverse(shape.corners.begin(), shape.corners.end());
+            const double turn = TwiceArea(shape) > 0 ? 1 : -1;
+            for (size_t start = 0; start < shape.corners.size(); ++start) {
+                const auto& c = shape.corners;
+                for (size_t i = 0; i < c.size(); ++i) {
+                    const auto &a = c[i], &b = c[(i + 1) % c.size()];
+                    const double dx = b[0] - a[0], dy = b[1] - a[1], length = std::hypot(dx, dy);
+                    // The unit normal towards the inside: the edge's left when anticlockwise.
+                    const double nx = -dy / length * turn, ny = dx / length * turn;
+                    const double mx = (a[0] + b[0]) / 2, my = (a[1] + b[1]) / 2;
+                    SCOPED_TRACE(std::string(s.name) + (reversed ? ", reversed" : "") + ", listed from corner " +
+                                 std::to_string(start) + ", edge " + std::to_string(i));
+                    EXPECT_TRUE(InsideShape(shape, mx + nx, my + ny));
+                    EXPECT_FALSE(InsideShape(shape, mx - nx, my - ny));
+                }
+                std::rotate(shape.corners.begin(), shape.corners.begin() + 1, shape.corners.end());
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -142,6 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "answer_area[0].circle: holds 2 numbers, expected 3"},
         BrokenText{"AreaCircleOfNoRadius", R"({"stage": [{"section": [{"answer_area": [{"circle": [0, 0, 0]}]}]}]})",
                    "answer_area[0].circle: the radius is not above 0"},
+        // A circle wider than the picture is tall would take taps anywhere on it.
+        BrokenText{"AreaCircleLargerThanThePicture",
+                   R"({"stage": [{"section": [{"answer_area": [{"circle": [0, 0, 400.5]}]}]}]})",
+                   "answer_area[0].circle: the radius 400.5 is larger than the picture (at most 400)"},
+        BrokenText{"AreaCircleOfTheLargestWholeRadius",
+                   R"({"stage": [{"section": [{"answer_area": [{"circle": [0, 0, 18446744073709551615]}]}]}]})",
+                   "answer_area[0].circle: the radius 18446744073709551615 is larger than the picture"},
         BrokenText{"AreaPolygonOfTwoCorners",
                    R"({"stage": [{"section": [{"answer_area": [{"polygon": [[0, 0], [9, 9]]}]}]}]})",
                    "answer_area[0].polygon: holds 2 corners, expected 3 to 64"},

@@ -230,6 +230,35 @@ TEST_F(PlayTest, ASectionWithAnAnswerAreaTakesATapAnywhereInsideItAndNowhereElse
     }
 }
 
+// Section 1.1.4 of the fixture is played on a picture of its own; the others of chapter 1.1 on
+// their chapter's. Either way a tap is judged by the section's own answer.
+TEST_F(PlayTest, ASectionWithAPictureOfItsOwnShowsItAndTheOthersTheirChapters) {
+    const struct {
+        const char* name;
+        int section;
+        const char* picture;
+        Vec2 offset;  // of the tap from the section's answer point
+        bool right;
+    } cases[] = {
+        {"its own picture, on its point", 4, "Texture/Image/illust/P1_1_4", {10, -10}, true},
+        {"its own picture, 50 beside its point", 4, "Texture/Image/illust/P1_1_4", {0, -50}, false},
+        {"none of its own: the chapter's", 3, "Texture/Image/illust/Stage1_1", {0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch(Store(100, OpenUpTo(1, 1, 4)));
+        manager().progress().SetCurrentSectionId(4);
+        manager().progress().SetCurrentSectionId(c.section);  // from the one with a picture of its own, too
+        EXPECT_EQ(Node(kPicture).GetComponent<engine::Image>()->sprite(), c.picture);
+        TapPicture(AnswerPoint(1, c.section) + c.offset);
+        Answer();
+        game->Frames(60);
+        EXPECT_EQ(Shown(PanelName::RigthtPanel), c.right);
+        EXPECT_EQ(Shown(PanelName::NotPanel), !c.right);
+        game.reset();
+    }
+}
+
 TEST_F(PlayTest, AWrongAnswerCanTakeStaminaBelowZeroAndThenThePromptStopsTheNext) {
     Launch(Store(3));
     game->Frames(150);  // the stamina label is filled 2.5 s after the start
