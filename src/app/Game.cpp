@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
-#include "core/GameDataManager.h"
+#include "core/GameServices.h"
+#include "core/LocalizationManager.h"
 #include "core/UIGameManager.h"
 #include "engine/Layout.h"
 #include "navigation/BackKeyNavigation.h"
@@ -27,7 +28,6 @@
 #include "services/ADRet.h"
 #include "services/Ad2Panel.h"
 #include "services/AdmobInterface.h"
-#include "core/LocalizationManager.h"
 #include "services/Inter.h"
 #include "services/LocalizationText.h"
 #include "services/NetConnect.h"
@@ -124,26 +124,27 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Register<RcommendPanel>();
 }
 
-json StateJson() {
-    const UIGameManager* m = UIGameManager::_instance.get();
+json StateJson(engine::Engine& e) {
+    const GameServices& shared = GameServices::Of(e);
+    const UIGameManager* m = shared.FindManager();
     if (!m) return json::object();
     return {
-        {"CurrentJsonId", m->CurrentJsonId()},
-        {"CurrentStageId", m->CurrentStageId()},
-        {"CurrentSectionId", m->CurrentSectionId()},
-        {"maxJsonId", m->maxJsonId},
-        {"maxStageId", m->maxStageId},
-        {"maxSectionId", m->maxSectionId},
-        {"tili", m->tili},
-        {"naozi", m->naozi},
-        {"language", m->language},
-        {"isShow", m->isShow},
-        {"openAnswer", m->openAnswer},
-        {"Openlevel", m->Openlevel},
-        {"interfaceLanguage", LocalizationManager::GetInstance().language},
-        {"currentSection", SectionJson(*m->currentSection)},
-        {"currentStage", StageJson(*m->currentStage)},
-        {"files", m->jsonDataList ? FilesJson(*m->jsonDataList) : json(nullptr)},
+        {"CurrentJsonId", m->progress().CurrentJsonId()},
+        {"CurrentStageId", m->progress().CurrentStageId()},
+        {"CurrentSectionId", m->progress().CurrentSectionId()},
+        {"maxJsonId", m->progress().maxJsonId()},
+        {"maxStageId", m->progress().maxStageId()},
+        {"maxSectionId", m->progress().maxSectionId()},
+        {"tili", m->counters().tili()},
+        {"naozi", m->counters().naozi()},
+        {"language", m->language()},
+        {"isShow", m->isShow()},
+        {"openAnswer", m->openAnswer()},
+        {"Openlevel", m->Openlevel()},
+        {"interfaceLanguage", shared.texts.language},
+        {"currentSection", SectionJson(*m->progress().currentSection())},
+        {"currentStage", StageJson(*m->progress().currentStage())},
+        {"files", m->levels().jsonDataList ? FilesJson(*m->levels().jsonDataList) : json(nullptr)},
     };
 }
 

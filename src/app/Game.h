@@ -4,6 +4,7 @@
 
 namespace engine {
 class ComponentRegistry;
+class Engine;
 }
 
 namespace velmora {
@@ -15,6 +16,6 @@ inline constexpr std::string_view kSceneLayout = "Layout/Main";
 void RegisterComponents(engine::ComponentRegistry& registry);
 
 // The game's state for the script runner's `state` command: {} until a game manager exists.
-nlohmann::json StateJson();
+nlohmann::json StateJson(engine::Engine& e);
 
 }  // namespace velmora

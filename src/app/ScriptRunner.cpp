@@ -271,7 +271,7 @@ const ScriptRunner::Command* ScriptRunner::FindCommand(std::string_view name) {
                                      : engine::DumpScene(engine.scene()));
          }},
         {"state", 0, 0, "state",
-         [](ScriptRunner& r, engine::Engine&, GameSession&, const Args&) { r.Print(velmora::StateJson()); }},
+         [](ScriptRunner& r, engine::Engine& e, GameSession&, const Args&) { r.Print(velmora::StateJson(e)); }},
         {"prefs", 0, 0, "prefs",
          [](ScriptRunner& r, engine::Engine& engine, GameSession&, const Args&) { r.Print(engine.prefs().ToJson()); }},
         {"opened", 0, 0, "opened",

@@ -10,7 +10,7 @@ void BasePanel::Start() { canvasGroup_ = &node().AddComponent<engine::CanvasGrou
 
 void BasePanel::StartAs(PanelName name) {
     BasePanel::Start();
-    UIGameManager::Current().AddPanel(name, this);
+    manager().panels().AddPanel(name, this);
 }
 
 void BasePanel::Show() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GameServices.h"
 #include "core/PanelName.h"
 #include "core/ScreenRoles.h"
 #include "engine/Component.h"
@@ -11,7 +12,7 @@ namespace velmora {
 // hidden panel stays active, so its per-frame logic and routines go on running. A shown
 // screen takes the keys when it is on top; one without a close control keeps Escape for
 // the double press that quits.
-class BasePanel : public engine::Component, public KeyedScreen {
+class BasePanel : public GameComponent, public KeyedScreen {
     ENGINE_COMPONENT(BasePanel)
 public:
     virtual void Show();

@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AnswerArea.h"
-#include "core/GameEngine.h"
 #include "core/LevelDataError.h"
 #include "engine/ContentLimits.h"
 #include "engine/Engine.h"
@@ -167,9 +166,8 @@ json ParseText(std::string_view text) {
     return std::move(read.value);
 }
 
-void LogError(std::string_view source, const std::string& what) {
-    if (auto* e = TryGameEngine())
-        e->log().Error((source.empty() ? std::string("level data") : std::string(source)) + ": " + what);
+void LogError(engine::Log* log, std::string_view source, const std::string& what) {
+    if (log) log->Error((source.empty() ? std::string("level data") : std::string(source)) + ": " + what);
 }
 
 }  // namespace
@@ -196,7 +194,7 @@ int GameDataManager::UpdateStageNum(const std::optional<std::string>& text, std:
     try {
         stageConfig = std::make_shared<StageConfigData>(ParseStageConfig(*text));
     } catch (const LevelDataError& e) {
-        LogError(source, e.what());
+        LogError(log, source, e.what());
         return 0;
     }
     return 1;
@@ -207,7 +205,7 @@ int GameDataManager::UpdateData(const std::optional<std::string>& text, std::str
     try {
         jsonData = ParseJsonData(*text);
     } catch (const LevelDataError& e) {
-        LogError(source, e.what());
+        LogError(log, source, e.what());
         return 0;
     }
     jsonDataList->push_back(jsonData);

@@ -6,15 +6,22 @@
 #include <vector>
 
 #include "core/JsonData.h"
-#include "core/Singleton.h"
 #include "core/StageConfigData.h"
+
+namespace engine {
+class Log;
+}
 
 namespace velmora {
 
-// Parses the level-data texts and owns what they hold. One per process: it outlives scene
-// reloads, so a reloaded scene appends to the same list unless someone empties it first.
-class GameDataManager : public Singleton<GameDataManager> {
+// Parses the level-data texts and owns what they hold. The game's shared set (GameServices)
+// holds the one in use: it outlives scene reloads, so a reloaded scene appends to the same
+// list unless someone empties it first.
+class GameDataManager {
 public:
+    // Where a text that is not a valid record is reported; null: nowhere.
+    engine::Log* log = nullptr;
+
     // Both return 0 and change nothing for an absent or empty text. A text that is not a
     // valid record of its kind also returns 0 and changes nothing, after one error-log line
     // naming `source` and what the reader found wrong.

@@ -32,7 +32,8 @@ private:
     std::vector<Subscriber> subscribers_;
 };
 
-// What the game manager tells the screens.
+// What the game tells the screens: the game manager of its moves, the question screen of
+// the section title it shows. They live as long as the engine, as the title label does.
 struct GameEvents {
     Notification<> sectionChanged;     // the current section is another one
     Notification<> stageChanged;       // the current chapter is another one
@@ -42,6 +43,7 @@ struct GameEvents {
     Notification<bool> soundSwitched;  // the sound switch was pressed; true when it is on now
     Notification<int> staminaChanged;      // the stamina count is this now
     Notification<int> brainPointsChanged;  // the brain points are this now
+    Notification<> titleChanged;           // the question screen shows a new section title
 };
 
 }  // namespace velmora

@@ -1,13 +1,12 @@
 #include "core/LocalizationManager.h"
 
-#include "core/GameEngine.h"
 #include "core/PersonData.h"
 #include "engine/Engine.h"
 
 namespace velmora {
 
-std::string LocalizationManager::GetLanguage() {
-    switch (GameEngine().platform().systemLanguage()) {
+std::string LocalizationManager::GetLanguage(engine::SystemLanguage system) {
+    switch (system) {
         case engine::SystemLanguage::Chinese:
         case engine::SystemLanguage::ChineseSimplified:
             return chinese;
@@ -20,11 +19,10 @@ std::string LocalizationManager::GetLanguage() {
     }
 }
 
-void LocalizationManager::Init() {
+void LocalizationManager::Init(engine::Engine& e) {
     dic.clear();
-    engine::Engine& e = GameEngine();
     std::string stored = e.prefs().GetString(PersonData::interfaceLanguage);
-    language = stored.empty() ? GetLanguage() : stored;
+    language = stored.empty() ? GetLanguage(e.platform().systemLanguage()) : stored;
     if (auto text = e.resources().LoadText(language, engine::ResourceKind::Language)) AddEntries(*text);
 }
 
@@ -42,13 +40,11 @@ std::string LocalizationManager::Text(const std::string& key, const std::string&
     return text;
 }
 
-engine::Routine LocalizationManager::Read() {
-    engine::Resources& resources = GameEngine().resources();
+engine::Routine LocalizationManager::Read(engine::Resources& resources) {
     auto request = resources.RequestRaw(resources.rawFolderPath() + "/" + language);
     co_await engine::WaitFor{*request};
-    // The instance outlives every scene, but look it up again rather than keep `this`
-    // across the wait.
-    GetInstance().AddEntries(request->text());
+    // The dictionary outlives every scene, and with it the routine, which ends with its node.
+    AddEntries(request->text());
 }
 
 void LocalizationManager::AddEntries(std::string_view fileText) {

@@ -5,28 +5,31 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/Singleton.h"
+#include "engine/Platform.h"
 #include "engine/Routine.h"
+
+namespace engine {
+class Engine;
+class Resources;
+}  // namespace engine
 
 namespace velmora {
 
 // The interface dictionary: texts by key from the language file of the interface language.
-// One per process, surviving scene reloads.
-class LocalizationManager : public Singleton<LocalizationManager> {
+// The game's shared set (GameServices) holds the one in use, surviving scene reloads.
+class LocalizationManager {
 public:
     static constexpr const char* chinese = "Chinese";
     static constexpr const char* english = "English";
     static constexpr const char* japanese = "Japanese.txt";
     static constexpr const char* russian = "Russian.txt";
 
-    static LocalizationManager& GetInstance() { return Instance(); }
-
     // The language value for the device's system language.
-    static std::string GetLanguage();
+    static std::string GetLanguage(engine::SystemLanguage system);
 
     // Picks the language ("Language" in the store, else the system default) and loads its
     // file through the resources, replacing the dictionary.
-    void Init();
+    void Init(engine::Engine& e);
     // The text of a key; nothing when the dictionary has no such key.
     std::optional<std::string> GetValue(const std::string& key) const;
     // The text of a key as a label shows it: empty when the key is missing.
@@ -34,7 +37,7 @@ public:
     // The same with "{0}" in it replaced by arg ("Stage.{0}", "第{0}章").
     std::string Text(const std::string& key, const std::string& arg) const;
     // Reads the language file of the raw-file folder and adds the keys still missing.
-    engine::Routine Read();
+    engine::Routine Read(engine::Resources& resources);
 
     // Adds the entries of a language file: one per line feed, key before the first "=",
     // text up to the second; a key already present keeps its text. Entries without "="

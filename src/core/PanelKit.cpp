@@ -40,10 +40,7 @@ void ShowPicture(engine::Image& image, const std::string& resourcePath) {
     image.color.a = image.sprite() ? 1.f : 0.f;
 }
 
-void SwitchSound() {
-    UIGameManager& m = UIGameManager::Current();
-    m.events().soundSwitched.Emit(m.ToggleSound());
-}
+void SwitchSound(UIGameManager& m) { m.events().soundSwitched.Emit(m.sound().ToggleSound()); }
 
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
     if (engine::Text* t = label.get()) t->SetText(std::move(text));

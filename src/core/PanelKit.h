@@ -49,9 +49,11 @@ std::string PicturePath(std::string_view folder, std::string_view fileName);
 // empty instead of a blank quad.
 void ShowPicture(engine::Image& image, const std::string& resourcePath);
 
+class UIGameManager;
+
 // Flips the sound and tells the screens, so both music icons come in step: the start menu
 // and the settings screen each keep one, and a press on either changes both.
-void SwitchSound();
+void SwitchSound(UIGameManager& m);
 
 void SetText(const engine::Ref<engine::Text>& label, std::string text);
 void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable);

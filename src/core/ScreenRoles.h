@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Component.h"
+#include "core/GameServices.h"
 
 namespace velmora {
 
@@ -20,7 +20,7 @@ protected:
 };
 
 // The game picture, as the settings screen's marker switch sees it.
-class MarkedPicture : public engine::Component {
+class MarkedPicture : public GameComponent {
 public:
     // Hides or shows the red point and the answer button.
     virtual void ChangeClickWay() = 0;

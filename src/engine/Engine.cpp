@@ -7,7 +7,6 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
 
 std::unique_ptr<Prefs> MakePrefs(const EngineOptions& o, Log& log) {
     if (o.dataDir.empty()) return std::make_unique<Prefs>(log);
@@ -34,9 +33,7 @@ Engine::Engine(EngineOptions options, Log& log, Platform& platform)
       layouts_(*this),
       events_(*this),
       random_(static_cast<std::mt19937::result_type>(options_.seed)),
-      scene_(std::make_unique<Scene>(*this)),
-      previous_(g_current) {
-    g_current = this;
+      scene_(std::make_unique<Scene>(*this)) {
     host_->Attach(time_, log_);
 }
 
@@ -45,7 +42,6 @@ Engine::~Engine() {
     scene_.reset();
     ForgetAll();
     host_->Detach();
-    g_current = previous_;
 }
 
 void Engine::ForgetAll() {
@@ -55,13 +51,6 @@ void Engine::ForgetAll() {
         kept_.pop_back();
     }
 }
-
-Engine& Engine::Current() {
-    if (!g_current) throw std::logic_error("no engine is running");
-    return *g_current;
-}
-
-Engine* Engine::TryCurrent() { return g_current; }
 
 bool Engine::Launch(std::string_view sceneLayout) {
     sceneLayout_ = std::string(sceneLayout);

@@ -53,17 +53,13 @@ private:
 };
 
 // The platform layer in one place: scene, clock, input, events, scheduler, store,
-// resources and services. One engine runs at a time; Engine::Current() reaches it from
-// code that is not a component (the game's plain singletons).
+// resources and services. What needs it is handed it, or reaches it through its component.
 class Engine {
 public:
     Engine(EngineOptions options, Log& log, Platform& platform);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-
-    static Engine& Current();
-    static Engine* TryCurrent();
 
     // Loads the scene layout and runs creation steps, then start steps: the game as it
     // stands when a player's launch is done, before its first frame.
@@ -175,7 +171,6 @@ private:
     bool shutDown_ = false;
     std::string sceneLayout_;
     bool reloadPending_ = false;
-    Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

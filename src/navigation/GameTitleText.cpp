@@ -9,8 +9,6 @@
 
 namespace velmora {
 
-engine::Ref<GameTitleText> GameTitleText::instance;
-
 void GameTitleText::Describe(engine::Bindings& b) {
     BasePanel::Describe(b);
     b.Field("TitleText", &GameTitleText::TitleText);
@@ -19,36 +17,32 @@ void GameTitleText::Describe(engine::Bindings& b) {
 }
 
 void GameTitleText::Awake() {
-    if (!instance.get()) {
-        instance = this;
-        UIGameManager::titleChanged.Subscribe(*this, [this] { UpdateTitleText(); });
+    if (game().TakeOnly(*this)) {
+        game().events.titleChanged.Subscribe(*this, [this] { UpdateTitleText(); });
         authored_ = node().rect();
         node().scene().KeepAcrossLoads(node());
-    } else if (instance.get() != this) {
+    } else {
         node().Destroy();
     }
 }
 
 void GameTitleText::UpdateTitleText() {
-    const UIGameManager& m = UIGameManager::Current();
-    SetText(TitleText, std::to_string(m.CurrentStageId()) + "." + std::to_string(m.CurrentSectionId()) + "[" +
-                           m.currentSection->sectionName + "]");
+    const UIGameManager& m = manager();
+    SetText(TitleText, std::to_string(m.progress().CurrentStageId()) + "." +
+                           std::to_string(m.progress().CurrentSectionId()) + "[" +
+                           m.progress().currentSection()->sectionName + "]");
 }
 
-void GameTitleText::OpenLog() { UIGameManager::Current().OpenPanel(PanelName::LogPanel); }
+void GameTitleText::OpenLog() { manager().panels().OpenPanel(PanelName::LogPanel); }
 
 void GameTitleText::Update() {
     // It belongs to the game screen of whichever scene is loaded, and gives way to the
     // chapter intro, which has a title of its own.
     bool shown = false;
-    if (const UIGameManager* m = UIGameManager::_instance.get(); m && m->panelList) {
-        auto isShown = [m](PanelName name) {
-            auto it = m->panelList->find(name);
-            return it != m->panelList->end() && it->second && it->second->IsShow();
-        };
-        shown = isShown(PanelName::GamePanel) && !isShown(PanelName::StageStrart);
-        auto game = m->panelList->find(PanelName::GamePanel);
-        if (game != m->panelList->end() && game->second) FollowGameScreen(game->second->node());
+    if (const UIGameManager* m = game().FindManager()) {
+        const PanelRegistry& panels = m->panels();
+        shown = panels.IsShown(PanelName::GamePanel) && !panels.IsShown(PanelName::StageStrart);
+        if (const BasePanel* gameScreen = panels.FindPanel(PanelName::GamePanel)) FollowGameScreen(gameScreen->node());
     }
     if (engine::CanvasGroup* group = canvasGroup()) {
         group->alpha = shown ? 1.f : 0.f;

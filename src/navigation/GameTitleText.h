@@ -11,7 +11,6 @@ class GameTitleText : public BasePanel {
     ENGINE_COMPONENT(GameTitleText)
 public:
     engine::Ref<engine::Text> TitleText;
-    static engine::Ref<GameTitleText> instance;
 
     void UpdateTitleText();
     // The diary button's: opens the diary of the current scene.

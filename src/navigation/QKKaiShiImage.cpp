@@ -51,7 +51,7 @@ void QKKaiShiImage::Update() {
     timer += engine().time().deltaTime;
     // Sixty frames of a sixtieth add up to a hair under one in a float; they are a second.
     if (timer + kTimeSlack >= 1.0f) {
-        UIGameManager::Current().OpenPanel(PanelName::StartGamePanel);
+        manager().panels().OpenPanel(PanelName::StartGamePanel);
         PlayAni();
     }
     const auto* picture = node().GetComponent<engine::Image>();

@@ -79,7 +79,7 @@ void QKLogPanel::Slide(float to, std::function<void()> done) {
 
 void QKLogPanel::Show() {
     BasePanel::Show();
-    if (UIGameManager::_instance.get()) Init();
+    if (game().FindManager()) Init();
     Slide(kInX, [this] { SetActive(dd, true); });
 }
 
@@ -92,8 +92,8 @@ void QKLogPanel::Init() {
     if (gameObjects[0].get())
         for (auto& entry : gameObjects)
             if (engine::Node* n = entry.get()) n->Destroy();
-    const UIGameManager& m = UIGameManager::Current();
-    const std::vector<SectionData>& sections = m.currentStage->section;
+    const UIGameManager& m = manager();
+    const std::vector<SectionData>& sections = m.progress().currentStage()->section;
     engine::Node* parent = content.get();
     for (size_t i = 0; i < gameObjects.size(); ++i) {
         gameObjects[i] = {};
@@ -117,9 +117,9 @@ void QKLogPanel::Init() {
 }
 
 void QKLogPanel::Hide2() {
-    const UIGameManager& m = UIGameManager::Current();
-    const std::vector<SectionData>& sections = m.currentStage->section;
-    const int current = m.CurrentSectionId();
+    const UIGameManager& m = manager();
+    const std::vector<SectionData>& sections = m.progress().currentStage()->section;
+    const int current = m.progress().CurrentSectionId();
     for (auto& entry : gameObjects) SetActive(entry, true);
     for (size_t i = 0; i < gameObjects.size(); ++i) {
         const int number = static_cast<int>(i) + 1;

@@ -9,9 +9,8 @@
 namespace velmora {
 
 namespace {
-std::shared_ptr<SectionData> SectionOf(int questionId) {
-    const UIGameManager& m = UIGameManager::Current();
-    return m.GetSection(questionId, m.CurrentStageId(), m.CurrentJsonId());
+std::shared_ptr<SectionData> SectionOf(const UIGameManager& m, int questionId) {
+    return m.levels().GetSection(questionId, m.progress().CurrentStageId(), m.progress().CurrentJsonId());
 }
 
 void ShowImage(const engine::Ref<engine::Image>& image, bool shown) {
@@ -23,7 +22,7 @@ void QKQuestion::Describe(engine::Bindings& b) { b.Method("OnQuestionBtn", &QKQu
 
 void QKQuestion::Init() {
     titleText = ControlAt<engine::Text>(*this, "TitleText");
-    SetText(titleText, LocalizationManager::GetInstance().Text(kTitleKey, std::to_string(questionId)));
+    SetText(titleText, texts().Text(kTitleKey, std::to_string(questionId)));
     content = ControlAt<engine::Text>(*this, "Conent");
     lockImage = ControlAt<engine::Image>(*this, "LockImage");
     prefectImage = ControlAt<engine::Image>(*this, "PrefectImage");
@@ -40,7 +39,7 @@ void QKQuestion::OpenLock() {
 void QKQuestion::OpenPrefectImage() { ShowImage(prefectImage, true); }
 
 void QKQuestion::ChangeQuestionImage() {
-    std::shared_ptr<SectionData> s = SectionOf(questionId);
+    std::shared_ptr<SectionData> s = SectionOf(manager(), questionId);
     if (s->isSectionOpen) {
         OpenLock();
     } else {
@@ -54,28 +53,28 @@ void QKQuestion::ChangeQuestionImage() {
         ShowImage(prefectImage, false);
 }
 
-void QKQuestion::ChangeContentText() { SetText(content, SectionOf(questionId)->sectionName); }
+void QKQuestion::ChangeContentText() { SetText(content, SectionOf(manager(), questionId)->sectionName); }
 
 void QKQuestion::OnPointerClick(const engine::PointerEvent&) {
     const engine::Button* button = questionBtn.get();
     if (!button || button->IsInteractable() || !isActiveAndEnabled()) return;
     // An entry past the chapter's sections has nothing to open.
-    if (SectionOf(questionId)->sectionId == 0) return;
-    Adverts::Current().MakeToast(
-        LocalizationManager::GetInstance().Text("toast_locked_question", std::to_string(questionId - 1)));
+    if (SectionOf(manager(), questionId)->sectionId == 0) return;
+    adverts().MakeToast(texts().Text("toast_locked_question", std::to_string(questionId - 1)));
 }
 
 void QKQuestion::OnQuestionBtn() {
-    UIGameManager& m = UIGameManager::Current();
-    m.SetCurrentSectionId(questionId);
-    m.OpenPanel(PanelName::GamePanel);
-    m.OpenPanel(PanelName::QuestionPanel);
+    UIGameManager& m = manager();
+    m.progress().SetCurrentSectionId(questionId);
+    m.panels().OpenPanel(PanelName::GamePanel);
+    m.panels().OpenPanel(PanelName::QuestionPanel);
     if (questionId == 1) {
-        if (auto* intro = m.GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>()) intro->ChangeAllText();
-        m.OpenPanel(PanelName::StageStrart);
+        if (auto* intro = m.panels().GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>())
+            intro->ChangeAllText();
+        m.panels().OpenPanel(PanelName::StageStrart);
     }
-    m.ClosePanel(PanelName::ShowSectionQuestionPanel);
-    m.ClosePanel(PanelName::ChoiceLevelPanel);
+    m.panels().ClosePanel(PanelName::ShowSectionQuestionPanel);
+    m.panels().ClosePanel(PanelName::ChoiceLevelPanel);
 }
 
 }  // namespace velmora

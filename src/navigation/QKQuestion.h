@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GameServices.h"
 #include "engine/Component.h"
 #include "engine/Widgets.h"
 
@@ -6,7 +7,7 @@ namespace velmora {
 
 // One section of the question list: its label, name, lock and solved marks; choosing it
 // starts play on that section.
-class QKQuestion : public engine::Component, public engine::PointerClickHandler {
+class QKQuestion : public GameComponent, public engine::PointerClickHandler {
     ENGINE_COMPONENT(QKQuestion)
 public:
     // The title's text, with "{0}" for the number.

@@ -20,9 +20,9 @@ void QKSectionPanel::Start() {
     if (engine::Node* n = ChildAt(*this, "bg/Section Scroll View/Viewport/Content")) contentTrans = n->ref();
     closeBtn = ControlAt<engine::Button>(*this, "bg/Section Scroll View/CloseBtn");
     OnClick(closeBtn.get(), *this, &QKSectionPanel::OnCloseBtn);
-    UIGameManager& m = UIGameManager::Current();
-    m.AddPanel(PanelName::SectionPanel, this);
-    m.ClosePanel(PanelName::ChoiceLevelPanel);
+    UIGameManager& m = manager();
+    m.panels().AddPanel(PanelName::SectionPanel, this);
+    m.panels().ClosePanel(PanelName::ChoiceLevelPanel);
     Hide();
 }
 

@@ -62,7 +62,7 @@ void QKShowQuestionPanel::UpdateQuestion() {
 }
 
 bool QKShowQuestionPanel::StepBack() {
-    return UIGameManager::Current().GetPanel<QKXuanGuanPanel>(PanelName::ChoiceLevelPanel).StepBack();
+    return manager().panels().GetPanel<QKXuanGuanPanel>(PanelName::ChoiceLevelPanel).StepBack();
 }
 
 }  // namespace velmora

@@ -56,19 +56,19 @@ void QKStage::UpdateAllInfo() {
 }
 
 void QKStage::OpenTitle() {
-    const bool open = (UIGameManager::Current().maxJsonId >= stageId && stageId == 1) || stageId == 2 || stageId == 3;
+    const bool open = (manager().progress().maxJsonId() >= stageId && stageId == 1) || stageId == 2 || stageId == 3;
     SetActive(bg, !open);
     SetInteractable(stageTitle, open);
     SetInteractable(continueBtn, open);
 }
 
 void QKStage::OnContinueBtn() {
-    UIGameManager& m = UIGameManager::Current();
-    auto* panel = m.GetObj(PanelName::SectionPanel).GetComponent<QKSectionPanel>();
+    UIGameManager& m = manager();
+    auto* panel = m.panels().GetObj(PanelName::SectionPanel).GetComponent<QKSectionPanel>();
     if (!panel) throw std::logic_error("the SectionPanel panel's node has no QKSectionPanel");
     panel->stageId = stageId;
-    m.OpenPanel(PanelName::SectionPanel);
-    panel->UpdateInfo(m.GetSectionNum(stageId));
+    m.panels().OpenPanel(PanelName::SectionPanel);
+    panel->UpdateInfo(m.levels().GetSectionNum(stageId));
 }
 
 }  // namespace velmora

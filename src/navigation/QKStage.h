@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GameServices.h"
 #include "engine/Component.h"
 #include "engine/Widgets.h"
 #include "navigation/QKZhangJie.h"
@@ -9,7 +10,7 @@ namespace velmora {
 // slots for its first four chapters. Its node is named "Stage" and the file number. The
 // node alone is cheap; its children come from the template when it nears the list's window
 // or when something looks inside it, and go when it leaves.
-class QKStage : public engine::Component, public engine::ChildrenOnDemand {
+class QKStage : public GameComponent, public engine::ChildrenOnDemand {
     ENGINE_COMPONENT(QKStage)
 public:
     engine::Ref<engine::Button> stageTitle;

@@ -23,8 +23,7 @@ void QKStartGamePanel::Describe(engine::Bindings& b) {
 
 void QKStartGamePanel::Start() {
     StartAs(PanelName::StartGamePanel);
-    UIGameManager::Current().events().soundSwitched.Subscribe(*this,
-                                                              [this](bool on) { on ? MusicOn() : MusicOff(); });
+    manager().events().soundSwitched.Subscribe(*this, [this](bool on) { on ? MusicOn() : MusicOff(); });
     startBtn = ControlAt<engine::Button>(*this, "bg/StartBtn");
     reviewBtn = ControlAt<engine::Button>(*this, "bg/ReviewBtn");
     musicBtn = ControlAt<engine::Button>(*this, "bg/MusicBtn");
@@ -33,43 +32,34 @@ void QKStartGamePanel::Start() {
     OnClick(reviewBtn.get(), *this, &QKStartGamePanel::OnReviewBtn);
     OnClick(musicBtn.get(), *this, &QKStartGamePanel::OnMusicBtn);
     OnClick(openBtn.get(), *this, &QKStartGamePanel::OnOpenBtn);
-    if (!UIGameManager::Current().SoundOn()) MusicOff();
+    if (!manager().sound().SoundOn()) MusicOff();
     Hide();
 }
 
 void QKStartGamePanel::OnStartBtn() {
-    UIGameManager& m = UIGameManager::Current();
+    UIGameManager& m = manager();
     // Once the game is over the saved position is the solved last puzzle: nothing to play
     // there, so the list of cases opens instead.
-    if (engine().prefs().HasKey(PersonData::Over) && m.currentSection->isPrefect) {
-        m.OpenPanel(PanelName::ChoiceLevelPanel);
+    if (engine().prefs().HasKey(PersonData::Over) && m.progress().currentSection()->isPrefect) {
+        m.panels().OpenPanel(PanelName::ChoiceLevelPanel);
         Hide();
         return;
     }
-    m.OpenPanel(PanelName::GamePanel);
-    m.OpenPanel(PanelName::QuestionPanel);
-    if (m.CurrentSectionId() == 1) m.OpenPanel(PanelName::StageStrart);
+    m.panels().OpenPanel(PanelName::GamePanel);
+    m.panels().OpenPanel(PanelName::QuestionPanel);
+    if (m.progress().CurrentSectionId() == 1) m.panels().OpenPanel(PanelName::StageStrart);
     Hide();
 }
 
-void QKStartGamePanel::OnOpenBtn() {
-    UIGameManager& m = UIGameManager::Current();
-    if (m.jsonDataList)
-        for (JsonData& file : *m.jsonDataList)
-            for (StageData& stage : file.stage) {
-                stage.isStageOpen = true;
-                for (SectionData& s : stage.section) s.isSectionOpen = true;
-            }
-    m.maxJsonId = 2;
-}
+void QKStartGamePanel::OnOpenBtn() { manager().progress().OpenAll(); }
 
-void QKStartGamePanel::OnReviewBtn() { engine().platform().OpenURL(UIGameManager::Current().storePage); }
+void QKStartGamePanel::OnReviewBtn() { engine().platform().OpenURL(manager().links().storePage); }
 
-void QKStartGamePanel::OnUtextBtn() { engine().platform().OpenURL(UIGameManager::Current().userAgreement); }
+void QKStartGamePanel::OnUtextBtn() { engine().platform().OpenURL(manager().links().userAgreement); }
 
-void QKStartGamePanel::OnPtextBtn() { engine().platform().OpenURL(UIGameManager::Current().privacyPolicy); }
+void QKStartGamePanel::OnPtextBtn() { engine().platform().OpenURL(manager().links().privacyPolicy); }
 
-void QKStartGamePanel::OnMusicBtn() { SwitchSound(); }
+void QKStartGamePanel::OnMusicBtn() { SwitchSound(manager()); }
 
 void QKStartGamePanel::MusicOn() {
     if (auto* image = music.get()) image->SetSprite(kMusicOnPicture);

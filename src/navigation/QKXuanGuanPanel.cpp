@@ -30,7 +30,7 @@ void QKXuanGuanPanel::DumpFields(nlohmann::json& out) const {
 
 void QKXuanGuanPanel::Start() {
     StartAs(PanelName::ChoiceLevelPanel);
-    UIGameManager::Current().events().sectionSolved.Subscribe(*this, [this] { AddRigthNum(); });
+    manager().events().sectionSolved.Subscribe(*this, [this] { AddRigthNum(); });
     backBtn = ControlAt<engine::Button>(*this, "BackBtn");
     OnClick(backBtn.get(), *this, &QKXuanGuanPanel::OnBackBtn);
     if (engine::Node* n = ChildAt(*this, "Stage Scroll View/Viewport/Content")) contentTrans = n->ref();
@@ -43,22 +43,21 @@ void QKXuanGuanPanel::Start() {
 }
 
 void QKXuanGuanPanel::AllRightNumber() {
-    const UIGameManager& m = UIGameManager::Current();
-    if (!m.stageconfig) return;
+    const LevelData& levels = manager().levels();
+    if (!levels.stageconfig) return;
     // An index may claim as many chapters as an int holds; the count stops at the limit.
     int64_t total = allRightNum;
-    for (const UseStageData& entry : m.stageconfig->stage)
-        if (entry.stageId <= m.stageconfig->stageNum) total += 4 * static_cast<int64_t>(entry.sectionNum);
+    for (const UseStageData& entry : levels.stageconfig->stage)
+        if (entry.stageId <= levels.stageconfig->stageNum) total += 4 * static_cast<int64_t>(entry.sectionNum);
     allRightNum = static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int>::min(),
                                                        std::numeric_limits<int>::max()));
 }
 
 void QKXuanGuanPanel::Init() {
-    UIGameManager& m = UIGameManager::Current();
+    const LevelData& levels = manager().levels();
     engine::Node* parent = contentTrans.get();
     // One item per file the index lists, however many its stageNum claims.
-    const int files =
-        m.stageconfig ? std::min(m.stageconfig->stageNum, static_cast<int>(m.stageconfig->stage.size())) : 0;
+    const int files = levels.stageconfig ? std::min(levels.stageconfig->stageNum, levels.IndexEntries()) : 0;
     for (int i = 1; parent && i <= files; ++i) {
         engine::Node* item = engine().layouts().InstantiateRoot(stageObj, *parent);
         if (!item) {
@@ -74,11 +73,11 @@ void QKXuanGuanPanel::Init() {
         stage->Init();
         stageList.emplace_back(stage);
     }
-    if (m.jsonDataList) {
-        const int entries = m.stageconfig ? static_cast<int>(m.stageconfig->stage.size()) : 0;
-        for (int f = 0; f < static_cast<int>(m.jsonDataList->size()) && f < entries; ++f) {
-            const int chapters = m.GetSectionNum(f + 1);
-            for (const StageData& stage : (*m.jsonDataList)[static_cast<size_t>(f)].stage)
+    if (levels.jsonDataList) {
+        const int entries = levels.IndexEntries();
+        for (int f = 0; f < static_cast<int>(levels.jsonDataList->size()) && f < entries; ++f) {
+            const int chapters = levels.GetSectionNum(f + 1);
+            for (const StageData& stage : (*levels.jsonDataList)[static_cast<size_t>(f)].stage)
                 for (const SectionData& s : stage.section)
                     if (stage.stageId <= chapters && s.isPrefect) ++rightNum;
         }
@@ -110,15 +109,15 @@ void QKXuanGuanPanel::Show() {
 }
 
 void QKXuanGuanPanel::OnBackBtn() {
-    UIGameManager& m = UIGameManager::Current();
-    if (!m.GetPanel<QKSectionPanel>(PanelName::SectionPanel).IsShow() &&
-        m.GetPanel<QKShowQuestionPanel>(PanelName::ShowSectionQuestionPanel).IsShow()) {
+    UIGameManager& m = manager();
+    if (!m.panels().GetPanel<QKSectionPanel>(PanelName::SectionPanel).IsShow() &&
+        m.panels().GetPanel<QKShowQuestionPanel>(PanelName::ShowSectionQuestionPanel).IsShow()) {
         SetActive(StageScrollView(), true);
-        m.ClosePanel(PanelName::ShowSectionQuestionPanel);
+        m.panels().ClosePanel(PanelName::ShowSectionQuestionPanel);
         return;
     }
-    m.ClosePanel(PanelName::SectionPanel);
-    m.OpenPanel(PanelName::StartGamePanel);
+    m.panels().ClosePanel(PanelName::SectionPanel);
+    m.panels().OpenPanel(PanelName::StartGamePanel);
     Hide();
 }
 

@@ -36,14 +36,14 @@ void QKZhangJie::Init() {
 }
 
 void QKZhangJie::ChangeSectionInfo() {
-    SetText(titleText, LocalizationManager::GetInstance().Text(kTitleKey, std::to_string(sectionId)));
-    SetText(content, UIGameManager::Current().GetStage(sectionId, stageId)->stageName);
+    SetText(titleText, texts().Text(kTitleKey, std::to_string(sectionId)));
+    SetText(content, manager().levels().GetStage(sectionId, stageId)->stageName);
     ChangeSectionImage();
 }
 
 bool QKZhangJie::HoldsAChapter() const {
     // Held: a missing file is a fresh empty record that would die before the loop ran.
-    const std::shared_ptr<JsonData> file = UIGameManager::Current().GetJsonInfo(stageId);
+    const std::shared_ptr<JsonData> file = manager().levels().GetJsonInfo(stageId);
     for (const StageData& chapter : file->stage)
         if (chapter.stageId == sectionId) return true;
     return false;
@@ -60,7 +60,7 @@ void QKZhangJie::ChangeSectionImage() {
         SetInteractable(sectionBtn, false);
         return;
     }
-    if (UIGameManager::Current().GetStage(sectionId, stageId)->isStageOpen) {
+    if (manager().levels().GetStage(sectionId, stageId)->isStageOpen) {
         if (auto* lock = lockImage.get()) lock->node().SetActive(false);
         SetInteractable(sectionBtn, true);
     } else {
@@ -74,24 +74,23 @@ void QKZhangJie::OnPointerClick(const engine::PointerEvent&) {
     // A slot past the file's chapters has nothing to open.
     if (!HoldsAChapter()) return;
     // Chapters open in order; the first of a file opens with the last of the file before.
-    Adverts::Current().MakeToast(
-        sectionId > 1 ? LocalizationManager::GetInstance().Text("toast_locked_chapter", std::to_string(sectionId - 1))
-                      : LocalizationManager::GetInstance().Text("toast_locked_file", std::to_string(stageId - 1)));
+    adverts().MakeToast(sectionId > 1 ? texts().Text("toast_locked_chapter", std::to_string(sectionId - 1))
+                                      : texts().Text("toast_locked_file", std::to_string(stageId - 1)));
 }
 
 void QKZhangJie::OnSectionBtn() {
-    UIGameManager& m = UIGameManager::Current();
-    m.SetCurrentJsonId(stageId);
-    auto* intro = m.GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>();
+    UIGameManager& m = manager();
+    m.progress().SetCurrentJsonId(stageId);
+    auto* intro = m.panels().GetObj(PanelName::StageStrart).GetComponent<QKZhangJieStrart>();
     if (intro) intro->ChangeStageStartImage();
-    m.SetCurrentStageId(sectionId);
+    m.progress().SetCurrentStageId(sectionId);
     if (intro) intro->ChangeAllText();
-    if (auto* list = m.GetObj(PanelName::ShowSectionQuestionPanel).GetComponent<QKShowQuestionPanel>())
+    if (auto* list = m.panels().GetObj(PanelName::ShowSectionQuestionPanel).GetComponent<QKShowQuestionPanel>())
         list->UpdateQuestion();
-    if (auto* chapters = m.GetObj(PanelName::ChoiceLevelPanel).GetComponent<QKXuanGuanPanel>())
+    if (auto* chapters = m.panels().GetObj(PanelName::ChoiceLevelPanel).GetComponent<QKXuanGuanPanel>())
         SetActive(chapters->StageScrollView(), false);
-    m.OpenPanel(PanelName::ShowSectionQuestionPanel);
-    m.ClosePanel(PanelName::SectionPanel);
+    m.panels().OpenPanel(PanelName::ShowSectionQuestionPanel);
+    m.panels().ClosePanel(PanelName::SectionPanel);
 }
 
 }  // namespace velmora

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GameServices.h"
 #include "engine/Component.h"
 #include "engine/Widgets.h"
 
@@ -6,7 +7,7 @@ namespace velmora {
 
 // A chapter slot: on a file item of the chapter list, and each entry of the file chapter
 // panel. Its node is named "Section" and the chapter number; the owner sets the file.
-class QKZhangJie : public engine::Component, public engine::PointerClickHandler {
+class QKZhangJie : public GameComponent, public engine::PointerClickHandler {
     ENGINE_COMPONENT(QKZhangJie)
 public:
     // The title's text, with "{0}" for the number.

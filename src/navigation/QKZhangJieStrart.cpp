@@ -14,7 +14,7 @@ void QKZhangJieStrart::Describe(engine::Bindings& b) {
 
 void QKZhangJieStrart::Start() {
     StartAs(PanelName::StageStrart);
-    UIGameManager& manager = UIGameManager::Current();
+    UIGameManager& manager = this->manager();
     manager.events().fileEntered.Subscribe(*this, [this] { ChangeStageStartImage(); });
     manager.events().chapterEntered.Subscribe(*this, [this] { ChangeAllText(); });
     titleText = ControlAt<engine::Text>(*this, "ShowText/Title");
@@ -25,20 +25,20 @@ void QKZhangJieStrart::Start() {
 
 void QKZhangJieStrart::ChangeStageStartImage() {
     if (auto* image = startStageImage.get())
-        ShowPicture(*image, "Texture/case/" + std::to_string(UIGameManager::Current().CurrentJsonId() - 1));
+        ShowPicture(*image, "Texture/case/" + std::to_string(manager().progress().CurrentJsonId() - 1));
 }
 
 void QKZhangJieStrart::ChangeAllText() {
-    const UIGameManager& m = UIGameManager::Current();
-    const int n = m.CurrentStageId();
+    const UIGameManager& m = manager();
+    const int n = m.progress().CurrentStageId();
     const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
     // The Chinese code keeps its own title; every other takes the interface language's.
-    str = m.language == "Cn" ? "日记." + number : LocalizationManager::GetInstance().Text(kTitleKey, number);
+    str = m.language() == "Cn" ? "日记." + number : texts().Text(kTitleKey, number);
     SetText(titleText, str);
     ChangeContext();
 }
 
-void QKZhangJieStrart::ChangeContext() { SetText(contentText, UIGameManager::Current().currentStage->stageName); }
+void QKZhangJieStrart::ChangeContext() { SetText(contentText, manager().progress().currentStage()->stageName); }
 
 void QKZhangJieStrart::OnPointerClick(const engine::PointerEvent&) { Hide(); }
 

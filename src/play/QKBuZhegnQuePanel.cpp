@@ -6,13 +6,13 @@
 namespace velmora {
 
 void QKBuZhegnQuePanel::Show() {
-    Adverts::Current().HideBanner();
+    adverts().HideBanner();
     BasePanel::Show();
 }
 
 void QKBuZhegnQuePanel::OnCloseBtn() {
-    Adverts::Current().ShowBanner();
-    UIGameManager::Current().OpenPanel(PanelName::WrongPanel);
+    adverts().ShowBanner();
+    manager().panels().OpenPanel(PanelName::WrongPanel);
     Hide();
 }
 

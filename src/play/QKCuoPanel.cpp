@@ -8,6 +8,14 @@
 
 namespace velmora {
 
+namespace {
+// The wrong-answer screen of the scene loaded now, if it has one.
+QKCuoPanel* ReloadedScreen(const GameServices& shared) {
+    UIGameManager* m = shared.FindManager();
+    return m ? dynamic_cast<QKCuoPanel*>(m->panels().FindPanel(PanelName::WrongPanel)) : nullptr;
+}
+}  // namespace
+
 void QKCuoPanel::Describe(engine::Bindings& b) {
     BasePanel::Describe(b);
     b.Method("OnAgainst", &QKCuoPanel::OnAgainst);
@@ -17,10 +25,6 @@ void QKCuoPanel::Describe(engine::Bindings& b) {
     b.Method("OpenAnswer", &QKCuoPanel::OpenAnswer);
     b.Method("CloseADS", &QKCuoPanel::CloseADS);
 }
-
-engine::Ref<QKCuoPanel> QKCuoPanel::instance;
-
-void QKCuoPanel::Awake() { instance = this; }
 
 void QKCuoPanel::Start() {
     StartAs(PanelName::WrongPanel);
@@ -49,37 +53,38 @@ void QKCuoPanel::Show() {
 }
 
 void QKCuoPanel::OnAgainst() {
-    UIGameManager::Current().OpenPanel(PanelName::QuestionPanel);
+    manager().panels().OpenPanel(PanelName::QuestionPanel);
     Hide();
 }
 
 void QKCuoPanel::OnListBtn() {
-    UIGameManager& manager = UIGameManager::Current();
-    manager.OpenPanel(PanelName::ChoiceLevelPanel);
-    manager.ClosePanel(PanelName::GamePanel);
+    UIGameManager& manager = this->manager();
+    manager.panels().OpenPanel(PanelName::ChoiceLevelPanel);
+    manager.panels().ClosePanel(PanelName::GamePanel);
     Hide();
 }
 
 void QKCuoPanel::OnAnswerBtn() {
-    UIGameManager::Current().openAnswer = true;
+    manager().RequestAnswer();
     Hide();
 }
 
 void QKCuoPanel::OnShowAdsBtn() {
     engine::Ref<QKCuoPanel> self(this);
-    const UIGameManager::Position puzzle = UIGameManager::Current().CurrentPosition();
-    Adverts::Current().ShowRewardVideo([self, puzzle] {
+    GameServices* shared = &game();
+    const UIGameManager::Position puzzle = manager().progress().CurrentPosition();
+    adverts().ShowRewardVideo([self, shared, puzzle] {
         if (QKCuoPanel* panel = self.get())
             panel->OpenAnswer();
-        else if (QKCuoPanel* reloaded = instance.get())
+        else if (auto* reloaded = ReloadedScreen(*shared))
             reloaded->KeepAnswerFor(puzzle);
     });
     engine().analytics().Event("OpenAnswer", {{"OpenAnswer", "OpenAnswer"}});
 }
 
 void QKCuoPanel::OpenAnswer() {
-    UIGameManager& manager = UIGameManager::Current();
-    manager.openAnswer = true;
+    UIGameManager& manager = this->manager();
+    manager.RequestAnswer();
     manager.OpenAnswer();
 }
 
@@ -89,15 +94,15 @@ void QKCuoPanel::KeepAnswerFor(UIGameManager::Position puzzle) { bought_ = puzzl
 // it; the question card the start button opens there gives way to it.
 void QKCuoPanel::Update() {
     if (!bought_) return;
-    UIGameManager& manager = UIGameManager::Current();
-    if (manager.CurrentPosition() != *bought_) return;
-    if (!manager.GetPanel<BasePanel>(PanelName::GamePanel).IsShow() ||
-        manager.GetPanel<BasePanel>(PanelName::ChoiceLevelPanel).IsShow() ||
-        manager.GetPanel<BasePanel>(PanelName::StartGamePanel).IsShow())
+    UIGameManager& manager = this->manager();
+    if (manager.progress().CurrentPosition() != *bought_) return;
+    if (!manager.panels().GetPanel<BasePanel>(PanelName::GamePanel).IsShow() ||
+        manager.panels().GetPanel<BasePanel>(PanelName::ChoiceLevelPanel).IsShow() ||
+        manager.panels().GetPanel<BasePanel>(PanelName::StartGamePanel).IsShow())
         return;
     bought_.reset();
-    manager.ClosePanel(PanelName::QuestionPanel);
-    manager.ClosePanel(PanelName::StageStrart);
+    manager.panels().ClosePanel(PanelName::QuestionPanel);
+    manager.panels().ClosePanel(PanelName::StageStrart);
     OpenAnswer();
 }
 

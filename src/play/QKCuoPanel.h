@@ -17,9 +17,6 @@ namespace velmora {
 class QKCuoPanel : public BasePanel {
     ENGINE_COMPONENT(QKCuoPanel)
 public:
-    // The screen of the scene now loaded.
-    static engine::Ref<QKCuoPanel> instance;
-
     engine::Ref<engine::Button> againBtn;
     engine::Ref<engine::Button> listBtn;
     engine::Ref<engine::Button> answerBtn;
@@ -40,7 +37,6 @@ public:
     // The reward of a video asked for on another scene's screen.
     void KeepAnswerFor(UIGameManager::Position puzzle);
 
-    void Awake() override;
     void Update() override;
 
     static void Describe(engine::Bindings& b);

@@ -21,7 +21,7 @@ void QKGamePanel::Describe(engine::Bindings& b) {
 
 void QKGamePanel::Start() {
     StartAs(PanelName::GamePanel);
-    UIGameManager& manager = UIGameManager::Current();
+    UIGameManager& manager = this->manager();
     manager.events().sectionChanged.Subscribe(*this, [this] { ChangeSection(); });
     manager.events().stageChanged.Subscribe(*this, [this] { ChangeImage(); });
     backBtn = ControlAt<engine::Button>(*this, "UI/BackBtn");
@@ -50,16 +50,16 @@ void QKGamePanel::Hide() {
 }
 
 void QKGamePanel::OnBackBtn() {
-    UIGameManager::Current().OpenPanel(PanelName::ChoiceLevelPanel);
+    manager().panels().OpenPanel(PanelName::ChoiceLevelPanel);
     if (QKYouXiImage* picture = gameImage.get()) picture->CloseRedPoint();
     Hide();
 }
 
-void QKGamePanel::OnHintBtn() { UIGameManager::Current().OpenPanel(PanelName::HintPanel); }
+void QKGamePanel::OnHintBtn() { manager().panels().OpenPanel(PanelName::HintPanel); }
 
-void QKGamePanel::OnQuestionBtn() { UIGameManager::Current().OpenPanel(PanelName::QuestionPanel); }
+void QKGamePanel::OnQuestionBtn() { manager().panels().OpenPanel(PanelName::QuestionPanel); }
 
-void QKGamePanel::OnConfigBtn() { UIGameManager::Current().OpenPanel(PanelName::ConfigPanel); }
+void QKGamePanel::OnConfigBtn() { manager().panels().OpenPanel(PanelName::ConfigPanel); }
 
 void QKGamePanel::ChangeImage() {
     if (QKYouXiImage* picture = gameImage.get()) picture->ChangeImage();

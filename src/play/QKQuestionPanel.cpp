@@ -14,7 +14,7 @@ void QKQuestionPanel::Describe(engine::Bindings& b) {
 
 void QKQuestionPanel::Start() {
     StartAs(PanelName::QuestionPanel);
-    UIGameManager::Current().events().sectionChanged.Subscribe(*this, [this] { ChangeInfo(); });
+    manager().events().sectionChanged.Subscribe(*this, [this] { ChangeInfo(); });
     questionText = ControlAt<engine::Text>(*this, "bg/ShowTextBG/ShowText/Viewport/Content/QuestionText");
     titleText = ControlAt<engine::Text>(*this, "bg/ShowTextBG/TitleText");
     closeBtn = ControlAt<engine::Button>(*this, "bg/ShowTextBG/CloseBtn");
@@ -23,17 +23,17 @@ void QKQuestionPanel::Start() {
 }
 
 void QKQuestionPanel::ChangeInfo() {
-    UIGameManager& manager = UIGameManager::Current();
-    const SectionData& section = *manager.currentSection;
+    UIGameManager& manager = this->manager();
+    const SectionData& section = *manager.progress().currentSection();
     if (engine::Text* title = titleText.get())
-        title->SetText(std::to_string(manager.CurrentSectionId()) + "." + section.sectionName);
-    UIGameManager::titleChanged.Emit();
+        title->SetText(std::to_string(manager.progress().CurrentSectionId()) + "." + section.sectionName);
+    game().events.titleChanged.Emit();
     SetText(questionText, section.question);
 }
 
 void QKQuestionPanel::OnCloseBtn() {
     Hide();
-    Adverts::Current().ShowBanner();
+    adverts().ShowBanner();
 }
 
 bool QKQuestionPanel::StepBack() { return Press(closeBtn.get()); }

@@ -16,7 +16,7 @@ void QKReSultPanel::Describe(engine::Bindings& b) {
 
 void QKReSultPanel::Start() {
     StartAs(PanelName::SolvePanel);
-    UIGameManager::Current().events().sectionChanged.Subscribe(*this, [this] { ChangeRightImageAndText(); });
+    manager().events().sectionChanged.Subscribe(*this, [this] { ChangeRightImageAndText(); });
     listBtn = ControlAt<engine::Button>(*this, "ListBtn");
     shareBtn = ControlAt<engine::Button>(*this, "ShareBtn");
     nextBtn = ControlAt<engine::Button>(*this, "NextBtn");
@@ -29,7 +29,7 @@ void QKReSultPanel::Start() {
 }
 
 void QKReSultPanel::ChangeRightImageAndText() {
-    const SectionData& section = *UIGameManager::Current().currentSection;
+    const SectionData& section = *manager().progress().currentSection();
     if (engine::Image* picture = rightImage.get()) {
         picture->SetSprite(PicturePath("Texture/Image/answer/", section.answer_image));
         // A pack's sizes are anyone's: nothing below zero, nothing far beyond the screen.
@@ -48,34 +48,32 @@ void QKReSultPanel::ChangeRightImageAndText() {
 }
 
 void QKReSultPanel::OnListBtn() {
-    UIGameManager& manager = UIGameManager::Current();
-    manager.ClosePanel(PanelName::GamePanel);
-    manager.OpenPanel(PanelName::ChoiceLevelPanel);
+    UIGameManager& manager = this->manager();
+    manager.panels().ClosePanel(PanelName::GamePanel);
+    manager.panels().OpenPanel(PanelName::ChoiceLevelPanel);
     Hide();
 }
 
 void QKReSultPanel::OnShareBtn() {}
 
 void QKReSultPanel::OnNextBtn() {
-    UIGameManager& manager = UIGameManager::Current();
-    if (!manager.currentSection->isPrefect) {
-        manager.currentSection->isPrefect = true;
-        manager.events().sectionSolved.Emit();
-    }
-    const bool last = manager.stageconfig && manager.CurrentSectionId() + 1 > kSectionsPerStage &&
-                      manager.CurrentJsonId() == manager.stageconfig->stageNum &&
-                      manager.CurrentStageId() == manager.GetSectionNum(manager.stageconfig->stageNum);
+    UIGameManager& manager = this->manager();
+    Progress& progress = manager.progress();
+    const LevelData& levels = manager.levels();
+    progress.SolveCurrentSection();
+    const bool last = levels.stageconfig && progress.CurrentSectionId() + 1 > kSectionsPerStage &&
+                      progress.CurrentJsonId() == levels.stageconfig->stageNum &&
+                      progress.CurrentStageId() == levels.GetSectionNum(levels.stageconfig->stageNum);
     if (last) {
-        manager.OpenPanel(PanelName::WaitPanel);
+        manager.panels().OpenPanel(PanelName::WaitPanel);
         engine().prefs().SetInt(PersonData::Over, 1);
     } else {
-        manager.SetCurrentSectionId(manager.CurrentSectionId() + 1);
-        manager.currentSection->isSectionOpen = true;
-        manager.OpenPanel(PanelName::QuestionPanel);
+        progress.MoveToNextSection();
+        manager.panels().OpenPanel(PanelName::QuestionPanel);
     }
     manager.Save();
     Hide();
-    engine().analytics().MissionBegin(std::to_string(manager.CurrentStageId()));
+    engine().analytics().MissionBegin(std::to_string(progress.CurrentStageId()));
 }
 
 bool QKReSultPanel::StepBack() { return Press(nextBtn.get()); }

@@ -13,16 +13,14 @@ void QKTipPanel::Describe(engine::Bindings& b) {
 
 void QKTipPanel::Start() {
     StartAs(PanelName::HintPanel);
-    UIGameManager::Current().events().sectionChanged.Subscribe(*this, [this] { ChanegeHintInfo(); });
+    manager().events().sectionChanged.Subscribe(*this, [this] { ChanegeHintInfo(); });
     hintText = ControlAt<engine::Text>(*this, "bg/HintBg/ShowTextBG/HintText");
     closeBtn = ControlAt<engine::Button>(*this, "bg/HintBg/ShowTextBG/CloseBtn");
     OnClick(closeBtn.get(), *this, &QKTipPanel::OnCloseBtn);
     Hide();
 }
 
-void QKTipPanel::ChanegeHintInfo() {
-    SetText(hintText, UIGameManager::Current().currentSection->hint);
-}
+void QKTipPanel::ChanegeHintInfo() { SetText(hintText, manager().progress().currentSection()->hint); }
 
 void QKTipPanel::OnCloseBtn() { Hide(); }
 

@@ -39,7 +39,7 @@ void QKYouXiImage::Start() {
     engine::Node* red = node().Find("RedPoint");
     if (!red) engine().log().Error(node().Path() + ": the puzzle picture has no RedPoint");
     redPointTrans = engine::NodeRef(red);
-    if (UIGameManager* m = UIGameManager::_instance.get())
+    if (UIGameManager* m = game().FindManager())
         m->events().staminaChanged.Subscribe(*this, [this](int now) { SetText(Tili, std::to_string(now)); });
     OnClick(answerBtn.get(), *this, &QKYouXiImage::OnAnswerBtn);
     CloseRedPoint();
@@ -173,9 +173,10 @@ void QKYouXiImage::ChangeImage() { ChangeSection(); }  // a new chapter is a new
 // The section's own picture, or its chapter's.
 void QKYouXiImage::ShowPicture() {
     engine::Image* picture = node().GetComponent<engine::Image>();
-    const UIGameManager& m = UIGameManager::Current();
-    if (picture && m.currentStage)
-        picture->SetSprite(PicturePath("Texture/Image/illust/", IllustOf(*m.currentStage, m.CurrentSectionId())));
+    const Progress& progress = manager().progress();
+    if (picture && progress.currentStage())
+        picture->SetSprite(
+            PicturePath("Texture/Image/illust/", IllustOf(*progress.currentStage(), progress.CurrentSectionId())));
 }
 
 void QKYouXiImage::ChangeClickWay() {
@@ -192,7 +193,7 @@ void QKYouXiImage::SetMarkerHidden(bool hidden) {
 
 void QKYouXiImage::ChangeSection() {
     ShowPicture();
-    const UIGameManager::Position now = UIGameManager::Current().CurrentPosition();
+    const UIGameManager::Position now = manager().progress().CurrentPosition();
     if (now == section_) return;
     section_ = now;
     DropJudgement();
@@ -227,15 +228,15 @@ void QKYouXiImage::OnAnswerBtn() {
     isClick = true;
     if (pdBtn != 1) {
         isClick = false;
-        Adverts::Current().MakeToast(LocalizationManager::GetInstance().Text(kNoMarkToastKey));
+        adverts().MakeToast(texts().Text(kNoMarkToastKey));
         engine().log().Debug("请先点击图中您觉得可疑的地方");
         return;
     }
     SetAnswerSprite(sp2);
     pdBtn = 0;
     Pulse(0);
-    UIGameManager& manager = UIGameManager::Current();
-    if (manager.tili <= 0) {
+    UIGameManager& manager = this->manager();
+    if (manager.counters().tili() <= 0) {
         SetActive(tiliTIP, true);
         // Without the answer button nothing else would let taps count again.
         if (hideMarker) isClick = false;
@@ -259,12 +260,12 @@ void QKYouXiImage::Pulse(int step) {
 
 engine::Routine QKYouXiImage::ShowResult() {
     judging_ = true;
-    const UIGameManager::Position judged = UIGameManager::Current().CurrentPosition();
+    const UIGameManager::Position judged = manager().progress().CurrentPosition();
     co_await engine::WaitSeconds{kResultWait};
     judging_ = false;
     CloseRedPoint();
     // Moved by a path that did not say so: the judgement is void all the same.
-    if (UIGameManager::Current().CurrentPosition() != judged) {
+    if (manager().progress().CurrentPosition() != judged) {
         isClick = false;
         co_return;
     }
@@ -272,19 +273,19 @@ engine::Routine QKYouXiImage::ShowResult() {
     // wait: that mark is spent here and cannot count again on the next section.
     pdBtn = 0;
     SetAnswerSprite(sp2);
-    UIGameManager& manager = UIGameManager::Current();
+    UIGameManager& manager = this->manager();
     engine::RectTransform& r = node().rect();
     r.scaleX = r.scaleY = 1;
     r.x = r.y = r.z = 0;
     engine::Node* red = redPointTrans.get();
     const engine::Vec2 mark = red ? red->rect().position() : engine::Vec2{};
-    const bool right = IsRightTap(*manager.currentSection, mark.x, mark.y);
-    manager.PlayAnswerSound(right);
+    const bool right = IsRightTap(*manager.progress().currentSection(), mark.x, mark.y);
+    manager.sound().PlayAnswerSound(right);
     if (right) {
-        manager.OpenPanel(PanelName::RigthtPanel);
+        manager.panels().OpenPanel(PanelName::RigthtPanel);
     } else {
-        manager.ChangeStamina(-kStaminaCost);
-        manager.OpenPanel(PanelName::NotPanel);
+        manager.counters().ChangeStamina(-kStaminaCost);
+        manager.panels().OpenPanel(PanelName::NotPanel);
     }
     isClick = false;
 }

@@ -7,12 +7,12 @@ namespace velmora {
 
 void QKZhengQuePanel::Show() {
     BasePanel::Show();
-    Adverts::Current().HideBanner();
+    adverts().HideBanner();
 }
 
 void QKZhengQuePanel::OnCloseBtn() {
-    Adverts::Current().ShowBanner();
-    UIGameManager::Current().OpenPanel(PanelName::SolvePanel);
+    adverts().ShowBanner();
+    manager().panels().OpenPanel(PanelName::SolvePanel);
     Hide();
 }
 

@@ -11,8 +11,6 @@
 
 namespace velmora {
 
-engine::Ref<ADRet> ADRet::instance;
-
 void ADRet::Describe(engine::Bindings& b) {
     b.Field("nao", &ADRet::nao);
     b.Field("ti", &ADRet::ti);
@@ -28,12 +26,10 @@ void ADRet::Describe(engine::Bindings& b) {
     b.Method("tiliOnClick", &ADRet::tiliOnClick);
 }
 
-void ADRet::Awake() { instance = this; }
-
 void ADRet::Start() {
-    UIGameManager* m = UIGameManager::_instance.get();
+    UIGameManager* m = game().FindManager();
     if (!m) return;
-    SetText(naotxt, std::to_string(m->naozi));
+    SetText(naotxt, std::to_string(m->counters().naozi()));
     m->events().brainPointsChanged.Subscribe(*this, [this](int now) { SetText(naotxt, std::to_string(now)); });
     m->events().staminaChanged.Subscribe(*this, [this](int now) { SetText(titxt, std::to_string(now)); });
 }
@@ -45,28 +41,33 @@ void ADRet::tiOver() { SetActive(ti, false); }
 
 void ADRet::naoziOnClick() {
     SetActive(nao, false);
+    // A reward asked for before a reload arrives after it, when the offer that asked is
+    // gone; it is credited all the same.
     engine::Ref<ADRet> self(this);
-    Adverts::Current().ShowRewardVideo([self] {
-        if (ADRet* offer = self.get() ? self.get() : instance.get()) offer->CreditBrainPoints();
+    GameServices* shared = &game();
+    adverts().ShowRewardVideo([self, shared] {
+        if (ADRet* offer = self.get())
+            offer->CreditBrainPoints();
+        else
+            shared->manager().counters().ChangeBrainPoints(kReward);
     });
 }
 
-void ADRet::CreditBrainPoints() {
-    UIGameManager::Current().ChangeBrainPoints(kReward);
-}
+void ADRet::CreditBrainPoints() { manager().counters().ChangeBrainPoints(kReward); }
 
 void ADRet::tiliOnClick() {
-    if (UIGameManager::Current().tili >= kStaminaLimit) {
-        SetText(titxtcon, LocalizationManager::GetInstance().Text(kStaminaFullKey));
+    if (manager().counters().tili() >= kStaminaLimit) {
+        SetText(titxtcon, texts().Text(kStaminaFullKey));
         return;
     }
     SetActive(ti, false);
     engine::Ref<ADRet> self(this);
-    Adverts::Current().ShowRewardVideo([self] {
+    GameServices* shared = &game();
+    adverts().ShowRewardVideo([self, shared] {
         if (ADRet* offer = self.get())
             offer->RiseThenCredit();
-        else if (ADRet* reloaded = instance.get())
-            reloaded->Credit();  // no one saw it asked for: no rise
+        else
+            shared->manager().counters().ChangeStamina(kReward);  // no one saw it asked for: no rise
     });
 }
 
@@ -94,7 +95,7 @@ void ADRet::RiseThenCredit() {
 }
 
 void ADRet::Credit() {
-    UIGameManager::Current().ChangeStamina(kReward);
+    manager().counters().ChangeStamina(kReward);
     engine::Node* label = Jia.get();
     if (!label) return;
     label->SetActive(false);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GameServices.h"
 #include "core/ScreenRoles.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
@@ -10,7 +11,7 @@ namespace velmora {
 // The two rewarded top-ups: 30 brain points or 30 stamina for a watched video, each from
 // a small window of its own. Stamina is refused from 990 on; a stamina top-up rises as a
 // fading label and is credited when the rise ends.
-class ADRet : public engine::Component, public KeyedScreen {
+class ADRet : public GameComponent, public KeyedScreen {
     ENGINE_COMPONENT(ADRet)
 public:
     // Set by the layout.
@@ -29,10 +30,6 @@ public:
     static constexpr float kSeconds = 1;
     static constexpr const char* kStaminaFullKey = "tili_full";
 
-    // The offers of the scene loaded now. A reward asked for before a reload arrives after
-    // it, when the offer that asked is gone; the new scene's offer credits it.
-    static engine::Ref<ADRet> instance;
-
     void naoOpen();
     void naoOver();
     void tiOpen();
@@ -46,7 +43,6 @@ public:
 
     // Shows the brain points as the game manager restored them (the stamina label is the
     // puzzle picture's, which fills it itself).
-    void Awake() override;
     void Start() override;
     static void Describe(engine::Bindings& b);
 

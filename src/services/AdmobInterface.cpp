@@ -1,19 +1,9 @@
 #include "services/AdmobInterface.h"
 
-#include <stdexcept>
-
 #include "engine/Engine.h"
 #include "engine/FieldValue.h"
 
 namespace velmora {
-
-engine::Ref<AdmobInterface> AdmobInterface::instance;
-
-AdmobInterface& AdmobInterface::Current() {
-    AdmobInterface* live = instance.get();
-    if (!live) throw std::logic_error("the scene has no AdmobInterface");
-    return *live;
-}
 
 void AdmobInterface::Describe(engine::Bindings& b) {
     b.Field("ttadManager", &AdmobInterface::ttadManager);
@@ -23,19 +13,14 @@ void AdmobInterface::Describe(engine::Bindings& b) {
 }
 
 void AdmobInterface::Awake() {
-    if (instance.get() && instance.get() != this) {
+    if (!game().TakeOnly(*this)) {
         node().Destroy();
         return;
     }
-    instance = this;
-    Publish(*this, *this);
+    game().SetAdverts(*this, *this);
     // The bridge lives as the host activity does: a reload (a language switch, the splash's
     // return) must neither pass the configuration again nor drop a pending reward.
     node().scene().KeepAcrossLoads(node());
-}
-
-void AdmobInterface::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
 }
 
 TtadManager* AdmobInterface::Bridge() {

@@ -9,7 +9,7 @@ namespace velmora {
 void LocalizationText::Start() {
     auto* label = node().GetComponent<engine::Text>();
     if (!label) return;
-    label->SetText(LocalizationManager::GetInstance().GetValue(label->text()).value_or(std::string()));
+    label->SetText(texts().GetValue(label->text()).value_or(std::string()));
 }
 
 }  // namespace velmora

@@ -34,8 +34,7 @@ void QKSheZhiPanel::Describe(engine::Bindings& b) {
 
 void QKSheZhiPanel::Start() {
     StartAs(PanelName::ConfigPanel);
-    UIGameManager::Current().events().soundSwitched.Subscribe(*this,
-                                                              [this](bool on) { on ? MusicOn() : MusicOff(); });
+    manager().events().soundSwitched.Subscribe(*this, [this](bool on) { on ? MusicOn() : MusicOff(); });
     shareBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/ShareBtn");
     musicBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/MusicBtn");
     closeBtn = ControlAt<engine::Button>(*this, "bg/IsConfigBG/CloseBtn");
@@ -44,7 +43,7 @@ void QKSheZhiPanel::Start() {
     OnClick(shareBtn.get(), *this, &QKSheZhiPanel::OnShareBtn);
     OnClick(musicBtn.get(), *this, &QKSheZhiPanel::OnMusicBtn);
     OnClick(closeBtn.get(), *this, &QKSheZhiPanel::OnCloseBtn);
-    if (!UIGameManager::Current().SoundOn()) MusicOff();
+    if (!manager().sound().SoundOn()) MusicOff();
     ShowClickWay();
     Hide();
 }
@@ -63,7 +62,7 @@ void QKSheZhiPanel::OnCloseBtn() { Hide(); }
 
 void QKSheZhiPanel::ClosePanel() { Hide(); }
 
-void QKSheZhiPanel::OnMusicBtn() { SwitchSound(); }
+void QKSheZhiPanel::OnMusicBtn() { SwitchSound(manager()); }
 
 // The slider shows the loudness without echoing it back through Con_sound.
 void QKSheZhiPanel::MusicOn() {
@@ -82,7 +81,7 @@ void QKSheZhiPanel::Con_sound() {
     engine::AudioSource* source = asound.get();
     if (!slider || !source) return;
     source->volume = slider->value();
-    UIGameManager::Current().RememberMusicVolume(source->volume);
+    manager().sound().RememberMusicVolume(source->volume);
 }
 
 void QKSheZhiPanel::CloseAds() { SetActive(ads, false); }
@@ -98,7 +97,7 @@ void QKSheZhiPanel::ChangeRu() { ChangeLanguage(LocalizationManager::russian, "E
 
 void QKSheZhiPanel::ChangeLanguage(const char* interfaceLanguage, const char* code) {
     // The reloaded game manager loads every level-data file again.
-    GameDataManager::Instance().ClearJsonData();
+    game().data.ClearJsonData();
     engine::Prefs& prefs = engine().prefs();
     prefs.SetString(PersonData::interfaceLanguage, interfaceLanguage);
     prefs.SetString(PersonData::contentLanguage, code);
@@ -111,14 +110,13 @@ void QKSheZhiPanel::OnChangeClickWay() {
     if (!picture) return;
     picture->ChangeClickWay();
     ShowClickWay();
-    if (picture->MarkerHidden())
-        Adverts::Current().MakeToast(LocalizationManager::GetInstance().Text(kMarkerHiddenToastKey));
+    if (picture->MarkerHidden()) adverts().MakeToast(texts().Text(kMarkerHiddenToastKey));
 }
 
 void QKSheZhiPanel::ShowClickWay() {
     const MarkedPicture* picture = _GameIamge.get();
     const char* key = picture && picture->MarkerHidden() ? kMarkerHiddenKey : kMarkerShownKey;
-    SetText(clickWayLabel, LocalizationManager::GetInstance().Text(key));
+    SetText(clickWayLabel, texts().Text(key));
 }
 
 bool QKSheZhiPanel::StepBack() { return Press(closeBtn.get()); }

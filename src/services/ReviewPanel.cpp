@@ -24,11 +24,10 @@ void ReviewPanel::Start() {
 void ReviewPanel::OnNoThanksBtn() { node().SetActive(false); }
 
 void ReviewPanel::OnReviewBtn() {
-    UIGameManager& m = UIGameManager::Current();
-    if (m.isShow == 0) {
+    UIGameManager& m = manager();
+    if (m.isShow() == 0) {
         m.Comment();
-        m.isShow = 1;
-        engine().prefs().SetInt(PersonData::isShow, 1);
+        m.MarkReviewAsked();
     }
     node().SetActive(false);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GameServices.h"
 #include "core/ScreenRoles.h"
 #include "engine/Component.h"
 #include "engine/Widgets.h"
@@ -7,7 +8,7 @@ namespace velmora {
 
 // Asks the player for a review. The store page opens at most once, ever: the game
 // manager's isShow, kept under "VELMORA3isShow", remembers it. Either button closes it.
-class ReviewPanel : public engine::Component, public KeyedScreen {
+class ReviewPanel : public GameComponent, public KeyedScreen {
     ENGINE_COMPONENT(ReviewPanel)
 public:
     engine::Ref<engine::Button> noThanksBtn;

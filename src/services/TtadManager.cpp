@@ -50,7 +50,7 @@ void TtadManager::Start() {
 
 void TtadManager::Update() {
     if (!engine().input().GetKeyDown(engine::Key::Escape)) return;
-    if (jo && escapeTimes == 0) jo->Call("makeToast", {LocalizationManager::GetInstance().Text(kQuitToastKey)});
+    if (jo && escapeTimes == 0) jo->Call("makeToast", {texts().Text(kQuitToastKey)});
     ++escapeTimes;
     StartCoroutine(Wait(), "Wait");
     if (escapeTimes >= 2) {

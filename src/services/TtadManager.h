@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "core/GameServices.h"
 #include "engine/Component.h"
 #include "engine/HostActivity.h"
 
@@ -10,7 +11,7 @@ namespace velmora {
 // The bridge to the host activity's advertising plugin. Its node is the receiving object:
 // the plugin sends TestBackCall (a rewarded video earned its reward) and skip (the splash
 // advert ended) to it by name. Its per-frame step also quits on two presses of the back key.
-class TtadManager : public engine::Component {
+class TtadManager : public GameComponent {
     ENGINE_COMPONENT(TtadManager)
 public:
     static constexpr float kBackKeyWindow = 1.5f;

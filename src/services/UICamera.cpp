@@ -55,19 +55,19 @@ void UICamera::Start() {
         KeepClearOfTheBanner(kPortraitHeight, kPortraitBannerBand);
     }
 
-    UIGameManager& m = UIGameManager::Current();
+    UIGameManager& m = manager();
     if (auto* source = node().GetComponent<engine::AudioSource>())
-        m.HandOverMusicPlayer(*source);
+        m.sound().HandOverMusicPlayer(*source);
     else
         engine().log().Error(node().Path() + ": UICamera has no AudioSource to hand over as the music player");
-    m.OpenPanel(PanelName::StartImage);
+    m.panels().OpenPanel(PanelName::StartImage);
 }
 
 void UICamera::ChangeDirection() {
-    UIGameManager& m = UIGameManager::Current();
-    if (!m.panelList) return;
+    UIGameManager& m = manager();
+    if (!m.panels().panelList) return;
     // The map walks in the enumeration's order.
-    for (const auto& [name, panel] : *m.panelList)
+    for (const auto& [name, panel] : *m.panels().panelList)
         if (BasePanel* p = panel.get()) {
             engine::RectTransform& r = p->node().rect();
             r.rotation += 90;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GameServices.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 
@@ -11,7 +12,7 @@ namespace velmora {
 // the interface is made smaller and lifted above it.
 // Then it hands the audio source of its own node to the game manager as the music player
 // and opens the start picture.
-class UICamera : public engine::Component {
+class UICamera : public GameComponent {
     ENGINE_COMPONENT(UICamera)
 public:
     engine::NodeRef canvas;

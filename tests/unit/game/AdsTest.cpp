@@ -27,6 +27,7 @@ struct AdsTest : ::testing::Test {
         setup.host = with ? with : &host;
         game = std::make_unique<Game>(setup);
     }
+    AdmobInterface& Facade() { return *game->engine().scene().Find("AdmobInterface")->GetComponent<AdmobInterface>(); }
     TtadManager& bridge() {
         return *game->engine().scene().Find("AdmobInterface/TtadManager")->GetComponent<TtadManager>();
     }
@@ -84,7 +85,7 @@ TEST_F(AdsTest, TheLargeBannersLastArgumentFollowsTheScreensHeight) {
 TEST_F(AdsTest, OnlyTheLatestRewardRequestIsGrantedAndOnlyOnce) {
     Launch();
     std::vector<std::string> granted;
-    AdmobInterface& ads = AdmobInterface::Current();
+    AdmobInterface& ads = Facade();
     Message("TestBackCall");  // nothing pending: nothing happens
     ads.ShowRewardVideo([&] { granted.push_back("first"); });
     ads.ShowRewardVideo([&] { granted.push_back("second"); });
@@ -101,9 +102,9 @@ TEST_F(AdsTest, ARewardMayAskForTheNextVideo) {
     Launch();
     int granted = 0;
     std::function<void()> again = [&] {
-        if (++granted == 1) AdmobInterface::Current().ShowRewardVideo(again);
+        if (++granted == 1) Facade().ShowRewardVideo(again);
     };
-    AdmobInterface::Current().ShowRewardVideo(again);
+    Facade().ShowRewardVideo(again);
     Message("TestBackCall");
     Message("TestBackCall");
     EXPECT_EQ(granted, 2);
@@ -130,7 +131,7 @@ TEST_F(AdsTest, TheBridgeOutlivesSceneReloads) {
         ASSERT_EQ(started, earlier + 5);  // Init and the four loads
         engine::Ref<TtadManager> before(&bridge());
         int granted = 0;
-        AdmobInterface::Current().ShowRewardVideo([&] { ++granted; });
+        Facade().ShowRewardVideo([&] { ++granted; });
         engine::NodeRef oldScene = At(*game, "Canvas").ref();
         c.reload(*game);
         game->Frames(120);
@@ -164,7 +165,7 @@ TEST_F(AdsTest, TheBackKeyTwiceWithinTheWindowQuits) {
         auto toasts = [&] {
             int n = 0;
             for (const auto& call : recorder.calls())
-                n += call == HostCall{"makeToast", {LocalizationManager::GetInstance().Text(TtadManager::kQuitToastKey)}};
+                n += call == HostCall{"makeToast", {game->services().texts.Text(TtadManager::kQuitToastKey)}};
             return n;
         };
         Back();
@@ -185,8 +186,8 @@ TEST_F(AdsTest, WithoutAHostNothingIsCalledButTheBackKeyStillQuits) {
     Launch({640, 1136}, &none);
     game->Frames(120);
     int granted = 0;
-    AdmobInterface::Current().ShowRewardVideo([&] { ++granted; });
-    AdmobInterface::Current().ShowBanner();
+    Facade().ShowRewardVideo([&] { ++granted; });
+    Facade().ShowBanner();
     Message("TestBackCall");
     EXPECT_EQ(granted, 0);
     EXPECT_EQ(bridge().jo, nullptr);
@@ -202,8 +203,8 @@ TEST_F(AdsTest, TheAdvertPanelClosesItselfAndASecondFacadeRemovesItself) {
     copy.AddComponent<AdmobInterface>();
     game->Frames(1);
     EXPECT_EQ(game->engine().scene().Find("SecondAds"), nullptr);
-    EXPECT_EQ(AdmobInterface::instance.get(),
-              game->engine().scene().Find("AdmobInterface")->GetComponent<AdmobInterface>());
+    EXPECT_EQ(&game->services().adverts(),
+              static_cast<Adverts*>(game->engine().scene().Find("AdmobInterface")->GetComponent<AdmobInterface>()));
 }
 
 }  // namespace

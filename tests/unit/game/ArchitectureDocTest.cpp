@@ -65,7 +65,7 @@ TEST(ArchitectureDoc, TheScreensTableNamesEveryPanelWithItsClassNodeAndRegistrat
         SCOPED_TRACE(r.panel);
         const std::optional<PanelName> name = ParsePanelName(r.panel);
         ASSERT_TRUE(name) << "not a panel name";
-        const bool registered = m.panelList && m.panelList->count(*name) && m.panelList->at(*name).get();
+        const bool registered = m.panels().FindPanel(*name) != nullptr;
         const bool saysNot = r.className.empty() || r.purpose.find("not registered") != std::string::npos ||
                              r.purpose.find("not a screen") != std::string::npos;
         EXPECT_EQ(registered, !saysNot);
@@ -79,7 +79,7 @@ TEST(ArchitectureDoc, TheScreensTableNamesEveryPanelWithItsClassNodeAndRegistrat
         for (const auto& c : node->components()) hasClass |= c->className() == r.className;
         EXPECT_TRUE(hasClass) << r.node << " has no " << r.className;
         if (registered) {
-            EXPECT_EQ(&m.GetObj(*name), node);
+            EXPECT_EQ(&m.panels().GetObj(*name), node);
         }
     }
 }

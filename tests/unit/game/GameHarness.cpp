@@ -39,7 +39,7 @@ Game::Game(GameSetup setup)
 
 Game::~Game() { session_.reset(); }
 
-UIGameManager& Game::manager() { return UIGameManager::Current(); }
+UIGameManager& Game::manager() { return services().manager(); }
 
 void Game::Frames(int n) {
     for (int i = 0; i < n; ++i) engine().RunFrame(1.f / 60);
@@ -55,9 +55,9 @@ nlohmann::json Game::PrefsFile() const {
 
 Flags CollectFlags(const UIGameManager& manager) {
     Flags flags;
-    if (!manager.jsonDataList) return flags;
-    for (size_t f = 0; f < manager.jsonDataList->size(); ++f)
-        for (const StageData& stage : (*manager.jsonDataList)[f].stage) {
+    if (!manager.levels().jsonDataList) return flags;
+    for (size_t f = 0; f < manager.levels().jsonDataList->size(); ++f)
+        for (const StageData& stage : (*manager.levels().jsonDataList)[f].stage) {
             const std::string at = std::to_string(f + 1) + "." + std::to_string(stage.stageId);
             if (stage.isStageOpen) flags.openStages.push_back(at);
             for (const SectionData& s : stage.section) {

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "app/GameSession.h"
+#include "core/GameServices.h"
 #include "core/UIGameManager.h"
 #include "engine/Engine.h"
-#include "support/TempDir.h"
 #include "frontend/headless/HeadlessPlatform.h"
+#include "support/TempDir.h"
 
 namespace velmora::testing {
 
@@ -43,6 +44,7 @@ public:
     ~Game();
 
     UIGameManager& manager();
+    GameServices& services() { return GameServices::Of(engine()); }
     engine::Engine& engine() { return session_->engine(); }
     engine::Prefs& prefs() { return engine().prefs(); }
     const std::vector<std::string>& errors() const { return log_.errors(); }

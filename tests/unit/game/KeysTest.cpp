@@ -62,7 +62,7 @@ struct KeysTest : ::testing::Test {
         Tap("Canvas/QuestionPanel/bg/ShowTextBG/CloseBtn");
     }
     void Open(PanelName name) {
-        manager().OpenPanel(name);
+        manager().panels().OpenPanel(name);
         game->Frames(1);
     }
     // A key, then time for slides, fades and the answer's judgement to end.
@@ -221,7 +221,7 @@ TEST_F(KeysTest, EnterPressesTheDefaultButtonOfTheTopScreen) {
         {"game screen: answer",
          [](KeysTest& t) {
              t.ToGameScreen();
-             const SectionData& s = *t.manager().currentSection;
+             const SectionData& s = *t.manager().progress().currentSection();
              TapAt(*t.game, kPicture, {static_cast<float>(s.answer_x), static_cast<float>(s.answer_y)});
          },
          "GamePanel", "GamePanel RigthtPanel"},
@@ -249,9 +249,9 @@ TEST_F(KeysTest, EnterOnTheSolvedScreenMovesToTheNextSection) {
     Launch(Store(2));
     ToGameScreen();
     Open(PanelName::SolvePanel);
-    const std::shared_ptr<SectionData> solved = manager().currentSection;
+    const std::shared_ptr<SectionData> solved = manager().progress().currentSection();
     Press(Key::Return);
-    EXPECT_EQ(manager().CurrentSectionId(), 3);
+    EXPECT_EQ(manager().progress().CurrentSectionId(), 3);
     EXPECT_TRUE(solved->isPrefect);
 }
 

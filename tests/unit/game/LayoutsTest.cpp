@@ -59,7 +59,7 @@ TEST(Layouts, TheMainSceneHasWhatTheManagerLooksUpByName) {
     engine::Node* audio = game.engine().scene().FindByName("PlayButtonAudio");
     ASSERT_NE(audio, nullptr);
     EXPECT_NE(audio->GetComponent<engine::AudioSource>(), nullptr);
-    EXPECT_EQ(game.manager().btnAudio.get(), audio->GetComponent<engine::AudioSource>());
+    EXPECT_EQ(game.manager().sound().btnAudio.get(), audio->GetComponent<engine::AudioSource>());
 }
 
 // What is under the banner at one screen shape, as "path reaches y".
@@ -85,18 +85,18 @@ std::vector<std::string> UnderTheBanner(engine::Vec2 screen) {
         for (const auto& child : node.children()) walk(*child);
     };
     auto check = [&](PanelName panel, const std::string& path) {
-        m.OpenPanel(panel);
+        m.panels().OpenPanel(panel);
         game.Frames(60);  // slides and fades come to rest
         walk(At(game, path));
         if (panel == PanelName::GamePanel) walk(At(game, "GameTitle"));
-        m.ClosePanel(panel);
+        m.panels().ClosePanel(panel);
         game.Frames(60);
     };
 
     game.Frames(100);
-    m.SetCurrentJsonId(1);
-    m.SetCurrentStageId(1);
-    m.SetCurrentSectionId(1);
+    m.progress().SetCurrentJsonId(1);
+    m.progress().SetCurrentStageId(1);
+    m.progress().SetCurrentSectionId(1);
     // The game screen's own dialogs are walked with it: they are its children.
     const std::vector<std::pair<PanelName, std::string>> screens = {
         {PanelName::StartGamePanel, "Canvas/StartGame"},

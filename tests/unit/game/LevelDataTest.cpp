@@ -15,8 +15,8 @@ namespace {
 
 class LevelDataParsing : public ::testing::Test {
 protected:
-    void TearDown() override { GameDataManager::ResetInstance(); }
     testing_support::TestEngine engine;
+    GameDataManager& Data() { return GameServices::Of(engine.engine).data; }
 };
 
 TEST_F(LevelDataParsing, TakesExactKeysAndLeavesTheRestAtZero) {
@@ -57,7 +57,7 @@ TEST_F(LevelDataParsing, TakesExactKeysAndLeavesTheRestAtZero) {
 }
 
 TEST_F(LevelDataParsing, AbsentOrEmptyTextChangesNothing) {
-    GameDataManager& data = GameDataManager::Instance();
+    GameDataManager& data = Data();
     EXPECT_EQ(data.UpdateStageNum(std::nullopt), 0);
     EXPECT_EQ(data.UpdateStageNum(std::string()), 0);
     EXPECT_EQ(data.UpdateData(std::nullopt), 0);
@@ -85,7 +85,7 @@ class BrokenLevelData : public LevelDataParsing, public ::testing::WithParamInte
 // A broken file is logged once with its path and skipped whole: nothing is appended.
 TEST_P(BrokenLevelData, IsLoggedWithItsPathAndSkipped) {
     const BrokenText& c = GetParam();
-    GameDataManager& data = GameDataManager::Instance();
+    GameDataManager& data = Data();
     EXPECT_EQ(data.UpdateData(std::string(c.text), "Json/Stage/Broken"), 0);
     EXPECT_TRUE(data.jsonDataList->empty());
     EXPECT_TRUE(data.jsonData.stage.empty());
@@ -183,17 +183,17 @@ TEST_F(LevelDataParsing, IntegersAtTheEdgesOf32BitsAreKept) {
 TEST(LevelDataLoading, LoadsTheCnFilesInIndexOrder) {
     Game game({.packs = {ThreeFilePack()}});
     UIGameManager& m = game.manager();
-    ASSERT_NE(m.jsonDataList, nullptr);
-    EXPECT_EQ(m.jsonDataList, GameDataManager::Instance().jsonDataList);
-    ASSERT_EQ(m.jsonDataList->size(), 3u);
+    ASSERT_NE(m.levels().jsonDataList, nullptr);
+    EXPECT_EQ(m.levels().jsonDataList, game.services().data.jsonDataList);
+    ASSERT_EQ(m.levels().jsonDataList->size(), 3u);
     std::vector<size_t> chapters;
-    for (const JsonData& f : *m.jsonDataList) chapters.push_back(f.stage.size());
+    for (const JsonData& f : *m.levels().jsonDataList) chapters.push_back(f.stage.size());
     EXPECT_EQ(chapters, (std::vector<size_t>{5, 6, 4}));
     // File 1 has an English variant in the pack; it is never the one loaded.
-    EXPECT_EQ(m.GetStage(2, 1)->stageName, "F1C2");
-    EXPECT_EQ(m.GetStage(4, 3)->stageName, "F3C4");
-    EXPECT_EQ(m.stageconfig->stageNum, 3);
-    EXPECT_EQ(m.language, "En");
+    EXPECT_EQ(m.levels().GetStage(2, 1)->stageName, "F1C2");
+    EXPECT_EQ(m.levels().GetStage(4, 3)->stageName, "F3C4");
+    EXPECT_EQ(m.levels().stageconfig->stageNum, 3);
+    EXPECT_EQ(m.language(), "En");
     EXPECT_TRUE(game.errors().empty()) << game.errors().front();
 }
 
@@ -221,10 +221,11 @@ TEST_P(IndexLoading, LoadsWhatTheIndexAllows) {
 
     Game game({.packs = {pack.path()}});
     UIGameManager& m = game.manager();
-    ASSERT_EQ(m.jsonDataList != nullptr, c.listSet);
+    ASSERT_EQ(m.levels().jsonDataList != nullptr, c.listSet);
     std::vector<std::string> loaded;
-    if (m.jsonDataList)
-        for (const JsonData& f : *m.jsonDataList) loaded.push_back(f.stage.empty() ? "" : f.stage[0].stageName);
+    if (m.levels().jsonDataList)
+        for (const JsonData& f : *m.levels().jsonDataList)
+            loaded.push_back(f.stage.empty() ? "" : f.stage[0].stageName);
     EXPECT_EQ(loaded, c.loadedFirstChapters);
 
     // The loading errors come first; whatever the start step logs after them is not ours here.
@@ -234,8 +235,8 @@ TEST_P(IndexLoading, LoadsWhatTheIndexAllows) {
     if (game.errors().size() > c.errors.size() && c.listSet)
         ADD_FAILURE() << "unexpected error: " << game.errors()[c.errors.size()];
     // The creation step goes on to the dictionary whatever became of the level data.
-    EXPECT_EQ(LocalizationManager::GetInstance().language, "English");
-    EXPECT_EQ(LocalizationManager::GetInstance().GetValue("question_title"), "Question");
+    EXPECT_EQ(game.services().texts.language, "English");
+    EXPECT_EQ(game.services().texts.GetValue("question_title"), "Question");
 }
 
 const char* kIndexABC = R"({"stageNum": 3, "stage": [
@@ -307,9 +308,9 @@ TEST(LevelDataLoading, SkippedFileShiftsLaterFilesButNotTheIndex) {
                              {"Json/Stage/C.json", R"({"stage": [{"stageId": 1, "stageName": "C1"}]})"}});
     Game game({.packs = {pack.path()}});
     UIGameManager& m = game.manager();
-    EXPECT_EQ(m.GetStage(1, 2)->stageName, "C1");
-    EXPECT_EQ(m.GetSectionNum(2), 7);
-    EXPECT_EQ(m.GetSectionNum(3), 2);
+    EXPECT_EQ(m.levels().GetStage(1, 2)->stageName, "C1");
+    EXPECT_EQ(m.levels().GetSectionNum(2), 7);
+    EXPECT_EQ(m.levels().GetSectionNum(3), 2);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_P(InterfaceLanguage, ComesFromTheStoreOrTheSystem) {
     nlohmann::json store = nlohmann::json::object();
     if (c.stored) store["Language"] = c.stored;
     Game game({.prefs = store, .systemLanguage = c.systemLanguage});
-    LocalizationManager& l = LocalizationManager::GetInstance();
+    LocalizationManager& l = game.services().texts;
     EXPECT_EQ(l.language, c.language);
     auto title = l.GetValue("question_title");
     if (c.questionTitle)
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterfaceLanguage,
 
 TEST(Localization, ReadAddsOnlyTheKeysStillMissing) {
     Game game({.systemLanguage = "en"});
-    LocalizationManager& l = LocalizationManager::GetInstance();
+    LocalizationManager& l = game.services().texts;
     const size_t size = l.dic.size();
     ASSERT_GT(size, 1u);
     l.dic.erase("question_title");
@@ -120,7 +120,7 @@ TEST(Localization, LabelsShowTheTextOfTheirKeyWithNoBreakSpaces) {
     EXPECT_EQ(label.GetComponent<engine::Text>()->text(), "");
 
     // The key is looked up as authored, spaces and all, whatever order the two helpers are in.
-    LocalizationManager::GetInstance().dic["two words"] = "Two words";
+    game.services().texts.dic["two words"] = "Two words";
     engine::Node& spaced = scene.Find("Canvas")->AddChild("Spaced");
     spaced.AddComponent<engine::Text>().SetText("two words");
     spaced.AddComponent<TextHelp>();
@@ -253,7 +253,7 @@ TEST(LanguageFiles, TextsBuiltInCodeAreInTheInterfaceLanguage) {
         EXPECT_EQ(lastToast(), text("toast_quit"));
 
         UIGameManager& m = game.manager();
-        m.OpenPanel(PanelName::GamePanel);
+        m.panels().OpenPanel(PanelName::GamePanel);
         TapAt(game, "Canvas/GamePanel/UI/AnswerBtn");
         EXPECT_EQ(lastToast(), text("toast_no_mark"));
         TapAt(game, "Canvas/GamePanel/UI/TiliAddBtn");
@@ -261,8 +261,8 @@ TEST(LanguageFiles, TextsBuiltInCodeAreInTheInterfaceLanguage) {
         EXPECT_EQ(TextAt(game, "Canvas/Offers/TiWindow/Card/Text"), text("tili_full"));
 
         EXPECT_EQ(TextAt(game, list + "Stage1/Section1/TitleText"), c.chapter);
-        m.ClosePanel(PanelName::GamePanel);
-        m.OpenPanel(PanelName::ChoiceLevelPanel);
+        m.panels().ClosePanel(PanelName::GamePanel);
+        m.panels().OpenPanel(PanelName::ChoiceLevelPanel);
         game.Frames(1);
         TapAt(game, list + "Stage1/Section1");
         EXPECT_EQ(TextAt(game, questions + "Question1/TitleText"), c.question);

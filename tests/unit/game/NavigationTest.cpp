@@ -78,7 +78,7 @@ json Store(int maxJson, int maxStage, int maxSection, int json = 1, int stage = 
 
 template <class T>
 T& Panel(Game& game, PanelName name) {
-    return game.manager().GetPanel<T>(name);
+    return game.manager().panels().GetPanel<T>(name);
 }
 
 // The start picture covers everything until it has faded, 1.6 s after launch.
@@ -124,7 +124,7 @@ TEST(ChapterList, ItemsFarFromViewHoldNoChildrenYetAreFoundAndDumpedByPath) {
     TempDir pack;
     engine::RecordingHost host;
     Game game({.packs = {LongIndexPack(pack, 40000)}, .prefs = Store(1, 1, 1), .systemLanguage = "en", .host = &host});
-    game.manager().OpenPanel(PanelName::ChoiceLevelPanel);
+    game.manager().panels().OpenPanel(PanelName::ChoiceLevelPanel);
     game.Frames(1);
     const engine::Node& content = At(game, kList);
     ASSERT_EQ(content.childCount(), 40000u);
@@ -207,7 +207,7 @@ TEST(ChapterList, ATapOnALockedChapterOrQuestionSaysWhatOpensIt) {
         engine::RecordingHost host;
         // Furthest at section 2 of chapter 1: chapter 1 open, and in it sections 1 and 2.
         Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 1, 2), .systemLanguage = c.language, .host = &host});
-        game.manager().OpenPanel(PanelName::ChoiceLevelPanel);
+        game.manager().panels().OpenPanel(PanelName::ChoiceLevelPanel);
         game.Frames(1);
         auto toasts = [&] {
             std::vector<std::string> out;
@@ -223,7 +223,7 @@ TEST(ChapterList, ATapOnALockedChapterOrQuestionSaysWhatOpensIt) {
         EXPECT_EQ(toasts().size(), 2u) << "the open slot says nothing";
         TapAt(game, kQuestions + "Question3");
         EXPECT_EQ(toasts(), c.toasts);
-        EXPECT_EQ(game.manager().CurrentSectionId(), 1) << "a locked entry starts nothing";
+        EXPECT_EQ(game.manager().progress().CurrentSectionId(), 1) << "a locked entry starts nothing";
     }
 }
 
@@ -234,7 +234,7 @@ TEST(ChapterList, ASlotWithNoChapterIsDrawnEmptyNotLocked) {
     // File 1 holds two chapters; file 2 holds six but its index entry claims eight.
     Game game({.packs = {MakePack(pack, {.chapters = {2, 6}, .indexed = {2, 8}})}, .prefs = Store(1, 1, 1)});
     UIGameManager& m = game.manager();
-    m.OpenPanel(PanelName::ChoiceLevelPanel);
+    m.panels().OpenPanel(PanelName::ChoiceLevelPanel);
     game.Frames(1);
     struct Slot {
         std::string path;
@@ -268,14 +268,14 @@ TEST(ChapterList, SlotThreeOfItemTwoChoosesThatChapterForTheIntroAndTheQuestionL
     TempDir pack;
     Game game({.packs = {MakePack(pack, {.chapters = {5, 6, 4}, .files = {{"Texture/case/1.svg", "<svg/>"}}})}});
     UIGameManager& m = game.manager();
-    m.OpenPanel(PanelName::ChoiceLevelPanel);
+    m.panels().OpenPanel(PanelName::ChoiceLevelPanel);
     Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).OnOpenBtn();
-    m.OpenPanel(PanelName::ChoiceLevelPanel);  // refreshes the slots
+    m.panels().OpenPanel(PanelName::ChoiceLevelPanel);  // refreshes the slots
     game.Frames(1);
     TapAt(game, kList + "Stage2/Section3");
-    EXPECT_EQ(m.CurrentJsonId(), 2);
-    EXPECT_EQ(m.CurrentStageId(), 3);
-    EXPECT_EQ(m.CurrentSectionId(), 1);
+    EXPECT_EQ(m.progress().CurrentJsonId(), 2);
+    EXPECT_EQ(m.progress().CurrentStageId(), 3);
+    EXPECT_EQ(m.progress().CurrentSectionId(), 1);
     auto& intro = Panel<QKZhangJieStrart>(game, PanelName::StageStrart);
     EXPECT_EQ(intro.startStageImage->sprite(), std::optional<std::string>("Texture/case/1"));
     EXPECT_EQ(intro.titleText->text(), "Diary.03");
@@ -291,7 +291,7 @@ TEST(ChapterList, SlotThreeOfItemTwoChoosesThatChapterForTheIntroAndTheQuestionL
 TEST(ChapterList, TheBackButtonLeavesTheQuestionListFirstThenTheList) {
     Game game({.packs = {ThreeFilePack()}});
     UIGameManager& m = game.manager();
-    m.OpenPanel(PanelName::ChoiceLevelPanel);
+    m.panels().OpenPanel(PanelName::ChoiceLevelPanel);
     game.Frames(1);
     TapAt(game, kList + "Stage1/Section1");
     ASSERT_TRUE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
@@ -310,7 +310,7 @@ TEST(ChapterList, TheBackButtonLeavesTheQuestionListFirstThenTheList) {
 TEST(ChapterList, EscapeTakesTheSameStepsAsTheBackAndCloseButtons) {
     Game game({.packs = {ThreeFilePack()}});
     UIGameManager& m = game.manager();
-    m.OpenPanel(PanelName::ChoiceLevelPanel);
+    m.panels().OpenPanel(PanelName::ChoiceLevelPanel);
     game.Frames(1);
     TapAt(game, kList + "Stage1/ContinueBtn");
     ASSERT_TRUE(Panel<QKSectionPanel>(game, PanelName::SectionPanel).IsShow());
@@ -343,7 +343,7 @@ TEST(FileChapterPanel, ListsEveryChapterOfTheFileAndRebuildsWithoutTheOldEntries
     // File 2 reached at chapter 3: its chapters 1 to 3 are open.
     Game game({.packs = {ThreeFilePack()}, .prefs = Store(2, 3, 1, 2, 3, 1)});
     UIGameManager& m = game.manager();
-    m.OpenPanel(PanelName::ChoiceLevelPanel);
+    m.panels().OpenPanel(PanelName::ChoiceLevelPanel);
     game.Frames(1);
     TapAt(game, kList + "Stage2/StageTitle");
     auto& panel = Panel<QKSectionPanel>(game, PanelName::SectionPanel);
@@ -358,7 +358,7 @@ TEST(FileChapterPanel, ListsEveryChapterOfTheFileAndRebuildsWithoutTheOldEntries
     }
     TapAt(game, kFiles + "Section5");  // locked: nothing happens
     EXPECT_TRUE(panel.IsShow());
-    EXPECT_EQ(m.CurrentStageId(), 3);
+    EXPECT_EQ(m.progress().CurrentStageId(), 3);
 
     TapAt(game, "Canvas/SectionPanel/bg/Section Scroll View/CloseBtn");
     EXPECT_FALSE(panel.IsShow());
@@ -372,8 +372,8 @@ TEST(FileChapterPanel, ListsEveryChapterOfTheFileAndRebuildsWithoutTheOldEntries
 
     TapAt(game, kFiles + "Section2");  // an open entry chooses like a slot of the list
     EXPECT_FALSE(panel.IsShow());
-    EXPECT_EQ(m.CurrentJsonId(), 1);
-    EXPECT_EQ(m.CurrentStageId(), 2);
+    EXPECT_EQ(m.progress().CurrentJsonId(), 1);
+    EXPECT_EQ(m.progress().CurrentStageId(), 2);
     EXPECT_TRUE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
 }
 
@@ -382,7 +382,7 @@ TEST(FileChapterPanel, ListsEveryChapterOfTheFileAndRebuildsWithoutTheOldEntries
 TEST(QuestionList, LockAndSolvedMarksFollowTheSections) {
     // Furthest at section 2 of chapter 1: section 1 open and solved, section 2 open.
     Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 1, 2)});
-    game.manager().OpenPanel(PanelName::ChoiceLevelPanel);
+    game.manager().panels().OpenPanel(PanelName::ChoiceLevelPanel);
     game.Frames(1);
     TapAt(game, kList + "Stage1/Section1");
     struct Row {
@@ -404,12 +404,12 @@ TEST(QuestionList, AnEntryStartsPlayOnItsSectionAndOnlyTheFirstOpensTheIntro) {
         Game game({.packs = {ThreeFilePack()}});
         UIGameManager& m = game.manager();
         Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).OnOpenBtn();
-        m.OpenPanel(PanelName::ChoiceLevelPanel);
+        m.panels().OpenPanel(PanelName::ChoiceLevelPanel);
         game.Frames(1);
         TapAt(game, kList + "Stage1/Section2");
         TapAt(game, kQuestions + "Question" + std::to_string(q));
-        EXPECT_EQ(m.CurrentStageId(), 2);
-        EXPECT_EQ(m.CurrentSectionId(), q);
+        EXPECT_EQ(m.progress().CurrentStageId(), 2);
+        EXPECT_EQ(m.progress().CurrentSectionId(), q);
         EXPECT_TRUE(Panel<BasePanel>(game, PanelName::GamePanel).IsShow());
         EXPECT_TRUE(Panel<BasePanel>(game, PanelName::QuestionPanel).IsShow());
         EXPECT_FALSE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
@@ -427,7 +427,7 @@ TEST(StartMenu, StartResumesAtTheSavedSectionWithTheIntroOnlyOnAChaptersFirst) {
         SCOPED_TRACE(section);
         Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 2, section, 1, 2, section)});
         auto& menu = Panel<QKStartGamePanel>(game, PanelName::StartGamePanel);
-        game.manager().OpenPanel(PanelName::StartGamePanel);
+        game.manager().panels().OpenPanel(PanelName::StartGamePanel);
         PastTheStartPicture(game);
         TapAt(game, "Canvas/StartGame/bg/StartBtn");
         EXPECT_FALSE(menu.IsShow());
@@ -446,7 +446,7 @@ TEST(StartMenu, UnlockAllOpensEverythingInMemoryOnlyAndSetsTheFurthestFileToTwo)
     EXPECT_EQ(flags.openStages.size(), 15u);
     EXPECT_EQ(flags.openSections.size(), 60u);
     EXPECT_TRUE(flags.solvedSections.empty());
-    EXPECT_EQ(game.manager().maxJsonId, 2);
+    EXPECT_EQ(game.manager().progress().maxJsonId(), 2);
     EXPECT_EQ(game.PrefsFile(), before);
 }
 
@@ -463,26 +463,27 @@ TEST(StartMenu, TheSoundToggleSwitchesBothPlayersAndItsIcon) {
     for (const Step& s : {Step{0.6f, 0.8f, 0, QKStartGamePanel::kMusicOffPicture},
                           Step{0, 0, 1, QKStartGamePanel::kMusicOnPicture},
                           Step{0, 0.5f, 0, QKStartGamePanel::kMusicOffPicture}}) {
-        m.audioSource->volume = s.music;
-        m.btnAudio->volume = s.buttons;
+        m.sound().audioSource->volume = s.music;
+        m.sound().btnAudio->volume = s.buttons;
         menu.OnMusicBtn();
-        EXPECT_EQ(m.audioSource->volume, s.after);
-        EXPECT_EQ(m.btnAudio->volume, s.after);
+        EXPECT_EQ(m.sound().audioSource->volume, s.after);
+        EXPECT_EQ(m.sound().btnAudio->volume, s.after);
         EXPECT_EQ(menu.music->sprite(), std::optional<std::string>(s.icon));
         // The settings screen's icon follows.
         const bool on = std::string(s.icon) == QKStartGamePanel::kMusicOnPicture;
-        EXPECT_EQ(m.GetPanel<QKSheZhiPanel>(PanelName::ConfigPanel).music->sprite(),
+        EXPECT_EQ(m.panels().GetPanel<QKSheZhiPanel>(PanelName::ConfigPanel).music->sprite(),
                   std::optional<std::string>(on ? QKSheZhiPanel::kMusicOnPicture : QKSheZhiPanel::kMusicOffPicture));
     }
 }
 
 TEST(StartMenu, TheAddressControlsOpenTheConfiguredPages) {
     Game game({.packs = {ThreeFilePack()}});
-    game.manager().OpenPanel(PanelName::StartGamePanel);
+    game.manager().panels().OpenPanel(PanelName::StartGamePanel);
     PastTheStartPicture(game);
     for (const char* control : {"ReviewBtn", "UtextBtn", "PtextBtn"}) TapAt(game, std::string("Canvas/StartGame/bg/") + control);
     const UIGameManager& m = game.manager();
-    EXPECT_EQ(game.platform().opened(), (std::vector<std::string>{m.storePage, m.userAgreement, m.privacyPolicy}));
+    EXPECT_EQ(game.platform().opened(),
+              (std::vector<std::string>{m.links().storePage, m.links().userAgreement, m.links().privacyPolicy}));
 }
 
 // ---- start picture, intro, title ----
@@ -541,7 +542,7 @@ TEST(ChapterIntro, TitleByLanguageAndChapterNumber) {
 TEST(ChapterIntro, ATapAnywhereHidesIt) {
     Game game({.packs = {ThreeFilePack()}});
     auto& intro = Panel<QKZhangJieStrart>(game, PanelName::StageStrart);
-    game.manager().OpenPanel(PanelName::StageStrart);
+    game.manager().panels().OpenPanel(PanelName::StageStrart);
     PastTheStartPicture(game);
     TapAt(game, "Canvas/StageStrart/ShowText/Content");
     EXPECT_FALSE(intro.IsShow());
@@ -549,8 +550,7 @@ TEST(ChapterIntro, ATapAnywhereHidesIt) {
 
 TEST(TitleBar, ShowsChapterSectionAndNameAndStaysOneAcrossSceneReloads) {
     Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 2, 4, 1, 2, 4)});
-    GameTitleText* title = GameTitleText::instance.get();
-    ASSERT_NE(title, nullptr);
+    GameTitleText* title = &On<GameTitleText>(game, "GameTitle");
     title->UpdateTitleText();
     EXPECT_EQ(title->TitleText->text(), "2.4[F1C2S4]");
     for (int reload = 0; reload < 2; ++reload) {
@@ -560,7 +560,7 @@ TEST(TitleBar, ShowsChapterSectionAndNameAndStaysOneAcrossSceneReloads) {
     int titles = 0;
     for (const auto& top : game.engine().scene().root().children()) titles += top->name() == "GameTitle";
     EXPECT_EQ(titles, 1);
-    EXPECT_EQ(GameTitleText::instance.get(), title);
+    EXPECT_EQ(&On<GameTitleText>(game, "GameTitle"), title);
     // Drawn over the reloaded scene (the kept advertising bridge beside it draws nothing).
     const auto& tops = game.engine().scene().root().children();
     auto indexOf = [&](const std::string& name) {
@@ -570,7 +570,7 @@ TEST(TitleBar, ShowsChapterSectionAndNameAndStaysOneAcrossSceneReloads) {
     };
     EXPECT_GT(indexOf("GameTitle"), indexOf("Canvas"));
     EXPECT_GE(indexOf("Canvas"), 0);
-    game.manager().SetCurrentSectionId(3);
+    game.manager().progress().SetCurrentSectionId(3);
     title->UpdateTitleText();
     EXPECT_EQ(title->TitleText->text(), "2.3[F1C2S3]");
 }
@@ -596,7 +596,7 @@ TEST(Diary, ListsTheSectionsPlayedSoFar) {
                           Case{3, {"1:F1C2S1 Q1.2.1\n（A1.2.1）\n", "2:F1C2S2 Q1.2.2\n（A1.2.2）\n", "3:F1C2S3 Q1.2.3"}}}) {
         SCOPED_TRACE(c.section);
         Game game({.packs = {dir}, .prefs = Store(1, 2, c.section, 1, 2, c.section)});
-        game.manager().OpenPanel(PanelName::LogPanel);
+        game.manager().panels().OpenPanel(PanelName::LogPanel);
         game.Frames(1);
         EXPECT_EQ(DiaryEntries(game, true), c.shown);
         EXPECT_EQ(DiaryEntries(game, false).size(), 4u);
@@ -611,7 +611,7 @@ TEST(Diary, EntriesGrowWithTheirTextAndTheDiaryScrolls) {
     for (int i = 0; i < 12; ++i) tail += " The visitor came by carriage and lied about it.";
     const auto dir = MakePack(pack, {.chapters = {2}, .answerTail = tail});
     Game game({.packs = {dir}, .prefs = Store(1, 2, 4, 1, 2, 4)});
-    game.manager().OpenPanel(PanelName::LogPanel);
+    game.manager().panels().OpenPanel(PanelName::LogPanel);
     game.Frames(2);
     const std::string list = "Canvas/LogPanel/bg/ShowTextBG/Diary Scroll View";
     engine::Node& content = At(game, list + "/Viewport/Content");
@@ -635,7 +635,7 @@ TEST(Diary, EntriesGrowWithTheirTextAndTheDiaryScrolls) {
     EXPECT_EQ(scroll.maxOffset(), stacked - At(game, list + "/Viewport").rect().h);
     scroll.SetOffset(scroll.maxOffset());
     // Opened again, it starts at the top.
-    game.manager().OpenPanel(PanelName::LogPanel);
+    game.manager().panels().OpenPanel(PanelName::LogPanel);
     game.Frames(1);
     EXPECT_EQ(scroll.offset(), 0);
 }
@@ -646,7 +646,7 @@ TEST(Diary, SlidesInAndOutAndOpeningTwiceLeavesFourEntries) {
     auto& diary = Panel<QKLogPanel>(game, PanelName::LogPanel);
     engine::Node& sheet = At(game, "Canvas/LogPanel/bg");
     engine::Node& dd = At(game, "Canvas/LogPanel/bg/dd");
-    m.OpenPanel(PanelName::LogPanel);
+    m.panels().OpenPanel(PanelName::LogPanel);
     game.Frames(41);
     EXPECT_FALSE(dd.activeSelf());
     EXPECT_NE(sheet.rect().x, QKLogPanel::kInX);
@@ -654,7 +654,7 @@ TEST(Diary, SlidesInAndOutAndOpeningTwiceLeavesFourEntries) {
     EXPECT_EQ(sheet.rect().x, QKLogPanel::kInX);
     EXPECT_TRUE(dd.activeSelf());
 
-    m.OpenPanel(PanelName::LogPanel);
+    m.panels().OpenPanel(PanelName::LogPanel);
     game.Frames(1);
     EXPECT_EQ(DiaryEntries(game, false).size(), 4u);
 
@@ -671,11 +671,11 @@ TEST(Diary, OpenedAgainWhileSlidingOutItStaysOpen) {
     Game game({.packs = {ThreeFilePack()}});
     UIGameManager& m = game.manager();
     auto& diary = Panel<QKLogPanel>(game, PanelName::LogPanel);
-    m.OpenPanel(PanelName::LogPanel);
+    m.panels().OpenPanel(PanelName::LogPanel);
     game.Frames(42);
     diary.OnCloseBtn();
     game.Frames(20);
-    m.OpenPanel(PanelName::LogPanel);
+    m.panels().OpenPanel(PanelName::LogPanel);
     game.Frames(60);
     EXPECT_TRUE(diary.IsShow());
     EXPECT_EQ(At(game, "Canvas/LogPanel/bg").rect().x, QKLogPanel::kInX);
@@ -685,7 +685,7 @@ TEST(Diary, TheTitleBarsButtonOpensItDuringPlay) {
     Game game({.packs = {ThreeFilePack()}});
     UIGameManager& m = game.manager();
     PastTheStartPicture(game);
-    m.OpenPanel(PanelName::GamePanel);
+    m.panels().OpenPanel(PanelName::GamePanel);
     game.Frames(1);
     TapAt(game, "GameTitle/LogBtn");
     EXPECT_TRUE(Panel<QKLogPanel>(game, PanelName::LogPanel).IsShow());
@@ -704,8 +704,8 @@ TEST(Navigation, FinishingTheGameLeadsToTheListAndOnToTheStartMenu) {
         auto titleBarAlpha = [&] { return At(game, "GameTitle").GetComponent<engine::CanvasGroup>()->alpha; };
         PastTheStartPicture(game);
         TapAt(game, "Canvas/StartGame/bg/StartBtn");
-        m.ClosePanel(PanelName::QuestionPanel);
-        m.OpenPanel(PanelName::SolvePanel);
+        m.panels().ClosePanel(PanelName::QuestionPanel);
+        m.panels().OpenPanel(PanelName::SolvePanel);
         TapAt(game, "Canvas/SolvePanel/NextBtn");
         ASSERT_TRUE(shown(PanelName::WaitPanel));
         ASSERT_TRUE(game.prefs().HasKey(PersonData::Over));
@@ -755,14 +755,14 @@ TEST(Navigation, FromAFreshStartThroughTheListIntoPlay) {
     EXPECT_EQ(intro.titleText->text(), "Diary.01");
     TapAt(game, "Canvas/StageStrart");
     // The game screen's back button opens the list and hides the game screen.
-    m.OpenPanel(PanelName::ChoiceLevelPanel);
-    m.ClosePanel(PanelName::GamePanel);
+    m.panels().OpenPanel(PanelName::ChoiceLevelPanel);
+    m.panels().ClosePanel(PanelName::GamePanel);
     game.Frames(1);
     EXPECT_EQ(TextAt(game, "Canvas/ChoiceLevel/RigthtNum/RightNumText"), "0/60");
     TapAt(game, kList + "Stage1/Section1");
     TapAt(game, kQuestions + "Question1");
     EXPECT_TRUE(Panel<BasePanel>(game, PanelName::GamePanel).IsShow());
-    EXPECT_EQ(m.CurrentSectionId(), 1);
+    EXPECT_EQ(m.progress().CurrentSectionId(), 1);
     EXPECT_TRUE(game.errors().empty()) << game.errors().front();
 }
 

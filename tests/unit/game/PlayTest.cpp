@@ -62,7 +62,7 @@ struct PlayTest : ::testing::Test {
         setup.prefs = std::move(prefs);
         if (!setup.host) setup.host = &host;
         game = std::make_unique<Game>(std::move(setup));
-        manager().OpenPanel(PanelName::GamePanel);
+        manager().panels().OpenPanel(PanelName::GamePanel);
     }
     UIGameManager& manager() { return game->manager(); }
     engine::Node& Node(const std::string& path) {
@@ -72,7 +72,7 @@ struct PlayTest : ::testing::Test {
     }
     QKYouXiImage& Picture() { return *Node(kPicture).GetComponent<QKYouXiImage>(); }
     engine::Node& RedPoint() { return Node(std::string(kPicture) + "/RedPoint"); }
-    bool Shown(PanelName name) { return manager().GetPanel<BasePanel>(name).IsShow(); }
+    bool Shown(PanelName name) { return manager().panels().GetPanel<BasePanel>(name).IsShow(); }
     std::string TextAt(const std::string& path) { return Node(path).GetComponent<engine::Text>()->text(); }
 
     Vec2 ScreenOf(const std::string& path, Vec2 local) {
@@ -122,14 +122,14 @@ struct PlayTest : ::testing::Test {
         Click(std::string(kList) + "Stage1/Section1");
         Click(std::string(kQuestions) + "Question" + std::to_string(q));
         ASSERT_TRUE(Shown(PanelName::GamePanel));
-        manager().ClosePanel(PanelName::StageStrart);
+        manager().panels().ClosePanel(PanelName::StageStrart);
         Click("Canvas/QuestionPanel/bg/ShowTextBG/CloseBtn");
     }
     void BackThenQuestion1() { BackThenQuestion(1); }
     void BackThenQuestion2() { BackThenQuestion(2); }
-    void MoveToSection2() { manager().SetCurrentSectionId(2); }
-    void MoveToChapter2() { manager().SetCurrentStageId(2); }
-    void MoveToFile2() { manager().SetCurrentJsonId(2); }
+    void MoveToSection2() { manager().progress().SetCurrentSectionId(2); }
+    void MoveToChapter2() { manager().progress().SetCurrentStageId(2); }
+    void MoveToFile2() { manager().progress().SetCurrentJsonId(2); }
     std::vector<std::string> HostMethods() {
         std::vector<std::string> out;
         for (const auto& c : host.calls()) out.push_back(c.method);
@@ -196,7 +196,7 @@ TEST_F(PlayTest, TheMarkIsJudgedInThePicturesFrameWithARadiusOf50) {
         EXPECT_EQ(Node(kPicture).rect().position(), (Vec2{0, 0}));
         EXPECT_NEAR(RedPoint().rect().x, answer.x + c.offset.x, 1e-3);
         EXPECT_NEAR(RedPoint().rect().y, answer.y + c.offset.y, 1e-3);
-        EXPECT_EQ(manager().tili, c.right ? 100 : 95);
+        EXPECT_EQ(manager().counters().tili(), c.right ? 100 : 95);
         EXPECT_EQ(game->prefs().GetInt("tili"), c.right ? 100 : 95);
         EXPECT_EQ(Plays("RightAudio"), c.right ? 1 : 0);
         EXPECT_EQ(Plays("WrongAudio"), c.right ? 0 : 1);
@@ -219,13 +219,13 @@ TEST_F(PlayTest, ASectionWithAnAnswerAreaTakesATapAnywhereInsideItAndNowhereElse
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Launch(Store(100, OpenUpTo(1, 1, 3)));
-        manager().SetCurrentSectionId(3);
+        manager().progress().SetCurrentSectionId(3);
         TapPicture(c.tap);
         Answer();
         game->Frames(60);
         EXPECT_EQ(Shown(PanelName::RigthtPanel), c.right);
         EXPECT_EQ(Shown(PanelName::NotPanel), !c.right);
-        EXPECT_EQ(manager().tili, c.right ? 100 : 95);
+        EXPECT_EQ(manager().counters().tili(), c.right ? 100 : 95);
         game.reset();
     }
 }
@@ -247,8 +247,8 @@ TEST_F(PlayTest, ASectionWithAPictureOfItsOwnShowsItAndTheOthersTheirChapters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Launch(Store(100, OpenUpTo(1, 1, 4)));
-        manager().SetCurrentSectionId(4);
-        manager().SetCurrentSectionId(c.section);  // from the one with a picture of its own, too
+        manager().progress().SetCurrentSectionId(4);
+        manager().progress().SetCurrentSectionId(c.section);  // from the one with a picture of its own, too
         EXPECT_EQ(Node(kPicture).GetComponent<engine::Image>()->sprite(), c.picture);
         TapPicture(AnswerPoint(1, c.section) + c.offset);
         Answer();
@@ -267,10 +267,10 @@ TEST_F(PlayTest, AWrongAnswerCanTakeStaminaBelowZeroAndThenThePromptStopsTheNext
     Answer();
     game->Frames(60);
     ASSERT_TRUE(Shown(PanelName::NotPanel));
-    EXPECT_EQ(manager().tili, -2);
+    EXPECT_EQ(manager().counters().tili(), -2);
     EXPECT_EQ(TextAt("Canvas/GamePanel/UI/TiliText"), "-2");
     EXPECT_EQ(game->prefs().GetInt("tili"), -2);
-    manager().ClosePanel(PanelName::NotPanel);
+    manager().panels().ClosePanel(PanelName::NotPanel);
 
     // With no stamina the mark is taken and pulses, the prompt opens and nothing is judged.
     TapPicture(AnswerPoint(1, 1));
@@ -280,7 +280,7 @@ TEST_F(PlayTest, AWrongAnswerCanTakeStaminaBelowZeroAndThenThePromptStopsTheNext
     EXPECT_EQ(RedPoint().rect().w, 144);
     game->Frames(120);
     EXPECT_FALSE(Shown(PanelName::RigthtPanel) || Shown(PanelName::NotPanel));
-    EXPECT_EQ(manager().tili, -2);
+    EXPECT_EQ(manager().counters().tili(), -2);
     EXPECT_TRUE(Picture().isClick);
     EXPECT_EQ(Picture().pdBtn, 0);
 
@@ -295,7 +295,8 @@ TEST_F(PlayTest, AWrongAnswerCanTakeStaminaBelowZeroAndThenThePromptStopsTheNext
     Answer();
     EXPECT_FALSE(Picture().isClick);
     EXPECT_EQ(Count("makeToast"), 1);
-    EXPECT_EQ(std::get<std::string>(host.calls().back().args.at(0)), LocalizationManager::GetInstance().Text(QKYouXiImage::kNoMarkToastKey));
+    EXPECT_EQ(std::get<std::string>(host.calls().back().args.at(0)),
+              game->services().texts.Text(QKYouXiImage::kNoMarkToastKey));
 }
 
 // While an answer waits, a tap only clears the point's fill; a second press of the answer
@@ -324,7 +325,7 @@ TEST_F(PlayTest, ThePointIsReadAtTheEndOfTheWait) {
         game->Frames(60);
         EXPECT_EQ(Shown(PanelName::RigthtPanel), c.right);
         EXPECT_EQ(Shown(PanelName::NotPanel), !c.right);
-        EXPECT_EQ(manager().tili, c.right ? 100 : 95);
+        EXPECT_EQ(manager().counters().tili(), c.right ? 100 : 95);
         game.reset();
     }
 }
@@ -339,7 +340,7 @@ TEST_F(PlayTest, AMarkPressedTwiceInOneWaitIsJudgedAndChargedOnce) {
     Answer();  // the new mark, within the same wait
     game->Frames(120);
     EXPECT_TRUE(Shown(PanelName::NotPanel));
-    EXPECT_EQ(manager().tili, 95);
+    EXPECT_EQ(manager().counters().tili(), 95);
     EXPECT_EQ(Plays("WrongAudio"), 1);
     EXPECT_EQ(Plays("RightAudio"), 0);
 }
@@ -373,13 +374,13 @@ TEST_F(PlayTest, AJudgementLeftBeforeItsSecondIsVoided) {
             }
             game->Frames(120);
             EXPECT_FALSE(Picture().isClick);
-            EXPECT_EQ(manager().CurrentSectionId(), c.section);
+            EXPECT_EQ(manager().progress().CurrentSectionId(), c.section);
             EXPECT_FALSE(Shown(PanelName::RigthtPanel) || Shown(PanelName::NotPanel));
-            EXPECT_EQ(manager().tili, 100);
-            manager().SetCurrentJsonId(1);
-            manager().SetCurrentStageId(1);
-            manager().SetCurrentSectionId(1);
-            manager().OpenPanel(PanelName::GamePanel);
+            EXPECT_EQ(manager().counters().tili(), 100);
+            manager().progress().SetCurrentJsonId(1);
+            manager().progress().SetCurrentStageId(1);
+            manager().progress().SetCurrentSectionId(1);
+            manager().panels().OpenPanel(PanelName::GamePanel);
         }
         game.reset();
     }
@@ -406,7 +407,7 @@ TEST_F(PlayTest, ANewSectionStartsWithNoMark) {
             TapPicture(AnswerPoint(1, 1) + Vec2{200, 0});
             BackThenQuestion2();
         }
-        ASSERT_EQ(manager().CurrentSectionId(), 2);
+        ASSERT_EQ(manager().progress().CurrentSectionId(), 2);
         EXPECT_EQ(Picture().pdBtn, 0);
         EXPECT_EQ(Node(kAnswerBtn).GetComponent<engine::Image>()->sprite(), "Texture/UI/button_secondary");
         const int toasts = Count("makeToast");
@@ -414,7 +415,7 @@ TEST_F(PlayTest, ANewSectionStartsWithNoMark) {
         EXPECT_EQ(Count("makeToast"), toasts + 1);
         game->Frames(120);
         EXPECT_FALSE(Shown(PanelName::RigthtPanel) || Shown(PanelName::NotPanel));
-        EXPECT_EQ(manager().tili, 100);
+        EXPECT_EQ(manager().counters().tili(), 100);
         game.reset();
     }
 }
@@ -621,12 +622,12 @@ TEST_F(PlayTest, TheChaptersIllustrationAndTheTutorialOnce) {
     EXPECT_EQ(game->prefs().GetInt("First"), 1);
     Click("Canvas/GamePanel/Tutorial/Card/OkBtn");
     EXPECT_FALSE(Node("Canvas/GamePanel/Tutorial").activeSelf());
-    manager().ClosePanel(PanelName::GamePanel);
-    manager().OpenPanel(PanelName::GamePanel);
+    manager().panels().ClosePanel(PanelName::GamePanel);
+    manager().panels().OpenPanel(PanelName::GamePanel);
     EXPECT_FALSE(Node("Canvas/GamePanel/Tutorial").activeSelf());
 
     // After the chapter changes the picture shows the new chapter's illustration (none drawn yet).
-    manager().SetCurrentStageId(2);
+    manager().progress().SetCurrentStageId(2);
     EXPECT_EQ(Node(kPicture).GetComponent<engine::Image>()->sprite(), std::nullopt);
 }
 
@@ -645,7 +646,7 @@ TEST(Tutorial, NamesTheWheelThePlusAndMinusKeysAndTheDrag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         Game game({.prefs = nlohmann::json::object(), .systemLanguage = c.language});  // a first run
-        game.manager().OpenPanel(PanelName::GamePanel);
+        game.manager().panels().OpenPanel(PanelName::GamePanel);
         ASSERT_TRUE(game.engine().scene().Find("Canvas/GamePanel/Tutorial")->activeInHierarchy());
         game.Frames(1);
         const std::string text = TextAt(game, "Canvas/GamePanel/Tutorial/Card/Text");
@@ -691,16 +692,16 @@ TEST_F(PlayTest, EveryButtonPressTapsOnceAndASilencedGameIsSilent) {
     }
     const std::string music = "Canvas/ConfigPanel/bg/IsConfigBG/MusicBtn";
     Click(music);  // off: the switch's own press is already silent
-    ASSERT_FALSE(manager().SoundOn());
+    ASSERT_FALSE(manager().sound().SoundOn());
     EXPECT_EQ(Plays("PlayButtonAudio"), taps);
-    manager().ClosePanel(PanelName::ConfigPanel);
+    manager().panels().ClosePanel(PanelName::ConfigPanel);
     TapPicture(AnswerPoint(1, 1));
     Answer();
     game->Frames(60);
     ASSERT_TRUE(Shown(PanelName::RigthtPanel));
     EXPECT_EQ(Plays("PlayButtonAudio"), taps);
     EXPECT_EQ(Plays("RightAudio"), 0);
-    manager().OpenPanel(PanelName::ConfigPanel);
+    manager().panels().OpenPanel(PanelName::ConfigPanel);
     Click(music);  // on again: heard
     EXPECT_EQ(Plays("PlayButtonAudio"), taps + 1);
 
@@ -713,15 +714,15 @@ TEST_F(PlayTest, EveryButtonPressTapsOnceAndASilencedGameIsSilent) {
 
 TEST_F(PlayTest, TheBackButtonHidesThePointButKeepsTheMark) {
     Launch();
-    auto& list = manager().GetPanel<QKXuanGuanPanel>(PanelName::ChoiceLevelPanel);
+    auto& list = manager().panels().GetPanel<QKXuanGuanPanel>(PanelName::ChoiceLevelPanel);
     TapPicture(AnswerPoint(1, 1));
     Click("Canvas/GamePanel/UI/BackBtn");
     EXPECT_FALSE(Shown(PanelName::GamePanel));
     EXPECT_TRUE(list.IsShow());
     EXPECT_FALSE(RedPoint().activeSelf());
     // Back on the game screen (the list over it closed): the mark is still there to answer.
-    manager().ClosePanel(PanelName::ChoiceLevelPanel);
-    manager().OpenPanel(PanelName::GamePanel);
+    manager().panels().ClosePanel(PanelName::ChoiceLevelPanel);
+    manager().panels().OpenPanel(PanelName::GamePanel);
     Answer();
     game->Frames(60);
     EXPECT_TRUE(Shown(PanelName::RigthtPanel));
@@ -756,8 +757,8 @@ TEST_F(PlayTest, TheMarkerSwitchGoesBothWaysAndEitherWayThePlayerCanAnswer) {
         EXPECT_TRUE(Picture().isClick);
         game->Frames(60);
         EXPECT_TRUE(Shown(t.opens));
-        EXPECT_EQ(manager().tili, t.tili);
-        manager().ClosePanel(t.opens);
+        EXPECT_EQ(manager().counters().tili(), t.tili);
+        manager().panels().ClosePanel(t.opens);
     }
 
     Click("Canvas/GamePanel/UI/ConfigBtn");
@@ -787,7 +788,7 @@ TEST_F(PlayTest, WithoutTheMarkerATapWithoutStaminaShowsThePromptEachTime) {
         EXPECT_FALSE(Shown(PanelName::RigthtPanel) || Shown(PanelName::NotPanel));
         Click("Canvas/GamePanel/TiliTip/Card/OkBtn");
     }
-    EXPECT_EQ(manager().tili, 0);
+    EXPECT_EQ(manager().counters().tili(), 0);
 }
 
 // ---- the outcome screens ----
@@ -811,14 +812,14 @@ TEST_F(PlayTest, NextMovesOnSavesAndReportsTheMission) {
     for (const NextCase& c : cases) {
         SCOPED_TRACE(c.name);
         Launch(Store(100, c.at));
-        manager().OpenPanel(PanelName::SolvePanel);
+        manager().panels().OpenPanel(PanelName::SolvePanel);
         Click("Canvas/SolvePanel/NextBtn");
         EXPECT_FALSE(Shown(PanelName::SolvePanel));
         EXPECT_TRUE(Shown(c.opens));
-        EXPECT_EQ(
-            (std::vector<int>{manager().CurrentJsonId(), manager().CurrentStageId(), manager().CurrentSectionId()}),
-            c.after);
-        EXPECT_TRUE(manager().currentSection->isSectionOpen);
+        EXPECT_EQ((std::vector<int>{manager().progress().CurrentJsonId(), manager().progress().CurrentStageId(),
+                                    manager().progress().CurrentSectionId()}),
+                  c.after);
+        EXPECT_TRUE(manager().progress().currentSection()->isSectionOpen);
         EXPECT_EQ(TextAt("Canvas/QuestionPanel/bg/ShowTextBG/TitleText"), c.question);
         EXPECT_EQ(game->prefs().GetInt("VELMORA3SectionId"), c.after[2]);
         EXPECT_EQ(game->prefs().GetInt("VELMORA3StageId"), c.after[1]);
@@ -832,15 +833,15 @@ TEST_F(PlayTest, NextMovesOnSavesAndReportsTheMission) {
 
 TEST_F(PlayTest, ASectionSolvedTwiceCountsOnceOnTheChapterList) {
     Launch(Store(100, At(1, 1, 1)));
-    auto& list = manager().GetPanel<QKXuanGuanPanel>(PanelName::ChoiceLevelPanel);
+    auto& list = manager().panels().GetPanel<QKXuanGuanPanel>(PanelName::ChoiceLevelPanel);
     const int before = list.rightNum;
     for (int round = 0; round < 2; ++round) {
-        manager().SetCurrentSectionId(1);
-        manager().OpenPanel(PanelName::SolvePanel);
+        manager().progress().SetCurrentSectionId(1);
+        manager().panels().OpenPanel(PanelName::SolvePanel);
         Click("Canvas/SolvePanel/NextBtn");
     }
     EXPECT_EQ(list.rightNum, before + 1);
-    EXPECT_TRUE(manager().GetSection(1, 1, 1)->isPrefect);
+    EXPECT_TRUE(manager().levels().GetSection(1, 1, 1)->isPrefect);
 }
 
 TEST_F(PlayTest, TheRoadOfARightAnswerToTheSolvedScreen) {
@@ -864,7 +865,7 @@ TEST_F(PlayTest, TheWrongAnswerScreenShowsOneOfItsFourTextsAtRandom) {
     Launch();
     std::map<std::string, int> seen;
     for (int i = 0; i < 400; ++i) {
-        manager().OpenPanel(PanelName::WrongPanel);
+        manager().panels().OpenPanel(PanelName::WrongPanel);
         std::vector<std::string> active;
         for (int t = 1; t <= 4; ++t)
             if (Node("Canvas/WrongPanel/Text" + std::to_string(t)).activeSelf()) active.push_back(std::to_string(t));
@@ -877,7 +878,7 @@ TEST_F(PlayTest, TheWrongAnswerScreenShowsOneOfItsFourTextsAtRandom) {
 
 TEST_F(PlayTest, TheWrongAnswerScreensButtons) {
     Launch();
-    manager().OpenPanel(PanelName::NotPanel);
+    manager().panels().OpenPanel(PanelName::NotPanel);
     Click("Canvas/NotPanel/CloseBtn");
     EXPECT_FALSE(Shown(PanelName::NotPanel));
     EXPECT_TRUE(Shown(PanelName::WrongPanel));
@@ -889,7 +890,7 @@ TEST_F(PlayTest, TheWrongAnswerScreensButtons) {
     for (const char* area :
          {"Canvas/WrongPanel/AdBG", "Canvas/NotPanel/Ad", "Canvas/RigthtPanel/AdBG", "Canvas/WaitPanel/Ad"}) {
         SCOPED_TRACE(area);
-        manager().ClosePanel(PanelName::QuestionPanel);
+        manager().panels().ClosePanel(PanelName::QuestionPanel);
         engine::Node& ad = Node(area);
         ad.parent()->GetComponent<BasePanel>()->Show();
         Click(std::string(area) + "/CloseBtn");
@@ -907,11 +908,11 @@ TEST_F(PlayTest, TheAnswerIsRevealedOnlyOnceTheVideoEarnedItsReward) {
         setup.host = &desktop;
         Launch(Store(), setup);
         game->Frames(60);  // the bridge names its receiving object 0.8 s after the start
-        manager().OpenPanel(PanelName::HintPanel);
-        manager().OpenPanel(PanelName::WrongPanel);
+        manager().panels().OpenPanel(PanelName::HintPanel);
+        manager().panels().OpenPanel(PanelName::WrongPanel);
         Click("Canvas/WrongPanel/AnswerBtn");
         EXPECT_FALSE(Shown(PanelName::WrongPanel));
-        EXPECT_TRUE(manager().openAnswer);
+        EXPECT_TRUE(manager().openAnswer());
         ASSERT_TRUE(desktop.videoRemaining());
         EXPECT_EQ(Analytics(),
                   (std::vector<nlohmann::json>{
@@ -921,7 +922,7 @@ TEST_F(PlayTest, TheAnswerIsRevealedOnlyOnceTheVideoEarnedItsReward) {
         game->Frames(2);
         EXPECT_EQ(Shown(PanelName::SolvePanel), rewards);
         EXPECT_EQ(Shown(PanelName::HintPanel), !rewards);
-        EXPECT_EQ(manager().openAnswer, !rewards);
+        EXPECT_EQ(manager().openAnswer(), !rewards);
         game.reset();
     }
 }
@@ -930,9 +931,9 @@ TEST_F(PlayTest, NoAnalyticsWritesNoFile) {
     GameSetup setup;
     setup.analytics = false;
     Launch(Store(100, At(1, 1, 1)), setup);
-    manager().OpenPanel(PanelName::SolvePanel);
+    manager().panels().OpenPanel(PanelName::SolvePanel);
     Click("Canvas/SolvePanel/NextBtn");
-    EXPECT_EQ(manager().CurrentSectionId(), 2);
+    EXPECT_EQ(manager().progress().CurrentSectionId(), 2);
     EXPECT_FALSE(fs::exists(game->dataDir() / "analytics.jsonl"));
 }
 

@@ -60,9 +60,13 @@ TEST_P(ProgressLimits, NeverOverflowAndResumeAtARealPuzzle) {
     Game game({.packs = {index.path(), ThreeFilePack()}, .prefs = store});
     UIGameManager& m = game.manager();
 
-    EXPECT_EQ((Position{m.CurrentJsonId(), m.CurrentStageId(), m.CurrentSectionId()}), c.wantCurrent);
-    EXPECT_EQ((Position{m.maxJsonId, m.maxStageId, m.maxSectionId}), c.wantFurthest);
-    EXPECT_EQ((Position{m.CurrentJsonId(), m.currentStage->stageId, m.currentSection->sectionId}), c.wantCurrent)
+    EXPECT_EQ((Position{m.progress().CurrentJsonId(), m.progress().CurrentStageId(), m.progress().CurrentSectionId()}),
+              c.wantCurrent);
+    EXPECT_EQ((Position{m.progress().maxJsonId(), m.progress().maxStageId(), m.progress().maxSectionId()}),
+              c.wantFurthest);
+    EXPECT_EQ((Position{m.progress().CurrentJsonId(), m.progress().currentStage()->stageId,
+                        m.progress().currentSection()->sectionId}),
+              c.wantCurrent)
         << "the records of a real puzzle";
     int said = 0;
     for (const std::string& line : game.warnings()) said += line.find("resuming at") != std::string::npos;

@@ -22,8 +22,12 @@ std::ostream& operator<<(std::ostream& os, const Position& p) {
     return os << "(" << p.json << ", " << p.stage << ", " << p.section << ")";
 }
 
-Position Current(const UIGameManager& m) { return {m.CurrentJsonId(), m.CurrentStageId(), m.CurrentSectionId()}; }
-Position Furthest(const UIGameManager& m) { return {m.maxJsonId, m.maxStageId, m.maxSectionId}; }
+Position Current(const UIGameManager& m) {
+    return {m.progress().CurrentJsonId(), m.progress().CurrentStageId(), m.progress().CurrentSectionId()};
+}
+Position Furthest(const UIGameManager& m) {
+    return {m.progress().maxJsonId(), m.progress().maxStageId(), m.progress().maxSectionId()};
+}
 
 json SeededStore(Position current, Position furthest) {
     return {{"pd", 1},
@@ -42,10 +46,10 @@ TEST(Progress, FirstRunOnACleanStore) {
     UIGameManager& m = game.manager();
     EXPECT_EQ(Current(m), (Position{1, 1, 1}));
     EXPECT_EQ(Furthest(m), (Position{1, 1, 1}));
-    EXPECT_EQ(m.tili, 100);
-    EXPECT_EQ(m.naozi, 100);
-    EXPECT_EQ(m.currentSection->sectionName, "F1C1S1");
-    EXPECT_EQ(m.currentStage->stageName, "F1C1");
+    EXPECT_EQ(m.counters().tili(), 100);
+    EXPECT_EQ(m.counters().naozi(), 100);
+    EXPECT_EQ(m.progress().currentSection()->sectionName, "F1C1S1");
+    EXPECT_EQ(m.progress().currentStage()->stageName, "F1C1");
     EXPECT_EQ(game.PrefsFile(), (json{{"pd", 1}, {"tili", 100}, {"naozi", 100}}));
     EXPECT_TRUE(game.errors().empty()) << game.errors().front();
 }
@@ -60,11 +64,11 @@ TEST(Progress, RestoresCountersPositionsAndFlagsFromTheStore) {
     UIGameManager& m = game.manager();
     EXPECT_EQ(Current(m), (Position{2, 3, 2}));
     EXPECT_EQ(Furthest(m), (Position{2, 4, 1}));
-    EXPECT_EQ(m.tili, 42);
-    EXPECT_EQ(m.naozi, 7);
-    EXPECT_EQ(m.isShow, 1);
-    EXPECT_EQ(m.language, "Fr");
-    EXPECT_EQ(m.currentSection->sectionName, "F2C3S2");
+    EXPECT_EQ(m.counters().tili(), 42);
+    EXPECT_EQ(m.counters().naozi(), 7);
+    EXPECT_EQ(m.isShow(), 1);
+    EXPECT_EQ(m.language(), "Fr");
+    EXPECT_EQ(m.progress().currentSection()->sectionName, "F2C3S2");
     EXPECT_EQ(game.prefs().GetInt("tili"), 42);
 }
 
@@ -73,8 +77,8 @@ TEST(Progress, StoredZerosAndGapsReadAsTheStartOfTheGame) {
     Game game({.packs = {ThreeFilePack()},
                .prefs = {{"pd", 1}, {PersonData::maxJsonId, 0}, {PersonData::CurrentSectionId, -3}}});
     UIGameManager& m = game.manager();
-    EXPECT_EQ(m.tili, 0);
-    EXPECT_EQ(m.naozi, 0);
+    EXPECT_EQ(m.counters().tili(), 0);
+    EXPECT_EQ(m.counters().naozi(), 0);
     EXPECT_EQ(Furthest(m), (Position{1, 1, 1}));
     EXPECT_EQ(Current(m), (Position{1, 1, 1}));
 }
@@ -104,23 +108,23 @@ TEST_P(Setters, MoveClampAndCarryOver) {
 
     switch (c.setter) {
         case Setter::Json:
-            m.SetCurrentJsonId(c.value);
+            m.progress().SetCurrentJsonId(c.value);
             break;
         case Setter::Stage:
-            m.SetCurrentStageId(c.value);
+            m.progress().SetCurrentStageId(c.value);
             break;
         case Setter::Section:
-            m.SetCurrentSectionId(c.value);
+            m.progress().SetCurrentSectionId(c.value);
             break;
     }
     EXPECT_EQ(Current(m), c.wantCurrent);
     EXPECT_EQ(Furthest(m), c.wantFurthest);
-    EXPECT_EQ(m.currentStage->stageName, c.wantStage);
-    EXPECT_EQ(m.currentSection->sectionName, c.wantSection);
-    EXPECT_EQ(m.GetPanel<BasePanel>(PanelName::StageStrart).IsShow(), c.introShown);
+    EXPECT_EQ(m.progress().currentStage()->stageName, c.wantStage);
+    EXPECT_EQ(m.progress().currentSection()->sectionName, c.wantSection);
+    EXPECT_EQ(m.panels().GetPanel<BasePanel>(PanelName::StageStrart).IsShow(), c.introShown);
     if (c.introShown) {
         // The chapter moved into is opened in the loaded data, with its first section.
-        auto stage = m.GetStage(c.wantCurrent.stage, c.wantCurrent.json);
+        auto stage = m.levels().GetStage(c.wantCurrent.stage, c.wantCurrent.json);
         EXPECT_TRUE(stage->isStageOpen);
         EXPECT_TRUE(stage->section[0].isSectionOpen);
         EXPECT_FALSE(stage->section[1].isSectionOpen);
@@ -232,35 +236,35 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Progress, AFileBeyondTheDataGivesEmptyRecordsThatAreNotAdded) {
     Game game({.packs = {ThreeFilePack()}});
     UIGameManager& m = game.manager();
-    m.SetCurrentJsonId(7);
-    EXPECT_TRUE(m.currentJson->stage.empty());
-    auto stage = m.GetStage(1, 7);
+    m.progress().SetCurrentJsonId(7);
+    EXPECT_TRUE(m.progress().currentJson()->stage.empty());
+    auto stage = m.levels().GetStage(1, 7);
     EXPECT_EQ(stage->stageId, 0);
     stage->isStageOpen = true;
-    EXPECT_FALSE(m.GetStage(1, 7)->isStageOpen);
-    EXPECT_EQ(m.GetSection(9, 1, 1)->sectionId, 0);
-    EXPECT_EQ(m.GetStage(1, 1)->section.size(), 4u);
-    EXPECT_EQ(m.jsonDataList->size(), 3u);
+    EXPECT_FALSE(m.levels().GetStage(1, 7)->isStageOpen);
+    EXPECT_EQ(m.levels().GetSection(9, 1, 1)->sectionId, 0);
+    EXPECT_EQ(m.levels().GetStage(1, 1)->section.size(), 4u);
+    EXPECT_EQ(m.levels().jsonDataList->size(), 3u);
     // A found record is the loaded one.
-    m.GetSection(2, 1, 1)->isPrefect = true;
-    EXPECT_TRUE((*m.jsonDataList)[0].stage[0].section[1].isPrefect);
+    m.levels().GetSection(2, 1, 1)->isPrefect = true;
+    EXPECT_TRUE((*m.levels().jsonDataList)[0].stage[0].section[1].isPrefect);
 }
 
 TEST(Progress, GetSectionNumReadsTheIndexAndRefusesNumbersWithoutAnEntry) {
     Game game({.packs = {ThreeFilePack()}});
     UIGameManager& m = game.manager();
-    EXPECT_EQ(m.GetSectionNum(1), 5);
-    EXPECT_EQ(m.GetSectionNum(2), 6);
-    EXPECT_EQ(m.GetSectionNum(3), 4);
-    for (int bad : {0, -1, 4}) EXPECT_THROW(m.GetSectionNum(bad), std::out_of_range) << bad;
+    EXPECT_EQ(m.levels().GetSectionNum(1), 5);
+    EXPECT_EQ(m.levels().GetSectionNum(2), 6);
+    EXPECT_EQ(m.levels().GetSectionNum(3), 4);
+    for (int bad : {0, -1, 4}) EXPECT_THROW(m.levels().GetSectionNum(bad), std::out_of_range) << bad;
 }
 
 TEST(Progress, SaveStoresBothPositionsAndARestartResumesThere) {
     Game game({.packs = {ThreeFilePack()}});
     UIGameManager& m = game.manager();
-    m.SetCurrentSectionId(3);
+    m.progress().SetCurrentSectionId(3);
     m.Save();
-    m.SetCurrentStageId(4);  // chosen in a list, never saved
+    m.progress().SetCurrentStageId(4);  // chosen in a list, never saved
     game.Frames(1);
     json file = game.PrefsFile();
     EXPECT_EQ(file[PersonData::CurrentJsonId], 1);
@@ -277,7 +281,7 @@ TEST(Progress, SaveStoresBothPositionsAndARestartResumesThere) {
     EXPECT_EQ(first.get(), nullptr) << "the first launch's manager outlived the relaunch";
     EXPECT_EQ(Current(again), (Position{1, 1, 3}));
     EXPECT_EQ(Furthest(again), (Position{1, 1, 3}));
-    EXPECT_EQ(again.jsonDataList->size(), 3u);
+    EXPECT_EQ(again.levels().jsonDataList->size(), 3u);
 }
 
 struct DevKeyCase {
@@ -300,13 +304,13 @@ TEST_P(DevKeyD, WipesTheStoreOnlyWithDevKeys) {
     game.Frames(1);
     // Memory is left as it was either way.
     EXPECT_EQ(Current(game.manager()), (Position{2, 1, 3}));
-    EXPECT_EQ(game.manager().tili, 12);
+    EXPECT_EQ(game.manager().counters().tili(), 12);
     EXPECT_EQ(game.PrefsFile().empty(), c.wipes);
 
     ASSERT_TRUE(game.Restart());
     UIGameManager& m = game.manager();
     EXPECT_EQ(Current(m), c.wipes ? (Position{1, 1, 1}) : (Position{2, 1, 3}));
-    EXPECT_EQ(m.tili, c.wipes ? 100 : 12);
+    EXPECT_EQ(m.counters().tili(), c.wipes ? 100 : 12);
     EXPECT_EQ(game.prefs().GetInt("pd"), 1);
 }
 
@@ -317,16 +321,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, DevKeyD,
 TEST(Progress, OpenAnswerActsOnlyOnAPendingRequest) {
     Game game({.packs = {ThreeFilePack()}});
     UIGameManager& m = game.manager();
-    m.OpenPanel(PanelName::HintPanel);
+    m.panels().OpenPanel(PanelName::HintPanel);
     m.OpenAnswer();
-    EXPECT_TRUE(m.GetPanel<QKTipPanel>(PanelName::HintPanel).IsShow());
-    EXPECT_FALSE(m.GetPanel<QKReSultPanel>(PanelName::SolvePanel).IsShow());
+    EXPECT_TRUE(m.panels().GetPanel<QKTipPanel>(PanelName::HintPanel).IsShow());
+    EXPECT_FALSE(m.panels().GetPanel<QKReSultPanel>(PanelName::SolvePanel).IsShow());
 
-    m.openAnswer = true;
+    m.RequestAnswer();
     m.OpenAnswer();
-    EXPECT_FALSE(m.GetPanel<QKTipPanel>(PanelName::HintPanel).IsShow());
-    EXPECT_TRUE(m.GetPanel<QKReSultPanel>(PanelName::SolvePanel).IsShow());
-    EXPECT_FALSE(m.openAnswer);
+    EXPECT_FALSE(m.panels().GetPanel<QKTipPanel>(PanelName::HintPanel).IsShow());
+    EXPECT_TRUE(m.panels().GetPanel<QKReSultPanel>(PanelName::SolvePanel).IsShow());
+    EXPECT_FALSE(m.openAnswer());
 }
 
 TEST(Progress, StorePageOperationsOpenTheConfiguredAddress) {
@@ -347,9 +351,9 @@ TEST(Progress, MissingConfigurationIsLoggedOnceAndDefaultsApply) {
     UIGameManager& m = game.manager();
     ASSERT_EQ(game.errors().size(), 1u);
     EXPECT_NE(game.errors()[0].find("config"), std::string::npos) << game.errors()[0];
-    EXPECT_EQ(m.tili, 100);
-    EXPECT_EQ(m.Openlevel, 0);
-    EXPECT_EQ(m.storePage.rfind("https://", 0), 0u);
+    EXPECT_EQ(m.counters().tili(), 100);
+    EXPECT_EQ(m.Openlevel(), 0);
+    EXPECT_EQ(m.links().storePage.rfind("https://", 0), 0u);
 }
 
 }  // namespace

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "core/MonoSingleton.h"
+#include "core/GameServices.h"
 #include "core/PanelNotFoundError.h"
 #include "core/PanelTypeError.h"
-#include "core/Singleton.h"
 #include "navigation/QKZhangJieStrart.h"
 #include "play/QKGamePanel.h"
 #include "play/QKQuestionPanel.h"
@@ -36,11 +35,11 @@ std::string RegistryError(F&& f) {
 TEST_P(UnregisteredPanel, EveryRegistryOperationRaisesTheFormattedError) {
     const MissingPanel& c = GetParam();
     UIGameManager m;  // nothing registered yet, not even the map
-    EXPECT_EQ(RegistryError([&] { m.OpenPanel(c.name); }), c.message);
-    EXPECT_EQ(RegistryError([&] { m.ClosePanel(c.name); }), c.message);
-    EXPECT_EQ(RegistryError([&] { m.GetObj(c.name); }), c.message);
-    EXPECT_EQ(RegistryError([&] { m.GetPanel<BasePanel>(c.name); }), c.message);
-    EXPECT_FALSE(m.panelList.has_value());
+    EXPECT_EQ(RegistryError([&] { m.panels().OpenPanel(c.name); }), c.message);
+    EXPECT_EQ(RegistryError([&] { m.panels().ClosePanel(c.name); }), c.message);
+    EXPECT_EQ(RegistryError([&] { m.panels().GetObj(c.name); }), c.message);
+    EXPECT_EQ(RegistryError([&] { m.panels().GetPanel<BasePanel>(c.name); }), c.message);
+    EXPECT_FALSE(m.panels().panelList.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnregisteredPanel,
@@ -56,23 +55,23 @@ TEST(Registry, TheSceneStartsWithThePlayScreensRegisteredAndHidden) {
     EXPECT_TRUE(game.errors().empty()) << game.errors().front();
     for (PanelName name : {PanelName::GamePanel, PanelName::QuestionPanel, PanelName::HintPanel, PanelName::SolvePanel,
                            PanelName::StageStrart}) {
-        engine::Node& node = m.GetObj(name);
+        engine::Node& node = m.panels().GetObj(name);
         EXPECT_EQ(node.name(), PanelNameToString(name));
         auto* group = node.GetComponent<engine::CanvasGroup>();
         ASSERT_NE(group, nullptr) << node.name();
-        EXPECT_FALSE(m.GetPanel<BasePanel>(name).IsShow()) << node.name();
+        EXPECT_FALSE(m.panels().GetPanel<BasePanel>(name).IsShow()) << node.name();
         EXPECT_EQ(group->alpha, 0.f) << node.name();
         EXPECT_FALSE(group->blocksRaycasts) << node.name();
         EXPECT_FALSE(engine::IsVisible(node)) << node.name();
     }
-    EXPECT_EQ(m.btnAudio.get(),
+    EXPECT_EQ(m.sound().btnAudio.get(),
               game.engine().scene().Find("Canvas/PlayButtonAudio")->GetComponent<engine::AudioSource>());
-    ASSERT_NE(m.audioSource.get(), nullptr);
-    EXPECT_NE(m.audioSource.get(), m.btnAudio.get());
+    ASSERT_NE(m.sound().audioSource.get(), nullptr);
+    EXPECT_NE(m.sound().audioSource.get(), m.sound().btnAudio.get());
 
-    m.OpenPanel(PanelName::StageStrart);
-    engine::Node& intro = m.GetObj(PanelName::StageStrart);
-    EXPECT_TRUE(m.GetPanel<QKZhangJieStrart>(PanelName::StageStrart).IsShow());
+    m.panels().OpenPanel(PanelName::StageStrart);
+    engine::Node& intro = m.panels().GetObj(PanelName::StageStrart);
+    EXPECT_TRUE(m.panels().GetPanel<QKZhangJieStrart>(PanelName::StageStrart).IsShow());
     EXPECT_EQ(intro.GetComponent<engine::CanvasGroup>()->alpha, 1.f);
     EXPECT_TRUE(intro.GetComponent<engine::CanvasGroup>()->blocksRaycasts);
     EXPECT_TRUE(engine::IsVisible(intro));
@@ -81,8 +80,8 @@ TEST(Registry, TheSceneStartsWithThePlayScreensRegisteredAndHidden) {
 TEST(Registry, WrongClassIsAnInvalidTypeError) {
     Game game;
     UIGameManager& m = game.manager();
-    EXPECT_THROW(m.GetPanel<QKQuestionPanel>(PanelName::GamePanel), PanelTypeError);
-    EXPECT_NO_THROW(m.GetPanel<QKGamePanel>(PanelName::GamePanel));
+    EXPECT_THROW(m.panels().GetPanel<QKQuestionPanel>(PanelName::GamePanel), PanelTypeError);
+    EXPECT_NO_THROW(m.panels().GetPanel<QKGamePanel>(PanelName::GamePanel));
 }
 
 TEST(Registry, TheEngineGuardLogsTheErrorAndPlayGoesOn) {
@@ -90,7 +89,7 @@ TEST(Registry, TheEngineGuardLogsTheErrorAndPlayGoesOn) {
     UIGameManager& m = game.manager();
     bool after = false;
     game.engine().guard().Run([&] {
-        m.OpenPanel(PanelName::Ad2Panel);
+        m.panels().OpenPanel(PanelName::Ad2Panel);
         after = true;
     });
     EXPECT_FALSE(after);
@@ -106,71 +105,37 @@ TEST(Registry, ASecondPanelUnderATakenNameIsIgnored) {
     engine::Node& canvas = *game.engine().scene().Find("Canvas");
     auto& impostor = canvas.AddChild("Impostor").AddComponent<QKGamePanel>();
     game.Frames(1);  // its start step registers (in vain) and hides it
-    m.OpenPanel(PanelName::GamePanel);
-    EXPECT_EQ(&m.GetPanel<QKGamePanel>(PanelName::GamePanel).node(), game.engine().scene().Find("Canvas/GamePanel"));
+    m.panels().OpenPanel(PanelName::GamePanel);
+    EXPECT_EQ(&m.panels().GetPanel<QKGamePanel>(PanelName::GamePanel).node(),
+              game.engine().scene().Find("Canvas/GamePanel"));
     EXPECT_FALSE(impostor.IsShow());
 }
 
 TEST(Registry, ASecondGameManagerRemovesItself) {
     Game game;
     UIGameManager& first = game.manager();
-    size_t files = first.jsonDataList->size();
+    size_t files = first.levels().jsonDataList->size();
     engine::Node& extra = game.engine().scene().CreateNode("SecondManager");
     extra.AddComponent<UIGameManager>();
     game.Frames(1);
-    EXPECT_EQ(UIGameManager::_instance.get(), &first);
+    EXPECT_EQ(game.services().FindManager(), &first);
     EXPECT_EQ(extra.GetComponent<UIGameManager>(), nullptr);
-    EXPECT_EQ(first.jsonDataList->size(), files);
+    EXPECT_EQ(first.levels().jsonDataList->size(), files);
 }
 
-// ---- generic single-instance bases ----
+// ---- the shared set ----
 
-class Jukebox : public MonoSingleton<Jukebox> {
-    ENGINE_COMPONENT(Jukebox)
-public:
-    int inits = 0;
-
-protected:
-    void OnSingletonInit() override { ++inits; }
-};
-
-struct Counter : Singleton<Counter> {
-    int value = 0;
-};
-
-TEST(SingleInstanceBases, MonoSingletonCreatesOneNodeNamedAfterItsClass) {
-    testing_support::TestEngine t;
-    Jukebox& a = Jukebox::Instance();
-    Jukebox& b = Jukebox::Instance();
-    EXPECT_EQ(&a, &b);
-    EXPECT_EQ(a.node().name(), "Jukebox");
-    EXPECT_EQ(a.inits, 1);
-    EXPECT_EQ(t.scene().root().childCount(), 1u);
-
-    // One placed in a scene by hand takes over in its creation step.
-    Jukebox& placed = t.scene().CreateNode("Placed").AddComponent<Jukebox>();
-    EXPECT_EQ(&Jukebox::Instance(), &placed);
-    placed.node().Destroy();
-    t.Frames(1);
-    // Gone with its node: the next call makes a new one.
-    EXPECT_EQ(Jukebox::Instance().node().name(), "Jukebox");
-    EXPECT_EQ(t.scene().root().childCount(), 2u);
-}
-
-TEST(SingleInstanceBases, SingletonLivesAsLongAsItsEngine) {
+TEST(SharedSet, LivesAsLongAsItsEngine) {
     {
         testing_support::TestEngine t;
-        Counter::Instance().value = 4;
-        EXPECT_EQ(Counter::Instance().value, 4);
-        Counter::ResetInstance();
-        EXPECT_EQ(Counter::Instance().value, 0);
-        Counter::Instance().value = 7;
+        GameServices::Of(t.engine).texts.dic["key"] = "text";
+        EXPECT_EQ(&GameServices::Of(t.engine), &GameServices::Of(t.engine));
         t.engine.Shutdown();  // a scene reload or teardown does not end it
-        EXPECT_EQ(Counter::Instance().value, 7);
+        EXPECT_EQ(GameServices::Of(t.engine).texts.GetValue("key"), "text");
     }
     // A relaunch in the same process starts anew, with nobody resetting anything.
     testing_support::TestEngine relaunched;
-    EXPECT_EQ(Counter::Instance().value, 0);
+    EXPECT_FALSE(GameServices::Of(relaunched.engine).texts.GetValue("key"));
 }
 
 }  // namespace

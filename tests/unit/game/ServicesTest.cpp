@@ -115,13 +115,13 @@ TEST(ScreenAdaptation, TheBannerShrinksAndLiftsTheInterfaceOnlyAsFarAsItMust) {
 TEST(ScreenAdaptation, TheMusicPlayerIsHandedOverAndTheStartPictureOpened) {
     Game game;
     UIGameManager& m = game.manager();
-    EXPECT_EQ(m.audioSource.get(), At(game, "Canvas/MusicAudio").GetComponent<engine::AudioSource>());
-    EXPECT_TRUE(m.GetPanel<BasePanel>(PanelName::StartImage).IsShow());
+    EXPECT_EQ(m.sound().audioSource.get(), At(game, "Canvas/MusicAudio").GetComponent<engine::AudioSource>());
+    EXPECT_TRUE(m.panels().GetPanel<BasePanel>(PanelName::StartImage).IsShow());
 }
 
 TEST(ScreenAdaptation, TheTitleBarLiesOverTheScaledGameScreen) {
     Game game({.screen = {1080, 1920}});
-    game.manager().OpenPanel(PanelName::GamePanel);
+    game.manager().panels().OpenPanel(PanelName::GamePanel);
     game.Frames(1);
     const engine::RectTransform& bar = At(game, "GameTitle").rect();
     const float s = 1080.f / 640.f;
@@ -137,9 +137,9 @@ TEST(Settings, TheMusicSwitchSilencesUnlessBothAreSilentAndKeepsTheStartMenuInSt
     Game game;
     UIGameManager& m = game.manager();
     auto& settings = On<QKSheZhiPanel>(game, kSettings);
-    auto& menu = m.GetPanel<QKStartGamePanel>(PanelName::StartGamePanel);
-    engine::AudioSource& music = *m.audioSource.get();
-    m.OpenPanel(PanelName::ConfigPanel);
+    auto& menu = m.panels().GetPanel<QKStartGamePanel>(PanelName::StartGamePanel);
+    engine::AudioSource& music = *m.sound().audioSource.get();
+    m.panels().OpenPanel(PanelName::ConfigPanel);
     struct Step {
         float music, buttons;  // before the press
         float after;
@@ -152,10 +152,10 @@ TEST(Settings, TheMusicSwitchSilencesUnlessBothAreSilentAndKeepsTheStartMenuInSt
                           Step{0.6f, 0, 0, 0, QKSheZhiPanel::kMusicOffPicture, QKStartGamePanel::kMusicOffPicture}}) {
         SCOPED_TRACE(s.icon);
         music.volume = s.music;
-        m.btnAudio->volume = s.buttons;
+        m.sound().btnAudio->volume = s.buttons;
         TapAt(game, kSettings + "/bg/IsConfigBG/MusicBtn");
         EXPECT_EQ(music.volume, s.after);
-        EXPECT_EQ(m.btnAudio->volume, s.after);
+        EXPECT_EQ(m.sound().btnAudio->volume, s.after);
         EXPECT_EQ(settings.sd->value(), s.slider);
         EXPECT_EQ(settings.music->sprite(), std::optional<std::string>(s.icon));
         EXPECT_EQ(menu.music->sprite(), std::optional<std::string>(s.menuIcon));
@@ -177,7 +177,7 @@ TEST(Settings, SwitchingOnShowsTheSourcesVolumeWithoutChangingIt) {
 
 TEST(Settings, TheSliderDrivesTheMusicVolume) {
     Game game;
-    game.manager().OpenPanel(PanelName::ConfigPanel);
+    game.manager().panels().OpenPanel(PanelName::ConfigPanel);
     engine::AudioSource& music = On<engine::AudioSource>(game, "Canvas/MusicAudio");
     // A quarter of the way from the right end of the 352-unit track.
     TapAt(game, kSlider, {88, 0});
@@ -199,7 +199,7 @@ TEST(Settings, TheSliderDrivesTheMusicVolume) {
 TEST(Settings, TheClosingControlsAndTheAdvertAreaAndTheClickWay) {
     Game game({.prefs = json{{"First", 1}}});  // past the tutorial
     UIGameManager& m = game.manager();
-    m.OpenPanel(PanelName::GamePanel);
+    m.panels().OpenPanel(PanelName::GamePanel);
     auto& settings = On<QKSheZhiPanel>(game, kSettings);
     for (const char* control : {"bg/IsConfigBG/CloseBtn", "bg/IsConfigBG/ShareBtn", "bg/IsConfigBG/BackBtn"}) {
         TapAt(game, "Canvas/GamePanel/UI/ConfigBtn");
@@ -220,7 +220,7 @@ TEST(Settings, TheMarkerSwitchNamesItsStateInEveryLanguage) {
     for (const char* language : {"zh-Hans", "en", "ja", "ru"}) {
         SCOPED_TRACE(language);
         Game game({.prefs = json{{"First", 1}}, .systemLanguage = language});
-        game.manager().OpenPanel(PanelName::GamePanel);
+        game.manager().panels().OpenPanel(PanelName::GamePanel);
         TapAt(game, "Canvas/GamePanel/UI/ConfigBtn");
         const std::string label = kSettings + "/bg/IsConfigBG/ClickWayBtn/Label";
         const std::string shown = TextAt(game, label);
@@ -257,7 +257,7 @@ TEST(Settings, TheSoundTheVolumeAndTheMarkerOutliveALaunch) {
         json store;
         {
             Game first({.prefs = json{{"First", 1}}});
-            first.manager().OpenPanel(PanelName::GamePanel);
+            first.manager().panels().OpenPanel(PanelName::GamePanel);
             TapAt(first, "Canvas/GamePanel/UI/ConfigBtn");
             for (const std::string& tap : c.taps)
                 tap == "slider" ? TapAt(first, kSlider, {88, 0}) : TapAt(first, kSettings + "/bg/IsConfigBG/" + tap);
@@ -267,13 +267,13 @@ TEST(Settings, TheSoundTheVolumeAndTheMarkerOutliveALaunch) {
         Game game({.prefs = store});
         UIGameManager& m = game.manager();
         auto& settings = On<QKSheZhiPanel>(game, kSettings);
-        auto& menu = m.GetPanel<QKStartGamePanel>(PanelName::StartGamePanel);
-        EXPECT_FLOAT_EQ(m.audioSource->volume, c.music);
-        EXPECT_FLOAT_EQ(m.btnAudio->volume, c.buttons);
-        m.OpenPanel(PanelName::GamePanel);
+        auto& menu = m.panels().GetPanel<QKStartGamePanel>(PanelName::StartGamePanel);
+        EXPECT_FLOAT_EQ(m.sound().audioSource->volume, c.music);
+        EXPECT_FLOAT_EQ(m.sound().btnAudio->volume, c.buttons);
+        m.panels().OpenPanel(PanelName::GamePanel);
         TapAt(game, "Canvas/GamePanel/UI/ConfigBtn");
         EXPECT_FLOAT_EQ(settings.sd->value(), c.slider);
-        EXPECT_FLOAT_EQ(m.audioSource->volume, c.music) << "showing the slider does not move the volume";
+        EXPECT_FLOAT_EQ(m.sound().audioSource->volume, c.music) << "showing the slider does not move the volume";
         // Until the switch is pressed the icons are the layout's sound-on pictures.
         EXPECT_EQ(settings.music->sprite() == QKSheZhiPanel::kMusicOffPicture, !c.soundOn);
         EXPECT_EQ(menu.music->sprite() == QKStartGamePanel::kMusicOffPicture, !c.soundOn);
@@ -281,7 +281,7 @@ TEST(Settings, TheSoundTheVolumeAndTheMarkerOutliveALaunch) {
         EXPECT_EQ(settings._GameIamge->MarkerHidden(), c.markerHidden);
         // The restored switch behaves as the one left: a press turns it the other way.
         TapAt(game, kSettings + "/bg/IsConfigBG/MusicBtn");
-        EXPECT_EQ(m.btnAudio->volume, c.soundOn ? 0 : 1);
+        EXPECT_EQ(m.sound().btnAudio->volume, c.soundOn ? 0 : 1);
         EXPECT_EQ(game.errors(), std::vector<std::string>{});
     }
 }
@@ -306,15 +306,15 @@ TEST(Settings, ALanguageSwitchWritesThePairAndReloadsTheWholeGame) {
         SCOPED_TRACE(std::string(c.button) + " from " + c.stored);
         Game game({.packs = {ThreeFilePack()}, .prefs = json{{"language", c.stored}}});
         engine::NodeRef before = At(game, "Canvas").ref();
-        game.manager().OpenPanel(PanelName::ConfigPanel);
+        game.manager().panels().OpenPanel(PanelName::ConfigPanel);
         TapAt(game, kSettings + "/bg/IsConfigBG/" + c.button);
         EXPECT_EQ(game.prefs().GetString("Language"), c.interface);
         EXPECT_EQ(game.prefs().GetString("language"), c.code);
         UIGameManager& after = game.manager();
         EXPECT_FALSE(before.get()) << "the scene was reloaded";
-        EXPECT_EQ(after.language, c.code);
-        EXPECT_EQ(after.jsonDataList->size(), 3u) << "each file loaded once";
-        EXPECT_EQ(after.jsonDataList, GameDataManager::Instance().jsonDataList);
+        EXPECT_EQ(after.language(), c.code);
+        EXPECT_EQ(after.levels().jsonDataList->size(), 3u) << "each file loaded once";
+        EXPECT_EQ(after.levels().jsonDataList, game.services().data.jsonDataList);
         int titles = 0;
         for (const auto& top : game.engine().scene().root().children()) titles += top->name() == "GameTitle";
         EXPECT_EQ(titles, 1);
@@ -351,7 +351,7 @@ TEST(Settings, EveryLanguageCanBeChosenAndTheChoiceOutlivesALaunch) {
         {
             Game first({.packs = {ThreeFilePack()}, .systemLanguage = c.system});
             for (const std::string& button : c.buttons) {
-                first.manager().OpenPanel(PanelName::ConfigPanel);
+                first.manager().panels().OpenPanel(PanelName::ConfigPanel);
                 TapAt(first, kSettings + "/bg/IsConfigBG/" + button);
             }
             EXPECT_EQ(first.prefs().GetString(PersonData::interfaceLanguage), c.interface);
@@ -362,7 +362,7 @@ TEST(Settings, EveryLanguageCanBeChosenAndTheChoiceOutlivesALaunch) {
             store = first.PrefsFile();
         }
         Game again({.packs = {ThreeFilePack()}, .prefs = store, .systemLanguage = c.system});
-        EXPECT_EQ(LocalizationManager::GetInstance().language, c.interface);
+        EXPECT_EQ(again.services().texts.language, c.interface);
         EXPECT_EQ(TextAt(again, title), c.title);
     }
 }
@@ -372,17 +372,17 @@ TEST(Settings, EveryLanguageCanBeChosenAndTheChoiceOutlivesALaunch) {
 TEST(Settings, ALanguageSwitchInTheMiddleOfPlayLeavesHeldRecordsValid) {
     Game game({.packs = {ThreeFilePack()}});
     UIGameManager& m = game.manager();
-    m.OpenPanel(PanelName::GamePanel);
-    std::shared_ptr<SectionData> section = m.currentSection;
-    std::shared_ptr<StageData> stage = m.GetStage(2, 1);
-    std::shared_ptr<JsonData> file = m.GetJsonInfo(3);
+    m.panels().OpenPanel(PanelName::GamePanel);
+    std::shared_ptr<SectionData> section = m.progress().currentSection();
+    std::shared_ptr<StageData> stage = m.levels().GetStage(2, 1);
+    std::shared_ptr<JsonData> file = m.levels().GetJsonInfo(3);
     const std::string name = section->sectionName;
     // An answer is being judged (its second runs on) when the language changes.
     TapAt(game, "Canvas/GamePanel/UI/GameImageMask/GameImage", {10, 10});
     TapAt(game, "Canvas/GamePanel/UI/AnswerBtn");
     On<QKSheZhiPanel>(game, kSettings).ChangeEn();
     // The rest of this frame still runs on the old scene's records.
-    EXPECT_EQ(m.currentSection->sectionName, name);
+    EXPECT_EQ(m.progress().currentSection()->sectionName, name);
     game.Frames(120);
     EXPECT_EQ(section->sectionName, name);
     EXPECT_EQ(stage->stageId, 2);
@@ -390,9 +390,9 @@ TEST(Settings, ALanguageSwitchInTheMiddleOfPlayLeavesHeldRecordsValid) {
     EXPECT_EQ(file->stage.size(), 4u);
     section->isPrefect = true;  // writes into the old list only
     UIGameManager& fresh = game.manager();
-    EXPECT_NE(fresh.currentSection.get(), section.get());
-    EXPECT_FALSE(fresh.currentSection->isPrefect);
-    EXPECT_EQ(fresh.jsonDataList->size(), 3u);
+    EXPECT_NE(fresh.progress().currentSection().get(), section.get());
+    EXPECT_FALSE(fresh.progress().currentSection()->isPrefect);
+    EXPECT_EQ(fresh.levels().jsonDataList->size(), 3u);
     EXPECT_EQ(game.errors(), std::vector<std::string>{});
 }
 
@@ -404,7 +404,7 @@ struct OfferTest : ::testing::Test {
 
     void Launch(json prefs) {
         game = std::make_unique<Game>(GameSetup{.packs = {ThreeFilePack()}, .prefs = std::move(prefs), .host = &host});
-        game->manager().OpenPanel(PanelName::GamePanel);
+        game->manager().panels().OpenPanel(PanelName::GamePanel);
         game->Frames(200);  // past the start picture and the stamina label's first fill
     }
     int Videos() const {
@@ -426,8 +426,7 @@ TEST_F(OfferTest, StaminaAt990IsRefusedWithTheMessageAndNoVideo) {
     TapAt(*game, "Canvas/Offers/TiWindow/Card/WatchBtn");
     EXPECT_EQ(Videos(), 0);
     EXPECT_TRUE(At(*game, "Canvas/Offers/TiWindow").activeSelf());
-    EXPECT_EQ(TextAt(*game, "Canvas/Offers/TiWindow/Card/Text"),
-              LocalizationManager::GetInstance().Text(ADRet::kStaminaFullKey));
+    EXPECT_EQ(TextAt(*game, "Canvas/Offers/TiWindow/Card/Text"), game->services().texts.Text(ADRet::kStaminaFullKey));
     TapAt(*game, "Canvas/Offers/TiWindow/Card/CloseBtn");
     EXPECT_FALSE(At(*game, "Canvas/Offers/TiWindow").activeSelf());
 }
@@ -442,12 +441,12 @@ TEST_F(OfferTest, StaminaIsCreditedOnlyAtTheEndOfTheRise) {
     engine::Node& jia = At(*game, "Canvas/Offers/JiaAnchor/Jia");
     EXPECT_TRUE(jia.activeSelf());
     game->Frames(50);  // most of the second
-    EXPECT_EQ(game->manager().tili, 989);
+    EXPECT_EQ(game->manager().counters().tili(), 989);
     EXPECT_EQ(game->prefs().GetInt("tili"), 989);
     EXPECT_GT(jia.rect().y, ADRet::kRestAt);
     EXPECT_LT(jia.GetComponent<engine::Text>()->color.a, 1);
     game->Frames(10);
-    EXPECT_EQ(game->manager().tili, 1019);
+    EXPECT_EQ(game->manager().counters().tili(), 1019);
     EXPECT_EQ(game->prefs().GetInt("tili"), 1019);
     EXPECT_EQ(TextAt(*game, "Canvas/GamePanel/UI/TiliText"), "1019");
     EXPECT_FALSE(jia.activeSelf());
@@ -474,14 +473,14 @@ TEST_F(OfferTest, TheOutOfStaminaCardTopsUpThroughTheStaminaOffer) {
     Reward();
     EXPECT_TRUE(At(*game, "Canvas/Offers/JiaAnchor/Jia").activeSelf());
     game->Frames(50);
-    EXPECT_EQ(game->manager().tili, 0) << "credited only at the end of the rise";
+    EXPECT_EQ(game->manager().counters().tili(), 0) << "credited only at the end of the rise";
     game->Frames(10);
-    EXPECT_EQ(game->manager().tili, 30);
+    EXPECT_EQ(game->manager().counters().tili(), 30);
     EXPECT_EQ(game->prefs().GetInt("tili"), 30);
     EXPECT_EQ(TextAt(*game, "Canvas/GamePanel/UI/TiliText"), "30");
     Reward();  // one video, one top-up
     game->Frames(70);
-    EXPECT_EQ(game->manager().tili, 30);
+    EXPECT_EQ(game->manager().counters().tili(), 30);
     EXPECT_EQ(game->errors(), std::vector<std::string>{});
 }
 
@@ -495,7 +494,7 @@ TEST(OutOfStaminaCard, SaysThatAVideoGivesThirtyStamina) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         Game game({.prefs = {{"pd", 1}, {"tili", 0}, {"naozi", 100}, {"First", 1}}, .systemLanguage = c.language});
-        game.manager().OpenPanel(PanelName::GamePanel);
+        game.manager().panels().OpenPanel(PanelName::GamePanel);
         TapAt(game, "Canvas/GamePanel/UI/GameImageMask/GameImage", {10, 10});
         TapAt(game, "Canvas/GamePanel/UI/AnswerBtn");
         ASSERT_TRUE(At(game, "Canvas/GamePanel/TiliTip").activeInHierarchy());
@@ -513,9 +512,9 @@ TEST_F(OfferTest, BrainPointsHaveNoLimitAndAnUnwatchedVideoGivesNothing) {
     TapAt(*game, "Canvas/Offers/NaoWindow/Card/WatchBtn");
     EXPECT_FALSE(At(*game, "Canvas/Offers/NaoWindow").activeSelf());
     game->Frames(600);  // no reward arrives
-    EXPECT_EQ(game->manager().naozi, 1000);
+    EXPECT_EQ(game->manager().counters().naozi(), 1000);
     Reward();
-    EXPECT_EQ(game->manager().naozi, 1030);
+    EXPECT_EQ(game->manager().counters().naozi(), 1030);
     EXPECT_EQ(game->prefs().GetInt("naozi"), 1030);
     EXPECT_EQ(TextAt(*game, "Canvas/GamePanel/UI/NaoText"), "1030");
 }
@@ -524,7 +523,7 @@ TEST_F(OfferTest, ATopUpStopsAtTheLargestCount) {
     Launch({{"pd", 1}, {"tili", 100}, {"naozi", 2147483640}, {"First", 1}});
     offers().naoziOnClick();
     Reward();
-    EXPECT_EQ(game->manager().naozi, 2147483647);
+    EXPECT_EQ(game->manager().counters().naozi(), 2147483647);
 }
 
 // Every change of a counter reaches memory, store and label at once, and stops at the
@@ -547,8 +546,8 @@ TEST_F(OfferTest, ACounterChangeReachesMemoryStoreAndLabelAndStopsAtTheEnds) {
         SCOPED_TRACE(c.name);
         Launch({{"pd", 1}, {"tili", c.stamina ? c.from : 100}, {"naozi", c.stamina ? 100 : c.from}, {"First", 1}});
         UIGameManager& m = game->manager();
-        c.stamina ? m.ChangeStamina(c.by) : m.ChangeBrainPoints(c.by);
-        EXPECT_EQ(c.stamina ? m.tili : m.naozi, c.to);
+        c.stamina ? m.counters().ChangeStamina(c.by) : m.counters().ChangeBrainPoints(c.by);
+        EXPECT_EQ(c.stamina ? m.counters().tili() : m.counters().naozi(), c.to);
         EXPECT_EQ(game->prefs().GetInt(c.stamina ? "tili" : "naozi"), c.to);
         EXPECT_EQ(TextAt(*game, c.stamina ? "Canvas/GamePanel/UI/TiliText" : "Canvas/GamePanel/UI/NaoText"),
                   std::to_string(c.to));
@@ -564,13 +563,12 @@ TEST_F(OfferTest, ARewardAskedForBeforeALanguageSwitchArrivesAfterIt) {
         const char* addBtn;
         const char* watchBtn;
         const char* label;
-        int UIGameManager::*count;
+        int (Counters::*count)() const;
         const char* key;
     };
     const Case cases[] = {
-        {"stamina", "TiliAddBtn", "Canvas/Offers/TiWindow/Card/WatchBtn", "TiliText", &UIGameManager::tili, "tili"},
-        {"brain points", "NaoAddBtn", "Canvas/Offers/NaoWindow/Card/WatchBtn", "NaoText", &UIGameManager::naozi,
-         "naozi"},
+        {"stamina", "TiliAddBtn", "Canvas/Offers/TiWindow/Card/WatchBtn", "TiliText", &Counters::tili, "tili"},
+        {"brain points", "NaoAddBtn", "Canvas/Offers/NaoWindow/Card/WatchBtn", "NaoText", &Counters::naozi, "naozi"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -585,12 +583,12 @@ TEST_F(OfferTest, ARewardAskedForBeforeALanguageSwitchArrivesAfterIt) {
         ASSERT_FALSE(oldScene.get()) << "the scene was reloaded";
         Reward();
         game->Frames(70);  // a stamina top-up rises for a second first
-        EXPECT_EQ(game->manager().*c.count, 130);
+        EXPECT_EQ((game->manager().counters().*c.count)(), 130);
         EXPECT_EQ(game->prefs().GetInt(c.key), 130);
         EXPECT_EQ(TextAt(*game, std::string("Canvas/GamePanel/UI/") + c.label), "130");
         Reward();  // nothing pending any more
         game->Frames(70);
-        EXPECT_EQ(game->manager().*c.count, 130);
+        EXPECT_EQ((game->manager().counters().*c.count)(), 130);
         EXPECT_EQ(game->errors(), std::vector<std::string>{});
         game.reset();
     }
@@ -600,9 +598,9 @@ TEST_F(OfferTest, ARewardAskedForBeforeALanguageSwitchArrivesAfterIt) {
 // shown once the player is back on the puzzle it was bought for, and only there.
 TEST_F(OfferTest, AnAnswerBoughtBeforeALanguageSwitchIsShownOnItsPuzzleAfterIt) {
     Launch({{"pd", 1}, {"tili", 100}, {"naozi", 100}, {"First", 1}});
-    auto shown = [&](PanelName name) { return game->manager().GetPanel<BasePanel>(name).IsShow(); };
-    const int section = game->manager().CurrentSectionId();
-    game->manager().OpenPanel(PanelName::WrongPanel);
+    auto shown = [&](PanelName name) { return game->manager().panels().GetPanel<BasePanel>(name).IsShow(); };
+    const int section = game->manager().progress().CurrentSectionId();
+    game->manager().panels().OpenPanel(PanelName::WrongPanel);
     TapAt(*game, "Canvas/WrongPanel/AnswerBtn");
     ASSERT_EQ(Videos(), 1);
     On<QKSheZhiPanel>(*game, kSettings).ChangeEn();
@@ -611,21 +609,21 @@ TEST_F(OfferTest, AnAnswerBoughtBeforeALanguageSwitchIsShownOnItsPuzzleAfterIt) 
     game->Frames(2);
     EXPECT_FALSE(shown(PanelName::SolvePanel)) << "not over the start menu";
     // Another puzzle first: the answer is not its answer.
-    game->manager().SetCurrentSectionId(section + 1);
-    game->manager().OpenPanel(PanelName::GamePanel);
+    game->manager().progress().SetCurrentSectionId(section + 1);
+    game->manager().panels().OpenPanel(PanelName::GamePanel);
     game->Frames(2);
     EXPECT_FALSE(shown(PanelName::SolvePanel));
-    game->manager().ClosePanel(PanelName::GamePanel);
-    game->manager().SetCurrentSectionId(section);
+    game->manager().panels().ClosePanel(PanelName::GamePanel);
+    game->manager().progress().SetCurrentSectionId(section);
     TapAt(*game, "Canvas/StartGame/bg/StartBtn");
     game->Frames(2);
     EXPECT_TRUE(shown(PanelName::SolvePanel));
     EXPECT_FALSE(shown(PanelName::QuestionPanel));
-    EXPECT_EQ(game->manager().CurrentSectionId(), section);
+    EXPECT_EQ(game->manager().progress().CurrentSectionId(), section);
     // Once only.
-    game->manager().ClosePanel(PanelName::SolvePanel);
-    game->manager().ClosePanel(PanelName::GamePanel);
-    game->manager().OpenPanel(PanelName::GamePanel);
+    game->manager().panels().ClosePanel(PanelName::SolvePanel);
+    game->manager().panels().ClosePanel(PanelName::GamePanel);
+    game->manager().panels().OpenPanel(PanelName::GamePanel);
     game->Frames(2);
     EXPECT_FALSE(shown(PanelName::SolvePanel));
     EXPECT_EQ(game->errors(), std::vector<std::string>{});
@@ -661,18 +659,18 @@ TEST(Review, TheStorePageOpensOnceEverAndDecliningChangesNothing) {
     review.Open();
     TapAt(game, prompt + "/bg/NoThanksBtn");
     EXPECT_FALSE(At(game, prompt).activeSelf());
-    EXPECT_EQ(game.manager().isShow, 0);
+    EXPECT_EQ(game.manager().isShow(), 0);
     for (int press = 0; press < 2; ++press) {
         review.Open();
         TapAt(game, prompt + "/bg/ReviewBtn");
         EXPECT_FALSE(At(game, prompt).activeSelf());
     }
-    EXPECT_EQ(game.platform().opened(), std::vector<std::string>{game.manager().storePage});
-    EXPECT_EQ(game.manager().isShow, 1);
+    EXPECT_EQ(game.platform().opened(), std::vector<std::string>{game.manager().links().storePage});
+    EXPECT_EQ(game.manager().isShow(), 1);
     EXPECT_EQ(game.PrefsFile()[PersonData::isShow], 1);
 
     ASSERT_TRUE(game.Restart());
-    EXPECT_EQ(game.manager().isShow, 1);
+    EXPECT_EQ(game.manager().isShow(), 1);
     On<ReviewPanel>(game, prompt).Open();
     TapAt(game, prompt + "/bg/ReviewBtn");
     EXPECT_FALSE(At(game, prompt).activeSelf());
@@ -681,7 +679,7 @@ TEST(Review, TheStorePageOpensOnceEverAndDecliningChangesNothing) {
 
 TEST(Review, TheSettingsScreenBringsThePromptUp) {
     Game game;
-    game.manager().OpenPanel(PanelName::ConfigPanel);
+    game.manager().panels().OpenPanel(PanelName::ConfigPanel);
     TapAt(game, kSettings + "/bg/IsConfigBG/ReviewBtn");
     EXPECT_TRUE(At(game, "Canvas/ReviewPanel").activeInHierarchy());
 }
@@ -689,11 +687,11 @@ TEST(Review, TheSettingsScreenBringsThePromptUp) {
 TEST(Recommend, RegisteredHiddenWithItsPictureAndClosedByItsControl) {
     Game game;
     UIGameManager& m = game.manager();
-    auto& panel = m.GetPanel<RcommendPanel>(PanelName::RcommendPanel);
+    auto& panel = m.panels().GetPanel<RcommendPanel>(PanelName::RcommendPanel);
     EXPECT_FALSE(panel.IsShow());
     EXPECT_EQ(At(game, "Canvas/RcommendPanel").GetComponent<engine::Image>()->sprite(),
               std::optional<std::string>(RcommendPanel::kPicture));
-    m.OpenPanel(PanelName::ConfigPanel);
+    m.panels().OpenPanel(PanelName::ConfigPanel);
     TapAt(game, kSettings + "/bg/IsConfigBG/MoreBtn");
     EXPECT_TRUE(panel.IsShow());
     TapAt(game, "Canvas/RcommendPanel/BottomBand/CloseBtn");
@@ -704,9 +702,9 @@ TEST(Recommend, RegisteredHiddenWithItsPictureAndClosedByItsControl) {
 TEST(Settings, TheBackKeyClosesTheRecommendationTheReviewAndThenTheSettings) {
     Game game({.prefs = json{{"First", 1}}});
     UIGameManager& m = game.manager();
-    m.OpenPanel(PanelName::GamePanel);
+    m.panels().OpenPanel(PanelName::GamePanel);
     auto& settings = On<QKSheZhiPanel>(game, kSettings);
-    auto& recommend = m.GetPanel<RcommendPanel>(PanelName::RcommendPanel);
+    auto& recommend = m.panels().GetPanel<RcommendPanel>(PanelName::RcommendPanel);
     auto back = [&] {
         game.engine().input().PressKey(engine::Key::Escape);
         game.Frames(1);
@@ -724,7 +722,7 @@ TEST(Settings, TheBackKeyClosesTheRecommendationTheReviewAndThenTheSettings) {
     EXPECT_TRUE(settings.IsShow());
     back();
     EXPECT_FALSE(settings.IsShow());
-    EXPECT_TRUE(m.GetPanel<BasePanel>(PanelName::GamePanel).IsShow());
+    EXPECT_TRUE(m.panels().GetPanel<BasePanel>(PanelName::GamePanel).IsShow());
     EXPECT_FALSE(game.platform().quitRequested());
 }
 

@@ -134,7 +134,7 @@ TEST(Unlocking, OpenlevelOpensLeadingChaptersOfFileOneWithoutSolvingThem) {
     std::ofstream(assets.path() / "config.json") << config.dump();
 
     Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 1, 1, false), .assets = assets.path()});
-    EXPECT_EQ(game.manager().Openlevel, 2);
+    EXPECT_EQ(game.manager().Openlevel(), 2);
     ExpectFlags(CollectFlags(game.manager()), Expect().Stage(1, 1).Open(1, 1).Stage(1, 2).Open(1, 2).flags());
 }
 
