@@ -34,6 +34,7 @@ MAY_READ = {
     "app": None,  # everything of src/
 }
 LIBRARIES_ALLOWED = {"frontend/sdl"}
+SOURCE_SUFFIXES = (".cpp", ".cc", ".cxx", ".c")
 C_LIBRARY_FOLDERS = {"bits", "sys", "gnu", "asm", "asm-generic", "linux"}
 
 
@@ -122,7 +123,11 @@ def main():
     for obj, paths in deps.items():
         if not paths:
             continue
-        resolved = [os.path.realpath(os.path.join(build, p)) for p in paths]
+        # The source, and the headers after it (a sanitizer's ignore list may come first).
+        first = next((i for i, p in enumerate(paths) if p.endswith(SOURCE_SUFFIXES)), None)
+        if first is None:
+            continue
+        resolved = [os.path.realpath(os.path.join(build, p)) for p in paths[first:]]
         source = resolved[0]
         if not os.path.exists(source):
             continue  # an object of a source since removed

@@ -48,12 +48,14 @@ CASES = [
     # a folder of src/ with no rule
     ("src/extra/A.cpp", "src/engine/Node.h", False),
 ]
+# What a sanitizer's compiler names before the source: not a header of the source's.
+IGNORE_LIST = "compiler/share/asan_ignorelist.txt"
 
 
 def make_tree(work):
     shutil.rmtree(work, ignore_errors=True)
     files = {path for case in CASES for path in case[:2]}
-    files |= {f"src/{layer}/Clean.cpp" for layer in LAYERS} | {"src/engine/Node.h"}
+    files |= {f"src/{layer}/Clean.cpp" for layer in LAYERS} | {"src/engine/Node.h", IGNORE_LIST}
     for path in files:
         if path.startswith("build/layers/velmora_"):
             continue
@@ -69,7 +71,8 @@ def verdict(check, work, n, records):
     """Whether the check holds on `records`: [(source, header or None)]."""
     text = ""
     for i, (source, header) in enumerate(records):
-        text += f"obj{i}.o: #deps 2, deps mtime 1 (VALID)\n    {os.path.join(work, source)}\n"
+        text += f"obj{i}.o: #deps 3, deps mtime 1 (VALID)\n    {os.path.join(work, IGNORE_LIST)}\n"
+        text += f"    {os.path.join(work, source)}\n"
         if header:
             text += f"    {os.path.join(work, header)}\n"
         text += "\n"
