@@ -17,6 +17,7 @@
 #include "app/SdlRunnerHost.h"
 #include "engine/Engine.h"
 #include "frontend/sdl/SdlPlatform.h"
+#include "frontend/sdl/SdlRenderer.h"
 #include "frontend/sdl/SdlWindow.h"
 #include "core/BasePanel.h"
 #include "support/TempDir.h"

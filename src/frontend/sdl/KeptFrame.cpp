@@ -1,6 +1,10 @@
 #include "frontend/sdl/KeptFrame.h"
 
+#include <SDL.h>
+
 #include <cstring>
+
+#include "frontend/sdl/RasterStore.h"
 
 namespace velmora::sdl {
 
@@ -10,18 +14,21 @@ constexpr uint32_t kFormat = SDL_PIXELFORMAT_ARGB8888;  // the frame texture's
 // A few full-screen frames: one a window size and language.
 constexpr uint64_t kLimit = 64ull << 20;
 
-}  // namespace
-
-KeptFrame::KeptFrame(const std::filesystem::path& cache, std::string identity)
-    : store_(cache.empty() ? std::filesystem::path() : cache / kFolder, kLimit), identity_(std::move(identity)) {}
-
-RasterStore::Key KeptFrame::KeyFor(int w, int h) const {
+RasterStore::Key KeyFor(const std::string& identity, int w, int h) {
     RasterStore::Key key;
-    key.file = "first frame\n" + identity_;
+    key.file = "first frame\n" + identity;
     key.fileSize = static_cast<uint64_t>(h);
     key.width = w;
     return key;
 }
+
+}  // namespace
+
+KeptFrame::KeptFrame(const std::filesystem::path& cache, std::string identity)
+    : store_(std::make_unique<RasterStore>(cache.empty() ? std::filesystem::path() : cache / kFolder, kLimit)),
+      identity_(std::move(identity)) {}
+
+KeptFrame::~KeptFrame() = default;
 
 bool KeptFrame::Present(SdlWindow& window, engine::Log& log) {
     int w = 0, h = 0;
@@ -36,7 +43,7 @@ bool KeptFrame::Present(SdlWindow& window, engine::Log& log) {
         pitch = w * 4;
         return shown_.data();
     };
-    if (!store_.ReadInto(KeyFor(w, h), place)) {
+    if (!store_->ReadInto(KeyFor(identity_, w, h), place)) {
         shown_.clear();
         return false;
     }
@@ -52,7 +59,7 @@ bool KeptFrame::Present(SdlWindow& window, engine::Log& log) {
 }
 
 void KeptFrame::Check(SdlWindow& window, engine::Log& log) {
-    if (checked_ || store_.folder().empty()) return;
+    if (checked_ || store_->folder().empty()) return;
     checked_ = true;
     int w = 0, h = 0;
     SDL_Texture* frame = window.FrameTexture();
@@ -77,11 +84,11 @@ void KeptFrame::Check(SdlWindow& window, engine::Log& log) {
         log.Debug(std::string("kept first frame: ") + SDL_GetError());
         return;
     }
-    if (store_.Write(KeyFor(w, h), surface.get())) {
-        store_.Prune();
+    if (store_->Write(KeyFor(identity_, w, h), surface.get())) {
+        store_->Prune();
         log.Debug(presented_ ? "kept first frame: not the game's, kept anew" : "kept first frame: kept");
     } else {
-        log.Debug("kept first frame: not kept: " + store_.lastError());
+        log.Debug("kept first frame: not kept: " + store_->lastError());
     }
 }
 

@@ -1,16 +1,16 @@
 #pragma once
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
-#include "frontend/sdl/RasterStore.h"
 #include "frontend/sdl/SdlWindow.h"
 
 namespace velmora::sdl {
+
+class RasterStore;
 
 // The window's first frame as drawn, kept in the cache folder, so that a later start of the
 // same shape shows it as soon as the window is open, before the game has started. What it
@@ -24,6 +24,7 @@ public:
     static constexpr const char* kFolder = "frames";
 
     KeptFrame(const std::filesystem::path& cache, std::string identity);
+    ~KeptFrame();
 
     // Shows the frame kept for this window's output, in its frame texture; false on a miss.
     bool Present(SdlWindow& window, engine::Log& log);
@@ -33,9 +34,7 @@ public:
     bool presented() const { return presented_; }
 
 private:
-    RasterStore::Key KeyFor(int w, int h) const;
-
-    RasterStore store_;
+    std::unique_ptr<RasterStore> store_;
     std::string identity_;
     std::vector<uint32_t> shown_;  // what Present showed, ARGB rows without padding
     int w_ = 0, h_ = 0;

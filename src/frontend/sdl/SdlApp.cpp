@@ -347,6 +347,8 @@ void SdlApp::Run(std::chrono::steady_clock::time_point started) {
 }
 #endif
 
+SdlApp::~SdlApp() = default;
+
 void SdlApp::KeepSoundUntilExit(engine::Log& log) { SdlAudio::KeepUntilExit(std::move(audio_), log); }
 
 }  // namespace velmora::sdl

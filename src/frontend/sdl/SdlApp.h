@@ -7,12 +7,13 @@
 
 #include "engine/Engine.h"
 #include "frontend/sdl/KeptFrame.h"
-#include "frontend/sdl/SdlAudio.h"
+#include "frontend/sdl/DrawOptions.h"
 #include "frontend/sdl/SdlPlatform.h"
 #include "frontend/sdl/SdlWindow.h"
-#include "frontend/sdl/SdlRenderer.h"
 
 namespace velmora::sdl {
+
+class SdlAudio;
 
 // The player's loop in the window: events to input, a frame when something is due, drawing,
 // sound. It sleeps while nothing happens (until the next event or the game's next deadline)
@@ -27,6 +28,7 @@ public:
 
     SdlApp(engine::Engine& engine, SdlWindow& window, SdlPlatform& platform,
            DrawOptions draw = {});
+    ~SdlApp();
 
     // Until the game or the player quits. `started`: the process's start, for the log's
     // line on the first frame.

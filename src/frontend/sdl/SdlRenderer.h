@@ -12,21 +12,12 @@
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/TextMeasure.h"
+#include "frontend/sdl/DrawOptions.h"
 #include "frontend/sdl/TextCache.h"
 #include "frontend/sdl/TextureCache.h"
 #include "frontend/sdl/ViewTransform.h"
 
 namespace velmora::sdl {
-
-struct DrawOptions {
-    std::optional<std::filesystem::path> font;  // instead of the one fontconfig finds for Chinese text
-    // Kept between runs: large rasters and the font fontconfig chose. Empty: nothing kept.
-    std::filesystem::path cache;
-    // Large pictures made aside, a stand-in drawn meanwhile (see TextureCacheOptions).
-    bool background = false;
-    // The first frame's stand-ins shipped in the assets (kFirstFrameFolder), used when nothing is kept.
-    bool shipped = false;
-};
 
 // Below the assets: the first frame's pictures and labels as rasters, made by
 // tools/first_frame.cpp.

@@ -1,5 +1,6 @@
 #include "frontend/sdl/SdlWindow.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "engine/Files.h"
 #include "frontend/sdl/Libraries.h"
+#include "frontend/sdl/SdlRenderer.h"
 
 namespace velmora::sdl {
 

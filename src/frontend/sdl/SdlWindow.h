@@ -1,6 +1,4 @@
 #pragma once
-#include <SDL.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,10 +8,16 @@
 
 #include "engine/Log.h"
 #include "engine/Math.h"
-#include "frontend/sdl/SdlRenderer.h"
 #include "frontend/sdl/ViewTransform.h"
 
+// SDL's types, only named: the program that opens the window reads no SDL header.
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
 namespace velmora::sdl {
+
+class SdlRenderer;
 
 // The window's size (in window coordinates, while not fullscreen) and fullscreen state, as
 // remembered between sessions.
