@@ -2,7 +2,8 @@
 # Shared set-up of ./play and ./test: installs the Debian packages the build needs and
 # configures a build folder. Sourced, not run.
 VELMORA_PACKAGES=(g++ cmake make ninja-build ccache pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
-    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-wqy-microhei)
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libxxhash-dev
+    fonts-wqy-microhei)
 # What the tests need besides the build: a virtual X server and a clicker for the window's tests,
 # valgrind for the shipped art (asset_svg_valgrind) and python3 for the art scripts (art_from_scripts).
 VELMORA_TEST_PACKAGES=(xvfb xdotool valgrind python3)

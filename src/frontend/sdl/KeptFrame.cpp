@@ -2,18 +2,18 @@
 
 #include <cstring>
 
+#include "frontend/sdl/KeptFolders.h"
+
 namespace velmora::sdl {
 
 namespace {
 
 constexpr uint32_t kFormat = SDL_PIXELFORMAT_ARGB8888;  // the frame texture's
-// A few full-screen frames: one a window size and language.
-constexpr uint64_t kLimit = 64ull << 20;
 
 }  // namespace
 
 KeptFrame::KeptFrame(const std::filesystem::path& cache, std::string identity)
-    : store_(cache.empty() ? std::filesystem::path() : cache / kFolder, kLimit), identity_(std::move(identity)) {}
+    : store_(cache.empty() ? std::filesystem::path() : cache / kKeptFrames.name, kKeptFrames.limit), identity_(std::move(identity)) {}
 
 RasterStore::Key KeptFrame::KeyFor(int w, int h) const {
     RasterStore::Key key;

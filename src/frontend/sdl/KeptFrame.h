@@ -20,9 +20,7 @@ namespace velmora::sdl {
 // longer than the game's start.
 class KeptFrame {
 public:
-    // Below the cache folder; empty: nothing kept.
-    static constexpr const char* kFolder = "frames";
-
+    // In the cache folder's kKeptFrames; an empty cache: nothing kept.
     KeptFrame(const std::filesystem::path& cache, std::string identity);
 
     // Shows the frame kept for this window's output, in its frame texture; false on a miss.
