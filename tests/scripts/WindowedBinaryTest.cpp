@@ -738,9 +738,15 @@ TEST(WindowedGame, AWarmStartShowsTheKeptFirstFrameBeforeTheGameStarts) {
          false},
         {"kept anew", Fixture("game"), "en", "320x568", [] {}, true},
     };
+    // Which file the kept frame is: one written anew (renamed into place) is another.
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(english.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         row.spoil();
+        const auto before = inode();
         Launched r = run(row.assets, row.language, row.window);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const size_t shown = r.err.find("kept first frame presented"), started = r.err.find("scale ");
@@ -753,6 +759,9 @@ TEST(WindowedGame, AWarmStartShowsTheKeptFirstFrameBeforeTheGameStarts) {
             continue;
         }
         EXPECT_LT(shown, started) << r.err;
+        // The game drew the frame that was shown: it is left as it is, not written again.
+        EXPECT_NE(r.err.find("kept first frame: the game's own"), std::string::npos) << r.err;
+        EXPECT_EQ(inode(), before);
         Picture kept;
         ASSERT_TRUE(Load(tmp.path() / "kept.png", kept));
         ASSERT_EQ(kept.w, first.w);
