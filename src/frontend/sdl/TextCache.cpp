@@ -66,9 +66,10 @@ bool TextCache::FindFace(bool recall) {
     if (looked_) return fontFile_.has_value();
     looked_ = true;
     if (fontFile_) return true;
-    auto face = FindFont("zh-cn", remember_, recall);
+    std::string why;
+    auto face = FindFont("zh-cn", remember_, recall, &why);
     if (!face) {
-        log_.Error("no font found through fontconfig; labels are not drawn");
+        log_.Error("no font found through fontconfig: " + why + "; labels are not drawn");
         return false;
     }
     if (!face->coversLanguage)
