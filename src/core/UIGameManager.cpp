@@ -7,6 +7,7 @@
 
 #include "core/GameConfig.h"
 #include "core/GameDataManager.h"
+#include "core/OpenFailedToast.h"
 #include "core/PersonData.h"
 #include "engine/Engine.h"
 #include "core/LocalizationManager.h"
@@ -105,6 +106,7 @@ void UIGameManager::Start() {
     };
     rightAudio = effect("RightAudio");
     wrongAudio = effect("WrongAudio");
+    ToastFailedOpens(*this);
     // Every press of a button taps, wherever the button is.
     engine::Ref<UIGameManager> self(this);
     engine().events().buttonClicked = [self] {

@@ -654,6 +654,8 @@ TEST(WindowedGame, AWarmFirstFrameNeedsNoPictureOrFontLibraryAndLooksTheSame) {
 // later.
 Launched PlayUntilTheFrameIsChecked(const std::vector<std::string>& args, const std::filesystem::path& err,
                                     std::chrono::milliseconds stay = {}, const std::function<bool()>& done = {}) {
+    // Not the last run's lines: read before this one has started, they would end it at once.
+    std::filesystem::remove(err);
     pid_t pid = StartWindowed(args, err);
     for (int i = 0; i < 500; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

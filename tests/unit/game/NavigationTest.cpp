@@ -485,6 +485,41 @@ TEST(StartMenu, TheAddressControlsOpenTheConfiguredPages) {
     EXPECT_EQ(game.platform().opened(), (std::vector<std::string>{m.storePage, m.userAgreement, m.privacyPolicy}));
 }
 
+// Where no page opens (no browser, no program to start one), the player is told so in a
+// toast in the interface's language; a page that opens says nothing.
+TEST(StartMenu, AnAddressThatDoesNotOpenIsSaidInAToast) {
+    const struct {
+        const char* language;
+        const char* toast;
+    } cases[] = {
+        {"en", "The page could not be opened in a web browser"},
+        {"zh-Hans", "无法在浏览器中打开该网页"},
+        {"ja", "ブラウザでページを開けませんでした"},
+        {"ru", "Не удалось открыть страницу в браузере"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        engine::RecordingHost host;
+        Game game({.packs = {ThreeFilePack()}, .systemLanguage = c.language, .host = &host});
+        game.manager().OpenPanel(PanelName::StartGamePanel);
+        PastTheStartPicture(game);
+        auto toasts = [&] {
+            std::vector<std::string> out;
+            for (const auto& call : host.calls())
+                if (call.method == "makeToast") out.push_back(std::get<std::string>(call.args.at(0)));
+            return out;
+        };
+        TapAt(game, "Canvas/StartGame/bg/ReviewBtn");
+        game.Frames(1);
+        EXPECT_TRUE(toasts().empty());
+        game.platform().FailOpens();
+        for (const char* control : {"UtextBtn", "PtextBtn"}) TapAt(game, std::string("Canvas/StartGame/bg/") + control);
+        game.Frames(1);
+        EXPECT_EQ(toasts(), (std::vector<std::string>{c.toast, c.toast}));
+        EXPECT_EQ(game.platform().opened().size(), 3u);
+    }
+}
+
 // ---- start picture, intro, title ----
 
 TEST(StartPicture, OpensTheMenuOnTheFrameThatReachesOneSecondThenFadesAndGoes) {
