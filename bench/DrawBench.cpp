@@ -3,15 +3,18 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "frontend/sdl/FontFinder.h"
 #include "frontend/sdl/LineBreak.h"
+#include "frontend/sdl/RasterStore.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/SdlRenderer.h"
 #include "frontend/sdl/TextureCache.h"
@@ -143,5 +146,41 @@ void BM_BreakLongWord(benchmark::State& state) {
     TTF_Quit();
 }
 BENCHMARK(BM_BreakLongWord)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The kept raster's checksum over a full-screen raster's pixels (640 × 1136, RGBA), and a
+// read of one such raster from the store (the file in the page cache), checksum included:
+// what a warm start pays a picture before it is drawn.
+std::string FullScreenPixels() {
+    std::string pixels(640u * 1136u * 4u, '\0');
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<char>(i * 2654435761u >> 13);
+    return pixels;
+}
+
+void BM_RasterChecksum(benchmark::State& state) {
+    const std::string pixels = FullScreenPixels();
+    for (auto _ : state) benchmark::DoNotOptimize(velmora::sdl::RasterStore::Hash(pixels));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(pixels.size()));
+}
+BENCHMARK(BM_RasterChecksum)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadKeptRaster(benchmark::State& state) {
+    const auto folder = std::filesystem::temp_directory_path() / ("velmora-bench-store-" + std::to_string(getpid()));
+    std::string pixels = FullScreenPixels();
+    velmora::sdl::SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 640, 1136, 32, 640 * 4, SDL_PIXELFORMAT_RGBA32));
+    velmora::sdl::RasterStore store(folder);
+    velmora::sdl::RasterStore::Key key{"bench picture", 1, 1, 640};
+    if (!surface || !store.Write(key, surface.get())) return state.SkipWithError("cannot keep the raster");
+    std::vector<char> into(pixels.size());
+    auto place = [&](int, int, uint32_t, int& pitch) -> void* {
+        pitch = 640 * 4;
+        return into.data();
+    };
+    for (auto _ : state)
+        if (!store.ReadInto(key, place)) return state.SkipWithError("the kept raster did not read");
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_ReadKeptRaster)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,11 +1,12 @@
 # Fails when the program asks for a library at launch that it is meant to load later (SDL when
 # a window is asked for, SDL_mixer when the sound device opens), when a headless run loads SDL
-# at all, when a window no longer opens, or when a broken SDL is not a clear error. Run as:
+# at all, when a window no longer opens, or when a broken or missing SDL or fontconfig is not
+# a clear error naming the library and the reason. Run as:
 #   cmake -DBINARY=<program> -DLATER=<regex of library names> [-DWORK=<folder>
-#         -DBROKEN_SDL=<folder holding a libSDL2 without SDL's functions>] -P check_launch_libraries.cmake
+#         -DFAKES=<folder of fake SDLs: broken_sdl/, null_error_sdl/>] -P check_launch_libraries.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT BINARY OR NOT LATER)
-  message(FATAL_ERROR "usage: cmake -DBINARY=<program> -DLATER=<regex> [-DWORK=<folder> -DBROKEN_SDL=<folder>] -P check_launch_libraries.cmake")
+  message(FATAL_ERROR "usage: cmake -DBINARY=<program> -DLATER=<regex> [-DWORK=<folder> -DFAKES=<folder>] -P check_launch_libraries.cmake")
 endif()
 find_program(READELF readelf REQUIRED)
 execute_process(COMMAND ${READELF} -d "${BINARY}" OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
@@ -29,10 +30,15 @@ endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(WRITE "${WORK}/one.txt" "frames 1\n")
+# Long enough for the start menu's labels, which ask for a font.
+file(WRITE "${WORK}/labels.txt" "wait 2\n")
 function(run name out_code out_log)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "ENV;ARGS")
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "SCRIPT" "ENV;ARGS")
+  if(NOT arg_SCRIPT)
+    set(arg_SCRIPT one)
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=libs SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ${arg_ENV}
-                  "${BINARY}" ${arg_ARGS} --script "${WORK}/one.txt" --data-dir "${WORK}/${name}-data"
+                  "${BINARY}" ${arg_ARGS} --script "${WORK}/${arg_SCRIPT}.txt" --data-dir "${WORK}/${name}-data"
                   --cache-dir "${WORK}/${name}-cache" --no-analytics
                   RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE log)
   set(${out_code} "${code}" PARENT_SCOPE)
@@ -56,9 +62,34 @@ if(NOT log MATCHES "calling init: [^\n]*libSDL2-2")
   message(FATAL_ERROR "a windowed run did not load SDL, so this check sees nothing:\n${log}")
 endif()
 
-if(BROKEN_SDL)
-  run(broken code log ENV "LD_LIBRARY_PATH=${BROKEN_SDL}")
-  if(NOT code EQUAL 1 OR NOT log MATCHES "velmora: cannot open a window: the SDL loaded has no SDL_")
-    message(FATAL_ERROR "a broken SDL gave ${code}, not a clear error and exit 1:\n${log}")
-  endif()
+if(NOT FAKES)
+  return()
 endif()
+# Libraries put before the system's (LD_LIBRARY_PATH) and what the run must then say on
+# standard error, with its exit code: which library, and why it cannot be used. Files that
+# are not libraries stand for one missing, whose reason is the name the program looks for
+# first, not the development link it tries after.
+foreach(name libSDL2-2.0.so.0 libSDL2.so)
+  file(WRITE "${WORK}/unloadable-sdl/${name}" "not a library\n")
+endforeach()
+file(MAKE_DIRECTORY "${WORK}/broken-fontconfig")
+foreach(name libfontconfig.so.1 libfontconfig.so)
+  file(WRITE "${WORK}/unloadable-fontconfig/${name}" "not a library\n")
+  file(COPY_FILE "${FAKES}/broken_sdl/libSDL2-2.0.so.0" "${WORK}/broken-fontconfig/${name}")
+endforeach()
+function(fake what folder script expected_code expected)
+  run(fake code log ENV "LD_LIBRARY_PATH=${folder}" SCRIPT ${script})
+  string(FIND "${log}" "${expected}" at)
+  if(NOT code STREQUAL "${expected_code}" OR at EQUAL -1)
+    message(FATAL_ERROR "${what} gave ${code}, not exit ${expected_code} and \"${expected}\":\n${log}")
+  endif()
+endfunction()
+fake("a library of SDL's name without its functions" "${FAKES}/broken_sdl" one 1
+     "velmora: cannot open a window: the SDL loaded has no SDL_AddTimer")
+fake("an SDL that does not load" "${WORK}/unloadable-sdl" one 1
+     "velmora: cannot open a window: cannot load SDL (${WORK}/unloadable-sdl/libSDL2-2.0.so.0: ")
+fake("an SDL whose functions fail without a reason" "${FAKES}/null_error_sdl" one 1 "[error] cannot start SDL: \n")
+fake("a fontconfig that does not load" "${WORK}/unloadable-fontconfig" labels 0
+    "[error] no font found through fontconfig: cannot load fontconfig (${WORK}/unloadable-fontconfig/libfontconfig.so.1: ")
+fake("a library of fontconfig's name without its functions" "${WORK}/broken-fontconfig" labels 0
+     "[error] no font found through fontconfig: fontconfig has no FcInitLoadConfigAndFonts; labels are not drawn")

@@ -2,13 +2,14 @@
 # Shared set-up of ./play and ./test: installs the Debian packages the build needs and
 # configures a build folder. Sourced, not run.
 VELMORA_PACKAGES=(g++ cmake make ninja-build ccache pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev
-    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-wqy-microhei)
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev libxxhash-dev
+    fonts-wqy-microhei)
 # What the tests need besides the build: a virtual X server and a clicker for the window's tests,
 # valgrind for the shipped art (asset_svg_valgrind) and python3 for the art scripts (art_from_scripts).
 VELMORA_TEST_PACKAGES=(xvfb xdotool valgrind python3)
-# The browser build (tools/web/build.sh) and its test in Chromium: emscripten, sox for the
+# The browser build (tools/web/build.sh) and its test in Chromium: emscripten, xxhash's header, sox for the
 # music as WAV, fonttools for the font subset, and the font it is cut from.
-VELMORA_WEB_PACKAGES=(emscripten sox fonttools fonts-wqy-microhei)
+VELMORA_WEB_PACKAGES=(emscripten libxxhash-dev sox fonttools fonts-wqy-microhei)
 VELMORA_WEB_TEST_PACKAGES=(chromium)
 # The fuzzers (fuzz/run.sh): clang with libFuzzer and the sanitizer runtimes. Clang 16,
 # as clang 14 lacks parts of C++20 the game uses (captured structured bindings).

@@ -22,6 +22,7 @@
 #include "app/Game.h"
 #include "engine/HostActivity.h"
 #include "frontend/headless/HeadlessPlatform.h"
+#include "frontend/sdl/KeptFolders.h"
 #include "frontend/sdl/SdlApp.h"
 #include "frontend/sdl/SdlLibrary.h"
 #include "frontend/sdl/SdlPlatform.h"
@@ -63,6 +64,7 @@ int RunScriptInWindow(const Options& options, const engine::EngineOptions& engin
     settings.vsync = false;
     auto window = velmora::sdl::SdlWindow::Open(settings, log);
     if (!window) return 1;
+    velmora::sdl::KeptFoldersPruner pruner(options.cacheDir);
     velmora::app::SdlRunnerHost host(platform, *window, Drawing(options), options.screenshot.has_value());
     velmora::app::ScriptRunner runner(engineOptions, log, platform, host, std::cout, std::cerr);
     int code = runner.Run(script);
@@ -88,6 +90,7 @@ struct Playing {
     std::unique_ptr<velmora::sdl::SdlWindow> window;
     std::optional<velmora::sdl::KeptFrame> kept;
     std::optional<velmora::sdl::SdlApp> app;
+    std::optional<velmora::sdl::KeptFoldersPruner> pruner;
 };
 
 int Play(const Options& options, const engine::EngineOptions& engineOptions,
@@ -123,6 +126,8 @@ int Play(const Options& options, const engine::EngineOptions& engineOptions,
         };
     }
     if (kept.Present(*window, log) && onScreen) onScreen();
+    // Once the kept frame is up: a warm start writes nothing, so would never prune.
+    playing->pruner.emplace(options.cacheDir);
     if (!session.Start()) {
         std::cerr << "velmora: the scene layout " << velmora::kSceneLayout << " did not load\n";
         return 1;

@@ -1,6 +1,7 @@
 #include "core/UIGameManager.h"
 
 #include "core/GameConfig.h"
+#include "core/OpenFailedToast.h"
 #include "core/PersonData.h"
 #include "engine/Engine.h"
 
@@ -58,6 +59,8 @@ void UIGameManager::Start() {
     isShow_ = engine().prefs().GetInt(PersonData::isShow);
     progress_.Restore();
     progress_.OpenLevel(Openlevel_);
+
+    ToastFailedOpens(*this);
 
     events().fileEntered.Emit();
     events().chapterEntered.Emit();

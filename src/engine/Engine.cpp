@@ -67,6 +67,7 @@ void Engine::RunFrame(float dt) {
     time_.time += dt;
     ++time_.frameCount;
     DeliverHostMessages();
+    DeliverFailedOpens();
     input_.BeginFrame();
     events_.Process(input_.touches());
     events_.Process(input_.scrolls());
@@ -113,6 +114,11 @@ void Engine::LoadPendingScene() {
 void Engine::DeliverHostMessages() {
     // What a receiver sends back while it runs waits for the frame after.
     for (const HostMessage& m : host_->TakeMessages()) DeliverHostMessage(m);
+}
+
+void Engine::DeliverFailedOpens() {
+    for (const std::string& url : platform_.TakeFailedOpens())
+        if (openFailed_) guard_.Run([&] { openFailed_(url); });
 }
 
 // As the Android bridge does: the first active node of that name, and every component on

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -98,6 +99,9 @@ public:
                             : EstimateTextHeight(text, fontSize, width);
     }
     HostActivity& host() { return *host_; }
+    // Called, inside the guard, for each address the platform could not open, at the start of
+    // the next frame: the game tells the player. Replaces the one before; null: none.
+    void OnOpenFailed(std::function<void(const std::string& url)> told) { openFailed_ = std::move(told); }
     Analytics& analytics() { return *analytics_; }
     Scene& scene() { return *scene_; }
     Time& time() { return time_; }
@@ -145,6 +149,7 @@ private:
     };
     void ForgetAll();
     void DeliverHostMessages();
+    void DeliverFailedOpens();
     void DeliverHostMessage(const HostMessage& message);
     void LoadPendingScene();
 
@@ -153,6 +158,7 @@ private:
     Guard guard_;
     Platform& platform_;
     TextMeasure* textMeasure_ = nullptr;
+    std::function<void(const std::string&)> openFailed_;
     NoHost noHost_;
     HostActivity* host_;
     std::unique_ptr<Analytics> analytics_;

@@ -1,6 +1,7 @@
 #include "engine/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,6 +170,9 @@ WriteFailure ReplaceFile(const FileHandle& folder, const std::string& name,
         if (!out && err != EEXIST) break;
     }
     if (!out) return {"create", temp, err};
+    // Held while it is filled: a pruner of the folder tells a live writer's temporary from
+    // one a dead writer left by whether it can take the lock.
+    ::flock(out.get(), LOCK_EX | LOCK_NB);
 
     WriteFailure failure;
     FileWriter writer(out.get());

@@ -102,8 +102,9 @@ struct WriteFailure {
 
 // Puts `name` in `folder` whole or not at all: a temporary made anew beside it (never an
 // old file, never through a link), filled by `fill`, renamed over `name`. `temporary` names
-// one attempt; a name already taken is followed by the next, eight attempts in all. On a
-// failure the temporary is gone and whatever lay at `name` is untouched.
+// one attempt; a name already taken is followed by the next, eight attempts in all. The
+// temporary is held locked (flock) while it is filled. On a failure the temporary is gone
+// and whatever lay at `name` is untouched.
 WriteFailure ReplaceFile(const FileHandle& folder, const std::string& name,
                          const std::function<std::string()>& temporary,
                          const std::function<void(FileWriter&)>& fill, Sync sync);

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -22,10 +24,21 @@ public:
     virtual std::string systemLanguageTag() const = 0;
     SystemLanguage systemLanguage() const { return ClassifyLanguage(systemLanguageTag()); }
     virtual Vec2 screenSize() const = 0;
-    // Opens a web address in the user's browser (headless: recorded only).
+    // Opens a web address in the user's browser (headless: recorded only). One that does not
+    // open (refused, no program to open it, that program failing) is told, then or later,
+    // through TakeFailedOpens.
     virtual void OpenURL(const std::string& url) = 0;
     virtual void Quit() = 0;
     virtual bool quitRequested() const = 0;
+
+    // The addresses that did not open since the last call, oldest first.
+    std::vector<std::string> TakeFailedOpens() { return std::exchange(failedOpens_, {}); }
+
+protected:
+    void OpenFailed(std::string url) { failedOpens_.push_back(std::move(url)); }
+
+private:
+    std::vector<std::string> failedOpens_;
 };
 
 }  // namespace engine

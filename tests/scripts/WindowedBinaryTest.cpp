@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -648,6 +649,25 @@ TEST(WindowedGame, AWarmFirstFrameNeedsNoPictureOrFontLibraryAndLooksTheSame) {
     }
 }
 
+// The player's game, left (SIGTERM) once its first frame has been compared with the kept one
+// and `stay` later, or once `done` holds (looked at every 10 ms, for at most 5 s) and `stay`
+// later.
+Launched PlayUntilTheFrameIsChecked(const std::vector<std::string>& args, const std::filesystem::path& err,
+                                    std::chrono::milliseconds stay = {}, const std::function<bool()>& done = {}) {
+    // Not the last run's lines: read before this one has started, they would end it at once.
+    std::filesystem::remove(err);
+    pid_t pid = StartWindowed(args, err);
+    for (int i = 0; i < 500; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::stringstream e;
+        e << std::ifstream(err).rdbuf();
+        if (done ? done() : e.str().find("kept first frame: ") != std::string::npos) break;
+    }
+    std::this_thread::sleep_for(stay);
+    if (pid > 0) kill(pid, SIGTERM);
+    return Finish(pid, err);
+}
+
 // A start with the cache folder of an earlier one of the same shape shows the first frame
 // that one drew as soon as the window is open, before the game has started, and it is the
 // picture the game then draws. A kept frame that is damaged, cut short, enormous or another's,
@@ -667,20 +687,10 @@ TEST(WindowedGame, AWarmStartShowsTheKeptFirstFrameBeforeTheGameStarts) {
         std::filesystem::remove(tmp.path() / "kept.png");
         setenv("VELMORA_KEPT_FRAME_PNG", (tmp.path() / "kept.png").c_str(), 1);
         setenv("VELMORA_FIRST_FRAME_PNG", (tmp.path() / "first.png").c_str(), 1);
-        // The player's game, left once its first frame has been compared with the kept one.
-        const auto err = tmp.path() / "err.txt";
-        pid_t pid = StartWindowed({"--assets", assets.string(), "--data-dir", (tmp.path() / "data").string(),
-                                   "--cache-dir", cache.string(), "--system-language", language, "--window", window},
-                                  err);
-        for (int i = 0; i < 500; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::stringstream e;
-            e << std::ifstream(err).rdbuf();
-            if (e.str().find("kept first frame: ") != std::string::npos) break;
-        }
-        std::this_thread::sleep_for(stay);
-        if (pid > 0) kill(pid, SIGTERM);
-        Launched r = Finish(pid, err);
+        Launched r = PlayUntilTheFrameIsChecked({"--assets", assets.string(), "--data-dir",
+                                                 (tmp.path() / "data").string(), "--cache-dir", cache.string(),
+                                                 "--system-language", language, "--window", window},
+                                                tmp.path() / "err.txt", stay);
         unsetenv("VELMORA_KEPT_FRAME_PNG");
         unsetenv("VELMORA_FIRST_FRAME_PNG");
         return r;
@@ -730,9 +740,15 @@ TEST(WindowedGame, AWarmStartShowsTheKeptFirstFrameBeforeTheGameStarts) {
          false},
         {"kept anew", Fixture("game"), "en", "320x568", [] {}, true},
     };
+    // Which file the kept frame is: one written anew (renamed into place) is another.
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(english.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         row.spoil();
+        const auto before = inode();
         Launched r = run(row.assets, row.language, row.window);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         const size_t shown = r.err.find("kept first frame presented"), started = r.err.find("scale ");
@@ -745,6 +761,9 @@ TEST(WindowedGame, AWarmStartShowsTheKeptFirstFrameBeforeTheGameStarts) {
             continue;
         }
         EXPECT_LT(shown, started) << r.err;
+        // The game drew the frame that was shown: it is left as it is, not written again.
+        EXPECT_NE(r.err.find("kept first frame: the game's own"), std::string::npos) << r.err;
+        EXPECT_EQ(inode(), before);
         Picture kept;
         ASSERT_TRUE(Load(tmp.path() / "kept.png", kept));
         ASSERT_EQ(kept.w, first.w);
@@ -753,6 +772,66 @@ TEST(WindowedGame, AWarmStartShowsTheKeptFirstFrameBeforeTheGameStarts) {
         // Probes: the picture is there, not a blank frame.
         EXPECT_EQ(NotBlank(kept), "");
     }
+}
+
+// A warm start, which writes nothing in the cache folder, prunes it aside all the same: in each
+// kept folder the oldest entries until it is under its limit, and the day-old temporaries of
+// writers that died. What is not the store's own stays: other names, a folder or a link of an
+// entry's name, and what the link points to.
+TEST(WindowedGame, AWarmStartPrunesTheCacheFolder) {
+    namespace fs = std::filesystem;
+    TempDir tmp;
+    const auto cache = tmp.path() / "cache", frames = cache / "frames", labels = cache / "labels",
+               pictures = cache / "pictures";
+    const std::vector<std::string> args = {"--data-dir", (tmp.path() / "data").string(), "--cache-dir",
+                                           cache.string(), "--window", "320x568"};
+    auto names = [](const fs::path& folder) {
+        std::set<fs::path> found;
+        for (const auto& e : fs::directory_iterator(folder)) found.insert(e.path());
+        return found;
+    };
+    // The second start keeps its own first frame in place of the first's (see above); a third
+    // finds everything it draws kept.
+    ASSERT_EQ(PlayUntilTheFrameIsChecked(args, tmp.path() / "err.txt", std::chrono::milliseconds(2000)).exitCode, 0);
+    ASSERT_EQ(PlayUntilTheFrameIsChecked(args, tmp.path() / "err.txt").exitCode, 0);
+    const std::set<fs::path> kept[] = {names(frames), names(labels), names(pictures)};
+    ASSERT_EQ(kept[0].size(), 1u);
+    ASSERT_FALSE(kept[1].empty());
+    const auto now = fs::file_time_type::clock::now();
+    auto plant = [&](const fs::path& file, uintmax_t bytes, std::chrono::hours age) {
+        std::ofstream(file) << "x";
+        fs::resize_file(file, bytes);  // sparse: no disk taken
+        fs::last_write_time(file, now - age);
+        return file;
+    };
+    using std::chrono::hours;
+    const std::vector<fs::path> gone = {
+        plant(frames / "00000000000000a1.raster", 40ull << 20, hours(48)),
+        plant(frames / "00000000000000a3.raster.tmp.99999.0", 1ull << 30, hours(24)),
+        plant(labels / "00000000000000b1.raster", 3ull << 20, hours(48)),
+        plant(labels / "00000000000000b3.raster.tmp.99999.0", 1ull << 20, hours(24)),
+        plant(pictures / "00000000000000c3.raster.tmp.99999.0", 1ull << 30, hours(24)),
+    };
+    fs::create_directory(frames / "00000000000000d2.raster");
+    fs::create_symlink(plant(tmp.path() / "theirs.raster", 100ull << 20, hours(72)), frames / "00000000000000d3.raster");
+    const std::vector<fs::path> stay = {
+        plant(frames / "00000000000000a2.raster", 40ull << 20, hours(24)),
+        plant(labels / "00000000000000b2.raster", 2ull << 20, hours(24)),
+        plant(frames / "00000000000000A0.raster", 100ull << 20, hours(72)),
+        plant(frames / "notes.txt", 100ull << 20, hours(72)),
+        plant(frames / "00000000000000a4.raster.tmp.99999.0", 1ull << 20, hours(0)),
+        frames / "00000000000000d2.raster",
+        frames / "00000000000000d3.raster",
+        tmp.path() / "theirs.raster",
+    };
+    auto pruned = [&] { return std::none_of(gone.begin(), gone.end(), [](const fs::path& f) { return fs::exists(f); }); };
+    Launched warm = PlayUntilTheFrameIsChecked(args, tmp.path() / "err.txt", {}, pruned);
+    ASSERT_EQ(warm.exitCode, 0) << warm.err;
+    for (const auto& f : gone) EXPECT_FALSE(fs::exists(f)) << f;
+    for (const auto& f : stay) EXPECT_TRUE(fs::exists(fs::symlink_status(f))) << f;
+    EXPECT_EQ(fs::file_size(tmp.path() / "theirs.raster"), 100ull << 20);
+    for (const auto& folder : kept)
+        for (const auto& f : folder) EXPECT_TRUE(fs::exists(f)) << "the game's own " << f;
 }
 
 // How far two pictures of one size are apart: the mean of every channel's difference over

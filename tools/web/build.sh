@@ -112,9 +112,10 @@ rm "$stage/font/characters.txt"
 cp /usr/share/doc/fonts-wqy-microhei/copyright "$stage/font/LICENSE"
 
 # The game, built by the same CMake files as the desktop's; of the system's headers only
-# the JSON library's is seen.
+# the JSON library's and xxhash's (header only: the raster store inlines it) are seen.
 mkdir -p "$cache/json"
 ln -sfn /usr/include/nlohmann "$cache/json/nlohmann"
+ln -sfn /usr/include/xxhash.h "$cache/json/xxhash.h"
 emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMAKE_CXX_FLAGS_MINSIZEREL=-Oz -DNDEBUG" -DVELMORA_TESTS=OFF -DCMAKE_EXE_LINKER_FLAGS= \
     -DVELMORA_WEB_IMAGE="$image" -DVELMORA_WEB_JSON="$cache/json" \
     -DVELMORA_WEB_ASSETS="$PWD/$stage" -DVELMORA_WEB_PRE="$PWD/tools/web/pre.js" >/dev/null

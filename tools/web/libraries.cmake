@@ -1,6 +1,6 @@
 # The libraries of the browser build: emscripten's ports, SDL_image with SVG built by
-# tools/web/build.sh (VELMORA_WEB_IMAGE), and the JSON header (VELMORA_WEB_JSON, a folder
-# holding only nlohmann/, so no other system header is seen).
+# tools/web/build.sh (VELMORA_WEB_IMAGE), and the JSON and xxhash headers (VELMORA_WEB_JSON, a
+# folder holding only nlohmann/ and xxhash.h, so no other system header is seen).
 set(VELMORA_WEB_PORTS -sUSE_SDL=2 -sUSE_SDL_TTF=2 -sUSE_SDL_MIXER=2 "-sSDL2_MIXER_FORMATS=[]")
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${VELMORA_WEB_JSON})

@@ -15,11 +15,16 @@ public:
 
     std::string systemLanguageTag() const override { return languageTag_; }
     engine::Vec2 screenSize() const override { return screenSize_; }
-    void OpenURL(const std::string& url) override { opened_.push_back(url); }
+    void OpenURL(const std::string& url) override {
+        opened_.push_back(url);
+        if (failOpens_) OpenFailed(url);
+    }
     void Quit() override { quit_ = true; }
     bool quitRequested() const override { return quit_; }
 
     const std::vector<std::string>& opened() const { return opened_; }
+    // From now on every address is recorded and then fails, as on a desktop without a browser.
+    void FailOpens(bool fail = true) { failOpens_ = fail; }
     // A relaunch starts without the previous run's quit request.
     void ResetQuit() { quit_ = false; }
 
@@ -28,6 +33,7 @@ private:
     engine::Vec2 screenSize_;
     std::vector<std::string> opened_;
     bool quit_ = false;
+    bool failOpens_ = false;
 };
 
 }  // namespace velmora::headless

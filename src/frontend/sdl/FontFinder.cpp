@@ -52,15 +52,24 @@ void Remember(const std::filesystem::path& memo, const FontFace& face) {
 
 #ifdef __EMSCRIPTEN__
 // A browser has no fontconfig and no fonts of its own: the page ships one (--font).
-std::optional<FontFace> AskFontconfig(const std::string&) { return std::nullopt; }
+std::optional<FontFace> AskFontconfig(const std::string&, std::string& why) {
+    why = "a browser has no fontconfig";
+    return std::nullopt;
+}
 #else
-std::optional<FontFace> AskFontconfig(const std::string& language) {
-    const Fontconfig* fc = Fontconfig::Get();
+// The face fontconfig matches for the language; nullopt with the reason.
+std::optional<FontFace> AskFontconfig(const std::string& language, std::string& why) {
+    const Fontconfig* fc = Fontconfig::Get(&why);
     if (!fc) return std::nullopt;
     FcConfig* config = fc->InitLoadConfigAndFonts();
-    if (!config) return std::nullopt;
+    if (!config) {
+        why = "fontconfig loads no configuration";
+        return std::nullopt;
+    }
     std::optional<FontFace> found;
-    FcPattern* pattern = fc->NameParse(reinterpret_cast<const FcChar8*>(("sans-serif:lang=" + language).c_str()));
+    const std::string asked = "sans-serif:lang=" + language;
+    why = "fontconfig matches no font file for " + asked;
+    FcPattern* pattern = fc->NameParse(reinterpret_cast<const FcChar8*>(asked.c_str()));
     if (pattern) {
         fc->ConfigSubstitute(config, pattern, FcMatchPattern);
         fc->DefaultSubstitute(pattern);
@@ -95,10 +104,13 @@ std::optional<FontFace> RecallFont(const std::string& language, const std::files
     return Recall(Memo(remember, language));
 }
 
-std::optional<FontFace> FindFont(const std::string& language, const std::filesystem::path& remember, bool recall) {
+std::optional<FontFace> FindFont(const std::string& language, const std::filesystem::path& remember, bool recall,
+                                 std::string* why) {
     if (!remember.empty() && recall)
         if (auto known = Recall(Memo(remember, language))) return known;
-    auto found = AskFontconfig(language);
+    std::string problem;
+    auto found = AskFontconfig(language, problem);
+    if (!found && why) *why = problem;
     // A file name with a line break would not read back; such a font is simply asked for again.
     if (found && found->coversLanguage && !remember.empty() && found->file.string().find('\n') == std::string::npos)
         Remember(Memo(remember, language), *found);

@@ -4,15 +4,13 @@
 
 #include <cstring>
 
-#include "frontend/sdl/RasterStore.h"
+#include "frontend/sdl/KeptFolders.h"
 
 namespace velmora::sdl {
 
 namespace {
 
 constexpr uint32_t kFormat = SDL_PIXELFORMAT_ARGB8888;  // the frame texture's
-// A few full-screen frames: one a window size and language.
-constexpr uint64_t kLimit = 64ull << 20;
 
 RasterStore::Key KeyFor(const std::string& identity, int w, int h) {
     RasterStore::Key key;
@@ -25,7 +23,7 @@ RasterStore::Key KeyFor(const std::string& identity, int w, int h) {
 }  // namespace
 
 KeptFrame::KeptFrame(const std::filesystem::path& cache, std::string identity)
-    : store_(std::make_unique<RasterStore>(cache.empty() ? std::filesystem::path() : cache / kFolder, kLimit)),
+    : store_(std::make_unique<RasterStore>(cache.empty() ? std::filesystem::path() : cache / kKeptFrames.name, kKeptFrames.limit)),
       identity_(std::move(identity)) {}
 
 KeptFrame::~KeptFrame() = default;

@@ -20,9 +20,7 @@ class RasterStore;
 // longer than the game's start.
 class KeptFrame {
 public:
-    // Below the cache folder; empty: nothing kept.
-    static constexpr const char* kFolder = "frames";
-
+    // In the cache folder's kKeptFrames; an empty cache: nothing kept.
     KeptFrame(const std::filesystem::path& cache, std::string identity);
     ~KeptFrame();
 

@@ -46,15 +46,23 @@ void* LoadLibraryNamed(std::initializer_list<const char*> names, const char* wha
     // Bound lazily, as at launch: SDL_LoadObject binds every symbol of the library and of
     // all it pulls in at once (freetype, harfbuzz, glib, the picture codecs), which cost more
     // than the linker's own loading did.
-    for (const char* name : names)
+    // The reason is the first name's, the library looked for; the later ones (a development
+    // link) are only tried in its place.
+    std::string first;
+    for (const char* name : names) {
         if (void* library = ::dlopen(name, RTLD_LAZY | RTLD_LOCAL)) return library;
-    const char* why = ::dlerror();
-    error = std::string("cannot load ") + what + " (" + (why ? why : "not found") + ")";
+        const char* why = ::dlerror();
+        if (first.empty()) first = why && *why ? why : std::string(name) + ": not found";
+    }
 #else
-    for (const char* name : names)
+    std::string first;
+    for (const char* name : names) {
         if (void* library = SDL_LoadObject(name)) return library;
-    error = std::string("cannot load ") + what + " (" + SDL_GetError() + ")";
+        const char* why = SDL_GetError();
+        if (first.empty()) first = std::string(name) + ": " + (why ? why : "");
+    }
 #endif
+    error = std::string("cannot load ") + what + " (" + first + ")";
     return nullptr;
 }
 

@@ -2,11 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -14,13 +14,17 @@
 #include <ctime>
 #include <vector>
 
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 #include "engine/Files.h"
 
 namespace velmora::sdl {
 
 namespace {
 
-constexpr char kMagic[8] = {'V', 'L', 'M', 'R', 'A', 'S', 'T', '4'};
+// The format: an entry of another (an older checksum) is a miss, and is made again.
+constexpr char kMagic[8] = {'V', 'L', 'M', 'R', 'A', 'S', 'T', '5'};
 constexpr const char* kExtension = ".raster";
 constexpr const char* kTemporary = ".tmp.";
 
@@ -30,27 +34,19 @@ uint64_t Fnv(uint64_t h, const void* data, size_t size) {
     return h;
 }
 
-// A checksum of words rather than bytes, so a full-screen raster is checked in a fraction
-// of its read. Every step is invertible in the word taken, so one changed word always shows.
-constexpr uint64_t kP1 = 0x9E3779B185EBCA87ull, kP2 = 0xC2B2AE3D27D4EB4Full;
-uint64_t Round(uint64_t acc, uint64_t word) { return std::rotl(acc + word * kP2, 31) * kP1; }
+// XXH3 of an entry's parts in turn: a full-screen raster is checked in a fraction of its read.
+class Checksum {
+public:
+    Checksum() { XXH3_64bits_reset(&state_); }
+    Checksum& Add(const void* data, size_t size) {
+        XXH3_64bits_update(&state_, data, size);
+        return *this;
+    }
+    uint64_t Sum() const { return XXH3_64bits_digest(&state_); }
 
-uint64_t Checksum(uint64_t h, const void* data, size_t size) {
-    auto* p = static_cast<const unsigned char*>(data);
-    auto word = [&](size_t at) {
-        uint64_t w;
-        std::memcpy(&w, p + at, sizeof w);
-        return w;
-    };
-    uint64_t lane[4] = {h + kP1 + kP2, h + kP2, h, h - kP1};
-    size_t i = 0;
-    for (; i + 32 <= size; i += 32)
-        for (int k = 0; k < 4; ++k) lane[k] = Round(lane[k], word(i + 8 * static_cast<size_t>(k)));
-    uint64_t acc = std::rotl(lane[0], 1) + std::rotl(lane[1], 7) + std::rotl(lane[2], 12) + std::rotl(lane[3], 18);
-    for (; i + 8 <= size; i += 8) acc = Round(acc, word(i));
-    for (; i < size; ++i) acc = Round(acc, p[i]);
-    return Round(acc, size);
-}
+private:
+    XXH3_state_t state_;
+};
 
 // The fixed part of an entry after the magic: the key, then the raster's size, then the
 // checksum of this header (with the checksum 0), the path, the note and the pixels, row by row.
@@ -95,12 +91,19 @@ bool IsTemporary(const std::string& name) {
     return IsHashed(name) && name.compare(16, tail.size(), tail) == 0;
 }
 
+// A temporary whose writer died: none holds its lock (engine::ReplaceFile holds it while it
+// fills the file), so it is removed, under the lock, so that no writer can be at it then.
+void RemoveIfDead(const engine::FileHandle& folder, const std::string& name) {
+    engine::FileHandle file = engine::OpenFileIn(folder, name, engine::FileUse::Read);
+    if (file && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) ::unlinkat(folder.get(), name.c_str(), 0);
+}
+
 }  // namespace
 
 RasterStore::RasterStore(std::filesystem::path folder, uint64_t limitBytes, bool readOnly)
     : folder_(std::move(folder)), limit_(limitBytes), readOnly_(readOnly) {}
 
-uint64_t RasterStore::Hash(std::string_view bytes) { return Checksum(0, bytes.data(), bytes.size()); }
+uint64_t RasterStore::Hash(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
 
 std::string RasterStore::Key::Name() const {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -174,11 +177,12 @@ bool RasterStore::ReadInto(const Key& key, const Place& place, std::string* note
     }
     const uint64_t checksum = h.checksum;
     h.checksum = 0;
-    uint64_t sum = Checksum(Checksum(Checksum(0, &h, sizeof h), path.data(), path.size()), stored.data(), stored.size());
+    Checksum sum;
+    sum.Add(&h, sizeof h).Add(path.data(), path.size()).Add(stored.data(), stored.size());
     row = pixels;
-    for (int y = 0; y < h.h; ++y, row += pitch) sum = Checksum(sum, row, rowBytes);
+    for (int y = 0; y < h.h; ++y, row += pitch) sum.Add(row, rowBytes);
     // Damaged on disk: a miss, so the picture is rasterised again and written over it.
-    if (sum != checksum) return false;
+    if (sum.Sum() != checksum) return false;
     if (note) *note = std::move(stored);
     // Used now: the folder is pruned oldest first.
     if (!readOnly_) ::futimens(in.get(), nullptr);
@@ -208,11 +212,12 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view no
     const std::string name = key.Name();
     const auto pathLength = static_cast<uint32_t>(key.file.size());
     Header h{key.fileSize, key.modified, key.width, s->w, s->h, s->format->format, pathLength, 0, note.size(), 0};
-    uint64_t sum = Checksum(Checksum(Checksum(0, &h, sizeof h), key.file.data(), key.file.size()), note.data(), note.size());
+    Checksum sum;
+    sum.Add(&h, sizeof h).Add(key.file.data(), key.file.size()).Add(note.data(), note.size());
     const size_t rowBytes = static_cast<size_t>(s->w) * 4;
     const auto* pixels = static_cast<const char*>(s->pixels);
-    for (int y = 0; y < s->h; ++y) sum = Checksum(sum, pixels + static_cast<ptrdiff_t>(y) * s->pitch, rowBytes);
-    h.checksum = sum;
+    for (int y = 0; y < s->h; ++y) sum.Add(pixels + static_cast<ptrdiff_t>(y) * s->pitch, rowBytes);
+    h.checksum = sum.Sum();
     // A damaged entry is only a miss, so nothing here waits for the disk.
     engine::WriteFailure failure = engine::ReplaceFile(
         folder, name,
@@ -230,7 +235,7 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view no
     return true;
 }
 
-void RasterStore::Prune() {
+void RasterStore::Prune(const PruneBound& bound) {
     if (folder_.empty() || readOnly_) return;
     // Through the folder's own handle: a link put in its place since is never walked into.
     engine::FileHandle folder = engine::OpenOwnFolder(folder_, false);
@@ -250,7 +255,7 @@ void RasterStore::Prune() {
     uint64_t total = 0;
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    while (const dirent* e = ::readdir(dir)) {
+    while (const dirent* e = bound.over() ? nullptr : ::readdir(dir)) {
         std::string name = e->d_name;
         bool entry = IsEntry(name), temporary = !entry && IsTemporary(name);
         struct stat st {};
@@ -258,8 +263,8 @@ void RasterStore::Prune() {
             !S_ISREG(st.st_mode))
             continue;
         if (temporary) {
-            // A writer that died mid-write left it; a live one renames within moments.
-            if (now.tv_sec - st.st_mtim.tv_sec > 10 * 60) ::unlinkat(folder.get(), name.c_str(), 0);
+            // A live writer renames within moments, or holds it locked while it writes on.
+            if (now.tv_sec - st.st_mtim.tv_sec > 10 * 60) RemoveIfDead(folder, name);
             continue;
         }
         items.push_back({name, static_cast<uint64_t>(st.st_size), st.st_mtim});
@@ -271,7 +276,7 @@ void RasterStore::Prune() {
         return a.time.tv_sec != b.time.tv_sec ? a.time.tv_sec < b.time.tv_sec : a.time.tv_nsec < b.time.tv_nsec;
     });
     for (const Item& item : items) {
-        if (total <= limit_) break;
+        if (total <= limit_ || bound.over()) break;
         if (::unlinkat(folder.get(), item.name.c_str(), 0) == 0) total -= item.size;
     }
 }

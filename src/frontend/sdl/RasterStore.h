@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,14 @@
 #include "frontend/sdl/SdlHandles.h"
 
 namespace velmora::sdl {
+
+// How far a prune of a store may go: it stops at the deadline or once `stop` is set, and
+// leaves the rest to the next one.
+struct PruneBound {
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    const std::atomic<bool>* stop = nullptr;
+    bool over() const { return (stop && *stop) || std::chrono::steady_clock::now() >= deadline; }
+};
 
 // Rasterised pictures kept on disk between runs, so a later start draws its large SVGs
 // from memory-speed reads instead of rasterising them again. An entry is tied to the
@@ -56,8 +65,10 @@ public:
     // an error in `lastError`) when the folder cannot take it.
     bool Write(const Key& key, SDL_Surface* surface, std::string_view note = {});
     // Removes the oldest entries until the folder holds at most the limit, and the
-    // temporaries of writers that died.
-    void Prune();
+    // temporaries of writers that died (a live writer holds its own locked). Cut short by
+    // its bound, it removes only the oldest of the entries it has seen, so never more
+    // than a whole walk would.
+    void Prune(const PruneBound& bound = {});
 
     const std::filesystem::path& folder() const { return folder_; }
     std::string lastError() const;

@@ -38,6 +38,7 @@ void SdlPlatform::OpenURL(const std::string& url) {
     Reap();
     if (!IsWebAddress(url)) {
         log_.Warning("not opening \"" + url + "\": only http and https addresses are opened");
+        OpenFailed(url);
         return;
     }
 #ifdef __EMSCRIPTEN__
@@ -50,20 +51,27 @@ void SdlPlatform::OpenURL(const std::string& url) {
     pid_t pid = 0;
     if (int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ)) {
         log_.Warning("cannot open " + url + ": " + program + ": " + std::strerror(error));
+        OpenFailed(url);
         return;
     }
-    children_.push_back(pid);
+    children_.push_back({pid, url});
 #endif
 }
 
 void SdlPlatform::Reap() {
-    std::erase_if(children_, [this](pid_t pid) {
+    std::erase_if(children_, [this](const Child& child) {
         int status = 0;
-        pid_t done = waitpid(pid, &status, WNOHANG);
+        pid_t done = waitpid(child.pid, &status, WNOHANG);
         if (done == 0) return false;
-        if (done == pid && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        if (done != child.pid) return true;
+        if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
             log_.Warning(opener_ + " failed to open an address (exit code " + std::to_string(WEXITSTATUS(status)) +
                          ")");
+            OpenFailed(child.url);
+        } else if (WIFSIGNALED(status)) {
+            log_.Warning(opener_ + " failed to open an address (signal " + std::to_string(WTERMSIG(status)) + ")");
+            OpenFailed(child.url);
+        }
         return true;
     });
 }

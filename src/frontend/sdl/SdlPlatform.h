@@ -27,7 +27,8 @@ public:
     bool quitRequested() const override { return quit_; }
     void ResetQuit() { quit_ = false; }
 
-    // Collects openers that have finished, without waiting; once a frame or so.
+    // Collects openers that have finished, without waiting; once a frame or so. One that
+    // failed (an exit code, a signal) is a failed open.
     void Reap();
     size_t running() const { return children_.size(); }
     // Every address handed over, opened or refused (the runner's `opened`).
@@ -38,7 +39,11 @@ private:
     engine::Vec2 screenSize_;
     engine::Log& log_;
     std::string opener_;
-    std::vector<pid_t> children_;
+    struct Child {
+        pid_t pid;
+        std::string url;
+    };
+    std::vector<Child> children_;
     std::vector<std::string> opened_;
     bool quit_ = false;
 };

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <vector>
 
+#include "frontend/sdl/KeptFolders.h"
+
 namespace velmora::sdl {
 
 namespace {
@@ -267,7 +269,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const engine::Resources& resour
       resources_(resources),
       log_(log),
       pictures_(renderer, log,
-                TextureCacheOptions{options.cache.empty() ? std::filesystem::path() : options.cache / "pictures",
+                TextureCacheOptions{options.cache.empty() ? std::filesystem::path() : options.cache / kKeptPictures.name,
                                     options.background,
                                     options.shipped ? resources.assets() / kFirstFrameFolder : std::filesystem::path()}),
       labels_(renderer, log, options.font, options.cache,

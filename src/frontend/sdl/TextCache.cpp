@@ -7,6 +7,7 @@
 
 #include "engine/ContentLimits.h"
 #include "frontend/sdl/FontFinder.h"
+#include "frontend/sdl/KeptFolders.h"
 #include "frontend/sdl/Libraries.h"
 #include "frontend/sdl/LineBreak.h"
 
@@ -35,8 +36,7 @@ MeasureText MeasureWith(const Ttf& ttf, TTF_Font* font) {
 TextCache::TextCache(SDL_Renderer* renderer, engine::Log& log, std::optional<std::filesystem::path> fontFile,
                      std::filesystem::path remember, std::filesystem::path shipped)
     : renderer_(renderer), log_(log), fontFile_(std::move(fontFile)), remember_(std::move(remember)) {
-    // A few labels per screen shape and language: a small folder.
-    if (!remember_.empty()) kept_ = std::make_unique<RasterStore>(remember_ / "labels", 4u << 20);
+    if (!remember_.empty()) kept_ = std::make_unique<RasterStore>(remember_ / kKeptLabels.name, kKeptLabels.limit);
     if (!shipped.empty())
         shipped_ = std::make_unique<RasterStore>(std::move(shipped), RasterStore::kDefaultLimit, true);
 }
@@ -66,9 +66,10 @@ bool TextCache::FindFace(bool recall) {
     if (looked_) return fontFile_.has_value();
     looked_ = true;
     if (fontFile_) return true;
-    auto face = FindFont("zh-cn", remember_, recall);
+    std::string why;
+    auto face = FindFont("zh-cn", remember_, recall, &why);
     if (!face) {
-        log_.Error("no font found through fontconfig; labels are not drawn");
+        log_.Error("no font found through fontconfig: " + why + "; labels are not drawn");
         return false;
     }
     if (!face->coversLanguage)

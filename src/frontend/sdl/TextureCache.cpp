@@ -504,7 +504,8 @@ void TextureCache::Request(const Key& key, const std::filesystem::path& file) {
 }
 
 void TextureCache::Worker::Run() {
-    if (store) store->Prune();
+    // The folder is pruned at the window's start, aside (KeptFoldersPruner): the first raster
+    // waits for no walk of it.
     std::unique_lock lock(mutex);
     for (;;) {
         wake.wait(lock, [&] { return stopping || !jobs.empty(); });

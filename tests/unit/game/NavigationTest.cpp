@@ -87,6 +87,14 @@ void PastTheStartPicture(Game& game) { game.Frames(100); }
 bool Interactable(Game& game, const std::string& path) { return At(game, path).GetComponent<engine::Button>()->interactable; }
 
 const std::string kList = "Canvas/ChoiceLevel/Stage Scroll View/Viewport/Content/";
+
+// The texts of the toasts the host was asked to show, oldest first.
+std::vector<std::string> Toasts(const engine::RecordingHost& host) {
+    std::vector<std::string> out;
+    for (const auto& call : host.calls())
+        if (call.method == "makeToast") out.push_back(std::get<std::string>(call.args.at(0)));
+    return out;
+}
 const std::string kQuestions = "Canvas/ShowSectionQuestion/Question Scroll View/Viewport/Content/";
 const std::string kFiles = "Canvas/SectionPanel/bg/Section Scroll View/Viewport/Content/";
 
@@ -209,20 +217,14 @@ TEST(ChapterList, ATapOnALockedChapterOrQuestionSaysWhatOpensIt) {
         Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 1, 2), .systemLanguage = c.language, .host = &host});
         game.manager().panels().OpenPanel(PanelName::ChoiceLevelPanel);
         game.Frames(1);
-        auto toasts = [&] {
-            std::vector<std::string> out;
-            for (const auto& call : host.calls())
-                if (call.method == "makeToast") out.push_back(std::get<std::string>(call.args.at(0)));
-            return out;
-        };
         TapAt(game, kList + "Stage1/Section3");
         TapAt(game, kList + "Stage2/Section1");
         EXPECT_FALSE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
         TapAt(game, kList + "Stage1/Section1");
         ASSERT_TRUE(Panel<QKShowQuestionPanel>(game, PanelName::ShowSectionQuestionPanel).IsShow());
-        EXPECT_EQ(toasts().size(), 2u) << "the open slot says nothing";
+        EXPECT_EQ(Toasts(host).size(), 2u) << "the open slot says nothing";
         TapAt(game, kQuestions + "Question3");
-        EXPECT_EQ(toasts(), c.toasts);
+        EXPECT_EQ(Toasts(host), c.toasts);
         EXPECT_EQ(game.manager().progress().CurrentSectionId(), 1) << "a locked entry starts nothing";
     }
 }
@@ -484,6 +486,35 @@ TEST(StartMenu, TheAddressControlsOpenTheConfiguredPages) {
     const UIGameManager& m = game.manager();
     EXPECT_EQ(game.platform().opened(),
               (std::vector<std::string>{m.links().storePage, m.links().userAgreement, m.links().privacyPolicy}));
+}
+
+// Where no page opens (no browser, no program to start one), the player is told so in a
+// toast in the interface's language; a page that opens says nothing.
+TEST(StartMenu, AnAddressThatDoesNotOpenIsSaidInAToast) {
+    const struct {
+        const char* language;
+        const char* toast;
+    } cases[] = {
+        {"en", "The page could not be opened in a web browser"},
+        {"zh-Hans", "无法在浏览器中打开该网页"},
+        {"ja", "ブラウザでページを開けませんでした"},
+        {"ru", "Не удалось открыть страницу в браузере"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        engine::RecordingHost host;
+        Game game({.packs = {ThreeFilePack()}, .systemLanguage = c.language, .host = &host});
+        game.manager().panels().OpenPanel(PanelName::StartGamePanel);
+        PastTheStartPicture(game);
+        TapAt(game, "Canvas/StartGame/bg/ReviewBtn");
+        game.Frames(1);
+        EXPECT_TRUE(Toasts(host).empty());
+        game.platform().FailOpens();
+        for (const char* control : {"UtextBtn", "PtextBtn"}) TapAt(game, std::string("Canvas/StartGame/bg/") + control);
+        game.Frames(1);
+        EXPECT_EQ(Toasts(host), (std::vector<std::string>{c.toast, c.toast}));
+        EXPECT_EQ(game.platform().opened().size(), 3u);
+    }
 }
 
 // ---- start picture, intro, title ----

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
 #include "Canvas.h"
+#include "engine/Files.h"
 #include "frontend/sdl/RasterStore.h"
 #include "frontend/sdl/TextureCache.h"
 #include "support/TempDir.h"
@@ -210,6 +212,48 @@ TEST_F(Store, PruningTouchesNothingButItsOwnFilesInItsOwnFolder) {
     size_t files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(user.path())) ++files;
     EXPECT_EQ(files, theirs.size());
+}
+
+// Another game on the same folder may be writing a large raster slowly: its temporary, however
+// old, stays while its writer holds it; one a dead writer left goes. A prune past its bound
+// or asked to stop removes nothing.
+TEST_F(Store, PruningLeavesALiveWritersTemporaryAndStopsAtItsBound) {
+    const auto dayOld = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    SurfacePtr picture = Pattern(64, 64);
+    ASSERT_TRUE(store.Write(KeyAt(1), picture.get()));
+    const std::string live = KeyAt(2).Name() + ".tmp.1.0", dead = KeyAt(3).Name() + ".tmp.2.0";
+    std::ofstream(folder / dead) << "left by a writer that died";
+    fs::last_write_time(folder / dead, dayOld);
+    // The writer of the live one, as every writer writes, stopped inside its fill.
+    std::promise<void> filling, finish;
+    std::thread writer([&] {
+        engine::FileHandle own = engine::OpenOwnFolder(folder, false);
+        engine::ReplaceFile(
+            own, KeyAt(2).Name(), [&] { return live; },
+            [&](engine::FileWriter& out) {
+                out.Write("half a raster");
+                filling.set_value();
+                finish.get_future().wait();
+            },
+            engine::Sync::None);
+    });
+    filling.get_future().wait();
+    fs::last_write_time(folder / live, dayOld);
+    // Over its limit at once, and the dead writer's temporary in view: a prune past its
+    // deadline, or told to stop, leaves all of it.
+    RasterStore small(folder, 1);
+    const std::atomic<bool> stop{true};
+    small.Prune({std::chrono::steady_clock::now()});
+    small.Prune({.stop = &stop});
+    EXPECT_TRUE(fs::exists(Entry(1)));
+    EXPECT_TRUE(fs::exists(folder / dead));
+    small.Prune();
+    EXPECT_TRUE(fs::exists(folder / live));
+    EXPECT_FALSE(fs::exists(folder / dead));
+    EXPECT_FALSE(fs::exists(Entry(1)));
+    finish.set_value();
+    writer.join();
+    EXPECT_TRUE(fs::exists(Entry(2))) << "the live writer's raster did not land";
 }
 
 // The picture cache over the store: a large SVG is rasterised in one run and read in the next.

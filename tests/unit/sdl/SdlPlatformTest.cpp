@@ -55,6 +55,7 @@ TEST(SdlPlatform, WebAddressesGoToTheOpenerAsOneArgumentWithoutAShell) {
     EXPECT_EQ(o.Recorded(), "1\nhttps://example.org/a b?x=1&y=$(touch pwned);`id`\n1\nHTTP://example.org/\n");
     EXPECT_FALSE(std::filesystem::exists("pwned"));
     EXPECT_TRUE(o.lines.empty());
+    EXPECT_TRUE(platform.TakeFailedOpens().empty());
 }
 
 TEST(SdlPlatform, OtherAddressesAreRefusedWithALogLine) {
@@ -68,9 +69,11 @@ TEST(SdlPlatform, OtherAddressesAreRefusedWithALogLine) {
         EXPECT_NE(o.lines[0].find("only http and https"), std::string::npos) << o.lines[0];
         EXPECT_FALSE(std::filesystem::exists(o.record)) << url;
         EXPECT_EQ(platform.opened(), std::vector<std::string>{url});
+        EXPECT_EQ(platform.TakeFailedOpens(), std::vector<std::string>{url});
     }
 }
 
+// The game hears of each failure (it tells the player), once.
 TEST(SdlPlatform, AMissingOrFailingOpenerIsLoggedAndLeavesNoZombie) {
     Opener missing;
     SdlPlatform none("en", {640, 1136}, missing.log, (missing.dir.path() / "no-such-opener").string());
@@ -78,14 +81,18 @@ TEST(SdlPlatform, AMissingOrFailingOpenerIsLoggedAndLeavesNoZombie) {
     EXPECT_EQ(none.running(), 0u);
     ASSERT_EQ(missing.lines.size(), 1u);
     EXPECT_NE(missing.lines[0].find("cannot open https://example.org/"), std::string::npos) << missing.lines[0];
+    EXPECT_EQ(none.TakeFailedOpens(), std::vector<std::string>{"https://example.org/"});
 
     Opener failing(3);
     SdlPlatform platform("en", {640, 1136}, failing.log, failing.program.string());
     platform.OpenURL("https://example.org/");
     ASSERT_EQ(platform.running(), 1u);
+    EXPECT_TRUE(platform.TakeFailedOpens().empty()) << "told before the opener has finished";
     ASSERT_TRUE(failing.WaitForChildren(platform));
     ASSERT_EQ(failing.lines.size(), 1u);
     EXPECT_NE(failing.lines[0].find("exit code 3"), std::string::npos) << failing.lines[0];
+    EXPECT_EQ(platform.TakeFailedOpens(), std::vector<std::string>{"https://example.org/"});
+    EXPECT_TRUE(platform.TakeFailedOpens().empty()) << "told once";
 }
 
 }  // namespace
