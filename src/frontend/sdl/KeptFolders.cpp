@@ -5,7 +5,12 @@
 
 #include <system_error>
 
+#include "frontend/sdl/RasterStore.h"
+
 namespace velmora::sdl {
+
+// The pictures keep what any store keeps unless told otherwise.
+static_assert(kKeptPictures.limit == RasterStore::kDefaultLimit);
 
 KeptFoldersPruner::KeptFoldersPruner(std::filesystem::path cache, std::chrono::milliseconds budget) {
 #ifndef __EMSCRIPTEN__

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "frontend/sdl/RasterStore.h"
 
 namespace velmora::sdl {
 
@@ -15,7 +14,7 @@ struct KeptFolder {
     uint64_t limit;
 };
 // Large rasters of the pictures, made once and read by every later start (TextureCache's).
-inline constexpr KeptFolder kKeptPictures{"pictures", RasterStore::kDefaultLimit};
+inline constexpr KeptFolder kKeptPictures{"pictures", 256ull << 20};
 // A few labels per screen shape and language.
 inline constexpr KeptFolder kKeptLabels{"labels", 4ull << 20};
 // A few full-screen first frames: one a window size and language.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frontend/sdl/KeptFolders.h"
+#include "frontend/sdl/RasterStore.h"
 
 namespace velmora::sdl {
 
