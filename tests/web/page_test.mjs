@@ -298,6 +298,26 @@ try {
   check(keptSize > 1 << 20, `the store kept aside is the whole of it (${keptSize} bytes)`);
   const fresh = await stored();
   check(fresh === null || !('padding' in fresh), `the store over 1 MB is not loaded (the menu ${menuAfter} ms after the reload)`);
+
+  // A second page of the game while this one runs, in a window of another size, which it
+  // saves as it is hidden: as on the desktop, only the first writes the store.
+  const before = await stored();
+  const second = await browser.newPage();
+  await second.setViewport({ ...viewport, width: 400, height: 800 });
+  let warned = false, secondUp = false;
+  second.on('console', m => {
+    warned ||= m.text().includes('another page of velmora is using the saved progress');
+    secondUp ||= m.text().includes('first frame presented');
+  });
+  await second.goto(`http://127.0.0.1:${server.address().port}/?lang=en`);
+  for (let i = 0; i < 100 && !secondUp; ++i) await sleep(50);
+  await page.bringToFront();
+  await sleep(1500);
+  await second.close();
+  check(secondUp && warned, 'a second page of the game says it will not save');
+  const after = await stored();
+  check(JSON.stringify(after) === JSON.stringify(before),
+        `the second page writes nothing (${JSON.stringify(before)} to ${JSON.stringify(after)})`);
 } finally {
   await browser.close();
   server.close();

@@ -4,7 +4,9 @@
 // so a record that cannot be read costs only itself: it is left as it is, never written
 // over and never removed. It is written out after every save (a save ends with a rename,
 // so a half-written file is never sent), one write at a time; files removed here are
-// removed there. A store that could not be opened at all is never written.
+// removed there. A store that could not be opened at all is never written, nor is one that
+// another page of the game holds (as on the desktop, one game at a time writes the store:
+// the page holds a lock for its life).
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var records = 'FILE_DATA', root = '/store/';
@@ -81,15 +83,29 @@ Module.preRun.push(function () {
     };
   }
 
+  var holder = true;
   addRunDependency('store');
-  openStore(function (error, db) {
-    if (error) return finishReading(error);
-    try { readIn(db, finishReading); } catch (e) { finishReading(e); }
-  });
+  function readStore() {
+    openStore(function (error, db) {
+      if (error) return finishReading(error);
+      try { readIn(db, finishReading); } catch (e) { finishReading(e); }
+    });
+  }
   function finishReading(error) {
     if (error) console.warn('velmora: the saved progress could not be read (' + error + '); progress in this session will not be saved');
-    readable = !error;
+    else if (!holder) console.warn('velmora: another page of velmora is using the saved progress; progress in this page will not be saved');
+    readable = !error && holder;
     removeRunDependency('store');
+  }
+  if (navigator.locks) {
+    navigator.locks.request('velmora store', { ifAvailable: true }, function (lock) {
+      holder = !!lock;
+      readStore();
+      // Held until the page goes.
+      return lock ? new Promise(function () {}) : null;
+    }).catch(function () { readStore(); });
+  } else {
+    readStore();
   }
 
   // Every file and folder under /store with its status.
