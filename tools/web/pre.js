@@ -108,11 +108,12 @@ Module.preRun.push(function () {
     readStore();
   }
 
-  // Every file and folder under /store with its status.
+  // Every file and folder under /store with its status; a link is not the store's.
   function walk(folder, visit) {
     FS.readdir(folder).forEach(function (name) {
       if (name === '.' || name === '..') return;
-      var path = folder + '/' + name, stat = FS.stat(path);
+      var path = folder + '/' + name, stat = FS.lstat(path);
+      if (FS.isLink(stat.mode)) return;
       visit(path, stat);
       if (FS.isDir(stat.mode)) walk(path, visit);
     });
