@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -47,9 +48,10 @@ FileHandle Checked(int fd, int* error) {
     return file;
 }
 
-int ReadInto(int fd, std::string& out) {
+int ReadInto(int fd, std::string& out, std::size_t maxBytes) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return errno;
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return EFBIG;
     try {
         out.reserve(static_cast<std::size_t>(st.st_size));
         char buffer[65536];
@@ -60,6 +62,8 @@ int ReadInto(int fd, std::string& out) {
                 return errno;
             }
             if (n == 0) return 0;
+            // A file may grow while it is read.
+            if (static_cast<std::size_t>(n) > maxBytes - out.size()) return EFBIG;
             out.append(buffer, static_cast<std::size_t>(n));
         }
     } catch (const std::bad_alloc&) {
@@ -67,10 +71,11 @@ int ReadInto(int fd, std::string& out) {
     }
 }
 
-std::optional<std::string> ReadAllOf(const FileHandle& file, int openError, int* error) {
+std::optional<std::string> ReadAllOf(const FileHandle& file, int openError, int* error,
+                                     std::size_t maxBytes = SIZE_MAX) {
     int err = openError;
     std::string text;
-    if (!err) err = ReadInto(file.get(), text);
+    if (!err) err = ReadInto(file.get(), text, maxBytes);
     if (error) *error = err;
     if (err) return std::nullopt;
     return text;
@@ -131,10 +136,11 @@ std::string OpenErrorText(int error) {
     return error == ELOOP ? "it is a link, which is not followed" : std::strerror(error);
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int* error, Links links) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int* error, Links links,
+                                         std::size_t maxBytes) {
     int err = 0;
     FileHandle file = OpenFile(path, FileUse::Read, links, &err);
-    return ReadAllOf(file, err, error);
+    return ReadAllOf(file, err, error, maxBytes);
 }
 
 std::optional<std::string> ReadWholeFileIn(const FileHandle& folder, const std::string& name, int* error) {

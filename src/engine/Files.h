@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -60,10 +61,10 @@ FileHandle OpenOwnFolder(const std::filesystem::path& path, bool create, int* er
 std::string OpenErrorText(int error);
 
 // The whole content of a regular file, byte for byte; nullopt when it cannot be read, with
-// the reason as an errno value in *error when one is given (as OpenFile, and ENOMEM when
-// the text does not fit in memory).
+// the reason as an errno value in *error when one is given (as OpenFile, ENOMEM when the
+// text does not fit in memory, EFBIG when it holds more than maxBytes).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, int* error = nullptr,
-                                         Links links = Links::Follow);
+                                         Links links = Links::Follow, std::size_t maxBytes = SIZE_MAX);
 // The same for a name inside an open folder, never through a link.
 std::optional<std::string> ReadWholeFileIn(const FileHandle& folder, const std::string& name, int* error = nullptr);
 

@@ -5,13 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <random>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/Files.h"
 #include "engine/JsonInt.h"
@@ -64,7 +68,7 @@ Prefs::Prefs(std::filesystem::path file, Log& log)
     : file_(std::move(file)), folder_(file_.has_parent_path() ? file_.parent_path() : fs::path(".")), log_(log) {
     Lock();
     Load();
-    if (lockFd_ >= 0) RemoveLeftoverTemporaries();
+    if (lockFd_ >= 0) Tidy();
 }
 
 Prefs::Prefs(Log& log) : log_(log) {}
@@ -155,35 +159,48 @@ void Prefs::Lock() {
     }
 }
 
-void Prefs::Load() {
+Prefs::FileRead Prefs::ReadFile(const std::filesystem::path& file, nlohmann::json& value) {
+    using Result = FileRead::Result;
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(file_, ec);
-    if (ec && ec != std::errc::no_such_file_or_directory) {
-        // We cannot tell whether there is progress to keep, so write nothing over it.
-        log_.Warning("prefs: cannot read the data folder " + folder_.string() + " (" + ec.message() +
-                     "); progress in this session will not be saved");
-        readOnly_ = true;
-        return;
-    }
-    if (!fs::exists(status)) return;
-
-    auto cannotRead = [&](const std::string& why) {
-        log_.Error("prefs: cannot read " + file_.string() + " (" + why +
-                   "); leaving it as it is, progress in this session will not be saved");
-        readOnly_ = true;
-    };
+    const fs::file_status status = fs::symlink_status(file, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return {Result::UnreadableFolder, ec.message()};
+    if (!fs::exists(status)) return {};
     int err = 0;
-    // A link is read through (the progress it leads to is the player's), but never written
-    // through: the first save puts a file of our own in its place.
-    std::optional<std::string> text = ReadWholeFile(file_, &err, Links::Follow);
-    if (!text) return cannotRead(OpenErrorText(err));
+    std::optional<std::string> text = ReadWholeFile(file, &err, Links::Follow, kMaxFileBytes);
+    if (err == EFBIG) return {Result::Damaged, "it is over " + std::to_string(kMaxFileBytes >> 20) + " MB"};
+    if (!text) return {Result::Unreadable, OpenErrorText(err)};
     JsonReadResult read = ReadJson(*text);
     text.reset();
-    if (read.outOfMemory) return cannotRead(read.error);
-    if (!read.ok()) return MoveAside(read.error);
-    if (!read.value.is_object()) return MoveAside("it holds " + JsonKind(read.value) + ", not an object");
+    if (read.outOfMemory) return {Result::Unreadable, read.error};
+    if (!read.ok()) return {Result::Damaged, read.error};
+    if (!read.value.is_object()) return {Result::Damaged, "it holds " + JsonKind(read.value) + ", not an object"};
+    value = std::move(read.value);
+    return {Result::Read, {}};
+}
 
-    for (auto& [key, value] : read.value.items()) {
+void Prefs::Load() {
+    nlohmann::json object;
+    // A link is read through (the progress it leads to is the player's), but never written
+    // through: the first save puts a file of our own in its place.
+    const FileRead read = ReadFile(file_, object);
+    switch (read.result) {
+        case FileRead::Result::Missing: return;
+        case FileRead::Result::UnreadableFolder:
+            log_.Warning("prefs: cannot read the data folder " + folder_.string() + " (" + read.why +
+                         "); progress in this session will not be saved");
+            readOnly_ = true;
+            return;
+        case FileRead::Result::Unreadable:
+            // We cannot tell whether there is progress to keep, so write nothing over it.
+            log_.Error("prefs: cannot read " + file_.string() + " (" + read.why +
+                       "); leaving it as it is, progress in this session will not be saved");
+            readOnly_ = true;
+            return;
+        case FileRead::Result::Damaged: return MoveAside(read.why);
+        case FileRead::Result::Read: break;
+    }
+    for (auto& [key, value] : object.items()) {
         if (auto i = JsonInt32(value)) {
             values_.emplace(key, Value(*i));
         } else if (value.is_string()) {
@@ -210,6 +227,7 @@ void Prefs::MoveAside(const std::string& why) {
     fs::path aside = base;
     for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
     fs::rename(file_, aside, ec);
+    if (!ec) movedAside_ = aside;
     if (ec)
         log_.Warning("prefs: " + file_.string() + " is damaged (" + why + ") and could not be moved aside (" +
                      ec.message() + "); starting with an empty store");
@@ -218,14 +236,46 @@ void Prefs::MoveAside(const std::string& why) {
                      ", starting with an empty store");
 }
 
-// Whatever a killed game left half-written; only the lock holder writes, so none is live.
-void Prefs::RemoveLeftoverTemporaries() {
-    const std::string prefix = TemporaryPrefix(file_);
+// Whatever a killed game left half-written (only the lock holder writes, so none is live),
+// and the files moved aside beyond the newest kKeptAside. Only names of our own making, and
+// only regular files: a link is nobody's file to remove.
+void Prefs::Tidy() {
+    const std::string name = file_.filename().string();
+    const std::string temporary = TemporaryPrefix(file_), aside = name + ".bad-";
+    // A name moved aside: "<name>.bad-<time>" or "<name>.bad-<time>-<n>", ordered by both.
+    auto asideOrder = [&](const std::string& n) -> std::optional<std::pair<unsigned long long, unsigned long long>> {
+        if (n.size() <= aside.size() || n.compare(0, aside.size(), aside) != 0) return std::nullopt;
+        unsigned long long time = 0, count = 0;
+        const char* p = n.c_str() + aside.size();
+        const char* end = n.c_str() + n.size();
+        auto number = [&](unsigned long long& out) {
+            auto [next, ec] = std::from_chars(p, end, out);
+            if (ec != std::errc() || next == p) return false;
+            p = next;
+            return true;
+        };
+        if (!number(time)) return std::nullopt;
+        if (p != end && (*p++ != '-' || !number(count))) return std::nullopt;
+        if (p != end) return std::nullopt;
+        return std::pair{time, count};
+    };
+    std::vector<std::pair<std::pair<unsigned long long, unsigned long long>, fs::path>> kept;
     std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) ::unlink(it->path().c_str());
+        const std::string n = it->path().filename().string();
+        if (n.size() > temporary.size() && n.compare(0, temporary.size(), temporary) == 0) {
+            ::unlink(it->path().c_str());
+            continue;
+        }
+        std::error_code typeError;
+        if (it->path() == movedAside_ || !it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        if (auto order = asideOrder(n)) kept.emplace_back(*order, it->path());
     }
+    // This session's own counts as the newest whatever the clock said.
+    const std::size_t keep = movedAside_.empty() ? kKeptAside : kKeptAside - 1;
+    if (kept.size() <= keep) return;
+    std::sort(kept.begin(), kept.end());
+    for (std::size_t i = 0; i + keep < kept.size(); ++i) ::unlink(kept[i].second.c_str());
 }
 
 // Returns what went wrong, empty on success.

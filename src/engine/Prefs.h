@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
@@ -23,11 +24,27 @@ namespace engine {
 // saved"). The same holds when the file exists but cannot be read, or the folder cannot.
 class Prefs {
 public:
+    // The most the file may hold: the game's keys take a few hundred bytes, and a larger
+    // file would be read at every start and written whole at every save.
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+    // Files moved aside that are kept; older ones are removed as the store is opened.
+    static constexpr int kKeptAside = 5;
+
+    // What the file holds, read as the store reads it: a link is read through, a FIFO or a
+    // device is refused without waiting, a file over kMaxFileBytes is not read. `value` is
+    // the flat object when Read; `why` says what was wrong otherwise.
+    struct FileRead {
+        enum class Result { Missing, UnreadableFolder, Unreadable, Damaged, Read } result = Result::Missing;
+        std::string why;
+    };
+    static FileRead ReadFile(const std::filesystem::path& file, nlohmann::json& value);
+
     // Loads the file if it exists. A file that was read but is not a flat JSON object (or
-    // nests deeper than the JSON readers allow) is renamed to "<name>.bad-<time>" with a
-    // warning and the store starts empty. Values of other kinds than the store's (flags,
-    // fractions, lists, ...) are kept and written back as they were: HasKey and ToJson see
-    // them, GetInt and GetString give their default.
+    // nests deeper than the JSON readers allow, or is over kMaxFileBytes) is renamed to
+    // "<name>.bad-<time>" with a warning and the store starts empty; of those, the newest
+    // kKeptAside stay. Values of other kinds than the store's (flags, fractions, lists,
+    // ...) are kept and written back as they were: HasKey and ToJson see them, GetInt and
+    // GetString give their default.
     Prefs(std::filesystem::path file, Log& log);
     // A store that is never written (tests, tools).
     explicit Prefs(Log& log);
@@ -58,7 +75,7 @@ private:
     void Lock();
     void Load();
     void MoveAside(const std::string& why);
-    void RemoveLeftoverTemporaries();
+    void Tidy();
     std::string WriteFile(const std::string& data);
     void Changed() { dirty_ = true; }
 
@@ -66,6 +83,7 @@ private:
     using Value = std::variant<int, std::string, nlohmann::json>;
     std::filesystem::path file_;
     std::filesystem::path folder_;
+    std::filesystem::path movedAside_;  // this session's, kept whatever its time says
     Log& log_;
     std::map<std::string, Value, std::less<>> values_;
     int lockFd_ = -1;

@@ -1059,5 +1059,75 @@ TEST(WindowedGame, PlantedNamedPipesInItsFoldersNeitherHangNorStopTheGame) {
     }
 }
 
+// The resident memory of a running process in MB, 0 when it cannot be told.
+long ResidentMegabytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6) / 1024;
+    return 0;
+}
+
+// The player's game on a store it cannot use: the window reads its remembered state as the
+// store does, so it opens at its default size at once. A launch that shows no first frame
+// within 10 s hangs; one past 1 GB of memory before it is reading without end, and is
+// stopped there. The state the game saves on the way out says what the window was.
+TEST(WindowedGame, AStoreItCannotUseOpensTheWindowAtItsDefaultSizeAtOnce) {
+    namespace fs = std::filesystem;
+    // Up to its first frame, then left by SIGTERM: exit code -3 when no frame came, -4
+    // when the memory ran away.
+    auto launch = [](const fs::path& data, const fs::path& err) {
+        pid_t pid = StartWindowed({"--assets", Fixture("flat").string(), "--data-dir", data.string()}, err);
+        bool up = false, runaway = false;
+        for (int i = 0; i < 1000 && !up && !runaway; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::stringstream e;
+            e << std::ifstream(err).rdbuf();
+            up = e.str().find("first frame presented") != std::string::npos;
+            runaway = ResidentMegabytes(pid) > 1024;
+        }
+        kill(pid, runaway ? SIGKILL : SIGTERM);
+        Launched r = FinishWithin(pid, err, 10);
+        if (!up) r.exitCode = runaway ? -4 : -3;
+        return r;
+    };
+    auto windowState = [](const fs::path& data) {
+        auto stored = nlohmann::json::parse(std::ifstream(data / "prefs.json"), nullptr, false);
+        return stored.is_object() ? stored.value("velmora.window", "") : "";
+    };
+    TempDir fresh;
+    Launched first = launch(fresh.path() / "data", fresh.path() / "err.txt");
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string defaultState = windowState(fresh.path() / "data");
+    ASSERT_FALSE(defaultState.empty());
+    ASSERT_NE(defaultState, "300x500");
+
+    const struct {
+        const char* what;
+        std::function<void(const fs::path& store)> plant;
+        bool saved;  // the store is the game's own again after the run
+    } cases[] = {
+        {"a named pipe", [](const fs::path& store) { ASSERT_EQ(mkfifo(store.c_str(), 0600), 0); }, false},
+        {"a link to /dev/zero", [](const fs::path& store) { fs::create_symlink("/dev/zero", store); }, false},
+        {"a 48 MB store with a remembered size",
+         [](const fs::path& store) {
+             std::ofstream(store) << R"({"velmora.window": "300x500", "padding": ")" << std::string(48 << 20, 'x')
+                                  << "\"}";
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        const fs::path data = tmp.path() / "data";
+        fs::create_directories(data);
+        c.plant(data / "prefs.json");
+        Launched r = launch(data, tmp.path() / "err.txt");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        if (c.saved) {
+            EXPECT_EQ(windowState(data), defaultState) << r.err;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora::testing

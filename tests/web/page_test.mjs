@@ -203,6 +203,121 @@ try {
   const kept = await stored();
   check(kept && kept.First === 1 && kept.tili === saved.tili, 'the progress survives the reload');
   check(errors.length === 0, `the console shows no error${errors.length ? ': ' + errors.join(' | ') : ''}`);
+
+  // The store's records as the page keeps them: put and removed by key, and the keys.
+  const records = (what, ...args) => page.evaluate((what, args) => new Promise(done => {
+    const open = indexedDB.open('/store');
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      const files = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const fileMode = 0o100644;
+      const request =
+        what === 'keys' ? files.getAllKeys() :
+        what === 'size' ? files.get(args[0]) :
+        what === 'put' ? files.put(args[1] === null ? { timestamp: new Date(), mode: fileMode }
+                                                    : { timestamp: new Date(), mode: fileMode, contents: new TextEncoder().encode(args[1]) }, args[0]) :
+        files.delete(args[0]);
+      request.onsuccess = () => {
+        open.result.close();
+        done(what === 'keys' ? request.result : what === 'size' ? request.result?.contents?.byteLength ?? null : true);
+      };
+      request.onerror = () => done(null);
+    };
+  }), what, args);
+  const reloadToMenu = async seconds => {
+    await page.reload();
+    return until(s => gold(s.pixel(150, 444)), seconds);
+  };
+  // The launch's video holds the taps for a while: Start is tapped until the menu goes.
+  const leaveMenu = async () => {
+    for (const end = Date.now() + 15000; Date.now() < end;) {
+      await tap(195, 444);
+      if (await until(s => !gold(s.pixel(150, 444)), 2)) return true;
+    }
+    return false;
+  };
+
+  // One record that cannot be read, at a key before the progress's: the rest still loads,
+  // and nothing is written over. Another page of the origin holds the store for a while,
+  // so that the page's program is loaded before its store is read in, as on a slow phone.
+  await records('put', '/store/a broken record', null);
+  const beforeBroken = await stored();
+  const other = await browser.newPage();
+  await other.setRequestInterception(true);
+  other.on('request', r => r.respond({ status: 200, contentType: 'text/html', body: '<!doctype html>' }));
+  await other.goto(`http://127.0.0.1:${server.address().port}/another-page`);
+  await other.evaluate(ms => new Promise(held => {
+    const open = indexedDB.open('/store');
+    open.onsuccess = () => {
+      const files = open.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const end = Date.now() + ms;
+      const hold = () => { if (Date.now() < end) files.get('/store/none').onsuccess = hold; };
+      hold();
+      held();
+    };
+  }), 3000);
+  check(await reloadToMenu(20), 'with a broken record in the store the page shows the start menu');
+  await other.close();
+  check(await leaveMenu(), 'a tap on Start leaves the start menu');
+  await sleep(1000);
+  const afterBroken = await stored();
+  check(JSON.stringify(afterBroken) === JSON.stringify(beforeBroken),
+        `the stored progress is the same after a reload and a tap (${JSON.stringify(beforeBroken)} to ${JSON.stringify(afterBroken)})`);
+  check((await records('keys')).includes('/store/a broken record'), 'the broken record is left where it was');
+  await records('delete', '/store/a broken record');
+
+  // The progress's own record unreadable: the game starts afresh and never writes over it.
+  await records('put', '/store/prefs.json', null);
+  check(await reloadToMenu(10), 'with the progress unreadable the page shows the start menu');
+  check(await leaveMenu(), 'a tap on Start leaves the start menu');
+  await sleep(1000);
+  check((await records('keys')).includes('/store/prefs.json') && await records('size', '/store/prefs.json') === null,
+        'the unreadable progress is never written over');
+
+  // A store over 1 MB is damaged: moved aside, as is any, and of the files moved aside the
+  // newest five stay. The planted ones are older than any the page makes.
+  const aside = k => k.startsWith('/store/prefs.json.bad-');
+  for (const t of [1, 2, 3, 4, 5, 6]) await records('put', `/store/prefs.json.bad-${t}`, 'old');
+  await records('put', '/store/notes', 'not the store\'s');
+  await records('put', '/store/prefs.json', JSON.stringify({ ...kept, padding: 'x'.repeat(1 << 20) }));
+  const reloadAsked = Date.now();
+  check(await reloadToMenu(10), 'with a store over 1 MB the page shows the start menu');
+  const menuAfter = Date.now() - reloadAsked;
+  let keys = [];
+  for (let i = 0; i < 30; ++i) {
+    keys = await records('keys');
+    if (keys.filter(aside).length === 5 && !keys.includes('/store/prefs.json.bad-2')) break;
+    await sleep(100);
+  }
+  const moved = keys.filter(aside);
+  check(moved.length === 5 && ['3', '4', '5', '6'].every(t => moved.includes(`/store/prefs.json.bad-${t}`)) &&
+        keys.includes('/store/notes'),
+        `the store over 1 MB is kept aside, the newest five kept aside stay, nothing else goes (${moved.join(', ')})`);
+  const newest = moved.find(k => !['1', '2', '3', '4', '5', '6'].some(t => k === `/store/prefs.json.bad-${t}`));
+  const keptSize = newest && await records('size', newest);
+  check(keptSize > 1 << 20, `the store kept aside is the whole of it (${keptSize} bytes)`);
+  const fresh = await stored();
+  check(fresh === null || !('padding' in fresh), `the store over 1 MB is not loaded (the menu ${menuAfter} ms after the reload)`);
+
+  // A second page of the game while this one runs, in a window of another size, which it
+  // saves as it is hidden: as on the desktop, only the first writes the store.
+  const before = await stored();
+  const second = await browser.newPage();
+  await second.setViewport({ ...viewport, width: 400, height: 800 });
+  let warned = false, secondUp = false;
+  second.on('console', m => {
+    warned ||= m.text().includes('another page of velmora is using the saved progress');
+    secondUp ||= m.text().includes('first frame presented');
+  });
+  await second.goto(`http://127.0.0.1:${server.address().port}/?lang=en`);
+  for (let i = 0; i < 100 && !secondUp; ++i) await sleep(50);
+  await page.bringToFront();
+  await sleep(1500);
+  await second.close();
+  check(secondUp && warned, 'a second page of the game says it will not save');
+  const after = await stored();
+  check(JSON.stringify(after) === JSON.stringify(before),
+        `the second page writes nothing (${JSON.stringify(before)} to ${JSON.stringify(after)})`);
 } finally {
   await browser.close();
   server.close();

@@ -1,29 +1,186 @@
-// The store lives in IndexedDB: read in before the game starts, written out after every
-// save (a save ends with a rename, so a half-written file is never sent), one write at a time.
+// The store lives in IndexedDB, in the records emscripten's IDBFS keeps (so progress saved
+// by earlier pages still loads): one a file of /store, keyed by its path, holding
+// {timestamp, mode, contents}. It is read in before the game starts one record at a time,
+// so a record that cannot be read costs only itself: it is left as it is, never written
+// over and never removed. It is written out after every save (a save ends with a rename,
+// so a half-written file is never sent), one write at a time; files removed here are
+// removed there. A store that could not be opened at all is never written, nor is one that
+// another page of the game holds (as on the desktop, one game at a time writes the store:
+// the page holds a lock for its life).
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  var records = 'FILE_DATA', root = '/store/';
+  var unread = {};   // keys of the records that could not be read
+  var sent = {};     // path: the modification time it has there
+  var changed = {};  // paths renamed into place since the last write
+  var gone = {};     // paths removed since the last write
+  var readable = false, writing = false, again = false;
   FS.mkdir('/store');
-  FS.mount(IDBFS, {}, '/store');
   FS.mkdir('/cache');
+
+  var connection = null;
+  function openStore(done) {
+    if (connection) return done(null, connection);
+    var request;
+    try { request = indexedDB.open('/store', 21); } catch (e) { return done(e); }
+    request.onupgradeneeded = function () {
+      var db = request.result;
+      var files = db.objectStoreNames.contains(records) ? request.transaction.objectStore(records)
+                                                         : db.createObjectStore(records);
+      if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onsuccess = function () {
+      connection = request.result;
+      // Another page that upgrades the database gets it; the next write opens it again.
+      connection.onversionchange = function () { connection.close(); connection = null; };
+      done(null, connection);
+    };
+    request.onerror = function (e) { e.preventDefault(); done(request.error); };
+  }
+
+  function take(key, record) {
+    if (!record || typeof record.mode !== 'number') throw new Error('it holds no file');
+    if (FS.isDir(record.mode)) {
+      FS.mkdirTree(key);
+    } else if (FS.isFile(record.mode) && ArrayBuffer.isView(record.contents)) {
+      FS.mkdirTree(key.slice(0, key.lastIndexOf('/')));
+      var c = record.contents;
+      FS.writeFile(key, new Uint8Array(c.buffer, c.byteOffset, c.byteLength), { canOwn: true });
+    } else {
+      throw new Error('it holds no contents');
+    }
+    var time = record.timestamp instanceof Date ? record.timestamp.getTime() : Date.now();
+    FS.utime(key, time, time);
+    sent[key] = FS.stat(key).mtime.getTime();
+  }
+
+  function readIn(db, done) {
+    var files = db.transaction(records, 'readonly').objectStore(records);
+    var keys = files.getAllKeys();
+    keys.onerror = function (e) { e.preventDefault(); done(keys.error); };
+    keys.onsuccess = function () {
+      // In key order, so that a folder is made before what it holds.
+      var mine = keys.result.filter(function (key) { return typeof key === 'string' && key.indexOf(root) === 0; });
+      var left = mine.length;
+      if (!left) return done(null);
+      var cannot = function (key, why) {
+        unread[key] = true;
+        console.warn('velmora: the saved file ' + key + ' could not be read (' + why + '); it is left as it is' +
+                     (key === root + 'prefs.json' ? ', and progress in this session will not be saved' : ''));
+      };
+      mine.forEach(function (key) {
+        var get = files.get(key);
+        get.onsuccess = function () {
+          try { take(key, get.result); } catch (e) { cannot(key, e.message || e); }
+          if (!--left) done(null);
+        };
+        get.onerror = function (e) {
+          e.preventDefault();
+          cannot(key, get.error);
+          if (!--left) done(null);
+        };
+      });
+    };
+  }
+
+  var holder = true;
   addRunDependency('store');
-  FS.syncfs(true, function (error) {
-    if (error) console.warn('velmora: the saved progress could not be read: ' + error);
+  function readStore() {
+    openStore(function (error, db) {
+      if (error) return finishReading(error);
+      try { readIn(db, finishReading); } catch (e) { finishReading(e); }
+    });
+  }
+  function finishReading(error) {
+    if (error) console.warn('velmora: the saved progress could not be read (' + error + '); progress in this session will not be saved');
+    else if (!holder) console.warn('velmora: another page of velmora is using the saved progress; progress in this page will not be saved');
+    readable = !error && holder;
     removeRunDependency('store');
-  });
-  var writing = false, again = false;
+  }
+  if (navigator.locks) {
+    navigator.locks.request('velmora store', { ifAvailable: true }, function (lock) {
+      holder = !!lock;
+      readStore();
+      // Held until the page goes.
+      return lock ? new Promise(function () {}) : null;
+    }).catch(function () { readStore(); });
+  } else {
+    readStore();
+  }
+
+  // Every file and folder under /store with its status; a link is not the store's.
+  function walk(folder, visit) {
+    FS.readdir(folder).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = folder + '/' + name, stat = FS.lstat(path);
+      if (FS.isLink(stat.mode)) return;
+      visit(path, stat);
+      if (FS.isDir(stat.mode)) walk(path, visit);
+    });
+  }
+
   function writeOut() {
+    if (!readable) return;
     if (writing) { again = true; return; }
     writing = true;
-    FS.syncfs(false, function (error) {
+    var finish = function (error) {
       writing = false;
       if (error) console.warn('velmora: the progress could not be saved: ' + error);
       if (again) { again = false; writeOut(); }
+    };
+    openStore(function (error, db) {
+      if (error) return finish(error);
+      var puts = {}, removes = gone, renamed = changed;
+      gone = {};
+      changed = {};
+      var undo = function (why) {
+        // Sent again at the next write.
+        Object.keys(removes).forEach(function (path) { gone[path] = true; });
+        Object.keys(puts).forEach(function (path) { changed[path] = true; });
+        finish(why);
+      };
+      var transaction;
+      try { transaction = db.transaction(records, 'readwrite'); } catch (e) { return undo(e); }
+      transaction.oncomplete = function () {
+        Object.keys(puts).forEach(function (path) { sent[path] = puts[path]; });
+        Object.keys(removes).forEach(function (path) { delete sent[path]; });
+        finish(null);
+      };
+      transaction.onabort = function () { undo(transaction.error || 'the write was cut short'); };
+      try {
+        var files = transaction.objectStore(records);
+        walk('/store', function (path, stat) {
+          var time = stat.mtime.getTime();
+          delete removes[path];
+          if (unread[path] || (sent[path] === time && !renamed[path])) return;
+          var record = { timestamp: stat.mtime, mode: stat.mode };
+          if (FS.isFile(stat.mode)) record.contents = FS.readFile(path);
+          puts[path] = time;
+          files.put(record, path);
+        });
+        Object.keys(removes).forEach(function (path) { if (!unread[path]) files.delete(path); });
+      } catch (e) {
+        // Nothing of it is kept.
+        transaction.abort();
+      }
     });
   }
-  var rename = FS.rename;
+  // The store's key of a path, null outside the store.
+  var keyOf = function (path) {
+    var key = typeof path === 'string' ? PATH.normalize(path) : '';
+    return key.indexOf(root) === 0 ? key : null;
+  };
+  var rename = FS.rename, unlink = FS.unlink;
   FS.rename = function (from, to) {
     rename(from, to);
-    if (to.indexOf('/store/') === 0) writeOut();
+    var a = keyOf(from), b = keyOf(to);
+    if (a) gone[a] = true;
+    if (b) { changed[b] = true; writeOut(); }
+  };
+  FS.unlink = function (path) {
+    unlink(path);
+    var key = keyOf(path);
+    if (key) { gone[key] = true; writeOut(); }
   };
   Module.velmoraStoreIdle = function () { return !writing && !again; };
 });

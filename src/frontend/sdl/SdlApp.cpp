@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
 
-#include "engine/JsonRead.h"
+#include "engine/Prefs.h"
 #include "engine/Renderer.h"
 #include "frontend/sdl/HostOverlay.h"
 #include "frontend/sdl/Libraries.h"
@@ -315,14 +314,11 @@ SdlApp::SdlApp(engine::Engine& engine, SdlWindow& window, SdlPlatform& platform,
 
 std::optional<WindowState> SdlApp::Remembered(const std::filesystem::path& prefsFile) {
     if (prefsFile.empty()) return std::nullopt;
-    std::ifstream in(prefsFile, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    engine::JsonReadResult read = engine::ReadJson(text.str());
-    if (!read.ok() || !read.value.is_object()) return std::nullopt;
-    auto it = read.value.find(std::string(kWindowStateKey));
-    if (it == read.value.end() || !it->is_string()) return std::nullopt;
+    // As the store will read it: a FIFO, a device or a huge file gives the default size.
+    nlohmann::json store;
+    if (engine::Prefs::ReadFile(prefsFile, store).result != engine::Prefs::FileRead::Result::Read) return std::nullopt;
+    auto it = store.find(std::string(kWindowStateKey));
+    if (it == store.end() || !it->is_string()) return std::nullopt;
     return ParseWindowState(it->get<std::string>());
 }
 

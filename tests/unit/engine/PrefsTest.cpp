@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "engine/Prefs.h"
@@ -199,6 +200,19 @@ TEST_F(PrefsTest, FailedFlushKeepsOldFileLogsOnceAndRetries) {
     EXPECT_EQ(Prefs(file, log).GetInt("pd"), 3);
 }
 
+// A valid store of exactly `bytes` bytes: the game's key and one it does not know.
+std::string SizedStore(std::size_t bytes) {
+    const std::string head = R"({"pd": 3, "padding": ")", tail = "\"}";
+    return head + std::string(bytes - head.size() - tail.size(), 'x') + tail;
+}
+
+TEST_F(PrefsTest, AStoreAtTheSizeLimitLoads) {
+    WriteFile(file, SizedStore(Prefs::kMaxFileBytes));
+    Prefs prefs(file, log);
+    EXPECT_EQ(prefs.GetInt("pd"), 3);
+    EXPECT_TRUE(BadFiles(dir.path()).empty());
+}
+
 TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
     const struct {
         const char* name;
@@ -209,6 +223,7 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
         {"bare number", "42"},
         {"empty file", ""},
         {"truncated object", "{\"pd\": 3, \"tili\""},
+        {"valid, one byte over the size limit", SizedStore(Prefs::kMaxFileBytes + 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,6 +264,41 @@ TEST_F(PrefsTest, MovingAsideNeverOverwritesAnEarlierBadFile) {
     }
     EXPECT_EQ(older, 4);
     EXPECT_EQ(newer, 1);
+}
+
+// Files moved aside are kept, the newest five by the time (and count) in their names, at a
+// clean start as after a damaged one. Nothing else goes: other names, folders, links and
+// what links lead to stay.
+TEST_F(PrefsTest, OnlyTheNewestFiveFilesMovedAsideAreKept) {
+    const std::string aside = file.string() + ".bad-";
+    // In the order of their times; as text "10000" sorts first and "5" last.
+    for (const char* t : {"5", "40", "300", "2000", "2000-1", "2000-2", "10000"}) WriteFile(aside + t, t);
+    TempDir elsewhere;
+    WriteFile(elsewhere.path() / "theirs", "theirs");
+    fs::create_symlink(elsewhere.path() / "theirs", aside + "3");
+    fs::create_directory(aside + "4");
+    const std::vector<std::string> others = {"prefs.json.bad-notes", "prefs.json.bad-7x", "prefs.json.bad-8-",
+                                             "prefs.json.bad--9", "other.json.bad-1", "prefs.json.bad-"};
+    for (const auto& n : others) WriteFile(dir.path() / n, "other");
+    auto kept = [&] {
+        std::set<std::string> out;
+        for (const auto& p : BadFiles(dir.path()))
+            if (fs::is_regular_file(fs::symlink_status(p)) && ReadFile(p) != "other") out.insert(ReadFile(p));
+        return out;
+    };
+
+    WriteFile(file, R"({"pd": 1})");
+    { Prefs clean(file, log); }
+    EXPECT_EQ(kept(), (std::set<std::string>{"300", "2000", "2000-1", "2000-2", "10000"}));
+
+    WriteFile(file, "damaged");
+    { Prefs damaged(file, log); }
+    EXPECT_EQ(kept(), (std::set<std::string>{"2000", "2000-1", "2000-2", "10000", "damaged"}));
+
+    EXPECT_TRUE(fs::is_symlink(aside + "3"));
+    EXPECT_EQ(ReadFile(elsewhere.path() / "theirs"), "theirs");
+    EXPECT_TRUE(fs::is_directory(aside + "4"));
+    for (const auto& n : others) EXPECT_TRUE(fs::exists(dir.path() / n)) << n;
 }
 
 TEST_F(PrefsTest, EntriesOfOtherKindsAreKeptAndWrittenBackAsTheyWere) {
