@@ -10,8 +10,8 @@
 // Only depth needs the length: nesting runs fill up to kNestCap bytes, while runs of any other
 // byte add at most kRepeatCap bytes in all (as long as an input libFuzzer writes by itself,
 // and past what a number, a string or a run of spaces needs to reach every branch). A
-// mutated count is mostly huge, and a few megabytes of spaces or digits going through both
-// JSON parsers under the sanitizers cost a second each: 70 times fewer inputs in the run.
+// mutated count is mostly large, and megabytes of line breaks or digits going through both
+// JSON parsers under the sanitizers cost up to a second an input (fuzz/README.md, Speed).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
