@@ -19,8 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool folderMade = fs::create_directories(assets.path() / "Layout");
     (void)folderMade;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::ofstream(assets.path() / "Layout" / "Fuzz.layout.json", std::ios::binary)
-        .write(text.data(), static_cast<std::streamsize>(text.size()));
+    // A new file each time: the file system writes a file cut short and refilled through to
+    // the disk at its closing, which took nine tenths of the time of an input.
+    const fs::path file = assets.path() / "Layout" / "Fuzz.layout.json";
+    std::error_code ec;
+    fs::remove(file, ec);
+    std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
 
     engine::Log log(engine::Log::SilentSink());
     velmora::headless::HeadlessPlatform platform("en", {640, 1136});
