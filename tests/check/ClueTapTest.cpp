@@ -94,10 +94,12 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CraneBeam", 1, 3, 2, {340, 74}, Tap::Right},
                              ClueTap{"RopeHalfWayDown", 1, 3, 2, {388, 420}, Tap::Right},
                              ClueTap{"ChainedDoors", 1, 3, 2, {300, 480}, Tap::Wrong},
-                             // 1.3.3: where the tracks end, the watchman's hut; not the cold stove pipe above it
+                             // 1.3.3: the deep ruts and the hut they end at; not the empty cart's shallow tracks, nor the pipe
                              ClueTap{"TracksEndAtTheHut", 1, 3, 3, {545, 676}, Tap::RightByPointAlone},
                              ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
                              ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
+                             ClueTap{"DeepRutsMidway", 1, 3, 3, {440, 652}, Tap::Right},
+                             ClueTap{"ShallowTracksOfTheEmptyCart", 1, 3, 3, {300, 666}, Tap::Wrong},
                              ClueTap{"StovePipeForTheTracks", 1, 3, 3, {577, 470}, Tap::Wrong},
                              // 1.3.4: the snow-capped stove pipe, and the snow on the hut's roof beside it
                              ClueTap{"SnowCapOfThePipe", 1, 3, 4, {577, 424}, Tap::RightByPointAlone},

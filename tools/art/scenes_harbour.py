@@ -277,8 +277,11 @@ def warehouse():
     s.path("M282,470 q18,16 36,0", stroke=STONE_LIGHT, sw=5)
     s.rect(292, 478, 16, 18, fill=BRASS, sw=2, rx=3)
 
-    # cart tracks in the mud from under the rope to the watchman's hut
-    with s.clue(3):  # the tracks and the hut they end at
+    # the cart came empty along the quay to the foot of the rope: two thin, shallow tracks
+    for d in ("M232,716 Q292,650 376,604", "M262,718 Q318,666 356,632"):
+        s.path(d, stroke=LEATHER_DARK, sw=5, opacity=0.8)
+    # and left loaded, cutting deep ruts from under the rope to the watchman's hut
+    with s.clue(3):  # the deep tracks and the hut they end at
         s.path("M380,600 Q440,640 520,650 L560,660", stroke=LEATHER_DARK, sw=10, opacity=0.85, cap="butt")
         s.path("M360,628 Q430,674 520,684 L560,690", stroke=LEATHER_DARK, sw=10, opacity=0.85, cap="butt")
         s.path("M380,600 Q440,640 520,650 L560,660", stroke=WOOD_LIGHT, sw=3, opacity=0.8)
