@@ -106,6 +106,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"StovePipe", 1, 3, 4, {577, 480}, Tap::RightByPointAlone},
                              ClueTap{"SnowOnTheHutRoof", 1, 3, 4, {528, 545}, Tap::Right},
                              ClueTap{"HutDoorForThePipe", 1, 3, 4, {540, 650}, Tap::Wrong},
+                             // 1.4.2: the stub on the strongbox and the new candles on the wall it is compared with
+                             ClueTap{"CandleStub", 1, 4, 2, {280, 574}, Tap::RightByPointAlone},
+                             ClueTap{"NewCandlesInTheSconce", 1, 4, 2, {528, 200}, Tap::Right},
+                             ClueTap{"ClosedGlobeForTheCandle", 1, 4, 2, {130, 560}, Tap::Wrong},
                              // 1.4.3: anywhere on the opened globe, the coins in its seam too
                              ClueTap{"CoinsInTheSeam", 1, 4, 3, {150, 558}, Tap::RightByPointAlone},
                              ClueTap{"GlobesLowerHalf", 1, 4, 3, {100, 600}, Tap::Right},

@@ -402,12 +402,21 @@ def cabin(opened=False):
     s.rect(290, 650, 20, 26, fill=BRASS, sw=2, rx=2)
     s.poly([(214, 620), (386, 620), (372, 548), (228, 548)], fill=LEATHER, sw=4)
     s.rect(230, 552, 140, 60, fill=LEATHER_DARK, sw=0, opacity=0.5)
+    # burnt down to a stub in a pool of drips: it burned for hours, unlike the new pair on the wall
     with s.clue(2):
-        for x, y, rx, ry in ((270, 580, 16, 7), (296, 586, 12, 5), (318, 576, 10, 5), (256, 594, 8, 4)):
+        for x, y, rx, ry in ((270, 580, 20, 8), (298, 586, 14, 6), (320, 576, 12, 5), (252, 594, 10, 4),
+                             (240, 576, 8, 4)):
             s.ellipse(x, y, rx, ry, fill=PAPER, stroke=SHADE, sw=1.5)
-        s.rect(274, 552, 12, 28, fill=PAPER, sw=2)
-        s.path("M280,540 q5,6 0,12 q-5,-6 0,-12 Z", fill=BRASS_LIGHT, stroke=BRASS, sw=1.5)
-        s.path("M274,570 q-4,10 -6,16 M286,566 q4,8 4,14", stroke=PAPER, sw=3)
+        s.rect(274, 566, 12, 14, fill=PAPER, sw=2)
+        s.path("M280,553 q5,6 0,12 q-5,-6 0,-12 Z", fill=BRASS_LIGHT, stroke=BRASS, sw=1.5)
+        s.path("M274,574 q-4,6 -6,10 M286,572 q4,6 4,10", stroke=PAPER, sw=3)
+        # the sconce on the back wall with its two new candles, never lit, at full length
+        s.rect(496, 240, 64, 12, fill=BRASS, sw=3, rx=4)
+        s.path("M512,252 Q528,276 544,252", stroke=BRASS, sw=4)
+        s.line(528, 264, 528, 282, stroke=BRASS, sw=4)
+        for x in (508, 548):
+            s.rect(x - 7, 160, 14, 80, fill=PAPER, sw=3, rx=2)
+            s.line(x, 160, x, 152, sw=2)
     # a pair of sea boots by the door on a mat, their soles and toes caked in yellow clay
     with s.clue(4 if opened else None):
         s.shadow(490, 748, 90, 12)
@@ -420,7 +429,7 @@ def cabin(opened=False):
             s.circle(x - 10, 708, 6, fill=BRASS_LIGHT, stroke=LEATHER_DARK, sw=1.5)
         for x, y in ((414, 744), (574, 740), (500, 746)):
             s.ellipse(x, y, 9, 4, fill=BRASS_LIGHT, stroke=LEATHER_DARK, sw=1.5)
-    return s, {"porthole": (86, 300), "wax": (282, 574), "globe": (140, 552), "boots": (514, 660)}
+    return s, {"porthole": (86, 300), "wax": (280, 574), "globe": (140, 552), "boots": (514, 660)}
 
 
 SCENES = {"Stage1_1": parlour, "Stage1_2": lighthouse, "Stage1_2d": lambda: lighthouse(barrels=True),
