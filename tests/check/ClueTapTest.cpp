@@ -88,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
                              ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},
                              ClueTap{"CaveBarrels", 1, 2, 3, {70, 724}, Tap::Wrong},
+                             // 1.3.1: the glass on the cobbles, and the broken pane it fell from
+                             ClueTap{"GlassOnTheCobbles", 1, 3, 1, {138, 594}, Tap::RightByPointAlone},
+                             ClueTap{"BrokenPane", 1, 3, 1, {110, 350}, Tap::Right},
+                             ClueTap{"WholeWindowForTheGlass", 1, 3, 1, {470, 400}, Tap::Wrong},
                              // 1.3.2: the open loft door, and the hoist the rope hangs from, and the rope itself
                              ClueTap{"LoftDoor", 1, 3, 2, {322, 222}, Tap::RightByPointAlone},
                              ClueTap{"HoistPulley", 1, 3, 2, {392, 86}, Tap::Right},

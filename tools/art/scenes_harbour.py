@@ -256,16 +256,19 @@ def warehouse():
         s.line(356, 174, 356, 270, stroke=LEATHER_DARK, sw=2)
         s.rect(262, 266, 86, 10, fill=WOOD, sw=3)
     # windows: the left one broken from inside, its glass lying out on the cobbles
-    for x in (90, 430):
+    def window(x):
         s.rect(x, 330, 80, 100, fill=NIGHT_DARK, sw=4)
         s.line(x + 40, 330, x + 40, 430, stroke=WOOD, sw=5)
         s.line(x, 380, x + 80, 380, stroke=WOOD, sw=5)
         s.rect(x - 6, 430, 92, 10, fill=STONE_LIGHT, sw=3)
-    s.poly([(92, 332), (128, 332), (112, 352), (124, 366), (104, 378), (92, 360)], fill=NIGHT_DEEP, stroke=SKY_PALE, sw=2)
+
+    window(430)
     s.rect(434, 334, 32, 42, fill=SKY_PALE, sw=0, opacity=0.25)
     shards = [(96, 572, 0), (118, 590, 30), (140, 578, -20), (160, 596, 50), (128, 610, 10), (180, 580, -40),
               (104, 600, 70), (150, 616, -10)]
-    with s.clue(1):
+    with s.clue(1):  # the broken pane and its glass, both named by the answer
+        window(90)
+        s.poly([(92, 332), (128, 332), (112, 352), (124, 366), (104, 378), (92, 360)], fill=NIGHT_DEEP, stroke=SKY_PALE, sw=2)
         for x, y, a in shards:
             s.poly([(x, y), (x + 14, y + 4), (x + 4, y + 12)], fill=SKY_PALE, stroke=PAPER, sw=1.5,
                    transform=f"rotate({a} {x} {y})")
