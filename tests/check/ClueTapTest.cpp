@@ -67,6 +67,11 @@ TEST_P(DrawnClue, IsJudgedAsTheTextLeadsAPlayerToExpect) {
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                          testing::Values(
+                             // 1.1.1: all the visitor left by the door is dry: his coat and hat as much as his umbrella
+                             ClueTap{"UmbrellaInTheStand", 1, 1, 1, {512, 590}, Tap::RightByPointAlone},
+                             ClueTap{"VisitorsCoat", 1, 1, 1, {560, 350}, Tap::Right},
+                             ClueTap{"VisitorsHat", 1, 1, 1, {560, 222}, Tap::Right},
+                             ClueTap{"RugForTheRack", 1, 1, 1, {320, 680}, Tap::Wrong},
                              // 1.1.3: the mantel clock, and the tall clock the hint sends a player to compare it with
                              ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
                              ClueTap{"TallClockFace", 1, 1, 3, {492, 152}, Tap::Right},
@@ -83,11 +88,40 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
                              ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},
                              ClueTap{"CaveBarrels", 1, 2, 3, {70, 724}, Tap::Wrong},
-                             // 1.3.3: where the tracks end, the watchman's hut; not the chest outside it
+                             // 1.3.1: the glass on the cobbles, and the broken pane it fell from
+                             ClueTap{"GlassOnTheCobbles", 1, 3, 1, {138, 594}, Tap::RightByPointAlone},
+                             ClueTap{"BrokenPane", 1, 3, 1, {110, 350}, Tap::Right},
+                             ClueTap{"WholeWindowForTheGlass", 1, 3, 1, {470, 400}, Tap::Wrong},
+                             // 1.3.2: the open loft door, and the hoist the rope hangs from, and the rope itself
+                             ClueTap{"LoftDoor", 1, 3, 2, {322, 222}, Tap::RightByPointAlone},
+                             ClueTap{"HoistPulley", 1, 3, 2, {392, 86}, Tap::Right},
+                             ClueTap{"CraneBeam", 1, 3, 2, {340, 74}, Tap::Right},
+                             ClueTap{"RopeHalfWayDown", 1, 3, 2, {388, 420}, Tap::Right},
+                             ClueTap{"ChainedDoors", 1, 3, 2, {300, 480}, Tap::Wrong},
+                             // 1.3.3: the deep ruts and the hut they end at; not the empty cart's shallow tracks, nor the pipe
                              ClueTap{"TracksEndAtTheHut", 1, 3, 3, {545, 676}, Tap::RightByPointAlone},
                              ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
                              ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
-                             ClueTap{"ChestBehindTheHut", 1, 3, 3, {470, 742}, Tap::Wrong},
+                             ClueTap{"DeepRutsMidway", 1, 3, 3, {440, 652}, Tap::Right},
+                             ClueTap{"ShallowTracksOfTheEmptyCart", 1, 3, 3, {300, 666}, Tap::Wrong},
+                             ClueTap{"StovePipeForTheTracks", 1, 3, 3, {577, 470}, Tap::Wrong},
+                             // 1.3.4: the snow-capped stove pipe, and the snow on the hut's roof beside it
+                             ClueTap{"SnowCapOfThePipe", 1, 3, 4, {577, 424}, Tap::RightByPointAlone},
+                             ClueTap{"StovePipe", 1, 3, 4, {577, 480}, Tap::RightByPointAlone},
+                             ClueTap{"SnowOnTheHutRoof", 1, 3, 4, {528, 545}, Tap::Right},
+                             ClueTap{"HutDoorForThePipe", 1, 3, 4, {540, 650}, Tap::Wrong},
+                             // 1.4.2: the stub on the strongbox and the new candles on the wall it is compared with
+                             ClueTap{"CandleStub", 1, 4, 2, {280, 574}, Tap::RightByPointAlone},
+                             ClueTap{"NewCandlesInTheSconce", 1, 4, 2, {528, 200}, Tap::Right},
+                             ClueTap{"ClosedGlobeForTheCandle", 1, 4, 2, {130, 560}, Tap::Wrong},
+                             // 1.4.3: anywhere on the opened globe, the coins in its seam too
+                             ClueTap{"CoinsInTheSeam", 1, 4, 3, {150, 558}, Tap::RightByPointAlone},
+                             ClueTap{"GlobesLowerHalf", 1, 4, 3, {100, 600}, Tap::Right},
+                             // 1.4.4: either clay-caked boot, or the clay on the mat; not the strongbox
+                             ClueTap{"RightBoot", 1, 4, 4, {514, 660}, Tap::RightByPointAlone},
+                             ClueTap{"LeftBoot", 1, 4, 4, {444, 650}, Tap::Right},
+                             ClueTap{"ClayOnTheMat", 1, 4, 4, {414, 744}, Tap::Right},
+                             ClueTap{"StrongboxForTheBoots", 1, 4, 4, {300, 680}, Tap::Wrong},
                              // 2.1.2: the charred corner, and the fireplace the hint sends a player to
                              ClueTap{"CharredCorner", 2, 1, 2, {318, 512}, Tap::RightByPointAlone},
                              ClueTap{"FireplaceOpening", 2, 1, 2, {310, 430}, Tap::Right},

@@ -42,8 +42,6 @@ def parlour():
         for x in (98, 108, 118):
             s.line(x, 342, x, 354, stroke=LEATHER_DARK, sw=2)
         s.line(144, 344, 152, 354, stroke=LEATHER_DARK, sw=2)
-        for x, y in ((168, 346), (176, 352), (86, 356)):
-            s.circle(x, y, 2.5, fill=BRASS, sw=0)
 
     # fireplace
     s.rect(226, 300, 208, 220, fill=STONE_LIGHT, sw=4)
@@ -82,27 +80,21 @@ def parlour():
     s.circle(562, 330, 5, fill=BRASS, sw=2)
     s.line(586, 120, 586, 520, stroke=LEATHER_DARK, sw=2)
 
-    # the visitor's coat and hat, and his umbrella, strapped and dry
-    s.line(560, 540, 560, 250, stroke=WOOD_LIGHT, sw=8)
-    s.line(540, 262, 580, 262, stroke=WOOD_LIGHT, sw=6)
-    s.path("M548,266 L528,420 Q560,430 590,420 L574,266 Z", fill=NIGHT, sw=3)
-    s.rect(538, 236, 44, 8, fill=INK, sw=0, rx=3)
-    s.rect(546, 210, 28, 28, fill=INK, sw=0, rx=4)
-    s.shadow(520, 700, 56, 12)
-    s.path("M482,624 L558,624 L550,700 L490,700 Z", fill=BRASS, sw=4)
-    s.line(486, 650, 554, 650, stroke=LEATHER_DARK, sw=2)
-    s.line(484, 676, 552, 676, stroke=LEATHER_DARK, sw=2)
+    # the visitor's coat and hat, and his umbrella strapped shut in its stand: all of it dry
     with s.clue(1):
+        s.line(560, 540, 560, 250, stroke=WOOD_LIGHT, sw=8)
+        s.line(540, 262, 580, 262, stroke=WOOD_LIGHT, sw=6)
+        s.path("M548,266 L528,420 Q560,430 590,420 L574,266 Z", fill=NIGHT, sw=3)
+        s.line(561, 276, 560, 418, stroke=NIGHT_MID, sw=2)
+        s.rect(538, 236, 44, 8, fill=INK, sw=0, rx=3)
+        s.rect(546, 210, 28, 28, fill=INK, sw=0, rx=4)
+        s.shadow(520, 700, 56, 12)
+        s.path("M482,624 L558,624 L550,700 L490,700 Z", fill=BRASS, sw=4)
+        s.line(486, 650, 554, 650, stroke=LEATHER_DARK, sw=2)
+        s.line(484, 676, 552, 676, stroke=LEATHER_DARK, sw=2)
         s.path("M512,624 L506,560 Q505,546 520,545 Q528,520 516,512", stroke=INK, sw=4)
         s.path("M502,624 Q500,590 506,566 L520,566 Q524,594 522,624 Z", fill=LEATHER, sw=3)
         s.rect(500, 590, 24, 8, fill=BRASS_LIGHT, sw=2)
-    # the butler's umbrella, open to dry in its own puddle
-    s.ellipse(420, 760, 70, 16, fill=SKY_PALE, stroke=NIGHT_MID, sw=2, opacity=0.8)
-    s.path("M350,752 Q420,660 490,752 Q472,742 455,752 Q437,742 420,752 Q402,742 385,752 Q367,742 350,752 Z",
-           fill=NIGHT, sw=3)
-    s.line(420, 700, 420, 768, sw=3)
-    for x in (380, 432, 470):
-        s.circle(x, 764, 3, fill=NIGHT_MID, sw=0)
 
     # the armchair under its dust sheet, and the tea table
     s.shadow(140, 680, 110, 18)
@@ -119,13 +111,15 @@ def parlour():
     s.path("M304,610 L330,600 L356,610", stroke=WOOD, sw=5)
     s.path("M314,548 q0,10 10,10 q10,0 10,-10 Z", fill=PAPER, sw=2)
     s.path("M334,552 q6,0 6,-4", stroke=INK, sw=2)
-    return s, {"umbrella": (516, 600), "armchair": (140, 575), "clock": (330, 258), "sill": (118, 348)}
+    return s, {"rack": (516, 600), "armchair": (140, 575), "clock": (330, 258), "sill": (118, 348)}
 
 
 
 
-def lighthouse():
-    """1.2 The lighthouse keeper: the cliff at dawn after the wreck, fresh snow on the ground."""
+def lighthouse(barrels=False):
+    """1.2 The lighthouse keeper: the cliff at dawn after the wreck, fresh snow on the ground.
+
+    The barrels in the cave are the last question's answer: only its own picture draws them."""
     s = Svg()
     sky = s.linear("sky", [("0%", NIGHT), ("60%", SKY_PALE), ("100%", BRASS_LIGHT)])
     sea = s.linear("sea", [("0%", NIGHT_MID), ("100%", NIGHT_DARK)])
@@ -143,7 +137,7 @@ def lighthouse():
     # the far headland and the lantern on its pole
     s.path("M0,470 L0,392 Q30,376 70,384 L120,400 Q150,420 160,470 Z", fill=STONE, sw=4)
     s.path("M0,392 Q30,376 70,384 L120,400 Q126,404 130,410 Q80,396 0,404 Z", fill=SNOW, sw=3)
-    with s.clue(2):
+    with s.clue(None if barrels else 2):
         s.line(70, 390, 74, 320, stroke=WOOD, sw=6)
         s.line(74, 324, 94, 324, stroke=WOOD, sw=4)
         s.circle(94, 352, 40, fill=BRASS_LIGHT, sw=0, opacity=0.35)
@@ -156,11 +150,12 @@ def lighthouse():
     s.path("M0,640 L0,800 L170,800 Q150,740 160,700 Q120,650 60,640 Z", fill=STONE, sw=4)
     # the cave in the cliff foot, the barrels pushed into it
     s.path("M10,800 Q10,700 70,690 Q130,700 132,800 Z", fill=NIGHT_DEEP, sw=3)
-    with s.clue(4):
-        for x, y in ((48, 760), (92, 762), (70, 724)):
-            s.ellipse(x, y, 22, 26, fill=WOOD, sw=3)
-            s.line(x - 21, y - 8, x + 21, y - 8, stroke=INK, sw=2)
-            s.line(x - 21, y + 8, x + 21, y + 8, stroke=INK, sw=2)
+    if barrels:
+        with s.clue(4):
+            for x, y in ((48, 760), (92, 762), (70, 724)):
+                s.ellipse(x, y, 22, 26, fill=WOOD_LIGHT, sw=3)
+                s.line(x - 21, y - 8, x + 21, y - 8, stroke=BRASS, sw=3)
+                s.line(x - 21, y + 8, x + 21, y + 8, stroke=BRASS, sw=3)
     s.path("M0,640 Q70,628 150,668 Q120,650 60,646 Q20,644 0,650 Z", fill=SNOW, sw=2)
 
     # the lighthouse, its lamp dark
@@ -173,7 +168,7 @@ def lighthouse():
     s.line(470, 56, 470, 98, stroke=INK, sw=2)
     s.line(490, 56, 490, 98, stroke=INK, sw=2)
     s.path("M446,58 L480,26 L514,58 Z", fill=LEATHER, sw=3)
-    with s.clue(1):  # the door, its steps and the path to them
+    with s.clue(None if barrels else 1):  # the door, its steps and the path to them
         s.rect(462, 400, 36, 64, fill=LEATHER, sw=3, rx=16)
         s.circle(490, 436, 3, fill=BRASS, sw=0)
         # the steps before its door under smooth, unbroken snow
@@ -205,7 +200,7 @@ def lighthouse():
            (116, 716), (104, 728)]
     small = [(272, 626), (258, 646), (242, 662), (226, 678), (208, 692), (190, 704), (172, 716), (154, 726),
              (136, 736), (122, 746)]
-    with s.clue(3):
+    with s.clue(None if barrels else 3):
         footprints(s, big, size=1.5, opacity=0.6)
         footprints(s, small, size=0.95, opacity=0.6)
     return s, {"steps": (480, 478), "lantern": (94, 350), "trails": (190, 690), "barrels": (70, 745)}
@@ -245,31 +240,35 @@ def warehouse():
     s.rect(40, 150, 520, 410, fill=LEATHER, sw=4)
     bricks(s, 42, 152, 558, 558)
     s.poly([(28, 154), (300, 60), (572, 154)], fill=LEATHER_DARK, sw=4)
+    s.path("M28,154 L300,60 L572,154 L556,154 L300,72 L44,154 Z", fill=SNOW, stroke=INK, sw=2)
     s.rect(250, 128, 100, 12, fill=INK, sw=0)
-    # the crane beam, its pulley and the rope still hanging to the ground
-    s.rect(286, 92, 28, 30, fill=LEATHER_DARK, sw=3)
-    s.line(300, 110, 300, 70, stroke=WOOD, sw=8)
-    s.line(300, 74, 404, 74, stroke=WOOD, sw=10, cap="butt")
-    s.circle(392, 86, 12, fill=BRASS, stroke=INK, sw=3)
-    s.path("M392,98 Q384,300 400,560 Q404,580 420,586", stroke=SHADE, sw=4)
-    s.path("M410,580 q12,-10 22,0 q-8,12 -22,0 Z", fill=STONE, sw=2)
-    # the loft door, standing open
+    # the loft door standing open, the crane beam over it and the rope still hanging from its
+    # pulley to the ground: all one answer, the way the chests came down
     with s.clue(2):
+        s.rect(286, 92, 28, 30, fill=LEATHER_DARK, sw=3)
+        s.line(300, 110, 300, 70, stroke=WOOD, sw=8)
+        s.line(300, 74, 404, 74, stroke=WOOD, sw=10, cap="butt")
+        s.circle(392, 86, 12, fill=BRASS, stroke=INK, sw=3)
+        s.path("M392,98 Q384,300 400,560 Q404,580 420,586", stroke=SHADE, sw=4)
+        s.path("M410,580 q12,-10 22,0 q-8,12 -22,0 Z", fill=STONE, sw=2)
         s.rect(270, 176, 70, 90, fill=NIGHT_DEEP, sw=4)
         s.poly([(340, 176), (372, 168), (372, 276), (340, 266)], fill=WOOD, sw=3)
         s.line(356, 174, 356, 270, stroke=LEATHER_DARK, sw=2)
         s.rect(262, 266, 86, 10, fill=WOOD, sw=3)
     # windows: the left one broken from inside, its glass lying out on the cobbles
-    for x in (90, 430):
+    def window(x):
         s.rect(x, 330, 80, 100, fill=NIGHT_DARK, sw=4)
         s.line(x + 40, 330, x + 40, 430, stroke=WOOD, sw=5)
         s.line(x, 380, x + 80, 380, stroke=WOOD, sw=5)
         s.rect(x - 6, 430, 92, 10, fill=STONE_LIGHT, sw=3)
-    s.poly([(92, 332), (128, 332), (112, 352), (124, 366), (104, 378), (92, 360)], fill=NIGHT_DEEP, stroke=SKY_PALE, sw=2)
+
+    window(430)
     s.rect(434, 334, 32, 42, fill=SKY_PALE, sw=0, opacity=0.25)
     shards = [(96, 572, 0), (118, 590, 30), (140, 578, -20), (160, 596, 50), (128, 610, 10), (180, 580, -40),
               (104, 600, 70), (150, 616, -10)]
-    with s.clue(1):
+    with s.clue(1):  # the broken pane and its glass, both named by the answer
+        window(90)
+        s.poly([(92, 332), (128, 332), (112, 352), (124, 366), (104, 378), (92, 360)], fill=NIGHT_DEEP, stroke=SKY_PALE, sw=2)
         for x, y, a in shards:
             s.poly([(x, y), (x + 14, y + 4), (x + 4, y + 12)], fill=SKY_PALE, stroke=PAPER, sw=1.5,
                    transform=f"rotate({a} {x} {y})")
@@ -281,8 +280,11 @@ def warehouse():
     s.path("M282,470 q18,16 36,0", stroke=STONE_LIGHT, sw=5)
     s.rect(292, 478, 16, 18, fill=BRASS, sw=2, rx=3)
 
-    # cart tracks in the mud from under the rope to the watchman's hut
-    with s.clue(3):  # the tracks and the hut they end at
+    # the cart came empty along the quay to the foot of the rope: two thin, shallow tracks
+    for d in ("M232,716 Q292,650 376,604", "M262,718 Q318,666 356,632"):
+        s.path(d, stroke=LEATHER_DARK, sw=5, opacity=0.8)
+    # and left loaded, cutting deep ruts from under the rope to the watchman's hut
+    with s.clue(3):  # the deep tracks and the hut they end at
         s.path("M380,600 Q440,640 520,650 L560,660", stroke=LEATHER_DARK, sw=10, opacity=0.85, cap="butt")
         s.path("M360,628 Q430,674 520,684 L560,690", stroke=LEATHER_DARK, sw=10, opacity=0.85, cap="butt")
         s.path("M380,600 Q440,640 520,650 L560,660", stroke=WOOD_LIGHT, sw=3, opacity=0.8)
@@ -291,14 +293,13 @@ def warehouse():
         s.rect(500, 560, 120, 130, fill=WOOD_LIGHT, sw=4)
         s.poly([(490, 566), (560, 520), (620, 540), (620, 566)], fill=LEATHER_DARK, sw=4)
         s.rect(520, 600, 40, 90, fill=LEATHER, sw=3)
-    # a tea chest behind it under a sack, its brass corner and stamp showing
-    s.shadow(470, 770, 56, 10)
+    # the hut's stove pipe, cold: the snow since midnight lies on its cap and on the roof, and
+    # no smoke rises
     with s.clue(4):
-        s.rect(424, 712, 92, 60, fill=WOOD, sw=4)
-        s.path("M420,716 Q440,690 480,696 Q520,700 522,730 L500,744 Q470,728 440,746 Z", fill=SHADE, sw=3)
-        s.circle(470, 752, 10, fill="none", stroke=BRASS_LIGHT, sw=3)
-        s.rect(424, 756, 14, 16, fill=BRASS, sw=2)
-        s.rect(502, 756, 14, 16, fill=BRASS, sw=2)
+        s.path("M494,562 L560,520 L620,538 L620,548 L560,532 L498,570 Z", fill=SNOW, stroke=INK, sw=2)
+        s.rect(566, 440, 22, 92, fill=STONE, sw=3)
+        s.rect(558, 432, 38, 10, fill=STONE, sw=3)
+        s.path("M554,434 Q556,414 577,412 Q598,414 600,434 Z", fill=SNOW, stroke=INK, sw=2)
 
     # the quay lamp and the water at the left foot
     s.rect(0, 0, 600, 800, fill=lamp, sw=0)
@@ -309,11 +310,14 @@ def warehouse():
     for y in (740, 762, 784):
         s.path(f"M10,{y} q20,-5 40,0 t40,0 t40,0 t40,0 t40,0", stroke=NIGHT_MID, sw=2)
     s.path("M40,770 Q110,800 190,770 L180,752 L50,752 Z", fill=WOOD, sw=3)
-    return s, {"shards": (138, 594), "loft": (322, 222), "tracks": (450, 652), "chest": (470, 740)}
+    return s, {"shards": (138, 594), "loft": (322, 222), "tracks": (450, 652), "pipe": (577, 460)}
 
 
-def cabin():
-    """1.4 The captain's cabin: the strongbox emptied on a calm night at sea."""
+def cabin(opened=False):
+    """1.4 The captain's cabin: the strongbox emptied on a calm night at sea.
+
+    The globe sits shut on the first two questions' picture and opened crooked, a coin in its
+    seam, on the last two's: its gold is the third answer and must not show before it is asked."""
     s = Svg()
     sea = s.linear("sea", [("0%", NIGHT), ("100%", NIGHT_DARK)])
     glow = s.radial("glow", 300, 200, 330, [("0%", BRASS_LIGHT, 0.45), ("100%", BRASS_LIGHT, 0)])
@@ -373,25 +377,26 @@ def cabin():
     s.poly([(330, 446), (470, 446), (480, 472), (320, 472)], fill=PAPER, sw=2)
     s.path("M340,462 Q380,450 420,464 T470,458", stroke=NIGHT, sw=2)
     s.path("M350,470 L370,452 L390,470", stroke=INK, sw=2)
-    with s.clue(3):
-        s.path("M496,452 Q520,444 548,450 L560,446", stroke=LEATHER_DARK, sw=5)
-        s.path("M490,440 q0,18 14,18 q14,0 14,-18 Z", fill=LEATHER_DARK, sw=3)
-        s.ellipse(504, 441, 14, 4, fill=STONE, sw=2)
-        s.path("M500,434 q-4,-10 4,-16 q8,-6 2,-16", stroke=STONE_LIGHT, sw=2, opacity=0.8)
-
     # the globe on its stand, its top half sitting crooked and a gold coin in the seam
     s.shadow(130, 680, 70, 12)
     s.path("M100,676 L130,620 L160,676", stroke=LEATHER_DARK, sw=6)
     s.line(130, 620, 130, 600, stroke=LEATHER_DARK, sw=6)
-    with s.clue(4):
-        s.path("M70,560 A60,60 0 0 0 190,560 Z", fill=NIGHT_MID, sw=4)
+    if opened:
+        with s.clue(3):
+            s.path("M70,560 A60,60 0 0 0 190,560 Z", fill=NIGHT_MID, sw=4)
+            s.path("M84,590 q20,-10 40,6 q16,8 40,-4", stroke=SAGE_LIGHT, sw=3)
+            s.path("M72,548 A60,60 0 0 1 190,536 Z", fill=NIGHT_MID, sw=4, transform="rotate(-10 130 550)")
+            s.path("M92,520 q18,10 40,-4 q14,-8 34,4", stroke=SAGE_LIGHT, sw=3, transform="rotate(-10 130 550)")
+            s.path("M64,560 A66,66 0 0 1 190,520", stroke=BRASS, sw=4)
+            s.circle(140, 556, 10, fill=BRASS_LIGHT, stroke=INK, sw=2)
+            s.circle(158, 560, 9, fill=BRASS, stroke=INK, sw=2)
+            s.line(136, 552, 144, 560, stroke=PAPER, sw=1.5)
+    else:
+        s.circle(130, 560, 60, fill=NIGHT_MID, sw=4)
+        s.line(70, 560, 190, 560, stroke=INK, sw=2)
         s.path("M84,590 q20,-10 40,6 q16,8 40,-4", stroke=SAGE_LIGHT, sw=3)
-        s.path("M72,548 A60,60 0 0 1 190,536 Z", fill=NIGHT_MID, sw=4, transform="rotate(-10 130 550)")
-        s.path("M92,520 q18,10 40,-4 q14,-8 34,4", stroke=SAGE_LIGHT, sw=3, transform="rotate(-10 130 550)")
-        s.path("M64,560 A66,66 0 0 1 190,520", stroke=BRASS, sw=4)
-        s.circle(140, 556, 10, fill=BRASS_LIGHT, stroke=INK, sw=2)
-        s.circle(158, 560, 9, fill=BRASS, stroke=INK, sw=2)
-        s.line(136, 552, 144, 560, stroke=PAPER, sw=1.5)
+        s.path("M92,528 q18,10 40,-4 q14,-8 34,4", stroke=SAGE_LIGHT, sw=3)
+        s.path("M64,560 A66,66 0 0 1 196,560", stroke=BRASS, sw=4)
 
     # the strongbox, empty and open, a candle stuck in its own wax on the lid
     s.shadow(300, 720, 110, 14)
@@ -400,16 +405,35 @@ def cabin():
     s.rect(290, 650, 20, 26, fill=BRASS, sw=2, rx=2)
     s.poly([(214, 620), (386, 620), (372, 548), (228, 548)], fill=LEATHER, sw=4)
     s.rect(230, 552, 140, 60, fill=LEATHER_DARK, sw=0, opacity=0.5)
+    # burnt down to a stub in a pool of drips: it burned for hours, unlike the new pair on the wall
     with s.clue(2):
-        for x, y, rx, ry in ((270, 580, 16, 7), (296, 586, 12, 5), (318, 576, 10, 5), (256, 594, 8, 4)):
+        for x, y, rx, ry in ((270, 580, 20, 8), (298, 586, 14, 6), (320, 576, 12, 5), (252, 594, 10, 4),
+                             (240, 576, 8, 4)):
             s.ellipse(x, y, rx, ry, fill=PAPER, stroke=SHADE, sw=1.5)
-        s.rect(274, 552, 12, 28, fill=PAPER, sw=2)
-        s.path("M280,540 q5,6 0,12 q-5,-6 0,-12 Z", fill=BRASS_LIGHT, stroke=BRASS, sw=1.5)
-        s.path("M274,570 q-4,10 -6,16 M286,566 q4,8 4,14", stroke=PAPER, sw=3)
-    # a coil of rope
-    for rr in (30, 22, 14):
-        s.ellipse(510, 730, rr + 10, rr * 0.45 + 4, fill="none", stroke=BRASS_LIGHT, sw=5)
-    return s, {"porthole": (86, 300), "wax": (282, 574), "pipe": (512, 444), "globe": (140, 552)}
+        s.rect(274, 566, 12, 14, fill=PAPER, sw=2)
+        s.path("M280,553 q5,6 0,12 q-5,-6 0,-12 Z", fill=BRASS_LIGHT, stroke=BRASS, sw=1.5)
+        s.path("M274,574 q-4,6 -6,10 M286,572 q4,6 4,10", stroke=PAPER, sw=3)
+        # the sconce on the back wall with its two new candles, never lit, at full length
+        s.rect(496, 240, 64, 12, fill=BRASS, sw=3, rx=4)
+        s.path("M512,252 Q528,276 544,252", stroke=BRASS, sw=4)
+        s.line(528, 264, 528, 282, stroke=BRASS, sw=4)
+        for x in (508, 548):
+            s.rect(x - 7, 160, 14, 80, fill=PAPER, sw=3, rx=2)
+            s.line(x, 160, x, 152, sw=2)
+    # a pair of sea boots by the door on a mat, their soles and toes caked in yellow clay
+    with s.clue(4 if opened else None):
+        s.shadow(490, 748, 90, 12)
+        s.poly([(404, 716), (584, 716), (596, 752), (396, 752)], fill=LEATHER_DARK, sw=3)
+        for x in (444, 514):
+            s.path(f"M{x-20},604 L{x+16},604 L{x+16},690 Q{x+50},694 {x+54},716 L{x-22},716 Z", fill=LEATHER, sw=3)
+            s.rect(x - 24, 596, 44, 20, fill=WOOD_LIGHT, sw=3, rx=4)
+            s.path(f"M{x-24},716 L{x+56},716 L{x+54},730 L{x-24},730 Z", fill=BRASS_LIGHT, stroke=LEATHER_DARK, sw=2)
+            s.path(f"M{x+10},694 Q{x+36},688 {x+52},708 L{x+54},716 L{x+4},716 Z", fill=BRASS_LIGHT, stroke=LEATHER_DARK, sw=2)
+            s.circle(x - 10, 708, 6, fill=BRASS_LIGHT, stroke=LEATHER_DARK, sw=1.5)
+        for x, y in ((414, 744), (574, 740), (500, 746)):
+            s.ellipse(x, y, 9, 4, fill=BRASS_LIGHT, stroke=LEATHER_DARK, sw=1.5)
+    return s, {"porthole": (86, 300), "wax": (280, 574), "globe": (140, 552), "boots": (514, 660)}
 
 
-SCENES = {"Stage1_1": parlour, "Stage1_2": lighthouse, "Stage1_3": warehouse, "Stage1_4": cabin}
+SCENES = {"Stage1_1": parlour, "Stage1_2": lighthouse, "Stage1_2d": lambda: lighthouse(barrels=True),
+          "Stage1_3": warehouse, "Stage1_4": cabin, "Stage1_4c": lambda: cabin(opened=True)}
