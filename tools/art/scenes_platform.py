@@ -7,22 +7,24 @@ def _prints(s, pts, size=1.3, opacity=0.6):
 
 
 def _hat_box(s, cx, top, chalk=False):
-    """A round hat box, 56 across, its lid at `top`; the porter's chalk cross if it rode in the van."""
-    s.rect(cx - 28, top + 6, 56, 40, fill=BRASS_LIGHT, sw=0)
+    """A round hat box, 56 across, its lid at `top`, the twin of the van's; the van's chalk cross if
+    it was put off here."""
+    s.rect(cx - 28, top + 6, 56, 40, fill=SHADE, sw=0)
     s.line(cx - 28, top + 6, cx - 28, top + 46, sw=3)
     s.line(cx + 28, top + 6, cx + 28, top + 46, sw=3)
-    s.ellipse(cx, top + 46, 28, 8, fill=BRASS_LIGHT, sw=3)
-    s.rect(cx - 27, top + 30, 54, 16, fill=BRASS_LIGHT, sw=0)
+    s.ellipse(cx, top + 46, 28, 8, fill=SHADE, sw=3)
+    s.rect(cx - 27, top + 30, 54, 16, fill=SHADE, sw=0)
     s.ellipse(cx, top + 4, 30, 9, fill=BRASS, sw=3)
     s.path(f"M{cx-10},{top-4} Q{cx},{top-18} {cx+10},{top-4}", stroke=INK, sw=3)
     if chalk:
-        s.line(cx - 12, top + 16, cx + 12, top + 38, stroke=SNOW, sw=4)
-        s.line(cx + 12, top + 16, cx - 12, top + 38, stroke=SNOW, sw=4)
+        _chalk(s, cx, top + 27, 11)
 
 
 def _chalk(s, cx, cy, k=12):
-    s.line(cx - k, cy - k, cx + k, cy + k, stroke=SNOW, sw=4)
-    s.line(cx + k, cy - k, cx - k, cy + k, stroke=SNOW, sw=4)
+    """The van's chalk cross for this station, edged in ink so that it reads on a pale piece too."""
+    for stroke, sw in ((INK, 7), (SNOW, 4)):
+        s.line(cx - k, cy - k, cx + k, cy + k, stroke=stroke, sw=sw)
+        s.line(cx + k, cy - k, cx - k, cy + k, stroke=stroke, sw=sw)
 
 
 def _bucket(s, cx, top, snow_broken):
@@ -44,8 +46,9 @@ def _bucket(s, cx, top, snow_broken):
                fill=SNOW, stroke=INK, sw=2)
 
 
-def platform():
-    """3.4 The station platform at dawn: the passengers for this station leave the express."""
+def platform(upto=4):
+    """3.4 The station platform at dawn: the passengers for this station leave the express. `upto`
+    is the section it is shown for: a later section's clue is not drawn yet."""
     s = Svg()
     dawn = s.linear("dawn", [("0%", NIGHT_MID), ("70%", SKY_PALE), ("100%", SHADE)])
     snow = s.linear("snowfloor", [("0%", SHADE), ("100%", SNOW)])
@@ -99,21 +102,25 @@ def platform():
     s.rect(494, 148, 84, 70, fill=WOOD, sw=4, rx=4)
     for y in range(160, 214, 10):
         s.line(498, y, 574, y, stroke=LEATHER_DARK, sw=2)
-    # the waiting room's window: a constable's helmet between two heads
-    s.raw('<g id="clue-3">')
-    s.rect(490, 252, 92, 124, fill=WOOD_LIGHT, sw=4, rx=4)
-    s.rect(498, 260, 76, 108, fill=lit, sw=2)
-    s.circle(512, 330, 12, fill=INK, sw=0)
-    s.path("M498,368 Q512,336 526,368 Z", fill=INK, sw=0)
-    s.circle(560, 334, 12, fill=INK, sw=0)
-    s.path("M546,368 Q560,340 574,368 Z", fill=INK, sw=0)
-    s.path("M520,320 Q518,290 536,284 Q554,290 552,320 Z", fill=INK, sw=0)
-    s.rect(514, 316, 44, 6, fill=INK, sw=0, rx=2)
-    s.circle(536, 280, 4, fill=INK, sw=0)
-    s.circle(536, 302, 5, fill=BRASS_LIGHT, sw=0)
-    s.circle(536, 330, 12, fill=INK, sw=0)
-    s.path("M520,368 Q536,330 552,368 Z", fill=INK, sw=0)
-    s.raw('</g>')
+    # the waiting room's window: empty at first, then Holm between a constable and the guard
+    with s.clue(3 if upto >= 3 else None):
+        s.rect(490, 252, 92, 124, fill=WOOD_LIGHT, sw=4, rx=4)
+        s.rect(498, 260, 76, 108, fill=lit, sw=2)
+        if upto >= 3:
+            s.circle(512, 330, 12, fill=INK, sw=0)
+            s.path("M498,368 Q512,336 526,368 Z", fill=INK, sw=0)
+            s.circle(560, 334, 12, fill=INK, sw=0)
+            s.path("M546,368 Q560,340 574,368 Z", fill=INK, sw=0)
+            s.path("M520,320 Q518,290 536,284 Q554,290 552,320 Z", fill=INK, sw=0)
+            s.rect(514, 316, 44, 6, fill=INK, sw=0, rx=2)
+            s.circle(536, 280, 4, fill=INK, sw=0)
+            s.circle(536, 302, 5, fill=BRASS_LIGHT, sw=0)
+            s.circle(536, 330, 12, fill=INK, sw=0)
+            s.path("M520,368 Q536,330 552,368 Z", fill=INK, sw=0)
+        else:
+            s.line(498, 344, 574, 344, stroke=WOOD, sw=4)
+            s.line(506, 344, 506, 368, stroke=WOOD, sw=3)
+            s.line(566, 344, 566, 368, stroke=WOOD, sw=3)
     s.rect(486, 374, 100, 10, fill=WOOD_LIGHT, sw=3)
     s.path("M488,374 Q510,362 536,370 Q560,362 584,374 Z", fill=SNOW, stroke=INK, sw=2)
     # the waiting room door
@@ -122,7 +129,6 @@ def platform():
     # trampled snow at the carriage steps, the passengers' prints leading away from them
     for cx, cy in ((304, 470), (330, 462), (352, 476), (318, 490), (286, 482), (342, 496), (300, 504)):
         s.ellipse(cx, cy, 7, 4, fill=STONE, sw=0, opacity=0.55)
-    _prints(s, along((306, 500), (226, 622), 8))
     _prints(s, along((336, 500), (352, 590), 6))
     _prints(s, along((350, 506), (496, 770), 13))
     # the porter's way from the van: his prints between his trolley's wheel tracks
@@ -130,10 +136,8 @@ def platform():
     s.path("M140,458 Q170,580 186,704", stroke=STONE, sw=4, opacity=0.8)
     _prints(s, along((122, 462), (104, 600), 7))
     # one line of prints starting at the van's door, joining the others at the steps
-    s.raw('<g id="clue-1">')
-    _prints(s, [(166, 464), (182, 478), (200, 488), (220, 490), (240, 486), (260, 480), (280, 476)], size=1.5,
-            opacity=0.7)
-    s.raw('</g>')
+    with s.clue(1):
+        _prints(s, [(166, 464), (182, 478), (200, 488), (220, 490), (240, 486), (260, 480), (280, 476)])
     # the porter's trolley with what he brought out of the van, each piece chalked for this station
     s.shadow(110, 724, 110, 12)
     s.rect(18, 690, 190, 14, fill=WOOD, sw=3)
@@ -155,12 +159,6 @@ def platform():
     s.rect(20, 628, 40, 4, fill=INK, sw=0)
     for y in (690, 716, 742):
         s.circle(40, y, 3, fill=BRASS, sw=0)
-    # the lady who lost her jewels, her own hat box in her hand, nothing chalked on it
-    person(s, 222, 640, 180, coat=LEATHER, hat=False)
-    s.path("M202,493 Q222,474 242,493 L236,497 L208,497 Z", fill=BRASS, sw=3)
-    s.circle(236, 482, 6, fill=SAGE_LIGHT, stroke=INK, sw=2)
-    s.line(250, 560, 266, 580, sw=4)
-    _hat_box(s, 270, 584)
     # a gentleman with his bag
     person(s, 356, 600, 190, coat=LEATHER_DARK, hat=True)
     s.rect(304, 556, 44, 34, fill=LEATHER, sw=4, rx=6)
@@ -171,20 +169,22 @@ def platform():
     s.rect(424, 748, 28, 16, fill=NIGHT_DARK, sw=3)
     s.line(404, 500, 472, 500, stroke=NIGHT_DARK, sw=5)
     _bucket(s, 410, 530, snow_broken=False)
-    s.raw('<g id="clue-4">')
-    _bucket(s, 470, 530, snow_broken=True)
-    s.raw('</g>')
-    # the woman in the hooded cloak, the hat box from the van at her side
-    s.raw('<g id="clue-2">')
-    s.shadow(530, 782, 40, 8)
-    s.path("M494,776 L504,632 Q530,600 556,632 L566,776 Z", fill=SAGE_DARK, sw=4)
-    s.path("M508,626 Q506,586 530,580 Q554,586 552,626 Q530,640 508,626 Z", fill=SAGE_DARK, sw=4)
-    s.circle(530, 612, 14, fill=SHADE, sw=3)
-    s.line(530, 644, 530, 770, stroke=INK, sw=2, opacity=0.5)
-    s.line(500, 690, 486, 700, sw=4)
-    _hat_box(s, 470, 704, chalk=True)
-    s.raw('</g>')
-    return s, {"trail": (220, 490), "woman": (470, 728), "window": (536, 314), "bucket": (470, 548)}
+    with s.clue(4 if upto >= 4 else None):
+        _bucket(s, 470, 530, snow_broken=upto >= 4)
+    # the figure in the long grey hooded cloak, the hat box from the van at its side
+    with s.clue(2):
+        s.shadow(530, 782, 40, 8)
+        s.path("M494,776 L504,632 Q530,600 556,632 L566,776 Z", fill=NIGHT_MID, sw=4)
+        s.path("M508,626 Q506,586 530,580 Q554,586 552,626 Q530,640 508,626 Z", fill=NIGHT_MID, sw=4)
+        s.path("M514,622 Q514,596 530,592 Q546,596 546,622 Z", fill=SKY_PALE, sw=2)
+        s.circle(530, 612, 12, fill=SHADE, sw=3)
+        s.line(530, 644, 530, 770, stroke=INK, sw=2, opacity=0.5)
+        s.line(500, 690, 486, 700, sw=4)
+        _hat_box(s, 470, 704, chalk=True)
+    spots = {"trail": (220, 490), "cloaked_figure": (470, 728), "window": (536, 314), "bucket": (470, 548)}
+    return s, {k: v for k, v in list(spots.items())[:upto]}
 
 
-SCENES = {"Stage3_4": platform}
+# The chapter's picture shows everything; sections 1 to 3 are played on the variants "a" to "c".
+SCENES = {"Stage3_4": platform, "Stage3_4a": lambda: platform(1), "Stage3_4b": lambda: platform(2),
+          "Stage3_4c": lambda: platform(3)}
