@@ -131,12 +131,16 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CordOnTheHandle", 3, 1, 2, {220, 192}, Tap::Right},
                              ClueTap{"CordAtTheGap", 3, 1, 2, {326, 169}, Tap::Right},
                              ClueTap{"HatBoxOnTheSeat", 3, 1, 2, {480, 495}, Tap::Wrong},
-                             // 3.1.3: the railwayman's button on the carpet, not the boots
+                             // 3.1.3: the railwayman's button on the carpet, not the boots or the Countess's glove
                              ClueTap{"ButtonOnTheCarpet", 3, 1, 3, {380, 722}, Tap::RightByPointAlone},
                              ClueTap{"BootsForTheButton", 3, 1, 3, {190, 664}, Tap::Wrong},
+                             ClueTap{"CountesssGlove", 3, 1, 3, {505, 646}, Tap::Wrong},
                              // 3.1.4: Holm's snowy boots, not the button
                              ClueTap{"SnowyBoots", 3, 1, 4, {190, 664}, Tap::RightByPointAlone},
                              ClueTap{"ButtonForTheBoots", 3, 1, 4, {380, 722}, Tap::Wrong},
+                             // 3.2.2: the false moustache, not the napkin dropped in the aisle
+                             ClueTap{"FalseMoustache", 3, 2, 2, {212, 690}, Tap::RightByPointAlone},
+                             ClueTap{"NapkinInTheAisle", 3, 2, 2, {325, 617}, Tap::Wrong},
                              // 3.2.3: the newspaper with its eye holes, not the cello case
                              ClueTap{"Newspaper", 3, 2, 3, {506, 534}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseForTheNewspaper", 3, 2, 3, {73, 649}, Tap::Wrong},
@@ -151,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 3.3.2: the paste pot on the stove, not the kettle beside it
                              ClueTap{"PastePot", 3, 3, 2, {124, 460}, Tap::RightByPointAlone},
                              ClueTap{"Kettle", 3, 3, 2, {52, 462}, Tap::Wrong},
+                             ClueTap{"MugOfTea", 3, 3, 2, {298, 638}, Tap::Wrong},
                              // 3.3.3: the hat box on its false bottom, anywhere on it, not its twin
                              ClueTap{"FalseBottom", 3, 3, 3, {234, 236}, Tap::RightByPointAlone},
                              ClueTap{"HatBoxLid", 3, 3, 3, {228, 172}, Tap::Right},
@@ -170,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"ChalkedHatBox", 3, 4, 2, {470, 728}, Tap::Right},
                              ClueTap{"CloakedFigure", 3, 4, 2, {530, 700}, Tap::Right},
                              ClueTap{"CloakedFiguresHood", 3, 4, 2, {530, 596}, Tap::Right},
+                             ClueTap{"WomansHatBox", 3, 4, 2, {270, 610}, Tap::Wrong},
                              ClueTap{"GentlemansBag", 3, 4, 2, {326, 573}, Tap::Wrong},
                              ClueTap{"StationPorter", 3, 4, 2, {40, 700}, Tap::Wrong},
                              // 3.4.3: the waiting room's window with the helmet, not the shuttered booking office

@@ -129,6 +129,7 @@ def platform(upto=4):
     # trampled snow at the carriage steps, the passengers' prints leading away from them
     for cx, cy in ((304, 470), (330, 462), (352, 476), (318, 490), (286, 482), (342, 496), (300, 504)):
         s.ellipse(cx, cy, 7, 4, fill=STONE, sw=0, opacity=0.55)
+    _prints(s, along((306, 500), (226, 622), 8))
     _prints(s, along((336, 500), (352, 590), 6))
     _prints(s, along((350, 506), (496, 770), 13))
     # the porter's way from the van: his prints between his trolley's wheel tracks
@@ -159,6 +160,12 @@ def platform(upto=4):
     s.rect(20, 628, 40, 4, fill=INK, sw=0)
     for y in (690, 716, 742):
         s.circle(40, y, 3, fill=BRASS, sw=0)
+    # a woman in a bonnet, a hat box of her own in her hand that rode with her: nothing chalked on it
+    person(s, 222, 640, 180, coat=LEATHER, hat=False)
+    s.path("M202,493 Q222,474 242,493 L236,497 L208,497 Z", fill=BRASS, sw=3)
+    s.circle(236, 482, 6, fill=SAGE_LIGHT, stroke=INK, sw=2)
+    s.line(250, 560, 266, 580, sw=4)
+    _hat_box(s, 270, 584)
     # a gentleman with his bag
     person(s, 356, 600, 190, coat=LEATHER_DARK, hat=True)
     s.rect(304, 556, 44, 34, fill=LEATHER, sw=4, rx=6)

@@ -64,6 +64,11 @@ def compartment(upto=4):
             if upto >= 4:
                 s.path(f"M{x+2},660 Q{x+30},650 {x+48},676 Q{x+30},672 {x+2},672 Z", fill=SNOW, sw=2)
                 s.circle(x + 10, 604, 6, fill=SNOW, sw=0)
+    if upto >= 3:
+        # the Countess's own glove, dropped by her seat when she raised the alarm
+        s.path("M470,640 Q486,628 510,636 L540,630 Q548,636 540,642 L548,648 Q546,656 536,652 L530,660 "
+               "Q500,666 478,656 Q464,650 470,640 Z", fill=SHADE, sw=3)
+        s.path("M500,640 L504,656", stroke=WALL_DARK, sw=2)
     # a brass button torn from a railwayman's coat, a tuft of thread still in its eye
     if upto >= 3:
         with s.clue(3):
@@ -141,6 +146,10 @@ def dining_car(upto=4):
             s.path("M180,690 Q196,676 212,690 Q228,676 244,690 Q234,704 212,696 Q190,704 180,690 Z", fill=INK,
                    sw=2, stroke=LEATHER_DARK)
             s.path("M186,688 q10,-6 20,2 M218,690 q10,-8 20,-2", stroke=STONE, sw=1.5)
+    if upto >= 2:
+        # a napkin dropped in the aisle after dinner
+        s.path("M300,610 L334,598 L350,622 L314,636 Z", fill=SNOW, sw=3)
+        s.line(318, 606, 332, 628, stroke=SHADE, sw=2)
     # the cello case standing against the left wall, a jewel case's brass corner caught in its lid
     s.shadow(60, 760, 50, 10)
     with s.clue(4 if upto >= 4 else None):

@@ -108,6 +108,11 @@ def luggage_van(upto=4):
     s.rect(262, 652, 72, 78, fill=WOOD, sw=3)
     s.line(262, 678, 334, 678, stroke=LEATHER_DARK, sw=2)
     s.line(262, 704, 334, 704, stroke=LEATHER_DARK, sw=2)
+    if upto >= 2:
+        # his tin mug of tea on the crate, still steaming
+        s.path("M284,652 L286,622 L310,622 L312,652 Z", fill=STONE_LIGHT, sw=3)
+        s.path("M311,630 q12,2 10,12 q-2,6 -10,4", stroke=INK, sw=3)
+        s.path("M296,614 q-4,-8 2,-14", stroke=SNOW, sw=2, opacity=0.7)
     s.raw('<g id="clue-1">')
     # the porter on his stool, arms folded
     s.shadow(210, 748, 50, 8)
