@@ -171,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"PrintsAtTheVanDoor", 3, 4, 1, {166, 464}, Tap::Right},
                              ClueTap{"PorterPrints", 3, 4, 1, {113, 531}, Tap::Wrong},
                              ClueTap{"TrampledSnowAtTheSteps", 3, 4, 1, {322, 482}, Tap::Wrong},
-                             // 3.4.2: the cloaked figure with the hat box chalked like the van's pieces
-                             ClueTap{"ChalkedHatBox", 3, 4, 2, {470, 728}, Tap::Right},
+                             // 3.4.2: the cloaked figure and its hat box on the false bottom; not the woman's plain box
+                             ClueTap{"HatBoxOnItsFalseBottom", 3, 4, 2, {470, 728}, Tap::Right},
                              ClueTap{"CloakedFigure", 3, 4, 2, {530, 700}, Tap::Right},
                              ClueTap{"CloakedFiguresHood", 3, 4, 2, {530, 596}, Tap::Right},
                              ClueTap{"WomansHatBox", 3, 4, 2, {270, 610}, Tap::Wrong},

@@ -6,9 +6,15 @@ def _prints(s, pts, size=1.3, opacity=0.6):
     footprints(s, pts, size=size, fill=INK, opacity=opacity)
 
 
-def _hat_box(s, cx, top, chalk=False):
-    """A round hat box, 56 across, its lid at `top`, the twin of the van's; the van's chalk cross if
-    it was put off here."""
+def _hat_box(s, cx, top, false_bottom=False):
+    """A round hat box, 56 across, its lid at `top`, the twins of the van's shelf; with
+    `false_bottom` it stands on the shallow drum pasted under it in the van."""
+    if false_bottom:
+        s.rect(cx - 28, top + 46, 56, 14, fill=STONE_LIGHT, sw=0)
+        s.line(cx - 28, top + 46, cx - 28, top + 60, sw=3)
+        s.line(cx + 28, top + 46, cx + 28, top + 60, sw=3)
+        s.ellipse(cx, top + 60, 28, 7, fill=STONE_LIGHT, sw=3)
+        s.rect(cx - 27, top + 46, 54, 14, fill=STONE_LIGHT, sw=0)
     s.rect(cx - 28, top + 6, 56, 40, fill=SHADE, sw=0)
     s.line(cx - 28, top + 6, cx - 28, top + 46, sw=3)
     s.line(cx + 28, top + 6, cx + 28, top + 46, sw=3)
@@ -16,12 +22,10 @@ def _hat_box(s, cx, top, chalk=False):
     s.rect(cx - 27, top + 30, 54, 16, fill=SHADE, sw=0)
     s.ellipse(cx, top + 4, 30, 9, fill=BRASS, sw=3)
     s.path(f"M{cx-10},{top-4} Q{cx},{top-18} {cx+10},{top-4}", stroke=INK, sw=3)
-    if chalk:
-        _chalk(s, cx, top + 27, 11)
 
 
 def _chalk(s, cx, cy, k=12):
-    """The van's chalk cross for this station, edged in ink so that it reads on a pale piece too."""
+    """The station porter's chalk cross on what he has taken off the train."""
     for stroke, sw in ((INK, 7), (SNOW, 4)):
         s.line(cx - k, cy - k, cx + k, cy + k, stroke=stroke, sw=sw)
         s.line(cx + k, cy - k, cx - k, cy + k, stroke=stroke, sw=sw)
@@ -160,7 +164,7 @@ def platform(upto=4):
     s.rect(20, 628, 40, 4, fill=INK, sw=0)
     for y in (690, 716, 742):
         s.circle(40, y, 3, fill=BRASS, sw=0)
-    # a woman in a bonnet, a hat box of her own in her hand that rode with her: nothing chalked on it
+    # a woman in a bonnet, a plain hat box of her own in her hand
     person(s, 222, 640, 180, coat=LEATHER, hat=False)
     s.path("M202,493 Q222,474 242,493 L236,497 L208,497 Z", fill=BRASS, sw=3)
     s.circle(236, 482, 6, fill=SAGE_LIGHT, stroke=INK, sw=2)
@@ -178,7 +182,7 @@ def platform(upto=4):
     _bucket(s, 410, 530, snow_broken=False)
     with s.clue(4 if upto >= 4 else None):
         _bucket(s, 470, 530, snow_broken=upto >= 4)
-    # the figure in the long grey hooded cloak, the hat box from the van at its side
+    # the figure in the long grey hooded cloak, at its side the hat box from the van on its false bottom
     with s.clue(2):
         s.shadow(530, 782, 40, 8)
         s.path("M494,776 L504,632 Q530,600 556,632 L566,776 Z", fill=NIGHT_MID, sw=4)
@@ -187,7 +191,7 @@ def platform(upto=4):
         s.circle(530, 612, 12, fill=SHADE, sw=3)
         s.line(530, 644, 530, 770, stroke=INK, sw=2, opacity=0.5)
         s.line(500, 690, 486, 700, sw=4)
-        _hat_box(s, 470, 704, chalk=True)
+        _hat_box(s, 470, 690, false_bottom=True)
     spots = {"trail": (220, 490), "cloaked_figure": (470, 728), "window": (536, 314), "bucket": (470, 548)}
     return s, {k: v for k, v in list(spots.items())[:upto]}
 
