@@ -92,7 +92,9 @@ def compartment(upto=4):
     s.rect(0, 0, 600, 800, fill=lamp, sw=0)
     s.rect(288, 364, 24, 16, fill=BRASS, sw=2)
     s.path("M276,364 L324,364 L314,336 L286,336 Z", fill=PAPER, sw=3)
-    spots = {"case": (455, 70), "sill": (406, 336), "cord": (300, 169)}
+    spots = {"case": (455, 70)}
+    if upto >= 2:
+        spots.update(sill=(406, 336), cord=(300, 169))
     if upto >= 3:
         spots["button"] = (380, 722)
     if upto >= 4:
