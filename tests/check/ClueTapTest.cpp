@@ -141,9 +141,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 3.2.2: the false moustache, not the napkin dropped in the aisle
                              ClueTap{"FalseMoustache", 3, 2, 2, {212, 690}, Tap::RightByPointAlone},
                              ClueTap{"NapkinInTheAisle", 3, 2, 2, {325, 617}, Tap::Wrong},
-                             // 3.2.3: the newspaper with its eye holes, not the cello case
+                             // 3.2.3: the newspaper with its eye holes, not the whole one on the left table, nor the cello case
                              ClueTap{"Newspaper", 3, 2, 3, {506, 534}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseForTheNewspaper", 3, 2, 3, {73, 649}, Tap::Wrong},
+                             ClueTap{"WholeNewspaperOnTheLeftTable", 3, 2, 3, {130, 465}, Tap::Wrong},
                              // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case
                              ClueTap{"CelloCaseCorner", 3, 2, 4, {80, 647}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseNeck", 3, 2, 4, {60, 540}, Tap::Right},

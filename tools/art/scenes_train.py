@@ -143,6 +143,10 @@ def dining_car(upto=4):
     s.ellipse(100, 624, 30, 8, fill=BRASS, sw=2)
     s.rect(120, 300, 14, 30, fill=SKY_PALE, sw=2, fill_opacity=0.7)
     s.ellipse(60, 470, 20, 7, fill=SNOW, sw=2)
+    # another diner's newspaper, folded on the left table and whole
+    s.poly([(100, 458), (150, 448), (160, 470), (110, 482)], fill=PAPER, sw=3)
+    for k in range(3):
+        s.line(110 + k * 2, 464 + k * 5, 146 + k * 2, 456 + k * 5, stroke=STONE, sw=2)
     if upto >= 2:
         with s.clue(2):
             s.path("M180,690 Q196,676 212,690 Q228,676 244,690 Q234,704 212,696 Q190,704 180,690 Z", fill=INK,
