@@ -197,9 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"TranslationWithAnotherAnswerPoint",
                    [](const fs::path& a) {
                        EditJson(a / "Json/Stage/Stage3_en.json",
-                                [](nlohmann::json& j) { j["stage"][0]["section"][1]["answer_y"] = 0; });
+                                [](nlohmann::json& j) { j["stage"][0]["section"][3]["answer_y"] = 0; });
                    },
-                   "Json/Stage/Stage3_en.json: stage[0].section[1]: answer point, area, size or picture differs"},
+                   "Json/Stage/Stage3_en.json: stage[0].section[3]: answer point, area, size or picture differs"},
         BrokenCase{"StretchedAnswerPicture",
                    [](const fs::path& a) {
                        EditJson(a / "Json/Stage/Stage1.json",

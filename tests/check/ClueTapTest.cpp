@@ -156,45 +156,63 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"NephewsSnowyBoots", 2, 4, 4, {118, 778}, Tap::Right},
                              ClueTap{"ButlerInSpectacles", 2, 4, 4, {300, 640}, Tap::Wrong},
                              ClueTap{"GardenerInSnowyBoots", 2, 4, 4, {484, 770}, Tap::Wrong},
-                             // 3.1.3: the snow on the sill and the window itself
-                             ClueTap{"SnowOnTheSill", 3, 1, 3, {409, 337}, Tap::RightByPointAlone},
-                             ClueTap{"WindowPane", 3, 1, 3, {300, 250}, Tap::Right},
-                             // 3.1.4: the cord from the window handle to the gap at the top, where it leaves
-                             ClueTap{"CordOnTheHandle", 3, 1, 4, {220, 192}, Tap::RightByPointAlone},
-                             ClueTap{"CordAtTheGap", 3, 1, 4, {326, 169}, Tap::Right},
-                             // 3.2.3: the newspaper with its eye holes, not the cello case
+                             // 3.1.1: the Countess's case upside down, not the case beside it
+                             ClueTap{"UpsideDownCase", 3, 1, 1, {455, 62}, Tap::RightByPointAlone},
+                             ClueTap{"CaseBesideIt", 3, 1, 1, {120, 64}, Tap::Wrong},
+                             // 3.1.2: the window, the snow on its sill and the cord out of its gap
+                             ClueTap{"SnowOnTheSill", 3, 1, 2, {409, 337}, Tap::RightByPointAlone},
+                             ClueTap{"WindowPane", 3, 1, 2, {300, 250}, Tap::Right},
+                             ClueTap{"CordOnTheHandle", 3, 1, 2, {220, 192}, Tap::Right},
+                             ClueTap{"CordAtTheGap", 3, 1, 2, {326, 169}, Tap::Right},
+                             ClueTap{"HatBoxOnTheSeat", 3, 1, 2, {480, 495}, Tap::Wrong},
+                             // 3.1.3: the railwayman's button on the carpet, not the boots or the Countess's glove
+                             ClueTap{"ButtonOnTheCarpet", 3, 1, 3, {380, 722}, Tap::RightByPointAlone},
+                             ClueTap{"BootsForTheButton", 3, 1, 3, {190, 664}, Tap::Wrong},
+                             ClueTap{"CountesssGlove", 3, 1, 3, {505, 646}, Tap::Wrong},
+                             // 3.1.4: Holm's snowy boots, not the button
+                             ClueTap{"SnowyBoots", 3, 1, 4, {190, 664}, Tap::RightByPointAlone},
+                             ClueTap{"ButtonForTheBoots", 3, 1, 4, {380, 722}, Tap::Wrong},
+                             // 3.2.2: the false moustache, not the napkin dropped in the aisle
+                             ClueTap{"FalseMoustache", 3, 2, 2, {212, 690}, Tap::RightByPointAlone},
+                             ClueTap{"NapkinInTheAisle", 3, 2, 2, {325, 617}, Tap::Wrong},
+                             // 3.2.3: the newspaper with its eye holes, not the whole one on the left table, nor the cello case
                              ClueTap{"Newspaper", 3, 2, 3, {506, 534}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseForTheNewspaper", 3, 2, 3, {73, 649}, Tap::Wrong},
+                             ClueTap{"WholeNewspaperOnTheLeftTable", 3, 2, 3, {130, 465}, Tap::Wrong},
                              // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case
-                             ClueTap{"CelloCaseCorner", 3, 2, 4, {73, 649}, Tap::RightByPointAlone},
+                             ClueTap{"CelloCaseCorner", 3, 2, 4, {80, 647}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseNeck", 3, 2, 4, {60, 540}, Tap::Right},
                              ClueTap{"NewspaperForTheCelloCase", 3, 2, 4, {506, 534}, Tap::Wrong},
-                             // 3.3.1: the porter and the dining car's cup by him, not the lady with the birdcage
-                             ClueTap{"Porter", 3, 3, 1, {210, 640}, Tap::RightByPointAlone},
-                             ClueTap{"DiningCarCup", 3, 3, 1, {298, 640}, Tap::Right},
+                             // 3.3.1: Brandt, a button gone from his coat, not Miss Wren with the birdcage
+                             ClueTap{"MissingButton", 3, 3, 1, {210, 640}, Tap::RightByPointAlone},
+                             ClueTap{"Porter", 3, 3, 1, {210, 700}, Tap::Right},
                              ClueTap{"QuietLady", 3, 3, 1, {524, 600}, Tap::Wrong},
-                             // 3.3.2: the hat box on its false bottom and the pearls from its seam, not its twin
-                             ClueTap{"FalseBottom", 3, 3, 2, {234, 236}, Tap::RightByPointAlone},
-                             ClueTap{"PearlsBelowTheShelf", 3, 3, 2, {194, 290}, Tap::Right},
-                             ClueTap{"PlainHatBox", 3, 3, 2, {88, 222}, Tap::Wrong},
-                             // 3.3.3: the paste pot on the stove, not the kettle beside it
-                             ClueTap{"PastePot", 3, 3, 3, {124, 460}, Tap::RightByPointAlone},
-                             ClueTap{"Kettle", 3, 3, 3, {52, 462}, Tap::Wrong},
-                             // 3.3.4: the porter's green-tagged kit bag, or the porter; the lady's trunk is tagged brass
-                             ClueTap{"KitBag", 3, 3, 4, {386, 686}, Tap::RightByPointAlone},
-                             ClueTap{"PorterForTheHatBox", 3, 3, 4, {210, 640}, Tap::Right},
-                             ClueTap{"LadysTrunkTag", 3, 3, 4, {578, 660}, Tap::Wrong},
-                             ClueTap{"QuietLadyForTheHatBox", 3, 3, 4, {524, 600}, Tap::Wrong},
+                             // 3.3.2: the paste pot on the stove, not the kettle beside it
+                             ClueTap{"PastePot", 3, 3, 2, {124, 460}, Tap::RightByPointAlone},
+                             ClueTap{"Kettle", 3, 3, 2, {52, 462}, Tap::Wrong},
+                             ClueTap{"MugOfTea", 3, 3, 2, {298, 638}, Tap::Wrong},
+                             // 3.3.3: the hat box on its false bottom, anywhere on it, not its twin
+                             ClueTap{"FalseBottom", 3, 3, 3, {234, 236}, Tap::RightByPointAlone},
+                             ClueTap{"HatBoxLid", 3, 3, 3, {228, 172}, Tap::Right},
+                             ClueTap{"PlainHatBox", 3, 3, 3, {88, 222}, Tap::Wrong},
+                             // 3.3.4: the cloak in Brandt's kit bag, or the bag; not Brandt, not Miss Wren
+                             ClueTap{"CloakInTheKitBag", 3, 3, 4, {390, 640}, Tap::RightByPointAlone},
+                             ClueTap{"KitBag", 3, 3, 4, {386, 700}, Tap::Right},
+                             ClueTap{"HoodOverTheBagsSide", 3, 3, 4, {326, 690}, Tap::Right},
+                             ClueTap{"PorterForTheCloak", 3, 3, 4, {210, 640}, Tap::Wrong},
+                             ClueTap{"QuietLadyForTheCloak", 3, 3, 4, {524, 600}, Tap::Wrong},
                              // 3.4.1: the prints from the van's door; not the porter's between his wheel tracks
                              ClueTap{"PrintsFromTheVan", 3, 4, 1, {220, 490}, Tap::Right},
                              ClueTap{"PrintsAtTheVanDoor", 3, 4, 1, {166, 464}, Tap::Right},
                              ClueTap{"PorterPrints", 3, 4, 1, {113, 531}, Tap::Wrong},
                              ClueTap{"TrampledSnowAtTheSteps", 3, 4, 1, {322, 482}, Tap::Wrong},
-                             // 3.4.2: the woman whose hat box is chalked like the van's pieces, not the lady's twin box
-                             ClueTap{"ChalkedHatBox", 3, 4, 2, {470, 728}, Tap::Right},
-                             ClueTap{"HoodedWoman", 3, 4, 2, {530, 700}, Tap::Right},
-                             ClueTap{"LadysHatBox", 3, 4, 2, {270, 610}, Tap::Wrong},
+                             // 3.4.2: the cloaked figure and its hat box on the false bottom; not the woman's plain box
+                             ClueTap{"HatBoxOnItsFalseBottom", 3, 4, 2, {470, 728}, Tap::Right},
+                             ClueTap{"CloakedFigure", 3, 4, 2, {530, 700}, Tap::Right},
+                             ClueTap{"CloakedFiguresHood", 3, 4, 2, {530, 596}, Tap::Right},
+                             ClueTap{"WomansHatBox", 3, 4, 2, {270, 610}, Tap::Wrong},
                              ClueTap{"GentlemansBag", 3, 4, 2, {326, 573}, Tap::Wrong},
+                             ClueTap{"StationPorter", 3, 4, 2, {40, 700}, Tap::Wrong},
                              // 3.4.3: the waiting room's window with the helmet, not the shuttered booking office
                              ClueTap{"WaitingRoomWindow", 3, 4, 3, {536, 314}, Tap::RightByPointAlone},
                              ClueTap{"WaitingRoomWindowCorner", 3, 4, 3, {496, 366}, Tap::Right},

@@ -6,23 +6,29 @@ def _prints(s, pts, size=1.3, opacity=0.6):
     footprints(s, pts, size=size, fill=INK, opacity=opacity)
 
 
-def _hat_box(s, cx, top, chalk=False):
-    """A round hat box, 56 across, its lid at `top`; the porter's chalk cross if it rode in the van."""
-    s.rect(cx - 28, top + 6, 56, 40, fill=BRASS_LIGHT, sw=0)
+def _hat_box(s, cx, top, false_bottom=False):
+    """A round hat box, 56 across, its lid at `top`, the twins of the van's shelf; with
+    `false_bottom` it stands on the shallow drum pasted under it in the van."""
+    if false_bottom:
+        s.rect(cx - 28, top + 46, 56, 14, fill=STONE_LIGHT, sw=0)
+        s.line(cx - 28, top + 46, cx - 28, top + 60, sw=3)
+        s.line(cx + 28, top + 46, cx + 28, top + 60, sw=3)
+        s.ellipse(cx, top + 60, 28, 7, fill=STONE_LIGHT, sw=3)
+        s.rect(cx - 27, top + 46, 54, 14, fill=STONE_LIGHT, sw=0)
+    s.rect(cx - 28, top + 6, 56, 40, fill=SHADE, sw=0)
     s.line(cx - 28, top + 6, cx - 28, top + 46, sw=3)
     s.line(cx + 28, top + 6, cx + 28, top + 46, sw=3)
-    s.ellipse(cx, top + 46, 28, 8, fill=BRASS_LIGHT, sw=3)
-    s.rect(cx - 27, top + 30, 54, 16, fill=BRASS_LIGHT, sw=0)
+    s.ellipse(cx, top + 46, 28, 8, fill=SHADE, sw=3)
+    s.rect(cx - 27, top + 30, 54, 16, fill=SHADE, sw=0)
     s.ellipse(cx, top + 4, 30, 9, fill=BRASS, sw=3)
     s.path(f"M{cx-10},{top-4} Q{cx},{top-18} {cx+10},{top-4}", stroke=INK, sw=3)
-    if chalk:
-        s.line(cx - 12, top + 16, cx + 12, top + 38, stroke=SNOW, sw=4)
-        s.line(cx + 12, top + 16, cx - 12, top + 38, stroke=SNOW, sw=4)
 
 
 def _chalk(s, cx, cy, k=12):
-    s.line(cx - k, cy - k, cx + k, cy + k, stroke=SNOW, sw=4)
-    s.line(cx + k, cy - k, cx - k, cy + k, stroke=SNOW, sw=4)
+    """The station porter's chalk cross on what he has taken off the train."""
+    for stroke, sw in ((INK, 7), (SNOW, 4)):
+        s.line(cx - k, cy - k, cx + k, cy + k, stroke=stroke, sw=sw)
+        s.line(cx + k, cy - k, cx - k, cy + k, stroke=stroke, sw=sw)
 
 
 def _bucket(s, cx, top, snow_broken):
@@ -44,8 +50,9 @@ def _bucket(s, cx, top, snow_broken):
                fill=SNOW, stroke=INK, sw=2)
 
 
-def platform():
-    """3.4 The station platform at dawn: the passengers for this station leave the express."""
+def platform(upto=4):
+    """3.4 The station platform at dawn: the passengers for this station leave the express. `upto`
+    is the section it is shown for: a later section's clue is not drawn yet."""
     s = Svg()
     dawn = s.linear("dawn", [("0%", NIGHT_MID), ("70%", SKY_PALE), ("100%", SHADE)])
     snow = s.linear("snowfloor", [("0%", SHADE), ("100%", SNOW)])
@@ -99,21 +106,25 @@ def platform():
     s.rect(494, 148, 84, 70, fill=WOOD, sw=4, rx=4)
     for y in range(160, 214, 10):
         s.line(498, y, 574, y, stroke=LEATHER_DARK, sw=2)
-    # the waiting room's window: a constable's helmet between two heads
-    s.raw('<g id="clue-3">')
-    s.rect(490, 252, 92, 124, fill=WOOD_LIGHT, sw=4, rx=4)
-    s.rect(498, 260, 76, 108, fill=lit, sw=2)
-    s.circle(512, 330, 12, fill=INK, sw=0)
-    s.path("M498,368 Q512,336 526,368 Z", fill=INK, sw=0)
-    s.circle(560, 334, 12, fill=INK, sw=0)
-    s.path("M546,368 Q560,340 574,368 Z", fill=INK, sw=0)
-    s.path("M520,320 Q518,290 536,284 Q554,290 552,320 Z", fill=INK, sw=0)
-    s.rect(514, 316, 44, 6, fill=INK, sw=0, rx=2)
-    s.circle(536, 280, 4, fill=INK, sw=0)
-    s.circle(536, 302, 5, fill=BRASS_LIGHT, sw=0)
-    s.circle(536, 330, 12, fill=INK, sw=0)
-    s.path("M520,368 Q536,330 552,368 Z", fill=INK, sw=0)
-    s.raw('</g>')
+    # the waiting room's window: empty at first, then Holm between a constable and the guard
+    with s.clue(3 if upto >= 3 else None):
+        s.rect(490, 252, 92, 124, fill=WOOD_LIGHT, sw=4, rx=4)
+        s.rect(498, 260, 76, 108, fill=lit, sw=2)
+        if upto >= 3:
+            s.circle(512, 330, 12, fill=INK, sw=0)
+            s.path("M498,368 Q512,336 526,368 Z", fill=INK, sw=0)
+            s.circle(560, 334, 12, fill=INK, sw=0)
+            s.path("M546,368 Q560,340 574,368 Z", fill=INK, sw=0)
+            s.path("M520,320 Q518,290 536,284 Q554,290 552,320 Z", fill=INK, sw=0)
+            s.rect(514, 316, 44, 6, fill=INK, sw=0, rx=2)
+            s.circle(536, 280, 4, fill=INK, sw=0)
+            s.circle(536, 302, 5, fill=BRASS_LIGHT, sw=0)
+            s.circle(536, 330, 12, fill=INK, sw=0)
+            s.path("M520,368 Q536,330 552,368 Z", fill=INK, sw=0)
+        else:
+            s.line(498, 344, 574, 344, stroke=WOOD, sw=4)
+            s.line(506, 344, 506, 368, stroke=WOOD, sw=3)
+            s.line(566, 344, 566, 368, stroke=WOOD, sw=3)
     s.rect(486, 374, 100, 10, fill=WOOD_LIGHT, sw=3)
     s.path("M488,374 Q510,362 536,370 Q560,362 584,374 Z", fill=SNOW, stroke=INK, sw=2)
     # the waiting room door
@@ -130,10 +141,8 @@ def platform():
     s.path("M140,458 Q170,580 186,704", stroke=STONE, sw=4, opacity=0.8)
     _prints(s, along((122, 462), (104, 600), 7))
     # one line of prints starting at the van's door, joining the others at the steps
-    s.raw('<g id="clue-1">')
-    _prints(s, [(166, 464), (182, 478), (200, 488), (220, 490), (240, 486), (260, 480), (280, 476)], size=1.5,
-            opacity=0.7)
-    s.raw('</g>')
+    with s.clue(1):
+        _prints(s, [(166, 464), (182, 478), (200, 488), (220, 490), (240, 486), (260, 480), (280, 476)])
     # the porter's trolley with what he brought out of the van, each piece chalked for this station
     s.shadow(110, 724, 110, 12)
     s.rect(18, 690, 190, 14, fill=WOOD, sw=3)
@@ -155,7 +164,7 @@ def platform():
     s.rect(20, 628, 40, 4, fill=INK, sw=0)
     for y in (690, 716, 742):
         s.circle(40, y, 3, fill=BRASS, sw=0)
-    # the lady who lost her jewels, her own hat box in her hand, nothing chalked on it
+    # a woman in a bonnet, a plain hat box of her own in her hand
     person(s, 222, 640, 180, coat=LEATHER, hat=False)
     s.path("M202,493 Q222,474 242,493 L236,497 L208,497 Z", fill=BRASS, sw=3)
     s.circle(236, 482, 6, fill=SAGE_LIGHT, stroke=INK, sw=2)
@@ -171,20 +180,22 @@ def platform():
     s.rect(424, 748, 28, 16, fill=NIGHT_DARK, sw=3)
     s.line(404, 500, 472, 500, stroke=NIGHT_DARK, sw=5)
     _bucket(s, 410, 530, snow_broken=False)
-    s.raw('<g id="clue-4">')
-    _bucket(s, 470, 530, snow_broken=True)
-    s.raw('</g>')
-    # the woman in the hooded cloak, the hat box from the van at her side
-    s.raw('<g id="clue-2">')
-    s.shadow(530, 782, 40, 8)
-    s.path("M494,776 L504,632 Q530,600 556,632 L566,776 Z", fill=SAGE_DARK, sw=4)
-    s.path("M508,626 Q506,586 530,580 Q554,586 552,626 Q530,640 508,626 Z", fill=SAGE_DARK, sw=4)
-    s.circle(530, 612, 14, fill=SHADE, sw=3)
-    s.line(530, 644, 530, 770, stroke=INK, sw=2, opacity=0.5)
-    s.line(500, 690, 486, 700, sw=4)
-    _hat_box(s, 470, 704, chalk=True)
-    s.raw('</g>')
-    return s, {"trail": (220, 490), "woman": (470, 728), "window": (536, 314), "bucket": (470, 548)}
+    with s.clue(4 if upto >= 4 else None):
+        _bucket(s, 470, 530, snow_broken=upto >= 4)
+    # the figure in the long grey hooded cloak, at its side the hat box from the van on its false bottom
+    with s.clue(2):
+        s.shadow(530, 782, 40, 8)
+        s.path("M494,776 L504,632 Q530,600 556,632 L566,776 Z", fill=NIGHT_MID, sw=4)
+        s.path("M508,626 Q506,586 530,580 Q554,586 552,626 Q530,640 508,626 Z", fill=NIGHT_MID, sw=4)
+        s.path("M514,622 Q514,596 530,592 Q546,596 546,622 Z", fill=SKY_PALE, sw=2)
+        s.circle(530, 612, 12, fill=SHADE, sw=3)
+        s.line(530, 644, 530, 770, stroke=INK, sw=2, opacity=0.5)
+        s.line(500, 690, 486, 700, sw=4)
+        _hat_box(s, 470, 690, false_bottom=True)
+    spots = {"trail": (220, 490), "cloaked_figure": (470, 728), "window": (536, 314), "bucket": (470, 548)}
+    return s, {k: v for k, v in list(spots.items())[:upto]}
 
 
-SCENES = {"Stage3_4": platform}
+# The chapter's picture shows everything; sections 1 to 3 are played on the variants "a" to "c".
+SCENES = {"Stage3_4": platform, "Stage3_4a": lambda: platform(1), "Stage3_4b": lambda: platform(2),
+          "Stage3_4c": lambda: platform(3)}

@@ -2,8 +2,9 @@
 from draw import *
 
 
-def compartment():
-    """3.1 The sleeping compartment, the night the jewel case went missing."""
+def compartment(upto=4):
+    """3.1 The sleeping compartment, the night the jewel case went missing. `upto` is the section
+    it is shown for: a later section's clue is not drawn yet, so no answer lies in view early."""
     s = Svg()
     night = s.linear("night", [("0%", NIGHT_DEEP), ("100%", NIGHT)])
     lamp = s.radial("lamp", 300, 420, 320, [("0%", BRASS_LIGHT, 0.45), ("100%", BRASS_LIGHT, 0)])
@@ -14,7 +15,7 @@ def compartment():
     s.line(0, 600, 600, 600, sw=4)
     s.poly([(150, 610), (450, 610), (520, 800), (80, 800)], fill=SAGE_DARK, sw=3)
     # the window, its top pane let down a crack; snow blown in onto the inside sill
-    with s.clue(3):  # the window, snow blown in onto its sill, and its handle
+    with s.clue(2 if upto >= 2 else None):  # the window, snow blown in onto its sill, and the cord
         s.rect(130, 150, 340, 200, fill=BRASS, sw=4, rx=14)
         s.rect(146, 166, 308, 168, fill=night, sw=3, rx=8)
         flakes(s, 150, 170, 450, 330, n=40, seed=11)
@@ -23,15 +24,16 @@ def compartment():
         s.rect(146, 166, 308, 18, fill=NIGHT_DEEP, sw=2)
         s.line(146, 186, 454, 186, stroke=BRASS, sw=5)
         s.rect(120, 344, 360, 18, fill=WOOD_LIGHT, sw=4)
-        s.path("M372,344 Q380,326 396,330 Q410,322 424,332 Q440,328 446,344 Z", fill=SNOW, stroke=INK, sw=2)
-        for x, y in ((360, 352), (452, 354), (408, 356)):
-            s.circle(x, y, 3, fill=SNOW, sw=0)
-        # the window's handle, a cord knotted round it and running out through the gap
-        with s.clue(4):
-            s.rect(206, 184, 28, 16, fill=BRASS_LIGHT, sw=3, rx=4)
-            s.path("M212,192 q8,10 16,0 q-8,-8 -16,0 Z", fill="none", stroke=PAPER, sw=3)
-            s.path("M226,192 Q240,180 252,176 L300,170", stroke=PAPER, sw=3)
-            s.path("M300,170 L330,168", stroke=PAPER, sw=3, opacity=0.6)
+        s.rect(206, 184, 28, 16, fill=BRASS_LIGHT, sw=3, rx=4)
+        if upto >= 2:
+            s.path("M352,344 Q362,322 384,328 Q404,316 424,328 Q446,322 458,344 Z", fill=SNOW, stroke=INK, sw=2)
+            for x, y in ((340, 352), (466, 354), (408, 356)):
+                s.circle(x, y, 4, fill=SNOW, sw=0)
+            # a cord knotted round the window's handle, running up and out through the gap
+            s.path("M210,200 q10,14 22,0 q-10,-12 -22,0 Z", fill="none", stroke=SNOW, sw=6)
+            s.path("M228,192 Q248,176 268,172 L338,166", stroke=INK, sw=9)
+            s.path("M228,192 Q248,176 268,172 L338,166", stroke=SNOW, sw=5)
+            s.path("M226,204 l-4,18 M232,204 l4,16", stroke=SNOW, sw=4)
     # the luggage rack; the lady's case on it upside down, the handle underneath
     s.line(20, 110, 580, 110, stroke=BRASS, sw=6)
     s.line(20, 90, 580, 90, stroke=BRASS, sw=3)
@@ -55,12 +57,27 @@ def compartment():
     s.rect(10, 540, 250, 60, fill=LEATHER_DARK, sw=4)
     # his boots below the bunk, snow still on their toes
     s.shadow(190, 688, 70, 10)
-    with s.clue(2):
+    with s.clue(4 if upto >= 4 else None):
         for x in (154, 214):
             s.path(f"M{x},600 L{x+24},600 L{x+24},664 Q{x+50},668 {x+50},684 L{x-4},684 L{x-4},664 Z", fill=INK, sw=3,
                    stroke=LEATHER_DARK)
-            s.path(f"M{x+2},660 Q{x+30},650 {x+48},676 Q{x+30},672 {x+2},672 Z", fill=SNOW, sw=2)
-            s.circle(x + 10, 604, 6, fill=SNOW, sw=0)
+            if upto >= 4:
+                s.path(f"M{x+2},660 Q{x+30},650 {x+48},676 Q{x+30},672 {x+2},672 Z", fill=SNOW, sw=2)
+                s.circle(x + 10, 604, 6, fill=SNOW, sw=0)
+    if upto >= 3:
+        # the Countess's own glove, dropped by her seat when she raised the alarm
+        s.path("M470,640 Q486,628 510,636 L540,630 Q548,636 540,642 L548,648 Q546,656 536,652 L530,660 "
+               "Q500,666 478,656 Q464,650 470,640 Z", fill=SHADE, sw=3)
+        s.path("M500,640 L504,656", stroke=WALL_DARK, sw=2)
+    # a brass button torn from a railwayman's coat, a tuft of thread still in its eye
+    if upto >= 3:
+        with s.clue(3):
+            s.shadow(384, 734, 24, 6)
+            s.circle(380, 722, 20, fill=BRASS, sw=4)
+            s.circle(380, 722, 12, fill="none", stroke=BRASS_LIGHT, sw=3)
+            s.circle(375, 718, 3, fill=INK, sw=0)
+            s.circle(385, 726, 3, fill=INK, sw=0)
+            s.path("M385,726 q14,8 10,22 M375,718 q18,-4 26,10", stroke=NIGHT, sw=3)
     # the opposite seat, the lady's hat box and her gloves
     s.rect(340, 430, 250, 110, fill=SAGE, sw=4, rx=8)
     s.rect(340, 540, 250, 60, fill=SAGE_DARK, sw=4)
@@ -75,11 +92,19 @@ def compartment():
     s.rect(0, 0, 600, 800, fill=lamp, sw=0)
     s.rect(288, 364, 24, 16, fill=BRASS, sw=2)
     s.path("M276,364 L324,364 L314,336 L286,336 Z", fill=PAPER, sw=3)
-    return s, {"case": (455, 70), "boots": (190, 664), "sill": (410, 336), "cord": (224, 192)}
+    spots = {"case": (455, 70)}
+    if upto >= 2:
+        spots.update(sill=(406, 336), cord=(300, 169))
+    if upto >= 3:
+        spots["button"] = (380, 722)
+    if upto >= 4:
+        spots["boots"] = (190, 664)
+    return s, spots
 
 
-def dining_car():
-    """3.2 The dining car, where the jewel thieves are caught before the last station."""
+def dining_car(upto=4):
+    """3.2 The dining car after midnight, the morning's clues as they come to light: `upto` is the
+    section it is shown for, and a later section's clue is not drawn yet."""
     s = Svg()
     glow = s.radial("glow", 300, 300, 340, [("0%", BRASS_LIGHT, 0.45), ("100%", BRASS_LIGHT, 0)])
     # ceiling, walls converging on the far door
@@ -118,18 +143,30 @@ def dining_car():
     s.ellipse(100, 624, 30, 8, fill=BRASS, sw=2)
     s.rect(120, 300, 14, 30, fill=SKY_PALE, sw=2, fill_opacity=0.7)
     s.ellipse(60, 470, 20, 7, fill=SNOW, sw=2)
-    with s.clue(2):
-        s.path("M180,690 Q196,676 212,690 Q228,676 244,690 Q234,704 212,696 Q190,704 180,690 Z", fill=INK, sw=2,
-               stroke=LEATHER_DARK)
-        s.path("M186,688 q10,-6 20,2 M218,690 q10,-8 20,-2", stroke=STONE, sw=1.5)
+    # another diner's newspaper, folded on the left table and whole
+    s.poly([(100, 458), (150, 448), (160, 470), (110, 482)], fill=PAPER, sw=3)
+    for k in range(3):
+        s.line(110 + k * 2, 464 + k * 5, 146 + k * 2, 456 + k * 5, stroke=STONE, sw=2)
+    if upto >= 2:
+        with s.clue(2):
+            s.path("M180,690 Q196,676 212,690 Q228,676 244,690 Q234,704 212,696 Q190,704 180,690 Z", fill=INK,
+                   sw=2, stroke=LEATHER_DARK)
+            s.path("M186,688 q10,-6 20,2 M218,690 q10,-8 20,-2", stroke=STONE, sw=1.5)
+    if upto >= 2:
+        # a napkin dropped in the aisle after dinner
+        s.path("M300,610 L334,598 L350,622 L314,636 Z", fill=SNOW, sw=3)
+        s.line(318, 606, 332, 628, stroke=SHADE, sw=2)
     # the cello case standing against the left wall, a jewel case's brass corner caught in its lid
     s.shadow(60, 760, 50, 10)
-    with s.clue(4):
+    with s.clue(4 if upto >= 4 else None):
         s.path("M40,760 Q20,700 38,660 Q30,620 44,590 L48,520 Q60,500 72,520 L76,590 Q92,620 84,660 Q102,700 82,760 Z",
                fill=NIGHT_MID, sw=4)
         s.line(60, 530, 60, 750, stroke=INK, sw=2)
-        s.rect(60, 640, 26, 18, fill=BRASS_LIGHT, sw=3, rx=2)
-        s.line(64, 649, 82, 649, stroke=INK, sw=1.5)
+        if upto >= 4:
+            # the lid stands open a crack round the jewel case's corner, which juts out of it
+            s.poly([(60, 596), (66, 632), (66, 668), (60, 704)], fill=NIGHT_DEEP, stroke=INK, sw=2)
+            s.poly([(62, 638), (98, 632), (100, 656), (64, 662)], fill=BRASS_LIGHT, sw=3)
+            s.line(70, 646, 94, 642, stroke=INK, sw=1.5)
         for y in (600, 700):
             s.rect(52, y, 16, 8, fill=BRASS, sw=2)
     # right table, a newspaper on the seat with two eye holes cut in it
@@ -138,18 +175,28 @@ def dining_car():
     s.ellipse(500, 624, 30, 8, fill=BRASS, sw=2)
     s.rect(440, 540, 160, 50, fill=NIGHT, sw=4, rx=8)
     s.rect(440, 590, 160, 80, fill=NIGHT_DARK, sw=4)
-    with s.clue(3):
+    with s.clue(3 if upto >= 3 else None):
         s.poly([(456, 508), (546, 496), (556, 560), (466, 572)], fill=PAPER, sw=3)
         s.line(501, 502, 511, 566, stroke=SHADE, sw=2)
         for y in (516, 528, 548):
             s.line(470, y + 6, 496, y + 2, stroke=STONE, sw=2)
             s.line(516, y, 540, y - 4, stroke=STONE, sw=2)
-        s.ellipse(482, 536, 7, 6, fill=NIGHT_DARK, stroke=INK, sw=2)
-        s.ellipse(526, 530, 7, 6, fill=NIGHT_DARK, stroke=INK, sw=2)
+        if upto >= 3:
+            s.ellipse(482, 536, 7, 6, fill=NIGHT_DARK, stroke=INK, sw=2)
+            s.ellipse(526, 530, 7, 6, fill=NIGHT_DARK, stroke=INK, sw=2)
+        else:
+            for y in (536, 530):
+                s.line(474, y + 4, 496, y, stroke=STONE, sw=2)
+                s.line(516, y - 6, 540, y - 10, stroke=STONE, sw=2)
     # a coffee cup on the right table
     s.ellipse(540, 470, 22, 7, fill=SNOW, sw=2)
     s.path("M528,470 L530,452 L550,452 L552,470 Z", fill=SNOW, sw=2)
-    return s, {"keys": (324, 352), "moustache": (212, 690), "cello": (72, 648), "newspaper": (505, 534)}
+    spots = {"keys": (324, 352), "moustache": (212, 690), "newspaper": (505, 534), "cello": (72, 648)}
+    return s, {k: v for k, v in list(spots.items())[:upto]}
 
 
+# Each chapter's picture shows everything; sections 1 to 3 are played on the variants "a" to "c".
 SCENES = {"Stage3_1": compartment, "Stage3_2": dining_car}
+for _name, _make in list(SCENES.items()):
+    for _upto, _letter in ((1, "a"), (2, "b"), (3, "c")):
+        SCENES[_name + _letter] = (lambda m, u: lambda: m(u))(_make, _upto)

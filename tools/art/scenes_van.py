@@ -2,14 +2,6 @@
 from draw import *
 
 
-def tag(s, x, y, colour):
-    """A luggage tag hanging from (x, y) on its string: its colour is the station it is bound for."""
-    s.line(x, y, x + 4, y + 10, stroke=INK, sw=2)
-    s.poly([(x - 6, y + 10), (x + 14, y + 10), (x + 18, y + 16), (x + 18, y + 40), (x - 6, y + 40)], fill=colour,
-           sw=2)
-    s.circle(x + 4, y + 16, 2.5, fill=INK, sw=0)
-
-
 def hat_box(s, cx, top, w, h, fill):
     """A round hat box seen a little from above: top ellipse, drum and bottom rim."""
     s.rect(cx - w / 2, top, w, h, fill=fill, sw=0)
@@ -23,8 +15,9 @@ def hat_box(s, cx, top, w, h, fill):
     s.path(f"M{fmt(cx - 18)},{fmt(top)} Q{fmt(cx)},{fmt(top - 26)} {fmt(cx + 18)},{fmt(top)}", stroke=INK, sw=3)
 
 
-def luggage_van():
-    """3.3 The luggage van at night: the porter by his stove, the quiet lady with her birdcage."""
+def luggage_van(upto=4):
+    """3.3 The luggage van at night: Brandt the porter by his stove, Miss Wren with her birdcage.
+    `upto` is the section it is shown for: a later section's clue is not drawn yet."""
     s = Svg()
     glow = s.radial("glow", 300, 120, 380, [("0%", BRASS_LIGHT, 0.5), ("100%", BRASS_LIGHT, 0)])
     fire = s.radial("fire", 80, 560, 120, [("0%", BRASS_LIGHT, 0.55), ("100%", BRASS_LIGHT, 0)])
@@ -52,22 +45,19 @@ def luggage_van():
     for x in (40, 280):
         s.path(f"M{x},272 L{x},300 L{x + 12},272", fill=WOOD_LIGHT, sw=3)
     hat_box(s, 88, 184, 104, 64, SHADE)
-    tag(s, 140, 214, BRASS_LIGHT)
-    # the other box stands on a second, shallower drum: a false bottom, pearls spilling from its seam
-    s.raw('<g id="clue-2">')
-    s.rect(182, 224, 104, 24, fill=STONE_LIGHT, sw=0)
-    s.line(182, 224, 182, 248, sw=3)
-    s.line(286, 224, 286, 248, sw=3)
-    s.path("M182,248 A52,10 0 0 0 286,248", fill=STONE_LIGHT, sw=3)
-    s.rect(226, 242, 16, 8, fill=BRASS, sw=2)
-    hat_box(s, 228, 170, 104, 54, SHADE)
-    s.path("M176,224 A52,12 0 0 0 280,224", stroke=SNOW, sw=3)
-    pearls = [(184, 234), (188, 243), (193, 252), (196, 262), (197, 272), (195, 282), (191, 292), (186, 301),
-              (182, 310)]
-    for x, y in pearls:
-        s.circle(x, y, 4.5, fill=SNOW, stroke=INK, sw=1.5)
-    s.raw('</g>')
-    tag(s, 280, 206, SAGE)
+    if upto >= 3:
+        # the other box stands on a second, shallower drum: a false bottom, its pasted seam still wet
+        with s.clue(3):
+            s.rect(182, 224, 104, 24, fill=STONE_LIGHT, sw=0)
+            s.line(182, 224, 182, 248, sw=3)
+            s.line(286, 224, 286, 248, sw=3)
+            s.path("M182,248 A52,10 0 0 0 286,248", fill=STONE_LIGHT, sw=3)
+            hat_box(s, 228, 170, 104, 54, SHADE)
+            s.path("M180,226 A52,12 0 0 0 284,226", stroke=SNOW, sw=5)
+            s.path("M180,226 A52,12 0 0 0 284,226", stroke=INK, sw=1.5, opacity=0.6)
+            s.circle(270, 238, 6, fill=SNOW, stroke=INK, sw=2)
+    else:
+        hat_box(s, 228, 184, 104, 64, SHADE)
     # the luggage under the shelf: a trunk, a suitcase on it, mail sacks
     s.shadow(110, 572, 100, 10)
     s.rect(20, 430, 190, 140, fill=LEATHER, sw=4, rx=6)
@@ -76,10 +66,8 @@ def luggage_van():
     s.line(20, 470, 210, 470, stroke=LEATHER_DARK, sw=3)
     s.rect(40, 380, 140, 50, fill=NIGHT_MID, sw=3, rx=6)
     s.rect(96, 370, 28, 10, fill="none", stroke=INK, sw=3, rx=4)
-    tag(s, 172, 390, BRASS_LIGHT)
     s.path("M220,570 Q210,500 236,470 Q252,440 276,452 Q300,440 312,478 Q328,520 318,570 Z", fill=SHADE, sw=3)
     s.path("M246,470 q20,-12 44,0", stroke=STONE, sw=2)
-    tag(s, 300, 480, SAGE)
     # crates stacked at the far end behind the lady
     s.rect(470, 330, 120, 110, fill=WOOD_LIGHT, sw=3)
     s.rect(470, 440, 120, 130, fill=WOOD_LIGHT, sw=3)
@@ -108,25 +96,24 @@ def luggage_van():
     s.path("M36,444 Q52,420 68,444", stroke=INK, sw=3)
     s.path("M76,462 L92,446", stroke=INK, sw=4)
     s.path("M90,440 q-6,-12 2,-22 q6,-10 0,-20", stroke=SNOW, sw=2, opacity=0.7)
-    # a paste pot with its brush, paste still white on the bristles
-    s.raw('<g id="clue-3">')
-    s.path("M102,480 L106,446 L142,446 L146,480 Z", fill=STONE, sw=3)
-    s.ellipse(124, 446, 18, 5, fill=SNOW, sw=2)
-    s.line(118, 446, 140, 404, stroke=WOOD, sw=5)
-    s.path("M136,412 L146,398 L152,402 L142,416 Z", fill=SNOW, sw=2)
-    s.path("M106,452 q-2,8 2,14", stroke=SNOW, sw=3)
-    s.raw('</g>')
+    if upto >= 2:
+        # a paste pot keeping warm on the stove, the paste still white on its brush
+        with s.clue(2):
+            s.path("M102,480 L106,446 L142,446 L146,480 Z", fill=STONE, sw=3)
+            s.ellipse(124, 446, 18, 5, fill=SNOW, sw=2)
+            s.line(118, 446, 140, 404, stroke=WOOD, sw=5)
+            s.path("M136,412 L146,398 L152,402 L142,416 Z", fill=SNOW, sw=2)
+            s.path("M106,452 q-2,8 2,14", stroke=SNOW, sw=3)
     # the crate by the porter's stool
     s.rect(262, 652, 72, 78, fill=WOOD, sw=3)
     s.line(262, 678, 334, 678, stroke=LEATHER_DARK, sw=2)
     s.line(262, 704, 334, 704, stroke=LEATHER_DARK, sw=2)
+    if upto >= 2:
+        # his tin mug of tea on the crate, still steaming
+        s.path("M284,652 L286,622 L310,622 L312,652 Z", fill=STONE_LIGHT, sw=3)
+        s.path("M311,630 q12,2 10,12 q-2,6 -10,4", stroke=INK, sw=3)
+        s.path("M296,614 q-4,-8 2,-14", stroke=SNOW, sw=2, opacity=0.7)
     s.raw('<g id="clue-1">')
-    # a cup and saucer from the dining car
-    s.ellipse(298, 650, 26, 8, fill=SNOW, sw=2)
-    s.path("M284,650 L286,626 L310,626 L312,650 Z", fill=SNOW, sw=2)
-    s.path("M311,632 q10,2 8,10 q-2,6 -9,4", stroke=INK, sw=2)
-    s.line(286, 632, 310, 632, stroke=BRASS, sw=2)
-    s.raw('<g id="clue-4">')
     # the porter on his stool, arms folded
     s.shadow(210, 748, 50, 8)
     s.rect(176, 684, 68, 10, fill=WOOD, sw=3)
@@ -137,24 +124,38 @@ def luggage_van():
     s.rect(170, 740, 32, 14, fill=INK, sw=0, rx=5)
     s.rect(218, 740, 32, 14, fill=INK, sw=0, rx=5)
     s.path("M176,690 L182,594 Q210,578 238,594 L244,690 Z", fill=NIGHT, sw=4)
-    s.path("M182,630 Q210,644 238,630 L238,646 Q210,660 182,646 Z", fill=NIGHT_DARK, sw=3)
-    for y in (604, 620, 664):
-        s.circle(210, y, 3.5, fill=BRASS, sw=0)
+    # his arms down at his sides
+    for x in (190, 230):
+        s.line(x, 600, x, 676, stroke=NIGHT_DARK, sw=3)
+    # a row of brass buttons down his coat, the middle one torn off: a tuft of thread in its place
+    for y in (604, 622, 658, 676):
+        s.circle(210, y, 6, fill=BRASS, stroke=INK, sw=2)
+    s.circle(210, 640, 6, fill=NIGHT_MID, stroke=NIGHT_DARK, sw=1.5)
+    s.path("M207,638 q-6,6 -4,13 M213,639 q6,6 3,13", stroke=SHADE, sw=2.5)
     s.circle(210, 562, 20, fill=SHADE, sw=3)
     s.path("M200,566 q4,3 8,0 M212,566 q4,3 8,0", stroke=INK, sw=2)
     s.path("M204,576 q6,3 12,0", stroke=INK, sw=2)
     s.rect(188, 532, 44, 14, fill=NIGHT, sw=3, rx=3)
     s.path("M186,546 L234,546 L240,552 L180,552 Z", fill=INK, sw=0)
     s.rect(204, 535, 12, 8, fill=BRASS, sw=0)
+    s.raw('</g>')
     # his own kit bag at his feet, ready by the door
-    s.shadow(386, 720, 58, 8)
-    s.path("M334,716 Q328,668 352,654 L420,654 Q444,668 438,716 Z", fill=LEATHER, sw=4)
-    s.path("M356,654 Q386,628 416,654", stroke=INK, sw=4)
-    s.line(334, 684, 438, 684, stroke=LEATHER_DARK, sw=3)
-    s.rect(378, 676, 16, 16, fill=BRASS, sw=2)
-    tag(s, 420, 660, SAGE)
-    s.raw('</g>')
-    s.raw('</g>')
+    with s.clue(4 if upto >= 4 else None):
+        s.shadow(386, 720, 58, 8)
+        s.path("M334,716 Q328,668 352,654 L420,654 Q444,668 438,716 Z", fill=LEATHER, sw=4)
+        s.line(334, 684, 438, 684, stroke=LEATHER_DARK, sw=3)
+        if upto >= 4:
+            # its mouth gapes: a lady's long grey hooded cloak stuffed inside, the hood hanging out
+            s.ellipse(386, 656, 34, 8, fill=NIGHT_DEEP, sw=2)
+            s.path("M354,658 Q356,626 384,620 Q414,618 420,646 L418,660 Z", fill=NIGHT_MID, sw=3)
+            s.path("M366,650 q6,-16 18,-22 M394,652 q4,-14 14,-24", stroke=NIGHT_DARK, sw=2)
+            s.circle(386, 640, 5, fill=BRASS_LIGHT, stroke=INK, sw=2)
+            # the hood over the bag's side, its pale lining showing
+            s.path("M358,648 Q326,636 314,670 L308,716 Q326,728 344,716 Q338,690 354,670 Z", fill=NIGHT_MID, sw=3)
+            s.path("M340,708 Q340,676 326,666 Q316,682 318,710 Q328,716 340,708 Z", fill=SKY_PALE, sw=2)
+        else:
+            s.path("M356,654 Q386,628 416,654", stroke=INK, sw=4)
+        s.rect(378, 676, 16, 16, fill=BRASS, sw=2)
     # the quiet lady on her trunk, her birdcage at her feet
     s.shadow(524, 712, 74, 10)
     s.rect(456, 610, 136, 96, fill=LEATHER_DARK, sw=4, rx=6)
@@ -168,7 +169,6 @@ def luggage_van():
     s.path("M506,500 Q510,476 524,476 Q538,476 542,500 Z", fill=INK, sw=0)
     s.path("M506,500 L504,534 M542,500 L544,534", stroke=NIGHT_MID, sw=2, opacity=0.8)
     s.circle(536, 482, 6, fill=SAGE, sw=0)
-    tag(s, 572, 636, BRASS_LIGHT)
     s.shadow(486, 782, 40, 6)
     s.ellipse(486, 776, 34, 8, fill=BRASS, sw=3)
     s.path("M456,776 L456,730 Q456,694 486,690 Q516,694 516,730 L516,776", fill="none", stroke=BRASS, sw=3)
@@ -179,8 +179,10 @@ def luggage_van():
     s.ellipse(490, 760, 8, 6, fill=BRASS_LIGHT, sw=2)
     s.circle(496, 754, 4, fill=BRASS_LIGHT, sw=2)
     s.line(486, 680, 486, 690, stroke=BRASS, sw=3)
-    return s, {"cup": (298, 640), "false_bottom": (230, 238), "paste_pot": (126, 446), "porter": (210, 640),
-               "kit_bag": (386, 686), "lady": (524, 600), "kettle": (52, 462), "plain_hat_box": (88, 222)}
+    spots = {"missing_button": (210, 640), "paste_pot": (126, 446), "false_bottom": (234, 236), "cloak": (386, 640)}
+    return s, {k: v for k, v in list(spots.items())[:upto]}
 
 
-SCENES = {"Stage3_3": luggage_van}
+# The chapter's picture shows everything; sections 1 to 3 are played on the variants "a" to "c".
+SCENES = {"Stage3_3": luggage_van, "Stage3_3a": lambda: luggage_van(1), "Stage3_3b": lambda: luggage_van(2),
+          "Stage3_3c": lambda: luggage_van(3)}
