@@ -88,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
                              ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
                              ClueTap{"ChestBehindTheHut", 1, 3, 3, {470, 742}, Tap::Wrong},
+                             // 2.1.1: the hole in the third row and the book slumped into it, not the same row opposite
+                             ClueTap{"GapInTheThirdRow", 2, 1, 1, {104, 290}, Tap::RightByPointAlone},
+                             ClueTap{"SlumpedBook", 2, 1, 1, {115, 298}, Tap::Right},
+                             ClueTap{"RightBookcaseThirdRow", 2, 1, 1, {490, 290}, Tap::Wrong},
                              // 2.1.2: the charred corner, and the fireplace the hint sends a player to
                              ClueTap{"CharredCorner", 2, 1, 2, {318, 512}, Tap::RightByPointAlone},
                              ClueTap{"FireplaceOpening", 2, 1, 2, {310, 430}, Tap::Right},
@@ -103,6 +107,23 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"WheelTrackAtTheGreenhouse", 2, 2, 3, {175, 515}, Tap::Right},
                              ClueTap{"Wheelbarrow", 2, 2, 3, {120, 710}, Tap::Right},
                              ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
+                             // 2.2.4 (on its own picture): the pot and the leaves the thaw has opened in the snowman
+                             ClueTap{"PotInTheSnowman", 2, 2, 4, {500, 584}, Tap::RightByPointAlone},
+                             ClueTap{"OrchidLeavesInTheSnowman", 2, 2, 4, {480, 550}, Tap::RightByPointAlone},
+                             ClueTap{"KennelForThePot", 2, 2, 4, {390, 460}, Tap::Wrong},
+                             // 2.3.1: the brother's glass on the left of his plate, not a glass on the right
+                             ClueTap{"BrothersGlass", 2, 3, 1, {60, 600}, Tap::RightByPointAlone},
+                             ClueTap{"NiecesGlass", 2, 3, 1, {360, 600}, Tap::Wrong},
+                             // 2.3.2: the open bottle and its cork beside it; the decanter holds only wine
+                             ClueTap{"MedicineBottle", 2, 3, 2, {530, 210}, Tap::RightByPointAlone},
+                             ClueTap{"CorkBesideTheBottle", 2, 3, 2, {572, 231}, Tap::Right},
+                             ClueTap{"Decanter", 2, 3, 2, {464, 214}, Tap::Wrong},
+                             // 2.3.4 (on its own picture): the right-hand place laid fork right, knife left, anywhere on it
+                             ClueTap{"SwappedPlate", 2, 3, 4, {480, 670}, Tap::RightByPointAlone},
+                             ClueTap{"ForkOnTheRight", 2, 3, 4, {538, 640}, Tap::Right},
+                             ClueTap{"KnifeOnTheLeft", 2, 3, 4, {422, 650}, Tap::Right},
+                             ClueTap{"NiecesPlace", 2, 3, 4, {300, 670}, Tap::Wrong},
+                             ClueTap{"BrothersPlace", 2, 3, 4, {120, 670}, Tap::Wrong},
                              // 2.4.1: the scrawled sheets in the greatcoat's pocket, not the paper on the table beside it
                              ClueTap{"ScrawledSheets", 2, 4, 1, {573, 304}, Tap::RightByPointAlone},
                              ClueTap{"GreatcoatPocket", 2, 4, 1, {571, 336}, Tap::RightByPointAlone},
