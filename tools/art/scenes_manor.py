@@ -61,10 +61,10 @@ def library():
     s.path("M30,730 L40,560 Q50,520 120,520 Q190,520 200,560 L210,730 Z", fill=LEATHER, sw=4)
     s.rect(20, 600, 40, 130, fill=LEATHER_DARK, sw=4, rx=14)
     s.rect(180, 600, 40, 130, fill=LEATHER_DARK, sw=4, rx=14)
-    s.rect(56, 640, 128, 40, fill=LEATHER, sw=3, rx=10)
     for x in (60, 120, 180):
         s.circle(x, 560, 3, fill=BRASS, sw=0)
-    with s.clue(4):
+    with s.clue(4):  # the spectacles and the seat they lie on
+        s.rect(56, 640, 128, 40, fill=LEATHER, sw=3, rx=10)
         s.circle(104, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
         s.circle(138, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
         s.path("M116,652 q5,-6 10,0", stroke=INK, sw=3)
@@ -253,13 +253,13 @@ def dinner(glass_taken=False):
         s.ellipse(586, 231, 4, 9, fill=BRASS, stroke=INK, sw=2)
     # a potted palm, a pair of white gloves pushed into its soil
     s.path("M40,420 L52,340 L128,340 L140,420 Z", fill=BRASS, sw=4)
-    s.ellipse(90, 340, 40, 8, fill=LEATHER_DARK, sw=3)
     for a in (-60, -30, 0, 30, 60):
         x2 = 90 + math.sin(math.radians(a)) * 90
         y2 = 330 - math.cos(math.radians(a)) * 110
         s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE_DARK, sw=8)
         s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE, sw=3)
-    with s.clue(3):
+    with s.clue(3):  # the palm's soil and the gloves pushed into it
+        s.ellipse(90, 340, 40, 8, fill=LEATHER_DARK, sw=3)
         s.path("M70,340 L64,314 Q62,304 70,306 L74,318 L76,302 Q80,296 84,302 L84,318 L90,306 Q96,304 94,312 "
                "L92,340 Z", fill=PAPER, sw=2)
         s.path("M92,340 L104,316 Q110,310 114,316 L110,340 Z", fill=PAPER, sw=2)
