@@ -122,6 +122,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"LeftBoot", 1, 4, 4, {444, 650}, Tap::Right},
                              ClueTap{"ClayOnTheMat", 1, 4, 4, {414, 744}, Tap::Right},
                              ClueTap{"StrongboxForTheBoots", 1, 4, 4, {300, 680}, Tap::Wrong},
+                             // 2.1.1: the hole in the third row and the book slumped into it, not the same row opposite
+                             ClueTap{"GapInTheThirdRow", 2, 1, 1, {104, 290}, Tap::RightByPointAlone},
+                             ClueTap{"SlumpedBook", 2, 1, 1, {115, 298}, Tap::Right},
+                             ClueTap{"RightBookcaseThirdRow", 2, 1, 1, {490, 290}, Tap::Wrong},
                              // 2.1.2: the charred corner, and the fireplace the hint sends a player to
                              ClueTap{"CharredCorner", 2, 1, 2, {318, 512}, Tap::RightByPointAlone},
                              ClueTap{"FireplaceOpening", 2, 1, 2, {310, 430}, Tap::Right},
@@ -129,6 +133,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"Inkwell", 2, 1, 3, {480, 593}, Tap::RightByPointAlone},
                              ClueTap{"BlotsOnTheBlotter", 2, 1, 3, {420, 618}, Tap::RightByPointAlone},
                              ClueTap{"BlotterLeftEnd", 2, 1, 3, {384, 616}, Tap::Right},
+                             // 2.1.4: the spectacles and the armchair's seat they lie on
+                             ClueTap{"SpectaclesOnTheSeat", 2, 1, 4, {121, 654}, Tap::RightByPointAlone},
+                             ClueTap{"ArmchairSeat", 2, 1, 4, {70, 670}, Tap::Right},
+                             ClueTap{"ArmchairBack", 2, 1, 4, {120, 540}, Tap::Wrong},
                              // 2.2.1: the empty slot in the frame and the pane leant against the wall
                              ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
                              ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
@@ -137,13 +145,37 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"WheelTrackAtTheGreenhouse", 2, 2, 3, {175, 515}, Tap::Right},
                              ClueTap{"Wheelbarrow", 2, 2, 3, {120, 710}, Tap::Right},
                              ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
+                             // 2.2.4 (on its own picture): the pot and the leaves the thaw has opened in the snowman
+                             ClueTap{"PotInTheSnowman", 2, 2, 4, {500, 584}, Tap::RightByPointAlone},
+                             ClueTap{"OrchidLeavesInTheSnowman", 2, 2, 4, {480, 550}, Tap::RightByPointAlone},
+                             ClueTap{"KennelForThePot", 2, 2, 4, {390, 460}, Tap::Wrong},
+                             ClueTap{"SnowmansMiddleRim", 2, 2, 4, {552, 584}, Tap::Right},
+                             // 2.3.1: the brother's glass on the left of his plate, not a glass on the right
+                             ClueTap{"BrothersGlass", 2, 3, 1, {60, 600}, Tap::RightByPointAlone},
+                             ClueTap{"NiecesGlass", 2, 3, 1, {360, 600}, Tap::Wrong},
+                             // 2.3.2: the open bottle and its cork beside it; the decanter holds only wine
+                             ClueTap{"MedicineBottle", 2, 3, 2, {530, 210}, Tap::RightByPointAlone},
+                             ClueTap{"CorkBesideTheBottle", 2, 3, 2, {572, 231}, Tap::Right},
+                             ClueTap{"Decanter", 2, 3, 2, {464, 214}, Tap::Wrong},
+                             // 2.3.3: the gloves and the palm's soil they are pushed into
+                             ClueTap{"Gloves", 2, 3, 3, {84, 322}, Tap::RightByPointAlone},
+                             ClueTap{"PalmSoil", 2, 3, 3, {124, 344}, Tap::RightByPointAlone},
+                             ClueTap{"PalmFronds", 2, 3, 3, {160, 250}, Tap::Wrong},
+                             // 2.3.4 (on its own picture): the right-hand place laid fork right, knife left, anywhere on it
+                             ClueTap{"SwappedPlate", 2, 3, 4, {480, 670}, Tap::RightByPointAlone},
+                             ClueTap{"ForkOnTheRight", 2, 3, 4, {538, 640}, Tap::Right},
+                             ClueTap{"KnifeOnTheLeft", 2, 3, 4, {422, 650}, Tap::Right},
+                             ClueTap{"NiecesPlace", 2, 3, 4, {300, 670}, Tap::Wrong},
+                             ClueTap{"BrothersPlace", 2, 3, 4, {120, 670}, Tap::Wrong},
                              // 2.4.1: the scrawled sheets in the greatcoat's pocket, not the paper on the table beside it
                              ClueTap{"ScrawledSheets", 2, 4, 1, {573, 304}, Tap::RightByPointAlone},
                              ClueTap{"GreatcoatPocket", 2, 4, 1, {571, 336}, Tap::RightByPointAlone},
+                             ClueTap{"GreatcoatPocketCorner", 2, 4, 1, {596, 350}, Tap::Right},
                              ClueTap{"MorningPaperOnTheTable", 2, 4, 1, {524, 388}, Tap::Wrong},
                              // 2.4.2: the bloom under the hatbox's lid; the flowers in the vase stand in plain sight
                              ClueTap{"BloomUnderTheLid", 2, 4, 2, {72, 318}, Tap::RightByPointAlone},
                              ClueTap{"Hatbox", 2, 4, 2, {84, 376}, Tap::RightByPointAlone},
+                             ClueTap{"HatboxBottom", 2, 4, 2, {84, 404}, Tap::Right},
                              ClueTap{"FlowersInTheVase", 2, 4, 2, {452, 310}, Tap::Wrong},
                              // 2.4.3: the trench dug from the steps to the drift, not this morning's sledge tracks
                              ClueTap{"TrenchFromTheSteps", 2, 4, 3, {260, 520}, Tap::RightByPointAlone},

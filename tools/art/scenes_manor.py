@@ -19,13 +19,17 @@ def library():
     for x0 in (16, 404):
         s.rect(x0, 40, 180, 500, fill=WOOD, sw=4)
         for k, y in enumerate(range(60, 520, 92)):
-            gaps = (4,) if (x0 == 16 and k == 2) else ()
+            # where the will's book was, two books are gone and the next has slumped into the hole
+            gaps = (4, 5, 6) if (x0 == 16 and k == 2) else ()
             with s.clue(1 if gaps else None):  # the shelf's back, where it shows through the gap
                 s.rect(x0 + 10, y, 160, 80, fill=LEATHER_DARK, sw=2)
+                if gaps:
+                    s.rect(121, y + 12, 17, 68, fill=colours[(k + 6) % len(colours)], stroke=INK, sw=2,
+                           transform=f"rotate(-28 138 {y + 80})")
+                    s.line(123, y + 20, 136, y + 20, stroke=BRASS_LIGHT, sw=1.5,
+                           transform=f"rotate(-28 138 {y + 80})")
             book_row(s, x0 + 12, y + 6, 156, 74, colours[k:] + colours[:k], gaps=gaps)
             s.rect(x0 + 8, y + 80, 164, 8, fill=WOOD_LIGHT, sw=2)
-    # dust on the shelf where the gap is: a clean oblong
-    s.rect(86, 322, 22, 6, fill=WOOD_LIGHT, sw=0)
     # the library ladder
     s.line(178, 60, 214, 540, stroke=WOOD_LIGHT, sw=6)
     s.line(204, 60, 240, 540, stroke=WOOD_LIGHT, sw=6)
@@ -57,10 +61,10 @@ def library():
     s.path("M30,730 L40,560 Q50,520 120,520 Q190,520 200,560 L210,730 Z", fill=LEATHER, sw=4)
     s.rect(20, 600, 40, 130, fill=LEATHER_DARK, sw=4, rx=14)
     s.rect(180, 600, 40, 130, fill=LEATHER_DARK, sw=4, rx=14)
-    s.rect(56, 640, 128, 40, fill=LEATHER, sw=3, rx=10)
     for x in (60, 120, 180):
         s.circle(x, 560, 3, fill=BRASS, sw=0)
-    with s.clue(4):
+    with s.clue(4):  # the spectacles and the seat they lie on
+        s.rect(56, 640, 128, 40, fill=LEATHER, sw=3, rx=10)
         s.circle(104, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
         s.circle(138, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
         s.path("M116,652 q5,-6 10,0", stroke=INK, sw=3)
@@ -88,14 +92,24 @@ def library():
     s.path("M526,544 L586,544 L570,510 L542,510 Z", fill=SAGE, sw=3)
     s.ellipse(556, 602, 20, 5, fill=BRASS, sw=2)
     # the window between the cases, snow falling outside
-    return s, {"gap": (100, 290), "fireplace": (318, 510), "inkwell": (470, 596), "spectacles": (121, 654)}
+    return s, {"gap": (104, 290), "fireplace": (318, 510), "inkwell": (470, 596), "spectacles": (121, 654)}
 
 
-def garden():
-    """2.2 The frozen garden, the morning the prize orchid left the greenhouse."""
+def garden(noon=False):
+    """2.2 The frozen garden, the morning the prize orchid left the greenhouse. At noon (the last
+    puzzle's picture) the sun is out and the thaw opens the snowman; before it he stands whole."""
     s = Svg()
-    sky = s.linear("sky", [("0%", SKY_PALE), ("100%", PAPER)])
+    if noon:
+        sky = s.linear("sky", [("0%", BRASS_LIGHT), ("100%", PAPER)])
+    else:
+        sky = s.linear("sky", [("0%", SKY_PALE), ("100%", PAPER)])
     s.rect(0, 0, 600, 380, fill=sky, sw=0)
+    if noon:
+        s.circle(230, 70, 34, fill=PAPER, stroke=BRASS, sw=4)
+        for k in range(12):
+            a = math.radians(k * 30)
+            s.line(230 + math.cos(a) * 44, 70 + math.sin(a) * 44, 230 + math.cos(a) * 58, 70 + math.sin(a) * 58,
+                   stroke=BRASS, sw=3)
     # the manor far off, trees and the hedge
     s.rect(330, 150, 250, 170, fill=STONE_LIGHT, sw=3)
     s.poly([(318, 154), (455, 90), (592, 154)], fill=NIGHT_MID, sw=3)
@@ -169,13 +183,24 @@ def garden():
         s.line(80, 730, 76, 760, stroke=WOOD, sw=5)
     # the snowman, a flowerpot and its leaves showing through his middle
     s.shadow(500, 770, 80, 12)
+    if noon:
+        # meltwater round his foot
+        s.ellipse(500, 772, 96, 14, fill=SKY_PALE, stroke=STONE, sw=2, opacity=0.8)
     s.circle(500, 700, 72, fill=SNOW, sw=4)
     s.circle(500, 580, 54, fill=SNOW, sw=4)
     s.circle(500, 486, 40, fill=SNOW, sw=4)
-    with s.clue(4):
-        s.path("M470,600 L476,566 L524,566 L530,600 Q500,608 470,600 Z", fill=BRASS, sw=3)
-        s.ellipse(500, 566, 26, 6, fill=WOOD, sw=2)
-        s.path("M496,566 q-24,-16 -30,-30 q20,4 30,26 q6,-26 26,-32 q-4,20 -22,36", fill=SAGE, sw=2)
+    if noon:
+        with s.clue(4):  # the thaw has opened his middle: the pot and the orchid's leaves inside
+            s.path("M456,600 Q452,556 478,542 Q500,534 522,542 Q548,556 544,600 Q500,616 456,600 Z",
+                   fill=SHADE, stroke=STONE, sw=3)
+            s.path("M466,612 L474,566 L526,566 L534,612 Q500,622 466,612 Z", fill=BRASS, sw=3)
+            s.line(470, 586, 530, 586, stroke=WOOD, sw=2)
+            s.ellipse(500, 566, 26, 6, fill=WOOD, sw=2)
+            s.path("M494,566 q-30,-18 -38,-40 q26,6 38,34 Z", fill=SAGE, stroke=INK, sw=2)
+            s.path("M502,566 q8,-30 32,-40 q-4,24 -28,42 Z", fill=SAGE, stroke=INK, sw=2)
+            s.path("M498,566 q0,-22 4,-34", stroke=SAGE_DARK, sw=3)
+        for dx, dy in ((-40, 640), (36, 628), (-20, 760)):
+            s.line(500 + dx, dy, 500 + dx, dy + 14, stroke=SKY_PALE, sw=3)
     s.circle(488, 478, 4, fill=INK, sw=0)
     s.circle(512, 478, 4, fill=INK, sw=0)
     s.path("M500,488 L524,494 L500,496 Z", fill=BRASS, sw=1.5)
@@ -186,11 +211,16 @@ def garden():
     s.line(554, 600, 596, 556, stroke=LEATHER_DARK, sw=4)
     s.circle(500, 680, 5, fill=INK, sw=0)
     s.circle(500, 710, 5, fill=INK, sw=0)
-    return s, {"pane": (286, 440), "bone": (385, 526), "track": (300, 624), "pot": (500, 584)}
+    spots = {"pane": (286, 440), "bone": (385, 526), "track": (300, 624)}
+    if noon:
+        spots = {"pot": (500, 584)}
+    return s, spots
 
 
-def dinner():
-    """2.3 The dinner at which the old man's brother was taken ill."""
+def dinner(glass_taken=False):
+    """2.3 The dinner at which the old man's brother was taken ill. Three sat at the near side of
+    the table: the brother on the left, the niece, the nephew. In the last puzzle's picture the
+    brother's glass has gone to the doctor, so it cannot pass for a left-hander's place."""
     s = Svg()
     glow = s.radial("glow", 300, 150, 360, [("0%", BRASS_LIGHT, 0.5), ("100%", BRASS_LIGHT, 0)])
     wallpaper(s, 0, 0, 600, 420, base=LEATHER, stripe=LEATHER_DARK, step=44)
@@ -212,20 +242,24 @@ def dinner():
         s.rect(x, 270, 64, 84, fill=LEATHER, sw=2, rx=4)
     s.path("M446,240 L446,206 Q446,190 458,186 L458,170 L470,170 L470,186 Q482,190 482,206 L482,240 Z",
            fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.7)
-    with s.clue(2):
-        s.rect(520, 194, 30, 46, fill=LEATHER, sw=3, rx=4)
-        s.rect(528, 180, 14, 16, fill=LEATHER, sw=3)
-        s.rect(526, 208, 18, 20, fill=PAPER, sw=2)
-    s.rect(558, 228, 16, 12, fill=BRASS_LIGHT, sw=2, rx=3)
+    with s.clue(2):  # the medicine bottle standing open, its cork lying beside it
+        s.rect(508, 176, 44, 64, fill=LEATHER, sw=4, rx=6)
+        s.rect(520, 156, 20, 22, fill=LEATHER, sw=3)
+        s.ellipse(530, 156, 10, 4, fill=INK, sw=2)
+        s.rect(514, 194, 32, 28, fill=PAPER, sw=2)
+        s.line(520, 204, 540, 204, stroke=INK, sw=2)
+        s.line(520, 212, 536, 212, stroke=INK, sw=2)
+        s.rect(556, 222, 30, 18, fill=BRASS_LIGHT, sw=3, rx=4)
+        s.ellipse(586, 231, 4, 9, fill=BRASS, stroke=INK, sw=2)
     # a potted palm, a pair of white gloves pushed into its soil
     s.path("M40,420 L52,340 L128,340 L140,420 Z", fill=BRASS, sw=4)
-    s.ellipse(90, 340, 40, 8, fill=LEATHER_DARK, sw=3)
     for a in (-60, -30, 0, 30, 60):
         x2 = 90 + math.sin(math.radians(a)) * 90
         y2 = 330 - math.cos(math.radians(a)) * 110
         s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE_DARK, sw=8)
         s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE, sw=3)
-    with s.clue(3):
+    with s.clue(3):  # the palm's soil and the gloves pushed into it
+        s.ellipse(90, 340, 40, 8, fill=LEATHER_DARK, sw=3)
         s.path("M70,340 L64,314 Q62,304 70,306 L74,318 L76,302 Q80,296 84,302 L84,318 L90,306 Q96,304 94,312 "
                "L92,340 Z", fill=PAPER, sw=2)
         s.path("M92,340 L104,316 Q110,310 114,316 L110,340 Z", fill=PAPER, sw=2)
@@ -237,16 +271,9 @@ def dinner():
     for x in (240, 270, 300, 330, 360):
         s.rect(x - 3, 52, 6, 18, fill=PAPER, sw=1.5)
         s.circle(x, 46, 4, fill=BRASS_LIGHT, sw=0)
-    # the table in perspective, with five places
-    s.poly([(130, 440), (470, 440), (570, 720), (30, 720)], fill=PAPER, sw=4)
-    s.rect(30, 720, 540, 30, fill=SHADE, sw=4)
-    for x in (190, 300, 410):
-        s.rect(x - 26, 386, 52, 54, fill=WOOD, sw=3, rx=8)
-    for x, y in ((190, 470), (300, 470), (410, 470)):
-        s.ellipse(x, y, 34, 12, fill=SNOW, sw=2)
-        s.line(x - 44, y - 6, x - 44, y + 8, sw=2)
-        s.line(x + 44, y - 6, x + 44, y + 8, sw=2)
-        s.rect(x + 44, y - 26, 10, 16, fill=SKY_PALE, sw=1.5, fill_opacity=0.8)
+    # the table in perspective, laid on the near side for three
+    s.poly([(110, 440), (490, 440), (590, 720), (10, 720)], fill=PAPER, sw=4)
+    s.rect(10, 720, 580, 30, fill=SHADE, sw=4)
     # candelabra
     s.rect(294, 520, 12, 60, fill=BRASS, sw=2)
     s.path("M264,540 Q300,566 336,540", stroke=BRASS, sw=4)
@@ -254,31 +281,39 @@ def dinner():
         s.rect(x - 4, 510 if x == 300 else 520, 8, 22, fill=PAPER, sw=1.5)
     s.ellipse(300, 584, 26, 7, fill=BRASS, sw=2)
 
-    def place(cx, cy, swapped=False, glass_left=False, setting_clue=None, glass_clue=None):
+    def place(cx, cy, swapped=False, glass_left=False, glass=True, setting_clue=None, glass_clue=None):
         with s.clue(setting_clue):
-            s.ellipse(cx, cy, 64, 24, fill=SNOW, sw=3)
-            s.ellipse(cx, cy, 42, 15, fill="none", stroke=SHADE, sw=2)
-            left, right = cx - 82, cx + 82
+            s.ellipse(cx, cy, 46, 18, fill=SNOW, sw=3)
+            s.ellipse(cx, cy, 30, 11, fill="none", stroke=SHADE, sw=2)
+            left, right = cx - 60, cx + 60
             fork_x, knife_x = (right, left) if swapped else (left, right)
-            s.line(fork_x, cy - 26, fork_x, cy + 26, stroke=STONE, sw=4)
-            for d in (-5, 0, 5):
-                s.line(fork_x + d, cy - 26, fork_x + d, cy - 40, stroke=STONE, sw=2)
-            s.path(f"M{knife_x},{cy+26} L{knife_x},{cy-34} Q{knife_x+8},{cy-24} {knife_x+5},{cy-4}", fill=STONE_LIGHT,
+            s.line(fork_x, cy - 20, fork_x, cy + 28, stroke=STONE, sw=5)
+            s.path(f"M{fork_x-8},{cy-42} L{fork_x-8},{cy-24} Q{fork_x},{cy-16} {fork_x+8},{cy-24} L{fork_x+8},{cy-42}",
                    stroke=STONE, sw=3)
-        gx = cx - 108 if glass_left else cx + 108
+            s.line(fork_x, cy - 22, fork_x, cy - 42, stroke=STONE, sw=3)
+            s.path(f"M{knife_x-3},{cy+28} L{knife_x-3},{cy-40} Q{knife_x+9},{cy-30} {knife_x+6},{cy-2} L{knife_x-3},{cy-2}",
+                   fill=STONE_LIGHT, stroke=STONE, sw=3)
+        if not glass:
+            return
+        # the glass stands above the knife's tip, as the butler lays it
+        gx, gy = (cx - 60 if glass_left else cx + 60), cy - 32
         with s.clue(glass_clue):
-            s.path(f"M{gx-14},{cy-70} L{gx+14},{cy-70} L{gx+10},{cy-40} Q{gx},{cy-30} {gx-10},{cy-40} Z", fill=SKY_PALE,
+            s.path(f"M{gx-14},{gy-70} L{gx+14},{gy-70} L{gx+10},{gy-40} Q{gx},{gy-30} {gx-10},{gy-40} Z", fill=SKY_PALE,
                    stroke=INK, sw=3, fill_opacity=0.8)
-            s.path(f"M{gx-11},{cy-60} L{gx+11},{cy-60} L{gx+9},{cy-42} Q{gx},{cy-34} {gx-9},{cy-42} Z", fill=LEATHER,
+            s.path(f"M{gx-11},{gy-60} L{gx+11},{gy-60} L{gx+9},{gy-42} Q{gx},{gy-34} {gx-9},{gy-42} Z", fill=LEATHER,
                    sw=0)
-            s.line(gx, cy - 34, gx, cy - 16, sw=3)
-            s.ellipse(gx, cy - 14, 10, 3, fill=SKY_PALE, sw=2)
+            s.line(gx, gy - 34, gx, gy - 16, sw=3)
+            s.ellipse(gx, gy - 14, 10, 3, fill=SKY_PALE, sw=2)
 
-    place(180, 650, glass_left=True, glass_clue=1)   # the host's place
-    place(420, 650, swapped=True, setting_clue=4)    # the guest who eats left-handed
-    for x in (180, 420):
-        s.rect(x - 60, 752, 120, 48, fill=WOOD, sw=4, rx=10)
-    return s, {"glass": (72, 612), "bottle": (535, 214), "gloves": (84, 322), "cutlery": (420, 640)}
+    place(120, 670, glass_left=True, glass=not glass_taken, glass_clue=None if glass_taken else 1)  # the brother
+    place(300, 670)                                                                            # the niece
+    place(480, 670, swapped=True, setting_clue=4 if glass_taken else None)                     # the nephew
+    for x in (120, 300, 480):
+        s.rect(x - 50, 752, 100, 48, fill=WOOD, sw=4, rx=10)
+    if glass_taken:
+        return s, {"cutlery": (480, 660)}
+    return s, {"glass": (60, 600), "bottle": (530, 200), "gloves": (84, 322)}
 
 
-SCENES = {"Stage2_1": library, "Stage2_2": garden, "Stage2_3": dinner}
+SCENES = {"Stage2_1": library, "Stage2_2": garden, "Stage2_2b": lambda: garden(noon=True), "Stage2_3": dinner,
+          "Stage2_3b": lambda: dinner(glass_taken=True)}

@@ -114,9 +114,9 @@ def hall():
         for ly in (292, 304):
             s.path(f"M{ox+5},{ly+i} q5,-8 9,0 t9,0 q4,-4 10,2", stroke=INK, sw=1.5,
                    transform=f"rotate({rot} {ox + 19} 308)")
-    s.raw("</g>")
-    s.rect(544, 318, 54, 34, fill=NIGHT, sw=2, rx=3)
+    s.rect(544, 318, 54, 34, fill=NIGHT, sw=2, rx=3)  # the pocket they stick out of
     s.line(546, 324, 596, 324, stroke=SHADE, sw=1.5)
+    s.raw("</g>")
 
     # the hall table right of the door: flowers in a vase and the morning paper
     s.shadow(488, 562, 80, 8)
@@ -151,12 +151,12 @@ def hall():
         s.rect(bx - 2, 432, 14, 10, fill=BRASS, sw=1.5)
     s.path("M70,406 L70,394 Q84,386 98,394 L98,406", stroke=INK, sw=4)
     # the hatbox's lid sits crooked: leaves and a pale bloom show under it
+    s.raw('<g id="clue-2">')
     s.rect(46, 350, 76, 50, fill=BRASS_LIGHT, sw=0)
     s.line(46, 350, 46, 400, sw=3)
     s.line(122, 350, 122, 400, sw=3)
     s.ellipse(84, 400, 38, 8, fill=BRASS_LIGHT, sw=3)
     s.rect(48, 352, 72, 46, fill=BRASS_LIGHT, sw=0)
-    s.raw('<g id="clue-2">')
     s.ellipse(84, 350, 38, 8, fill=LEATHER_DARK, sw=3)
     s.path("M60,350 q-16,-20 -12,-40 q16,14 18,38 Z", fill=SAGE, stroke=INK, sw=2)
     s.path("M78,348 q4,-26 22,-36 q0,22 -16,36 Z", fill=SAGE, stroke=INK, sw=2)
