@@ -22,9 +22,9 @@ VELMORA_CLANG_OPTIONS=(-DCMAKE_CXX_COMPILER="$VELMORA_FUZZ_CXX" -DCMAKE_BUILD_TY
 # The ThreadSanitizer tree (build-tsan/) of ./test, its drawing tests only: -O1 and line tables,
 # which its reports' stacks need, compile in half the time of -O2 and full debug information.
 VELMORA_TSAN_OPTIONS=(-DVELMORA_TESTS=ON -DVELMORA_TSAN=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
-# Both sanitizer trees compile the engine and the game as unity builds, eight files to a unit: a
-# quarter of the compiling of one file at a time. The front end, the tests' own sources, build/
-# and the browser build stay one file at a time (CMakeLists.txt).
+# Both sanitizer trees compile the engine and the game as unity builds, eight files to a unit (the
+# game's files then compile in a quarter of the time, the engine's in 70 %). The front end, the
+# tests' own sources, build/ and the browser build stay one file at a time (CMakeLists.txt).
 VELMORA_CLANG_OPTIONS+=(-DCMAKE_UNITY_BUILD=ON)
 VELMORA_TSAN_OPTIONS+=(-DCMAKE_UNITY_BUILD=ON)
 
