@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 // Frames of 1/60 s do not add up to whole seconds exactly; a deadline this close counts as
 // reached, so that 300 such frames make the 5 s of a video.
-constexpr double kSlack = 1e-6;
+constexpr double kClockSlack = 1e-6;
 
 const std::string* TextArg(const std::vector<HostArg>& args) {
     return args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
@@ -87,14 +87,14 @@ void DesktopHost::Call(std::string_view method, std::vector<HostArg> args) {
 }
 
 void DesktopHost::FrameDone() {
-    if (videoEnd_ && now() >= *videoEnd_ - kSlack) {
+    if (videoEnd_ && now() >= *videoEnd_ - kClockSlack) {
         videoEnd_.reset();
         if (rewards_)
             SendMessage(receiver_, "TestBackCall");
         else if (Log* l = log())
             l->Info("the rewarded video ended; rewards are off, so nothing is granted");
     }
-    if (!toast_.empty() && now() >= toastEnd_ - kSlack) toast_.clear();
+    if (!toast_.empty() && now() >= toastEnd_ - kClockSlack) toast_.clear();
 }
 
 std::optional<double> DesktopHost::NextDeadline() const {
@@ -104,7 +104,7 @@ std::optional<double> DesktopHost::NextDeadline() const {
 }
 
 std::optional<std::string> DesktopHost::toast() const {
-    if (toast_.empty() || now() >= toastEnd_ - kSlack) return std::nullopt;
+    if (toast_.empty() || now() >= toastEnd_ - kClockSlack) return std::nullopt;
     return toast_;
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 // Frame durations add up in floating point; a tween of exactly n frames ends in the n-th.
-constexpr double kSlack = 1e-5;
+constexpr double kTweenSlack = 1e-5;
 
 Tweens& TweensOf(const Component& c) { return c.engine().tweens(); }
 Tweens& TweensOf(const Node& n) { return n.scene().engine().tweens(); }
@@ -150,7 +150,7 @@ void Tweens::Tick() {
             continue;
         }
         const double elapsed = now - e->start;
-        const bool done = elapsed + kSlack >= e->duration;
+        const bool done = elapsed + kTweenSlack >= e->duration;
         const float t = done || e->duration <= 0 ? 1.f : static_cast<float>(elapsed / e->duration);
         const float k = EaseValue(e->ease, t);
         Value v;
