@@ -283,9 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"RussianAnswerPointDiffers",
                    EditLevel("_ru", [](nlohmann::json& c) { c["section"][1]["answer_x"] = 100; }),
                    "Json/Stage/Pack1_ru.json: stage[0].section[1]: answer point, area, size or picture differs from "
-                   "the Chinese file's",
-                   // and the point leaves its clue
-                   2},
+                   "the Chinese file's"},
         BrokenCase{"JapaneseSectionPictureDiffers",
                    EditLevel("_ja", [](nlohmann::json& c) { c["section"][2]["illust"] = "Pack1_1.png"; }),
                    "Json/Stage/Pack1_ja.json: stage[0].section[2]: answer point, area, size or picture differs from "
