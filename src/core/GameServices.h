@@ -26,6 +26,7 @@ class UIGameManager;
 struct SceneResume {
     Position position;
     std::vector<PanelName> shown;
+    std::optional<engine::Vec2> mark;  // set on the puzzle picture and not yet answered with
 };
 
 // What the game's components share, one set per engine (the engine keeps it, so it outlives

@@ -89,8 +89,8 @@ void UIGameManager::Init() {
     levels_.Load(game().data, engine().resources(), engine().log(), game().texts.language);
 }
 
-void UIGameManager::ReloadKeepingPlace() {
-    SceneResume resume{progress_.CurrentPosition(), {}};
+void UIGameManager::ReloadKeepingPlace(std::optional<engine::Vec2> mark) {
+    SceneResume resume{progress_.CurrentPosition(), {}, mark};
     if (panels_.panelList)
         for (const auto& [name, panel] : *panels_.panelList)
             if (name != PanelName::StartImage && panels_.IsShown(name)) resume.shown.push_back(name);
@@ -110,6 +110,7 @@ void UIGameManager::ResumePlace() {
     }
     for (PanelName name : resume.shown)
         if (panels_.FindPanel(name)) panels_.OpenPanel(name);
+    if (resume.mark) events().markKept.Emit(*resume.mark);
 }
 
 void UIGameManager::MarkReviewAsked() {

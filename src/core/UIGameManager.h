@@ -61,7 +61,7 @@ public:
     void Init();
     // Reloads the scene in the interface language now stored, the player kept where they
     // are: on the same puzzle, with the same screens open (a judgement under way is lost).
-    void ReloadKeepingPlace();
+    void ReloadKeepingPlace(std::optional<engine::Vec2> mark = std::nullopt);
 
     // Published for layouts, scripts and the host.
     void Save();

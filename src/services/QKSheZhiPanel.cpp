@@ -99,7 +99,8 @@ void QKSheZhiPanel::ChangeLanguage(const char* interfaceLanguage, const char* co
     engine::Prefs& prefs = engine().prefs();
     prefs.SetString(PersonData::interfaceLanguage, interfaceLanguage);
     prefs.SetString(PersonData::contentLanguage, code);
-    manager().ReloadKeepingPlace();
+    const MarkedPicture* picture = _GameIamge.get();
+    manager().ReloadKeepingPlace(picture ? picture->Mark() : std::nullopt);
 }
 
 // The screen stays up, so the player sees the switch turn and can turn it back.

@@ -11,6 +11,7 @@
 #include "core/TextScripts.h"
 #include "unit/game/GameHarness.h"
 #include "navigation/GameTitleText.h"
+#include "play/QKYouXiImage.h"
 #include "services/QKSheZhiPanel.h"
 
 namespace velmora::testing {
@@ -55,6 +56,7 @@ const std::string kExplanation = "Canvas/SolvePanel/ShowText/Viewport/Content/Te
 const std::string kIntro = "Canvas/StageStrart/ShowText/Content";
 const std::string kDiary = "Canvas/LogPanel/bg/ShowTextBG/Diary Scroll View/Viewport/Content";
 const std::string kSettings = "Canvas/ConfigPanel";
+const std::string kPicture = "Canvas/GamePanel/UI/GameImageMask/GameImage";
 
 std::string Diary(Game& game) {
     std::string out;
@@ -138,8 +140,13 @@ TEST(Languages, ASwitchKeepsThePuzzleAndTheScreenAndShowsTheNewTexts) {
             UIGameManager& before = game.manager();
             before.progress().SetCurrentSectionId(3);
             before.panels().OpenPanel(PanelName::GamePanel);
-            if (screen == PanelName::LogPanel) before.panels().OpenPanel(PanelName::LogPanel);
             game.Frames(90);
+            // On the game screen the player has set a mark and not yet answered.
+            if (screen == PanelName::GamePanel) TapAt(game, kPicture, {40, -60});
+            if (screen == PanelName::LogPanel) before.panels().OpenPanel(PanelName::LogPanel);
+            game.Frames(60);
+            const engine::Vec2 mark = At(game, kPicture + "/RedPoint").rect().position();
+            ASSERT_EQ(At(game, kPicture + "/RedPoint").activeSelf(), screen == PanelName::GamePanel);
             before.panels().OpenPanel(PanelName::ConfigPanel);
             const std::vector<PanelName> shown = ShownScreens(before);
             for (PanelName p : {PanelName::GamePanel, screen, PanelName::ConfigPanel})
@@ -153,6 +160,12 @@ TEST(Languages, ASwitchKeepsThePuzzleAndTheScreenAndShowsTheNewTexts) {
             EXPECT_EQ(m.progress().CurrentPosition(), (Position{1, 1, 3}));
             EXPECT_EQ(ShownScreens(m), shown);
             EXPECT_FALSE(At(game, "Canvas/StartImage").activeInHierarchy()) << "no start picture";
+            // The mark is where it was, and the answer button takes it.
+            EXPECT_EQ(At(game, kPicture + "/RedPoint").activeSelf(), screen == PanelName::GamePanel);
+            if (screen == PanelName::GamePanel) {
+                EXPECT_EQ(At(game, kPicture + "/RedPoint").rect().position(), mark);
+                EXPECT_EQ(On<QKYouXiImage>(game, kPicture).pdBtn, 1);
+            }
             EXPECT_EQ(m.counters().tili(), 77);
             EXPECT_EQ(m.counters().naozi(), 12);
             const json file = LevelFile(ExamplePack(), to.suffix);
