@@ -156,6 +156,7 @@ UseStageData ReadIndexEntry(const json& o, const std::string& at) {
     ReadString(o, "CnStagePath", u.CnStagePath, at);
     ReadString(o, "EnStagePath", u.EnStagePath, at);
     ReadString(o, "RuStagePath", u.RuStagePath, at);
+    ReadString(o, "JaStagePath", u.JaStagePath, at);
     ReadInt(o, "sectionNum", u.sectionNum, at);
     return u;
 }

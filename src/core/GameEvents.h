@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace velmora {
 
@@ -44,6 +45,9 @@ struct GameEvents {
     Notification<int> staminaChanged;      // the stamina count is this now
     Notification<int> brainPointsChanged;  // the brain points are this now
     Notification<> titleChanged;           // the question screen shows a new section title
+    // A language switch's reload puts back the mark the player had set on the puzzle
+    // picture, where it was in the picture's own frame.
+    Notification<engine::Vec2> markKept;
 };
 
 }  // namespace velmora

@@ -1,11 +1,15 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "core/GameDataManager.h"
 #include "core/GameEvents.h"
+#include "core/LevelData.h"
 #include "core/LocalizationManager.h"
+#include "core/PanelName.h"
 #include "engine/Component.h"
 
 namespace engine {
@@ -16,6 +20,14 @@ namespace velmora {
 
 class Adverts;
 class UIGameManager;
+
+// Where the player was when a language switch reloaded the scene: the reloaded one puts
+// them back there, the screens they had open shown again in the new language.
+struct SceneResume {
+    Position position;
+    std::vector<PanelName> shown;
+    std::optional<engine::Vec2> mark;  // set on the puzzle picture and not yet answered with
+};
 
 // What the game's components share, one set per engine (the engine keeps it, so it outlives
 // scene reloads and ends with the engine): the interface texts, the parsed level data, the
@@ -30,6 +42,8 @@ public:
     LocalizationManager texts;
     GameDataManager data;
     GameEvents events;
+    // Set by a language switch for the scene it reloads, which takes it up.
+    std::optional<SceneResume> resume;
 
     // The game manager of the current scene; std::logic_error when the scene has none.
     UIGameManager& manager() const;

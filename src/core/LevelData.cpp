@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/LevelDataError.h"
+#include "core/LocalizationManager.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -13,7 +15,15 @@ namespace {
 constexpr const char* kIndexPath = "Json/StageNum/StageConfig";
 }  // namespace
 
-void LevelData::Load(GameDataManager& data, engine::Resources& resources, engine::Log& log) {
+LevelData::LanguagePath LevelData::PathFor(const UseStageData& entry, std::string_view interfaceLanguage) {
+    if (interfaceLanguage == LocalizationManager::english) return {"EnStagePath", entry.EnStagePath};
+    if (interfaceLanguage == LocalizationManager::japanese) return {"JaStagePath", entry.JaStagePath};
+    if (interfaceLanguage == LocalizationManager::russian) return {"RuStagePath", entry.RuStagePath};
+    return {"CnStagePath", entry.CnStagePath};
+}
+
+void LevelData::Load(GameDataManager& data, engine::Resources& resources, engine::Log& log,
+                     std::string_view interfaceLanguage) {
     // Without a playable file the start menu still shows, with no chapters; say why once.
     auto nothingToPlay = [&log](const std::string& why) {
         log.Error("no level data to play (" + why + "); the start menu shows no chapters");
@@ -35,8 +45,30 @@ void LevelData::Load(GameDataManager& data, engine::Resources& resources, engine
         log.Error(std::string(kIndexPath) + ": stageNum is " + std::to_string(stageconfig->stageNum) +
                   " but the index lists " + std::to_string(entries) + " files; loading those");
     const int count = std::min(stageconfig->stageNum, entries);
+    std::string fellBack;  // the files read in Chinese for want of their translation, and why
     for (int i = 0; i < count; ++i) {
-        const std::string& path = stageconfig->stage[static_cast<size_t>(i)].CnStagePath;
+        const UseStageData& entry = stageconfig->stage[static_cast<size_t>(i)];
+        const LanguagePath translated = PathFor(entry, interfaceLanguage);
+        if (&translated.path != &entry.CnStagePath) {
+            std::string why;
+            if (translated.path.empty()) {
+                why = "names no file";
+            } else if (auto text = resources.LoadText(translated.path, engine::ResourceKind::LevelData);
+                       !text || text->empty()) {
+                why = translated.path + " is missing or empty";
+            } else {
+                try {
+                    data.jsonData = GameDataManager::ParseJsonData(*text);
+                    data.jsonDataList->push_back(data.jsonData);
+                    continue;
+                } catch (const LevelDataError& e) {
+                    why = translated.path + " does not read: " + e.what();
+                }
+            }
+            fellBack += (fellBack.empty() ? "" : "; ") + std::string("file ") + std::to_string(i + 1) + " (" +
+                        translated.key + " " + why + ")";
+        }
+        const std::string& path = entry.CnStagePath;
         auto text = resources.LoadText(path, engine::ResourceKind::LevelData);
         if (!text)
             log.Warning(std::string(kIndexPath) + ": file " + std::to_string(i + 1) + " (" + path +
@@ -49,6 +81,9 @@ void LevelData::Load(GameDataManager& data, engine::Resources& resources, engine
                 log.Warning(path + ": chapter " + std::to_string(chapter.stageId) +
                             " has no sections; it has nothing to play");
     }
+    if (!fellBack.empty())
+        log.Warning(std::string(kIndexPath) + ": no level data in the interface language for " + fellBack +
+                    "; CnStagePath is shown instead");
     jsonDataList = data.jsonDataList;
     if (jsonDataList->empty())
         nothingToPlay(std::string(kIndexPath) + " lists " + std::to_string(count < 0 ? 0 : count) +

@@ -1,6 +1,8 @@
 #pragma once
 #include <compare>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameDataManager.h"
@@ -41,8 +43,19 @@ public:
     // Null while no index has been loaded.
     std::shared_ptr<StageConfigData> stageconfig;
 
-    // Loads the level-data index and every file it lists.
-    void Load(GameDataManager& data, engine::Resources& resources, engine::Log& log);
+    // Which of an index entry's paths a language reads: its key and the path.
+    struct LanguagePath {
+        const char* key;
+        const std::string& path;
+    };
+    // For an interface language value of LocalizationManager; CnStagePath for any other.
+    static LanguagePath PathFor(const UseStageData& entry, std::string_view interfaceLanguage);
+
+    // Loads the level-data index and every file it lists, each in the interface language.
+    // A file whose translation the index names not, or that does not load, is read from
+    // CnStagePath; one warning names every such file.
+    void Load(GameDataManager& data, engine::Resources& resources, engine::Log& log,
+              std::string_view interfaceLanguage = "Chinese");
 
     std::shared_ptr<JsonData> GetJsonInfo(int jsonId) const;
     std::shared_ptr<StageData> GetStage(int stageId, int jsonId) const;

@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
+
 #include "core/GameServices.h"
+#include "engine/Math.h"
 
 namespace velmora {
 
@@ -25,6 +28,8 @@ public:
     // Hides or shows the red point and the answer button.
     virtual void ChangeClickWay() = 0;
     virtual bool MarkerHidden() const = 0;
+    // The mark the player has set and not yet answered with, in the picture's own frame.
+    virtual std::optional<engine::Vec2> Mark() const = 0;
 };
 
 }  // namespace velmora

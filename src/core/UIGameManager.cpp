@@ -49,8 +49,9 @@ void UIGameManager::Awake() {
                         : "En";
     }
 
-    Init();
+    // The level data is read in the interface language.
     game().texts.Init(engine());
+    Init();
 }
 
 void UIGameManager::Start() {
@@ -58,6 +59,17 @@ void UIGameManager::Start() {
     sound_.Start();
     isShow_ = engine().prefs().GetInt(PersonData::isShow);
     progress_.Restore();
+    // A language switch keeps the puzzle: a position names the same one in every language.
+    if (game().resume) {
+        resume_ = std::move(game().resume);
+        game().resume.reset();
+        const Position p = resume_->position;
+        if (p.json >= 1 && p.json <= levels_.IndexEntries()) {
+            progress_.SetCurrentJsonId(p.json);
+            progress_.SetCurrentStageId(p.stage);
+            progress_.SetCurrentSectionId(p.section);
+        }
+    }
     progress_.OpenLevel(Openlevel_);
 
     ToastFailedOpens(*this);
@@ -67,11 +79,39 @@ void UIGameManager::Start() {
 }
 
 void UIGameManager::Update() {
+    // Every screen has registered by the first frame of the scene.
+    if (resume_) ResumePlace();
     // Wiping the whole store from one stray key press is for developers only.
     if (engine().options().devKeys && engine().input().GetKeyDown(engine::Key::D)) engine().prefs().DeleteAll();
 }
 
-void UIGameManager::Init() { levels_.Load(game().data, engine().resources(), engine().log()); }
+void UIGameManager::Init() {
+    levels_.Load(game().data, engine().resources(), engine().log(), game().texts.language);
+}
+
+void UIGameManager::ReloadKeepingPlace(std::optional<engine::Vec2> mark) {
+    SceneResume resume{progress_.CurrentPosition(), {}, mark};
+    if (panels_.panelList)
+        for (const auto& [name, panel] : *panels_.panelList)
+            if (name != PanelName::StartImage && panels_.IsShown(name)) resume.shown.push_back(name);
+    game().resume = std::move(resume);
+    // The reloaded game manager loads every level-data file again, in the new language.
+    game().data.ClearJsonData();
+    engine().LoadScene(engine().sceneName());
+}
+
+void UIGameManager::ResumePlace() {
+    const SceneResume resume = std::move(*resume_);
+    resume_.reset();
+    // No start picture and no start menu: the player goes on where they were.
+    if (BasePanel* start = panels_.FindPanel(PanelName::StartImage)) {
+        start->Hide();
+        start->node().SetActive(false);
+    }
+    for (PanelName name : resume.shown)
+        if (panels_.FindPanel(name)) panels_.OpenPanel(name);
+    if (resume.mark) events().markKept.Emit(*resume.mark);
+}
 
 void UIGameManager::MarkReviewAsked() {
     isShow_ = 1;

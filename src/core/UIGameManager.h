@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/BasePanel.h"
@@ -56,8 +57,11 @@ public:
     bool openAnswer() const { return openAnswer_; }
     void RequestAnswer() { openAnswer_ = true; }
 
-    // Loads the level-data index and every file it lists.
+    // Loads the level-data index and every file it lists, in the interface language.
     void Init();
+    // Reloads the scene in the interface language now stored, the player kept where they
+    // are: on the same puzzle, with the same screens open (a judgement under way is lost).
+    void ReloadKeepingPlace(std::optional<engine::Vec2> mark = std::nullopt);
 
     // Published for layouts, scripts and the host.
     void Save();
@@ -87,6 +91,9 @@ private:
     int Openlevel_ = 0;
     int isShow_ = 0;
     bool openAnswer_ = false;
+    // Taken up at the start of a scene a language switch reloaded, and done in its first frame.
+    std::optional<SceneResume> resume_;
+    void ResumePlace();
 };
 
 }  // namespace velmora

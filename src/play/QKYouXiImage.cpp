@@ -42,6 +42,7 @@ void QKYouXiImage::Start() {
     if (UIGameManager* m = game().FindManager())
         m->events().staminaChanged.Subscribe(*this, [this](int now) { SetText(Tili, std::to_string(now)); });
     OnClick(answerBtn.get(), *this, &QKYouXiImage::OnAnswerBtn);
+    if (UIGameManager* m = game().FindManager()) m->events().markKept.Subscribe(*this, [this](engine::Vec2 at) { PutMark(at); });
     CloseRedPoint();
     if (engine().prefs().GetInt(PersonData::markerHidden) != 0) SetMarkerHidden(true);
     Invoke("tilizhix", 2.5f);
@@ -199,6 +200,25 @@ void QKYouXiImage::ChangeSection() {
     DropJudgement();
     isClick = false;  // the stamina prompt's hold too: a new section starts ready
     ClearMark();
+}
+
+std::optional<engine::Vec2> QKYouXiImage::Mark() const {
+    const engine::Node* red = redPointTrans.get();
+    if (pdBtn != 1 || judging_ || hideMarker || !red || !red->activeSelf()) return std::nullopt;
+    return red->rect().position();
+}
+
+// The mark as the tap left it, its fill run out, for the section now current.
+void QKYouXiImage::PutMark(engine::Vec2 at) {
+    engine::Node* red = redPointTrans.get();
+    if (!red || hideMarker) return;
+    section_ = manager().progress().CurrentPosition();
+    red->rect().x = at.x;
+    red->rect().y = at.y;
+    red->SetActive(true);
+    if (engine::Image* image = RedPointImage()) image->fillAmount = 1;
+    SetAnswerSprite(sp);
+    pdBtn = 1;
 }
 
 void QKYouXiImage::ClearMark() {

@@ -67,6 +67,7 @@ public:
     // Flips the marker switch.
     void ChangeClickWay() override;
     bool MarkerHidden() const override { return hideMarker; }
+    std::optional<engine::Vec2> Mark() const override;
     void SetMarkerHidden(bool hidden);
     // The game manager's word that the current section may have changed: a mark or a
     // judgement of another section is dropped.
@@ -82,6 +83,7 @@ public:
 
 private:
     void ClearMark();
+    void PutMark(engine::Vec2 at);
     void ShowPicture();
     void Zoom(float d);
     void ClampOffset();

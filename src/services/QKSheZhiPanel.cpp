@@ -96,12 +96,11 @@ void QKSheZhiPanel::ChangeJa() { ChangeLanguage(LocalizationManager::japanese, "
 void QKSheZhiPanel::ChangeRu() { ChangeLanguage(LocalizationManager::russian, "En"); }
 
 void QKSheZhiPanel::ChangeLanguage(const char* interfaceLanguage, const char* code) {
-    // The reloaded game manager loads every level-data file again.
-    game().data.ClearJsonData();
     engine::Prefs& prefs = engine().prefs();
     prefs.SetString(PersonData::interfaceLanguage, interfaceLanguage);
     prefs.SetString(PersonData::contentLanguage, code);
-    engine().LoadScene(engine().sceneName());
+    const MarkedPicture* picture = _GameIamge.get();
+    manager().ReloadKeepingPlace(picture ? picture->Mark() : std::nullopt);
 }
 
 // The screen stays up, so the player sees the switch turn and can turn it back.

@@ -244,6 +244,69 @@ INSTANTIATE_TEST_SUITE_P(
                    "English.txt: line 1: is 4097 bytes long; a label draws at most the first 4096"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- the languages of a pack held together (the example pack gives all four) ----
+
+class BrokenTranslation : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenTranslation, FailsNamingTheFileAndSection) {
+    testing_support::TempDir tmp;
+    const fs::path pack = tmp.path() / "pack";
+    fs::copy(VELMORA_EXAMPLES "/level-pack", pack, fs::copy_options::recursive);
+    GetParam().breakIt(pack);
+    CheckRun r = Check("--pack " + Quoted(pack) + " " + Quoted(VELMORA_ASSETS));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("pack/" + GetParam().expected), std::string::npos) << r.output;
+    const int n = GetParam().problems;
+    EXPECT_NE(r.output.find("velmora-check: " + std::to_string(n) + (n == 1 ? " problem\n" : " problems\n")),
+              std::string::npos)
+        << r.output;
+}
+
+std::function<void(const fs::path&)> EditLevel(const char* suffix, std::function<void(nlohmann::json& chapter)> edit) {
+    return [suffix, edit](const fs::path& pack) {
+        EditJson(pack / ("Json/Stage/Pack1" + std::string(suffix) + ".json"),
+                 [&](nlohmann::json& j) { edit(j["stage"][0]); });
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenTranslation,
+    ::testing::Values(
+        BrokenCase{"RussianSectionMissing", EditLevel("_ru", [](nlohmann::json& c) { c["section"].erase(3); }),
+                   "Json/Stage/Pack1_ru.json: stage[0].section: holds 3 sections; every chapter has exactly 4"},
+        BrokenCase{"RussianSectionsSwapped",
+                   EditLevel("_ru", [](nlohmann::json& c) { std::swap(c["section"][0], c["section"][1]); }),
+                   "Json/Stage/Pack1_ru.json: stage[0].section[0]: answer point, area, size or picture differs from "
+                   "the Chinese file's",
+                   // and both sections are numbered out of order
+                   4},
+        BrokenCase{"RussianAnswerPointDiffers",
+                   EditLevel("_ru", [](nlohmann::json& c) { c["section"][1]["answer_x"] = 100; }),
+                   "Json/Stage/Pack1_ru.json: stage[0].section[1]: answer point, area, size or picture differs from "
+                   "the Chinese file's"},
+        BrokenCase{"JapaneseSectionPictureDiffers",
+                   EditLevel("_ja", [](nlohmann::json& c) { c["section"][2]["illust"] = "Pack1_1.png"; }),
+                   "Json/Stage/Pack1_ja.json: stage[0].section[2]: answer point, area, size or picture differs from "
+                   "the Chinese file's"},
+        BrokenCase{"JapaneseHintEmpty", EditLevel("_ja", [](nlohmann::json& c) { c["section"][0]["hint"] = ""; }),
+                   "Json/Stage/Pack1_ja.json: stage[0].section[0].hint: is empty"},
+        BrokenCase{"ChineseTextInTheEnglishFile",
+                   EditLevel("_en", [](nlohmann::json& c) { c["section"][2]["answer"] = "他的靴子放在门边。"; }),
+                   "Json/Stage/Pack1_en.json: stage[0].section[2].answer: holds Han characters, in the English file"},
+        BrokenCase{"EnglishQuestionInTheRussianFile",
+                   EditLevel("_ru", [](nlohmann::json& c) { c["section"][3]["question"] = "When was the key hidden?"; }),
+                   "Json/Stage/Pack1_ru.json: stage[0].section[3].question: holds no Cyrillic letters"},
+        BrokenCase{"ChineseQuestionInTheJapaneseFile",
+                   EditLevel("_ja", [](nlohmann::json& c) { c["section"][3]["question"] = "钥匙是什么时候被藏起来的？"; }),
+                   "Json/Stage/Pack1_ja.json: stage[0].section[3].question: holds no kana"},
+        BrokenCase{"RussianInTheJapaneseFile",
+                   EditLevel("_ja", [](nlohmann::json& c) { c["stageName"] = "Пропавший ключ"; }),
+                   "Json/Stage/Pack1_ja.json: stage[0].stageName: holds Cyrillic letters, in the Japanese file"},
+        BrokenCase{"JapaneseFileMissing",
+                   [](const fs::path& pack) { fs::remove(pack / "Json/Stage/Pack1_ja.json"); },
+                   "Json/StageNum/StageConfig.json: stage[0].JaStagePath: the level-data file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- answers held against the clues drawn (tests/fixtures/clues: a pack of four sections
 // whose illustration marks a disc, a square, three prints and a ring) ----
 

@@ -10,7 +10,9 @@
 
 #include "core/AnswerArea.h"
 #include "core/GameDataManager.h"
+#include "core/LevelData.h"
 #include "core/LevelDataError.h"
+#include "core/TextScripts.h"
 #include "engine/ContentLimits.h"
 #include "engine/Files.h"
 #include "engine/JsonRead.h"
@@ -298,13 +300,18 @@ private:
             if (!data) continue;
             ++report_.files;
             CheckLevelFile(*data.value().first, data.value().second, entry.sectionNum, true);
-            for (auto [key, path] : {std::pair{"EnStagePath", &entry.EnStagePath}, std::pair{"RuStagePath", &entry.RuStagePath}}) {
-                // Not loaded by the game: a pack may leave it out, and both may name one file.
-                if (path->empty() || (key == std::string_view("RuStagePath") && *path == entry.EnStagePath)) continue;
-                auto other = LoadLevelFile(*path, indexShown, At(at, key));
+            CheckScripts(*data.value().first, data.value().second, LocalizationManager::chinese);
+            for (const char* language : {LocalizationManager::english, LocalizationManager::japanese, LocalizationManager::russian}) {
+                const LevelData::LanguagePath translated = LevelData::PathFor(entry, language);
+                // A language without its file plays the Chinese one. Russian may still name the
+                // English file, which stands in until the Russian one is written.
+                if (translated.path.empty() || (language == LocalizationManager::russian && translated.path == entry.EnStagePath))
+                    continue;
+                auto other = LoadLevelFile(translated.path, indexShown, At(at, translated.key));
                 if (!other) continue;
                 CheckLevelFile(*other.value().first, other.value().second, entry.sectionNum, false);
                 CheckSameShape(*data.value().first, *other.value().first, other.value().second);
+                CheckScripts(*other.value().first, other.value().second, language);
             }
             CheckPicture("Texture/stage/title_" + std::to_string(k), "the title picture", indexShown, at);
             CheckPicture("Texture/case/" + std::to_string(k), "the case picture", indexShown, at);
@@ -546,6 +553,37 @@ private:
             }
         }
         if (cn.stage.size() != other.stage.size()) Add(file, "stage", "has a different number of chapters than the Chinese file");
+    }
+
+    // A text of one language must not be another's: a translation left out or pasted in.
+    void CheckScripts(const JsonData& data, const std::string& file, std::string_view language) {
+        const bool chinese = language == LocalizationManager::chinese, japanese = language == LocalizationManager::japanese,
+                   russian = language == LocalizationManager::russian;
+        const char* name = chinese ? "Chinese" : japanese ? "Japanese" : russian ? "Russian" : "English";
+        auto check = [&](const std::string& at, std::string_view key, const std::string& text, bool question) {
+            if (text.empty()) return;  // said already
+            const TextScripts s = ScriptsOf(text);
+            std::string wrong;
+            if (s.han && !chinese && !japanese) wrong = "Han characters";
+            else if (s.kana && !japanese) wrong = "kana";
+            else if (s.cyrillic && !russian) wrong = "Cyrillic letters";
+            if (!wrong.empty()) Add(file, At(at, key), "holds " + wrong + ", in the " + std::string(name) + " file: " + Quote(text));
+            if (question && japanese && !s.kana) Add(file, At(at, key), "holds no kana: is this question Japanese? " + Quote(text));
+            if (question && russian && !s.cyrillic) Add(file, At(at, key), "holds no Cyrillic letters: is this question Russian? " + Quote(text));
+        };
+        for (size_t i = 0; i < data.stage.size(); ++i) {
+            const StageData& stage = data.stage[i];
+            const std::string at = "stage[" + std::to_string(i) + "]";
+            check(at, "stageName", stage.stageName, false);
+            for (size_t j = 0; j < stage.section.size(); ++j) {
+                const SectionData& x = stage.section[j];
+                const std::string sectionAt = at + ".section[" + std::to_string(j) + "]";
+                check(sectionAt, "sectionName", x.sectionName, false);
+                check(sectionAt, "question", x.question, true);
+                check(sectionAt, "hint", x.hint, false);
+                check(sectionAt, "answer", x.answer, false);
+            }
+        }
     }
 
     void CheckFixedPictures() {

@@ -9,6 +9,7 @@
 
 #include "core/AnswerArea.h"
 #include "core/GameDataManager.h"
+#include "core/LevelData.h"
 #include "core/LevelDataError.h"
 #include "core/LocalizationManager.h"
 #include "core/PanelKit.h"
@@ -172,20 +173,11 @@ private:
         answerHeading_ = heading("solve_title", "Explanation");
     }
 
-    static const nlohmann::json* IndexEntry(const engine::JsonReadResult& index, int k) {
-        if (!index.ok() || !index.value.is_object()) return nullptr;
-        auto list = index.value.find("stage");
-        if (list == index.value.end() || !list->is_array() || k >= static_cast<int>(list->size())) return nullptr;
-        const nlohmann::json& entry = (*list)[static_cast<size_t>(k)];
-        return entry.is_object() ? &entry : nullptr;
-    }
-
     void EveryFile() {
         const std::string indexPath = "Json/StageNum/StageConfig";
         auto indexFile = resources_.Resolve(indexPath, ResourceKind::LevelData);
         auto text = indexFile ? engine::ReadWholeFile(*indexFile) : std::nullopt;
         StageConfigData index;
-        engine::JsonReadResult raw = engine::ReadJson(text ? *text : std::string());
         try {
             index = GameDataManager::ParseStageConfig(text ? *text : std::string());
         } catch (const LevelDataError& e) {
@@ -194,11 +186,9 @@ private:
         }
         const int files = std::min<int>(std::max(index.stageNum, 0), static_cast<int>(index.stage.size()));
         for (int k = 0; k < files; ++k) {
-            // Read by its key: a language's path the game does not read yet is still the index's.
+            // The path the game reads in that language.
             const std::string place = "stage[" + std::to_string(k) + "]." + language_.key;
-            std::string path;
-            if (const nlohmann::json* entry = IndexEntry(raw, k))
-                if (auto p = entry->find(language_.key); p != entry->end() && p->is_string()) path = *p;
+            const std::string& path = LevelData::PathFor(index.stage[static_cast<size_t>(k)], language_.interface).path;
             if (path.empty()) {
                 report_.warnings.push_back({indexPath, place,
                                             "names no " + std::string(language_.name) + " level file: file " +

@@ -109,6 +109,22 @@ PY
 pyftsubset "$font" --font-number=0 --text-file="$stage/font/characters.txt" \
     --output-file="$stage/font/velmora.ttf" --layout-features='*' --no-hinting
 rm "$stage/font/characters.txt"
+# A character the font lacks is dropped from the subset without a word, and its labels show
+# nothing: every level text and interface text of every language must be in it.
+/usr/bin/python3 - "$stage/font/velmora.ttf" <<'PY'
+import pathlib, sys
+from fontTools.ttLib import TTFont
+have = set(TTFont(sys.argv[1]).getBestCmap())
+missing = {}
+files = list(pathlib.Path("assets/Json/Stage").glob("*.json")) + list(pathlib.Path("assets").glob("*.txt"))
+for f in files:
+    for c in f.read_text(encoding="utf-8"):
+        if c.isprintable() and not c.isspace() and ord(c) not in have:
+            missing.setdefault(str(f), set()).add(c)
+for f, chars in sorted(missing.items()):
+    print(f"{f}: the font subset lacks {''.join(sorted(chars))}", file=sys.stderr)
+sys.exit(1 if missing else 0)
+PY
 cp /usr/share/doc/fonts-wqy-microhei/copyright "$stage/font/LICENSE"
 
 # The game, built by the same CMake files as the desktop's; of the system's headers only

@@ -180,7 +180,9 @@ TEST_F(LevelDataParsing, IntegersAtTheEdgesOf32BitsAreKept) {
 
 // ---- loading through the game manager's creation step ----
 
-TEST(LevelDataLoading, LoadsTheCnFilesInIndexOrder) {
+// An English system reads the English files; the pack has one for file 1 only, so files 2
+// and 3 are read in Chinese, and one warning says so.
+TEST(LevelDataLoading, LoadsTheFilesOfTheInterfaceLanguageInIndexOrder) {
     Game game({.packs = {ThreeFilePack()}});
     UIGameManager& m = game.manager();
     ASSERT_NE(m.levels().jsonDataList, nullptr);
@@ -189,9 +191,12 @@ TEST(LevelDataLoading, LoadsTheCnFilesInIndexOrder) {
     std::vector<size_t> chapters;
     for (const JsonData& f : *m.levels().jsonDataList) chapters.push_back(f.stage.size());
     EXPECT_EQ(chapters, (std::vector<size_t>{5, 6, 4}));
-    // File 1 has an English variant in the pack; it is never the one loaded.
-    EXPECT_EQ(m.levels().GetStage(2, 1)->stageName, "F1C2");
+    EXPECT_EQ(m.levels().GetStage(2, 1)->stageName, "en-F1C2");
     EXPECT_EQ(m.levels().GetStage(4, 3)->stageName, "F3C4");
+    EXPECT_EQ(game.warnings(), std::vector<std::string>{
+                                   "Json/StageNum/StageConfig: no level data in the interface language for file 2 "
+                                   "(EnStagePath Json/Stage/F2_en is missing or empty); file 3 (EnStagePath "
+                                   "Json/Stage/F3_en is missing or empty); CnStagePath is shown instead"});
     EXPECT_EQ(m.levels().stageconfig->stageNum, 3);
     EXPECT_EQ(m.language(), "En");
     EXPECT_TRUE(game.errors().empty()) << game.errors().front();

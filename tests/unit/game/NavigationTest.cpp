@@ -343,7 +343,7 @@ TEST(ChapterList, EscapeTakesTheSameStepsAsTheBackAndCloseButtons) {
 
 TEST(FileChapterPanel, ListsEveryChapterOfTheFileAndRebuildsWithoutTheOldEntries) {
     // File 2 reached at chapter 3: its chapters 1 to 3 are open.
-    Game game({.packs = {ThreeFilePack()}, .prefs = Store(2, 3, 1, 2, 3, 1)});
+    Game game({.packs = {ThreeFilePack()}, .prefs = Store(2, 3, 1, 2, 3, 1), .systemLanguage = "zh-Hans"});
     UIGameManager& m = game.manager();
     m.panels().OpenPanel(PanelName::ChoiceLevelPanel);
     game.Frames(1);
@@ -580,7 +580,7 @@ TEST(ChapterIntro, ATapAnywhereHidesIt) {
 }
 
 TEST(TitleBar, ShowsChapterSectionAndNameAndStaysOneAcrossSceneReloads) {
-    Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 2, 4, 1, 2, 4)});
+    Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 2, 4, 1, 2, 4), .systemLanguage = "zh-Hans"});
     GameTitleText* title = &On<GameTitleText>(game, "GameTitle");
     title->UpdateTitleText();
     EXPECT_EQ(title->TitleText->text(), "2.4[F1C2S4]");

@@ -42,7 +42,7 @@ json SeededStore(Position current, Position furthest) {
 }
 
 TEST(Progress, FirstRunOnACleanStore) {
-    Game game({.packs = {ThreeFilePack()}});
+    Game game({.packs = {ThreeFilePack()}, .systemLanguage = "zh-Hans"});
     UIGameManager& m = game.manager();
     EXPECT_EQ(Current(m), (Position{1, 1, 1}));
     EXPECT_EQ(Furthest(m), (Position{1, 1, 1}));
@@ -101,7 +101,7 @@ class Setters : public ::testing::TestWithParam<SetterCase> {};
 
 TEST_P(Setters, MoveClampAndCarryOver) {
     const SetterCase& c = GetParam();
-    Game game({.packs = {ThreeFilePack()}, .prefs = SeededStore(c.current, c.furthest)});
+    Game game({.packs = {ThreeFilePack()}, .prefs = SeededStore(c.current, c.furthest), .systemLanguage = "zh-Hans"});
     UIGameManager& m = game.manager();
     ASSERT_EQ(Current(m), c.current);
     ASSERT_EQ(Furthest(m), c.furthest);

@@ -15,6 +15,9 @@
 #include "Canvas.h"
 #include "app/RunnerHost.h"
 #include "app/ScriptRunner.h"
+#include "core/GameDataManager.h"
+#include "core/LevelData.h"
+#include "core/LocalizationManager.h"
 #include "engine/Renderer.h"
 #include "frontend/headless/HeadlessPlatform.h"
 #include "frontend/sdl/SdlRenderer.h"
@@ -245,6 +248,23 @@ Played Play(const std::string& language, Vec2 screen, const std::string& script,
     return r;
 }
 
+// The first section of the casebook as the game reads it in a language: the file its index
+// names for the language, the Chinese one where it names none.
+SectionData FirstSectionIn(const std::string& language) {
+    auto read = [](const std::string& path) {
+        std::ifstream in(std::filesystem::path(VELMORA_ASSETS) / (path + ".json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const StageConfigData index = GameDataManager::ParseStageConfig(read("Json/StageNum/StageConfig"));
+    const std::string interface = LocalizationManager::GetLanguage(engine::ClassifyLanguage(language));
+    std::string path = LevelData::PathFor(index.stage.at(0), interface).path;
+    if (path.empty() || !std::filesystem::exists(std::filesystem::path(VELMORA_ASSETS) / (path + ".json")))
+        path = index.stage.at(0).CnStagePath;
+    return GameDataManager::ParseJsonData(read(path)).stage.at(0).section.at(0);
+}
+
 // Every screen in every language at a tall and a squarer screen: each label's text lies
 // inside its rect, whole, and breaks only where its language lets a line break.
 TEST(ScreenTable, EveryLabelOfEveryScreenFitsItsRectInEveryLanguage) {
@@ -272,6 +292,16 @@ TEST(ScreenTable, EveryLabelOfEveryScreenFitsItsRectInEveryLanguage) {
                     EXPECT_EQ(l.pixelSize, l.fullSize) << at << ": " << l.text;
                 }
             EXPECT_EQ(entryLabels, 2) << at;
+            // What was fitted is the level data of the language.
+            const SectionData first = FirstSectionIn(language);
+            auto drawn = [&](const std::string& shot, const std::string& part) {
+                return std::any_of(tour.drawn[shot].begin(), tour.drawn[shot].end(),
+                                   [&](const DrawnLabel& l) { return l.text.find(part) != std::string::npos; });
+            };
+            EXPECT_TRUE(drawn("question_card", first.question)) << at << ": " << first.question;
+            EXPECT_TRUE(drawn("hint", first.hint)) << at << ": " << first.hint;
+            EXPECT_TRUE(drawn("solved", first.answer)) << at << ": " << first.answer;
+            EXPECT_TRUE(drawn("diary", first.sectionName)) << at << ": " << first.sectionName;
             Played tired = Play(language, screen, kNoStamina, R"({"tili": 0, "pd": 1})");
             ASSERT_EQ(tired.exitCode, 0) << at << ": " << tired.errors;
             EXPECT_EQ(tired.shots, std::vector<std::string>{"out_of_stamina"}) << at;
