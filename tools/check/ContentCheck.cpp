@@ -40,14 +40,11 @@ using engine::ResourceKind;
 // The puzzle picture's frame, as the game judges taps in it.
 constexpr int kFrameHalfWidth = kPictureHalfWidth;
 constexpr int kFrameHalfHeight = kPictureHalfHeight;
-constexpr int kSectionsPerChapter = 4;
 
 std::string RemovePng(std::string s) {
     for (size_t at = s.find(".png"); at != std::string::npos; at = s.find(".png", at)) s.erase(at, 4);
     return s;
 }
-
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 std::string At(const std::string& base, std::string_view key) { return base + "." + std::string(key); }
 
@@ -367,7 +364,7 @@ private:
             Illustration* illustration = pictures && !stage.illust.empty()
                                              ? CheckIllustration(stage.illust, "the illustration", file, at, loaded)
                                              : nullptr;
-            if (static_cast<int>(stage.section.size()) != kSectionsPerChapter)
+            if (static_cast<int>(stage.section.size()) != LevelData::kSectionsPerStage)
                 Add(file, At(at, "section"), "holds " + std::to_string(stage.section.size()) +
                                                  " sections; every chapter has exactly 4");
             for (size_t j = 0; j < stage.section.size(); ++j) {

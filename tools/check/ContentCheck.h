@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::check {
@@ -23,6 +24,9 @@ struct Report {
 // the game searches them): the level-data index and files, every picture they name, the
 // title and case pictures, the language files and the layouts' keys and resource paths.
 Report CheckContent(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& packs);
+
+// A name, key or path as a message quotes it.
+inline std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // "FILE: PLACE: MESSAGE", or "FILE: MESSAGE" without a place.
 std::string Format(const Problem& p);

@@ -32,7 +32,6 @@ using Align = engine::Text::Align;
 
 // The puzzle picture as the game shows it on its 640 x 1136 screen: 600 x 800 pixels.
 constexpr int kPictureWidth = 600, kPictureHeight = 800;
-constexpr int kSectionsPerChapter = 4;
 
 // The sheet, on the house style's 8-pixel grid: a leather band with the chapter's name, then
 // the four sections two by two, each its picture with its texts in a column beside it.
@@ -60,8 +59,6 @@ struct Colour {
 };
 constexpr Colour kInk{0x2B, 0x24, 0x20}, kPaper{0xF3, 0xEA, 0xD7}, kPaperShade{0xE2, 0xD3, 0xB5},
     kLeather{0x5A, 0x3A, 0x29}, kBrass{0xC0, 0x8A, 0x3E}, kBrassLight{0xE0, 0xB5, 0x67}, kRed{0xC0, 0x39, 0x2B};
-
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // Pixels where a tap is right, as the game judges it (IsRightTap at each pixel's centre),
 // outlined: the edge of the judged region drawn in red over paper, the answer point ringed.
@@ -221,10 +218,10 @@ private:
         Text("file " + std::to_string(file) + ", chapter " + std::to_string(chapter) + " of " + levelPath + " (" +
                  language_.key + ", " + language_.name + "), picture " + PicturePath("Texture/Image/illust/", stage.illust),
              kSmall, kMargin, 68, kSheetWidth - 2 * kMargin, kBrassLight);
-        const int sections = std::min<int>(kSectionsPerChapter, static_cast<int>(stage.section.size()));
+        const int sections = std::min<int>(LevelData::kSectionsPerStage, static_cast<int>(stage.section.size()));
         for (int i = 0; i < sections; ++i)
             Section(i, stage, stage.section[i], out.string());
-        if (static_cast<int>(stage.section.size()) > kSectionsPerChapter)
+        if (static_cast<int>(stage.section.size()) > LevelData::kSectionsPerStage)
             Problem(out.string(), "", "the chapter holds " + std::to_string(stage.section.size()) +
                                                      " sections; the sheet shows the first 4");
         SDL_RenderFlush(renderer_);
