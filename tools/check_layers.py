@@ -73,6 +73,11 @@ def within(path, folder):
     return path == folder or path.startswith(folder.rstrip("/") + "/")
 
 
+def is_unity(path):
+    """CMake's source of a unity build: CMakeFiles/TARGET.dir/Unity/unity_N_cxx.cxx."""
+    return os.path.basename(os.path.dirname(path)) == "Unity" and os.path.basename(path).startswith("unity_")
+
+
 def layer_of(relative):
     """The layer of a path below src/ ("frontend/sdl", "core"), or None."""
     parts = relative.split("/")
@@ -107,6 +112,8 @@ def main():
         """('src', layer) | ('json',) | ('system',) | ('library',)."""
         if within(path, src):
             return ("src", layer_of(os.path.relpath(path, src)))
+        if within(path, headers_sources):  # a layer's all-headers source, in a unity build
+            return ("src", os.path.splitext(os.path.relpath(path, headers_sources))[0])
         if "/nlohmann/" in path:
             return ("json",)
         if any(within(path, d) for d in std):
@@ -131,6 +138,10 @@ def main():
         source = resolved[0]
         if not os.path.exists(source):
             continue  # an object of a source since removed
+        if is_unity(source):
+            # A unity build's source is only its target's sources one after the other: the
+            # first of them names the layer, and everything after it is what the layer read.
+            source = next((p for p in resolved[1:] if p.endswith(SOURCE_SUFFIXES)), source)
         if within(source, src):
             layer = layer_of(os.path.relpath(source, src))
         elif within(source, headers_sources):

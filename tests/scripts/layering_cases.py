@@ -10,7 +10,10 @@ import sys
 
 LAYERS = ["engine", "frontend/headless", "frontend/sdl", "core", "play", "navigation", "services", "app"]
 
-# object's source | header read | holds
+# CMake's source of a unity build, which includes its target's sources one after the other.
+UNITY = "build/CMakeFiles/velmora_core.dir/Unity/unity_0_cxx.cxx"
+
+# object's sources (in the order the compiler read them) | header read | holds
 CASES = [
     ("src/core/A.cpp", "src/engine/Node.h", True),
     ("src/core/A.cpp", "src/play/QKGamePanel.h", False),
@@ -45,6 +48,11 @@ CASES = [
     ("src/frontend/sdl/A.cpp", "usr/include/SDL2/SDL_ttf.h", True),
     ("src/frontend/sdl/A.cpp", "usr/include/fontconfig/fontconfig.h", True),
     ("src/core/A.cpp", "opt/other/include/zlib.h", False),
+    # a unity build's object: its target's sources one after the other, then what they read
+    (UNITY + " src/core/A.cpp", "src/engine/Node.h", True),
+    (UNITY + " src/core/A.cpp", "src/play/QKGamePanel.h", False),
+    (UNITY + " src/core/A.cpp", "build/layers/headers/core.cpp", True),
+    (UNITY + " src/core/A.cpp", "build/layers/headers/play.cpp", False),
     # a folder of src/ with no rule
     ("src/extra/A.cpp", "src/engine/Node.h", False),
 ]
@@ -54,7 +62,7 @@ IGNORE_LIST = "compiler/share/asan_ignorelist.txt"
 
 def make_tree(work):
     shutil.rmtree(work, ignore_errors=True)
-    files = {path for case in CASES for path in case[:2]}
+    files = {path for case in CASES for path in case[0].split() + [case[1]]}
     files |= {f"src/{layer}/Clean.cpp" for layer in LAYERS} | {"src/engine/Node.h", IGNORE_LIST}
     for path in files:
         if path.startswith("build/layers/velmora_"):
@@ -72,7 +80,8 @@ def verdict(check, work, n, records):
     text = ""
     for i, (source, header) in enumerate(records):
         text += f"obj{i}.o: #deps 3, deps mtime 1 (VALID)\n    {os.path.join(work, IGNORE_LIST)}\n"
-        text += f"    {os.path.join(work, source)}\n"
+        for path in source.split():
+            text += f"    {os.path.join(work, path)}\n"
         if header:
             text += f"    {os.path.join(work, header)}\n"
         text += "\n"
