@@ -3,19 +3,23 @@ from draw import *
 
 
 def boot_print(s, x, y, scale, angle):
-    """A sea boot's print in the garden's brown clay, heel at (x, y), toe towards angle: the sole, the gap of
-    the arch, and the horseshoe iron on the heel that the mate's boots carry."""
+    """A sea boot's print in the garden's brown clay, heel at (x, y), toe towards angle: one sole
+    whose outer edge runs on from the heel past the arch, tread bars across the ball, and the
+    horseshoe iron on the heel that the mate's boots carry."""
     k = scale
     tr = f"rotate({angle} {x} {y})"
-    s.path(f"M{x-11*k},{y-10*k} h{20*k} q{6*k},0 {6*k},{10*k} q0,{10*k} {-6*k},{10*k} h{-20*k} "
-           f"q{-4*k},0 {-4*k},{-10*k} q0,{-10*k} {4*k},{-10*k} Z", fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2.5, transform=tr)
-    s.path(f"M{x+24*k},{y-9*k} Q{x+40*k},{y-14*k} {x+62*k},{y-14*k} Q{x+84*k},{y-13*k} {x+84*k},{y} "
-           f"Q{x+84*k},{y+13*k} {x+62*k},{y+14*k} Q{x+40*k},{y+14*k} {x+24*k},{y+9*k} Z",
+
+    def at(pts):
+        return " ".join(f"{fmt(x + px * k)},{fmt(y + py * k)}" for px, py in pts)
+
+    s.path(f"M{at([(-12, 0)])} Q{at([(-12, 10), (0, 10)])} L{at([(30, 9)])} Q{at([(46, 15), (64, 15)])} "
+           f"Q{at([(88, 14), (88, 0)])} Q{at([(88, -14), (64, -15)])} Q{at([(46, -15), (36, -10)])} "
+           f"Q{at([(28, -2), (20, -4)])} Q{at([(14, -10), (0, -10)])} Q{at([(-12, -10), (-12, 0)])} Z",
            fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2.5, transform=tr)
-    s.path(f"M{x+10*k},{y-6*k} h{-14*k} q{-4*k},0 {-4*k},{6*k} q0,{6*k} {4*k},{6*k} h{14*k}",
+    s.path(f"M{at([(8, -6)])} L{at([(0, -6)])} Q{at([(-6, -6), (-6, 0)])} Q{at([(-6, 6), (0, 6)])} L{at([(8, 6)])}",
            stroke=SHADE, sw=2.5 * k, transform=tr)
-    for dx, dy in ((34, -6), (34, 6), (48, -8), (48, 8), (62, -9), (62, 9), (74, -5), (74, 5)):
-        s.circle(x + dx * k, y + dy * k, 1.8 * k, fill=LEATHER_DARK, sw=0, transform=tr)
+    for px in (48, 58, 68, 78):
+        s.line(x + px * k, y - 9 * k, x + px * k, y + 9 * k, stroke=LEATHER_DARK, sw=2 * k, transform=tr)
 
 
 def parlour():
@@ -341,7 +345,7 @@ def warehouse():
     # and left loaded, cutting deep ruts from under the rope to the door of the watchman's hut,
     # the mud heaped up along their edges; a man in nailed boots walked beside it
     with s.clue(3):  # the deep ruts and the hut they end at
-        for d in ("M380,602 Q446,636 522,700", "M358,630 Q430,668 548,726"):
+        for d in ("M380,602 Q446,636 524,692", "M358,630 Q440,668 540,708"):
             s.path(d, stroke=WOOD_LIGHT, sw=20, cap="butt")
             s.path(d, stroke=NIGHT_DEEP, sw=11, cap="butt")
             s.path(d, stroke=SKY_PALE, sw=2, opacity=0.5)
