@@ -168,7 +168,7 @@ def lighthouse(barrels=False):
     sky = s.linear("sky", [("0%", NIGHT_DEEP), ("70%", NIGHT), ("100%", NIGHT_MID)])
     sea = s.linear("sea", [("0%", NIGHT_MID), ("100%", NIGHT_DARK)])
     s.rect(0, 0, 600, 420, fill=sky, sw=0)
-    # a half moon high over the sea, and a few stars: the snow has stopped
+    # a crescent moon high over the sea, and a few stars: the snow has stopped
     s.circle(160, 110, 30, fill=PAPER, sw=0)
     s.circle(174, 100, 28, fill=NIGHT_DEEP, sw=0)
     for x, y in ((60, 60), (250, 40), (330, 150), (400, 70), (560, 180), (40, 220), (590, 40)):
