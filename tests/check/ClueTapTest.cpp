@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 1.4.2: the stub on the strongbox and the new candles on the wall it is compared with
                              ClueTap{"CandleStub", 1, 4, 2, {280, 574}, Tap::RightByPointAlone},
                              ClueTap{"NewCandlesInTheSconce", 1, 4, 2, {528, 200}, Tap::Right},
-                             ClueTap{"ClosedGlobeForTheCandle", 1, 4, 2, {130, 560}, Tap::Wrong},
+                             ClueTap{"CrookedGlobeForTheCandle", 1, 4, 2, {130, 560}, Tap::Wrong},
                              // 1.4.3: anywhere on the crooked globe, the coin in its seam too; not the new mug
                              ClueTap{"CoinInTheSeam", 1, 4, 3, {156, 556}, Tap::RightByPointAlone},
                              ClueTap{"GlobesLowerHalf", 1, 4, 3, {100, 600}, Tap::Right},

@@ -127,11 +127,15 @@ def parlour():
         for d in ("M90,490 Q100,580 86,676", "M140,470 Q150,560 140,676", "M190,490 Q176,580 196,676",
                   "M60,600 Q140,620 230,600"):
             s.path(d, stroke=WALL_DARK, sw=2)
+        # the sheet's tapes tied in a bow at the front
+        s.path("M140,604 q-14,-10 -18,0 q4,10 18,0 q14,-10 18,0 q-4,10 -18,0 M140,604 l-8,16 M140,604 l8,16",
+               stroke=WALL_DARK, sw=2.5)
         # and the footstool under its own
         s.shadow(424, 664, 46, 8)
         s.path("M382,664 L388,618 Q424,602 460,618 L466,664 Z", fill=PAPER, sw=4)
         for d in ("M404,614 Q408,640 400,662", "M444,614 Q440,640 448,662", "M386,640 Q424,650 462,640"):
             s.path(d, stroke=WALL_DARK, sw=2)
+        s.path("M424,646 q-9,-7 -12,0 q3,7 12,0 q9,-7 12,0 q-3,7 -12,0", stroke=WALL_DARK, sw=2)
     s.shadow(330, 612, 46, 8)
     s.ellipse(330, 560, 50, 14, fill=WOOD_LIGHT, sw=3)
     s.line(330, 574, 330, 606, stroke=WOOD, sw=8)
