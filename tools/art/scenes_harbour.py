@@ -353,8 +353,8 @@ def warehouse():
             s.path(d, stroke=WOOD_LIGHT, sw=20, cap="butt")
             s.path(d, stroke=NIGHT_DEEP, sw=11, cap="butt")
             s.path(d, stroke=SKY_PALE, sw=2, opacity=0.5)
-        for x, y in ((402, 652), (446, 666), (490, 690)):
-            boot_print(s, x, y, 0.45, 32)
+        for x, y in ((388, 624), (440, 652), (490, 680)):
+            boot_print(s, x, y, 0.55, 32)
         # the watchman's hut at the right edge, its wide door at the ruts' end
         s.rect(500, 560, 120, 130, fill=WOOD_LIGHT, sw=4)
         s.poly([(490, 566), (560, 520), (620, 540), (620, 566)], fill=LEATHER_DARK, sw=4)
