@@ -72,14 +72,25 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"VisitorsCoat", 1, 1, 1, {560, 350}, Tap::Right},
                              ClueTap{"VisitorsHat", 1, 1, 1, {560, 222}, Tap::Right},
                              ClueTap{"RugForTheRack", 1, 1, 1, {320, 680}, Tap::Wrong},
+                             ClueTap{"WetHouseUmbrellaForTheVisitor", 1, 1, 1, {534, 744}, Tap::Wrong},
+                             // 1.1.2: both seats under their dust sheets; not the tea table's vase
+                             ClueTap{"SheetedArmchair", 1, 1, 2, {140, 575}, Tap::RightByPointAlone},
+                             ClueTap{"ArmchairsTop", 1, 1, 2, {140, 480}, Tap::Right},
+                             ClueTap{"SheetedFootstool", 1, 1, 2, {424, 640}, Tap::Right},
+                             ClueTap{"VaseForTheSeats", 1, 1, 2, {330, 530}, Tap::Wrong},
                              // 1.1.3: the mantel clock, and the tall clock the hint sends a player to compare it with
                              ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
                              ClueTap{"TallClockFace", 1, 1, 3, {492, 152}, Tap::Right},
                              ClueTap{"TallClockPendulum", 1, 1, 3, {478, 366}, Tap::Right},
-                             // 1.1.4: the clay on the sill, and the window the rain gets in by
-                             ClueTap{"ClayOnTheSill", 1, 1, 4, {110, 348}, Tap::RightByPointAlone},
+                             // 1.1.4: the boot print on the sill, its next step on the rug, and the window the rain gets in by
+                             ClueTap{"BootPrintOnTheSill", 1, 1, 4, {110, 353}, Tap::RightByPointAlone},
+                             ClueTap{"BootPrintsToe", 1, 1, 4, {168, 350}, Tap::Right},
+                             ClueTap{"BootPrintOnTheRug", 1, 1, 4, {330, 726}, Tap::Right},
                              ClueTap{"OpenWindowPane", 1, 1, 4, {75, 203}, Tap::Right},
-                             // 1.2.1: the steps' ends, and the untrodden path between the stakes
+                             // 1.2.1: the steps' ends, the untrodden path between the stakes, and the tower itself
+                             ClueTap{"TowerBody", 1, 2, 1, {480, 300}, Tap::Right},
+                             ClueTap{"TowerLamp", 1, 2, 1, {480, 76}, Tap::Right},
+                             ClueTap{"MoonForTheTower", 1, 2, 1, {160, 110}, Tap::Wrong},
                              ClueTap{"TowerStepsLeftEnd", 1, 2, 1, {438, 490}, Tap::Right},
                              ClueTap{"TowerSteps", 1, 2, 1, {480, 484}, Tap::RightByPointAlone},
                              ClueTap{"TowerDoor", 1, 2, 1, {480, 440}, Tap::Right},
@@ -88,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
                              ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},
                              ClueTap{"CaveBarrels", 1, 2, 3, {70, 724}, Tap::Wrong},
+                             // 1.2.4: the barrels in the cave, not the staves the sea broke off the wreck
+                             ClueTap{"BarrelsInTheCave", 1, 2, 4, {70, 745}, Tap::RightByPointAlone},
+                             ClueTap{"StavesByTheWreck", 1, 2, 4, {214, 430}, Tap::Wrong},
                              // 1.3.1: the glass on the cobbles, and the broken pane it fell from
                              ClueTap{"GlassOnTheCobbles", 1, 3, 1, {138, 594}, Tap::RightByPointAlone},
                              ClueTap{"BrokenPane", 1, 3, 1, {110, 350}, Tap::Right},
@@ -98,12 +112,18 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CraneBeam", 1, 3, 2, {340, 74}, Tap::Right},
                              ClueTap{"RopeHalfWayDown", 1, 3, 2, {388, 420}, Tap::Right},
                              ClueTap{"ChainedDoors", 1, 3, 2, {300, 480}, Tap::Wrong},
-                             // 1.3.3: the deep ruts and the hut they end at; not the empty cart's shallow tracks, nor the pipe
-                             ClueTap{"TracksEndAtTheHut", 1, 3, 3, {545, 676}, Tap::RightByPointAlone},
+                             ClueTap{"BrokenWindowForTheChests", 1, 3, 2, {110, 380}, Tap::Wrong},
+                             // 1.3.3: the deep ruts and the hut door they end at; not the empty cart's thin tracks, the
+                             // boat, nor the pipe
+                             ClueTap{"HutDoorWhereTheRutsEnd", 1, 3, 3, {542, 640}, Tap::RightByPointAlone},
+                             ClueTap{"TracksEndAtTheHut", 1, 3, 3, {545, 676}, Tap::Right},
+                             ClueTap{"DeepRutsNearEnd", 1, 3, 3, {540, 722}, Tap::Right},
+                             ClueTap{"NailedBootPrintBesideTheRuts", 1, 3, 3, {446, 666}, Tap::Right},
                              ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
                              ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
                              ClueTap{"DeepRutsMidway", 1, 3, 3, {440, 652}, Tap::Right},
-                             ClueTap{"ShallowTracksOfTheEmptyCart", 1, 3, 3, {300, 666}, Tap::Wrong},
+                             ClueTap{"ThinTracksOfTheEmptyCart", 1, 3, 3, {330, 720}, Tap::Wrong},
+                             ClueTap{"BoatAtTheQuay", 1, 3, 3, {115, 770}, Tap::Wrong},
                              ClueTap{"StovePipeForTheTracks", 1, 3, 3, {577, 470}, Tap::Wrong},
                              // 1.3.4: the snow-capped stove pipe, and the snow on the hut's roof beside it
                              ClueTap{"SnowCapOfThePipe", 1, 3, 4, {577, 424}, Tap::RightByPointAlone},
@@ -113,11 +133,16 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 1.4.2: the stub on the strongbox and the new candles on the wall it is compared with
                              ClueTap{"CandleStub", 1, 4, 2, {280, 574}, Tap::RightByPointAlone},
                              ClueTap{"NewCandlesInTheSconce", 1, 4, 2, {528, 200}, Tap::Right},
-                             ClueTap{"ClosedGlobeForTheCandle", 1, 4, 2, {130, 560}, Tap::Wrong},
-                             // 1.4.3: anywhere on the opened globe, the coins in its seam too
-                             ClueTap{"CoinsInTheSeam", 1, 4, 3, {150, 558}, Tap::RightByPointAlone},
+                             ClueTap{"CrookedGlobeForTheCandle", 1, 4, 2, {130, 560}, Tap::Wrong},
+                             // 1.4.3: anywhere on the crooked globe, the coin in its seam too; not the new mug
+                             ClueTap{"CoinInTheSeam", 1, 4, 3, {156, 556}, Tap::RightByPointAlone},
                              ClueTap{"GlobesLowerHalf", 1, 4, 3, {100, 600}, Tap::Right},
-                             // 1.4.4: either clay-caked boot, or the clay on the mat; not the strongbox
+                             ClueTap{"GlobesTopHalf", 1, 4, 3, {120, 515}, Tap::Right},
+                             ClueTap{"CaptainsMugForTheGold", 1, 4, 3, {512, 446}, Tap::Wrong},
+                             // 1.4.4: either clay-caked boot, the R on its cuff, or its print on the mat; not the strongbox
+                             ClueTap{"RPaintedOnTheCuff", 1, 4, 4, {444, 605}, Tap::Right},
+                             ClueTap{"BootPrintOnTheMat", 1, 4, 4, {470, 764}, Tap::Right},
+                             ClueTap{"CaptainsCoatForTheThief", 1, 4, 4, {526, 310}, Tap::Wrong},
                              ClueTap{"RightBoot", 1, 4, 4, {514, 660}, Tap::RightByPointAlone},
                              ClueTap{"LeftBoot", 1, 4, 4, {444, 650}, Tap::Right},
                              ClueTap{"ClayOnTheMat", 1, 4, 4, {414, 744}, Tap::Right},

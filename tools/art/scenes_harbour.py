@@ -2,6 +2,26 @@
 from draw import *
 
 
+def boot_print(s, x, y, scale, angle):
+    """A sea boot's print in the garden's brown clay, heel at (x, y), toe towards angle: one sole
+    whose outer edge runs on from the heel past the arch, tread bars across the ball, and the
+    horseshoe iron on the heel that the mate's boots carry."""
+    k = scale
+    tr = f"rotate({angle} {x} {y})"
+
+    def at(pts):
+        return " ".join(f"{fmt(x + px * k)},{fmt(y + py * k)}" for px, py in pts)
+
+    s.path(f"M{at([(-12, 0)])} Q{at([(-12, 10), (0, 10)])} L{at([(30, 9)])} Q{at([(46, 15), (64, 15)])} "
+           f"Q{at([(88, 14), (88, 0)])} Q{at([(88, -14), (64, -15)])} Q{at([(46, -15), (36, -10)])} "
+           f"Q{at([(28, -2), (20, -4)])} Q{at([(14, -10), (0, -10)])} Q{at([(-12, -10), (-12, 0)])} Z",
+           fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2.5, transform=tr)
+    s.path(f"M{at([(8, -6)])} L{at([(0, -6)])} Q{at([(-6, -6), (-6, 0)])} Q{at([(-6, 6), (0, 6)])} L{at([(8, 6)])}",
+           stroke=SHADE, sw=2.5 * k, transform=tr)
+    for px in (48, 58, 68, 78):
+        s.line(x + px * k, y - 9 * k, x + px * k, y + 9 * k, stroke=LEATHER_DARK, sw=2 * k, transform=tr)
+
+
 def parlour():
     """1.1 The rainy-night visitor: the merchant's parlour after the brooch went missing."""
     s = Svg()
@@ -35,13 +55,15 @@ def parlour():
         s.path("M12,56 Q40,200 20,350 L0,350 L0,56 Z", fill=SAGE, sw=3)
         s.path("M228,56 Q200,200 222,350 L240,350 L240,56 Z", fill=SAGE, sw=3)
         s.line(0, 56, 246, 56, stroke=BRASS, sw=6)
-        # the sill, deep enough to stand on, with half a print of yellow clay
-        s.poly([(14, 332), (226, 332), (238, 366), (2, 366)], fill=PAPER, sw=4)
-        s.ellipse(110, 348, 24, 10, fill=BRASS, stroke=LEATHER_DARK, sw=2)
-        s.ellipse(148, 349, 11, 9, fill=BRASS, stroke=LEATHER_DARK, sw=2)
-        for x in (98, 108, 118):
-            s.line(x, 342, x, 354, stroke=LEATHER_DARK, sw=2)
-        s.line(144, 344, 152, 354, stroke=LEATHER_DARK, sw=2)
+        # the sill, deep enough to stand on, wet from the rain, with a muddy boot print on it
+        s.poly([(14, 332), (226, 332), (238, 374), (2, 374)], fill=PAPER, sw=4)
+        for x, y in ((34, 346), (196, 342), (212, 362)):
+            s.ellipse(x, y, 7, 3, fill=SKY_PALE, sw=0, opacity=0.8)
+        boot_print(s, 60, 353, 1.35, -3)
+        # and the next step, down on the rug, with clods of the same clay
+        boot_print(s, 268, 712, 1.5, 12)
+        for x, y in ((248, 690), (404, 756), (388, 746)):
+            s.ellipse(x, y, 6, 4, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=1.5)
 
     # fireplace
     s.rect(226, 300, 208, 220, fill=STONE_LIGHT, sw=4)
@@ -96,7 +118,7 @@ def parlour():
         s.path("M502,624 Q500,590 506,566 L520,566 Q524,594 522,624 Z", fill=LEATHER, sw=3)
         s.rect(500, 590, 24, 8, fill=BRASS_LIGHT, sw=2)
 
-    # the armchair under its dust sheet, and the tea table
+    # the armchair and the footstool under their dust sheets, and the tea table
     s.shadow(140, 680, 110, 18)
     with s.clue(2):
         s.path("M42,680 L52,520 Q70,470 140,468 Q212,470 226,520 L238,680 Z", fill=PAPER, sw=4)
@@ -105,26 +127,56 @@ def parlour():
         for d in ("M90,490 Q100,580 86,676", "M140,470 Q150,560 140,676", "M190,490 Q176,580 196,676",
                   "M60,600 Q140,620 230,600"):
             s.path(d, stroke=WALL_DARK, sw=2)
+        # the sheet's tapes tied in a bow at the front
+        s.path("M140,604 q-14,-10 -18,0 q4,10 18,0 q14,-10 18,0 q-4,10 -18,0 M140,604 l-8,16 M140,604 l8,16",
+               stroke=WALL_DARK, sw=2.5)
+        # and the footstool under its own
+        s.shadow(424, 664, 46, 8)
+        s.path("M382,664 L388,618 Q424,602 460,618 L466,664 Z", fill=PAPER, sw=4)
+        for d in ("M404,614 Q408,640 400,662", "M444,614 Q440,640 448,662", "M386,640 Q424,650 462,640"):
+            s.path(d, stroke=WALL_DARK, sw=2)
+        s.path("M424,646 q-9,-7 -12,0 q3,7 12,0 q9,-7 12,0 q-3,7 -12,0", stroke=WALL_DARK, sw=2)
     s.shadow(330, 612, 46, 8)
     s.ellipse(330, 560, 50, 14, fill=WOOD_LIGHT, sw=3)
     s.line(330, 574, 330, 606, stroke=WOOD, sw=8)
     s.path("M304,610 L330,600 L356,610", stroke=WOOD, sw=5)
-    s.path("M314,548 q0,10 10,10 q10,0 10,-10 Z", fill=PAPER, sw=2)
-    s.path("M334,552 q6,0 6,-4", stroke=INK, sw=2)
-    return s, {"rack": (516, 600), "armchair": (140, 575), "clock": (330, 258), "sill": (118, 348)}
+    # a vase of dried flowers on the tea table
+    s.path("M322,556 Q316,540 324,528 L336,528 Q344,540 338,556 Z", fill=SAGE, sw=2)
+    for d in ("M328,528 Q322,510 314,502", "M330,528 L332,500", "M332,528 Q340,512 348,506"):
+        s.path(d, stroke=SAGE_DARK, sw=2)
+    for x, y in ((314, 502), (332, 498), (348, 506)):
+        s.circle(x, y, 4, fill=BRASS, stroke=LEATHER_DARK, sw=1.5)
+    # the house umbrella, left open on the floor to dry, still dripping into its puddle
+    s.ellipse(534, 786, 70, 10, fill=SKY_PALE, stroke=NIGHT_MID, sw=2, opacity=0.8)
+    s.path("M468,776 Q472,716 534,708 Q596,716 600,776 Q584,768 567,776 Q550,768 534,776 "
+           "Q518,768 501,776 Q484,768 468,776 Z", fill=NIGHT_DEEP, stroke=INK, sw=3)
+    for x in (501, 534, 567):
+        s.path(f"M534,710 Q{x},730 {x},774", stroke=NIGHT_MID, sw=2)
+    s.line(534, 708, 534, 694, stroke=INK, sw=3)
+    for x, y in ((470, 786), (500, 790), (598, 786)):
+        s.path(f"M{x},{y-8} q3,4 0,7 q-3,-3 0,-7 Z", fill=SKY_PALE, stroke=NIGHT_MID, sw=1)
+    return s, {"rack": (516, 600), "armchair": (140, 575), "footstool": (424, 640), "clock": (330, 258),
+               "sill": (110, 348), "rug print": (310, 720), "wet umbrella": (534, 744)}
 
 
 
 
 def lighthouse(barrels=False):
-    """1.2 The lighthouse keeper: the cliff at dawn after the wreck, fresh snow on the ground.
+    """1.2 The lighthouse keeper: the cliff by moonlight after the wreck, the snow that stopped at
+    dusk lying on the ground.
 
-    The barrels in the cave are the last question's answer: only its own picture draws them."""
+    The barrels in the cave are the last question's answer: only its own picture draws them, and
+    beside them other new things the tide and the night brought (staves by the wreck, gulls), so
+    the newcomer is not the answer by itself."""
     s = Svg()
-    sky = s.linear("sky", [("0%", NIGHT), ("60%", SKY_PALE), ("100%", BRASS_LIGHT)])
+    sky = s.linear("sky", [("0%", NIGHT_DEEP), ("70%", NIGHT), ("100%", NIGHT_MID)])
     sea = s.linear("sea", [("0%", NIGHT_MID), ("100%", NIGHT_DARK)])
     s.rect(0, 0, 600, 420, fill=sky, sw=0)
-    s.circle(150, 300, 34, fill=BRASS_LIGHT, sw=0, opacity=0.7)
+    # a crescent moon high over the sea, and a few stars: the snow has stopped
+    s.circle(160, 110, 30, fill=PAPER, sw=0)
+    s.circle(174, 100, 28, fill=NIGHT_DEEP, sw=0)
+    for x, y in ((60, 60), (250, 40), (330, 150), (400, 70), (560, 180), (40, 220), (590, 40)):
+        s.circle(x, y, 2, fill=SNOW, sw=0, opacity=0.8)
     s.rect(0, 320, 600, 160, fill=sea, sw=0)
     for y in (350, 380, 414, 450):
         s.path(f"M0,{y} q30,-6 60,0 t60,0 t60,0 t60,0 t60,0 t60,0 t60,0 t60,0 t60,0 t60,0", stroke=SKY_PALE, sw=2, opacity=0.5)
@@ -134,6 +186,12 @@ def lighthouse(barrels=False):
     s.line(262, 350, 250, 268, sw=4)
     s.line(250, 280, 290, 300, sw=2)
     s.path("M252,288 L284,300 L262,330 Z", fill=SHADE, sw=2, opacity=0.8)
+    if barrels:
+        # broken staves the tide brought off the wreck, and the gulls come to pick it over
+        for x, y, r in ((180, 410, 20), (214, 430, -15), (352, 404, 35), (380, 440, -25)):
+            s.rect(x, y, 30, 7, fill=WOOD_LIGHT, sw=2, rx=3, transform=f"rotate({r} {x} {y})")
+        for x, y in ((300, 250), (340, 230), (210, 210)):
+            s.path(f"M{x-14},{y} Q{x-7},{y-9} {x},{y} Q{x+7},{y-9} {x+14},{y}", stroke=SNOW, sw=3)
     # the far headland and the lantern on its pole
     s.path("M0,470 L0,392 Q30,376 70,384 L120,400 Q150,420 160,470 Z", fill=STONE, sw=4)
     s.path("M0,392 Q30,376 70,384 L120,400 Q126,404 130,410 Q80,396 0,404 Z", fill=SNOW, sw=3)
@@ -158,17 +216,17 @@ def lighthouse(barrels=False):
                 s.line(x - 21, y + 8, x + 21, y + 8, stroke=BRASS, sw=3)
     s.path("M0,640 Q70,628 150,668 Q120,650 60,646 Q20,644 0,650 Z", fill=SNOW, sw=2)
 
-    # the lighthouse, its lamp dark
-    s.poly([(440, 470), (452, 110), (508, 110), (520, 470)], fill=PAPER, sw=4)
-    for y0, y1 in ((170, 230), (300, 360)):
-        f0 = (y0 - 110) / 360; f1 = (y1 - 110) / 360
-        s.poly([(452 - 12 * f0, y0), (508 + 12 * f0, y0), (508 + 12 * f1, y1), (452 - 12 * f1, y1)], fill=NIGHT, sw=3)
-    s.rect(442, 96, 76, 16, fill=LEATHER, sw=3)
-    s.rect(452, 56, 56, 42, fill=NIGHT_DARK, sw=3)
-    s.line(470, 56, 470, 98, stroke=INK, sw=2)
-    s.line(490, 56, 490, 98, stroke=INK, sw=2)
-    s.path("M446,58 L480,26 L514,58 Z", fill=LEATHER, sw=3)
-    with s.clue(None if barrels else 1):  # the door, its steps and the path to them
+    with s.clue(None if barrels else 1):  # the tower, its door, its steps and the path to them
+        # the lighthouse, its lamp dark
+        s.poly([(440, 470), (452, 110), (508, 110), (520, 470)], fill=PAPER, sw=4)
+        for y0, y1 in ((170, 230), (300, 360)):
+            f0 = (y0 - 110) / 360; f1 = (y1 - 110) / 360
+            s.poly([(452 - 12 * f0, y0), (508 + 12 * f0, y0), (508 + 12 * f1, y1), (452 - 12 * f1, y1)], fill=NIGHT, sw=3)
+        s.rect(442, 96, 76, 16, fill=LEATHER, sw=3)
+        s.rect(452, 56, 56, 42, fill=NIGHT_DARK, sw=3)
+        s.line(470, 56, 470, 98, stroke=INK, sw=2)
+        s.line(490, 56, 490, 98, stroke=INK, sw=2)
+        s.path("M446,58 L480,26 L514,58 Z", fill=LEATHER, sw=3)
         s.rect(462, 400, 36, 64, fill=LEATHER, sw=3, rx=16)
         s.circle(490, 436, 3, fill=BRASS, sw=0)
         # the steps before its door under smooth, unbroken snow
@@ -203,7 +261,8 @@ def lighthouse(barrels=False):
     with s.clue(None if barrels else 3):
         footprints(s, big, size=1.5, opacity=0.6)
         footprints(s, small, size=0.95, opacity=0.6)
-    return s, {"steps": (480, 478), "lantern": (94, 350), "trails": (190, 690), "barrels": (70, 745)}
+    return s, {"steps": (480, 478), "tower": (480, 300), "path": (388, 540), "lantern": (94, 350),
+               "trails": (190, 690), "barrels": (70, 745), "staves": (214, 430)}
 
 
 def bricks(s, x0, y0, x1, y1, h=16, w=36):
@@ -280,19 +339,27 @@ def warehouse():
     s.path("M282,470 q18,16 36,0", stroke=STONE_LIGHT, sw=5)
     s.rect(292, 478, 16, 18, fill=BRASS, sw=2, rx=3)
 
-    # the cart came empty along the quay to the foot of the rope: two thin, shallow tracks
-    for d in ("M232,716 Q292,650 376,604", "M262,718 Q318,666 356,632"):
-        s.path(d, stroke=LEATHER_DARK, sw=5, opacity=0.8)
-    # and left loaded, cutting deep ruts from under the rope to the watchman's hut
-    with s.clue(3):  # the deep tracks and the hut they end at
-        s.path("M380,600 Q440,640 520,650 L560,660", stroke=LEATHER_DARK, sw=10, opacity=0.85, cap="butt")
-        s.path("M360,628 Q430,674 520,684 L560,690", stroke=LEATHER_DARK, sw=10, opacity=0.85, cap="butt")
-        s.path("M380,600 Q440,640 520,650 L560,660", stroke=WOOD_LIGHT, sw=3, opacity=0.8)
-        s.path("M360,628 Q430,674 520,684 L560,690", stroke=WOOD_LIGHT, sw=3, opacity=0.8)
-        # the watchman's hut at the right edge
+    # the mud of the quay, where the cobbles give way by the hut
+    s.path("M276,800 Q296,700 336,628 Q360,598 398,596 Q454,606 512,652 L600,690 L600,744 "
+           "Q560,750 520,738 Q466,718 418,690 Q384,730 372,800 Z", fill=WOOD, stroke=LEATHER_DARK, sw=2)
+    # the cart came empty along the quay to the foot of the rope: two thin tracks that scarcely
+    # mark the mud
+    for d in ("M332,800 Q346,680 380,602", "M294,800 Q316,700 358,630"):
+        s.path(d, stroke=INK, sw=3, opacity=0.8)
+    # and left loaded, cutting deep ruts from under the rope to the door of the watchman's hut,
+    # the mud heaped up along their edges; a man in nailed boots walked beside it
+    with s.clue(3):  # the deep ruts and the hut they end at
+        for d in ("M380,602 Q446,636 524,692", "M358,630 Q440,668 540,708"):
+            s.path(d, stroke=WOOD_LIGHT, sw=20, cap="butt")
+            s.path(d, stroke=NIGHT_DEEP, sw=11, cap="butt")
+            s.path(d, stroke=SKY_PALE, sw=2, opacity=0.5)
+        for x, y in ((388, 624), (440, 652), (490, 680)):
+            boot_print(s, x, y, 0.55, 32)
+        # the watchman's hut at the right edge, its wide door at the ruts' end
         s.rect(500, 560, 120, 130, fill=WOOD_LIGHT, sw=4)
         s.poly([(490, 566), (560, 520), (620, 540), (620, 566)], fill=LEATHER_DARK, sw=4)
-        s.rect(520, 600, 40, 90, fill=LEATHER, sw=3)
+        s.rect(514, 594, 56, 96, fill=LEATHER, sw=3)
+        s.line(542, 594, 542, 690, stroke=LEATHER_DARK, sw=2)
     # the hut's stove pipe, cold: the snow since midnight lies on its cap and on the roof, and
     # no smoke rises
     with s.clue(4):
@@ -310,14 +377,16 @@ def warehouse():
     for y in (740, 762, 784):
         s.path(f"M10,{y} q20,-5 40,0 t40,0 t40,0 t40,0 t40,0", stroke=NIGHT_MID, sw=2)
     s.path("M40,770 Q110,800 190,770 L180,752 L50,752 Z", fill=WOOD, sw=3)
-    return s, {"shards": (138, 594), "loft": (322, 222), "tracks": (450, 652), "pipe": (577, 460)}
+    return s, {"shards": (138, 594), "loft": (322, 222), "deep ruts": (446, 648), "hut door": (542, 640),
+               "shallow tracks": (330, 700), "boat": (115, 770), "pipe": (577, 460)}
 
 
-def cabin(opened=False):
+def cabin(later=False):
     """1.4 The captain's cabin: the strongbox emptied on a calm night at sea.
 
-    The globe sits shut on the first two questions' picture and opened crooked, a coin in its
-    seam, on the last two's: its gold is the third answer and must not show before it is asked."""
+    The globe's top half sits a little crooked on every section's picture, a glint in its seam,
+    and matters only once the gold is asked for. The last two questions' picture adds only
+    innocent things (the captain's mug, his coat on the bunk), so a newcomer is no answer."""
     s = Svg()
     sea = s.linear("sea", [("0%", NIGHT), ("100%", NIGHT_DARK)])
     glow = s.radial("glow", 300, 200, 330, [("0%", BRASS_LIGHT, 0.45), ("100%", BRASS_LIGHT, 0)])
@@ -368,6 +437,10 @@ def cabin(opened=False):
     s.rect(470, 300, 110, 70, fill=LEATHER, sw=4)
     s.rect(474, 290, 102, 26, fill=SAGE, sw=3, rx=6)
     s.rect(470, 370, 110, 150, fill=LEATHER_DARK, sw=3)
+    if later:
+        # the captain's coat thrown on the bunk
+        s.path("M486,292 Q520,276 560,290 L566,330 Q530,340 492,332 Z", fill=NIGHT, sw=3)
+        s.line(524, 290, 526, 334, stroke=BRASS_LIGHT, sw=2)
     # the chart table with the chart, dividers and a pipe still holding its ash
     s.shadow(430, 640, 150, 14)
     s.poly([(300, 440), (580, 440), (600, 480), (280, 480)], fill=WOOD, sw=4)
@@ -377,27 +450,23 @@ def cabin(opened=False):
     s.poly([(330, 446), (470, 446), (480, 472), (320, 472)], fill=PAPER, sw=2)
     s.path("M340,462 Q380,450 420,464 T470,458", stroke=NIGHT, sw=2)
     s.path("M350,470 L370,452 L390,470", stroke=INK, sw=2)
+    if later:
+        # the captain's mug of tea on the chart
+        s.rect(500, 432, 26, 30, fill=PAPER, sw=3, rx=4)
+        s.path("M526,440 q12,0 12,8 q0,8 -12,8", stroke=INK, sw=3)
     # the globe on its stand, its top half sitting crooked and a gold coin in the seam
     s.shadow(130, 680, 70, 12)
     s.path("M100,676 L130,620 L160,676", stroke=LEATHER_DARK, sw=6)
     s.line(130, 620, 130, 600, stroke=LEATHER_DARK, sw=6)
-    if opened:
-        with s.clue(3):
-            s.path("M70,560 A60,60 0 0 0 190,560 Z", fill=NIGHT_MID, sw=4)
-            s.path("M84,590 q20,-10 40,6 q16,8 40,-4", stroke=SAGE_LIGHT, sw=3)
-            s.path("M72,548 A60,60 0 0 1 190,536 Z", fill=NIGHT_MID, sw=4, transform="rotate(-10 130 550)")
-            s.path("M92,520 q18,10 40,-4 q14,-8 34,4", stroke=SAGE_LIGHT, sw=3, transform="rotate(-10 130 550)")
-            s.path("M64,560 A66,66 0 0 1 190,520", stroke=BRASS, sw=4)
-            s.circle(140, 556, 10, fill=BRASS_LIGHT, stroke=INK, sw=2)
-            s.circle(158, 560, 9, fill=BRASS, stroke=INK, sw=2)
-            s.line(136, 552, 144, 560, stroke=PAPER, sw=1.5)
-    else:
+    with s.clue(3 if later else None):
         s.circle(130, 560, 60, fill=NIGHT_MID, sw=4)
-        s.line(70, 560, 190, 560, stroke=INK, sw=2)
         s.path("M84,590 q20,-10 40,6 q16,8 40,-4", stroke=SAGE_LIGHT, sw=3)
-        s.path("M92,528 q18,10 40,-4 q14,-8 34,4", stroke=SAGE_LIGHT, sw=3)
+        # the top half lifted and set back askew: a dark gap along the seam, gold in it
+        s.path("M70,556 A60,60 0 0 1 190,556 Z", fill=NIGHT_MID, sw=4, transform="rotate(-7 130 556)")
+        s.path("M92,528 q18,10 40,-4 q14,-8 34,4", stroke=SAGE_LIGHT, sw=3, transform="rotate(-7 130 556)")
+        s.path("M72,562 Q130,566 188,548", stroke=NIGHT_DEEP, sw=5)
+        s.ellipse(156, 556, 8, 4, fill=BRASS_LIGHT, stroke=INK, sw=1.5)
         s.path("M64,560 A66,66 0 0 1 196,560", stroke=BRASS, sw=4)
-
     # the strongbox, empty and open, a candle stuck in its own wax on the lid
     s.shadow(300, 720, 110, 14)
     s.rect(214, 620, 172, 100, fill=LEATHER, sw=4, rx=4)
@@ -420,20 +489,24 @@ def cabin(opened=False):
         for x in (508, 548):
             s.rect(x - 7, 160, 14, 80, fill=PAPER, sw=3, rx=2)
             s.line(x, 160, x, 152, sw=2)
-    # a pair of sea boots by the door on a mat, their soles and toes caked in yellow clay
-    with s.clue(4 if opened else None):
-        s.shadow(490, 748, 90, 12)
-        s.poly([(404, 716), (584, 716), (596, 752), (396, 752)], fill=LEATHER_DARK, sw=3)
+    # a pair of sea boots by the door on a mat, an R painted on each cuff, their soles and toes
+    # caked in the garden's brown clay, and the print of one of them on the mat: the horseshoe
+    # iron on the heel, the nails in the sole, the print on the parlour sill
+    with s.clue(4 if later else None):
+        s.shadow(490, 752, 100, 14)
+        s.poly([(400, 716), (586, 716), (600, 790), (390, 790)], fill=LEATHER_DARK, sw=3)
         for x in (444, 514):
-            s.path(f"M{x-20},604 L{x+16},604 L{x+16},690 Q{x+50},694 {x+54},716 L{x-22},716 Z", fill=LEATHER, sw=3)
-            s.rect(x - 24, 596, 44, 20, fill=WOOD_LIGHT, sw=3, rx=4)
-            s.path(f"M{x-24},716 L{x+56},716 L{x+54},730 L{x-24},730 Z", fill=BRASS_LIGHT, stroke=LEATHER_DARK, sw=2)
-            s.path(f"M{x+10},694 Q{x+36},688 {x+52},708 L{x+54},716 L{x+4},716 Z", fill=BRASS_LIGHT, stroke=LEATHER_DARK, sw=2)
-            s.circle(x - 10, 708, 6, fill=BRASS_LIGHT, stroke=LEATHER_DARK, sw=1.5)
-        for x, y in ((414, 744), (574, 740), (500, 746)):
-            s.ellipse(x, y, 9, 4, fill=BRASS_LIGHT, stroke=LEATHER_DARK, sw=1.5)
-    return s, {"porthole": (86, 300), "wax": (280, 574), "globe": (140, 552), "boots": (514, 660)}
+            s.path(f"M{x-20},604 L{x+16},604 L{x+16},690 Q{x+50},694 {x+54},716 L{x-22},716 Z", fill=NIGHT_DARK, sw=3)
+            s.rect(x - 24, 592, 44, 26, fill=LEATHER, sw=3, rx=4)
+            s.path(f"M{x-7},614 V598 H{x-1} Q{x+6},598 {x+6},603 Q{x+6},608 {x-1},608 H{x-7} M{x-1},608 L{x+6},614",
+                   stroke=PAPER, sw=2.5)
+            s.path(f"M{x-24},716 L{x+56},716 L{x+54},730 L{x-24},730 Z", fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
+            s.path(f"M{x+10},694 Q{x+36},688 {x+52},708 L{x+54},716 L{x+4},716 Z", fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
+            s.circle(x - 10, 708, 6, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=1.5)
+        boot_print(s, 432, 764, 0.9, -3)
+    return s, {"porthole": (86, 300), "wax": (280, 574), "globe": (130, 560), "boots": (514, 660),
+               "print on the mat": (470, 764), "mug": (512, 446)}
 
 
 SCENES = {"Stage1_1": parlour, "Stage1_2": lighthouse, "Stage1_2d": lambda: lighthouse(barrels=True),
-          "Stage1_3": warehouse, "Stage1_4": cabin, "Stage1_4c": lambda: cabin(opened=True)}
+          "Stage1_3": warehouse, "Stage1_4": cabin, "Stage1_4c": lambda: cabin(later=True)}
