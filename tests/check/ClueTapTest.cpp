@@ -151,9 +151,11 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"GapInTheThirdRow", 2, 1, 1, {104, 290}, Tap::RightByPointAlone},
                              ClueTap{"SlumpedBook", 2, 1, 1, {115, 298}, Tap::Right},
                              ClueTap{"RightBookcaseThirdRow", 2, 1, 1, {490, 290}, Tap::Wrong},
-                             // 2.1.2: the charred corner, and the fireplace the hint sends a player to
-                             ClueTap{"CharredCorner", 2, 1, 2, {318, 512}, Tap::RightByPointAlone},
-                             ClueTap{"FireplaceOpening", 2, 1, 2, {310, 430}, Tap::Right},
+                             // 2.1.2: the charred corner, and the fireplace the hint sends a player to; not the basket
+                             ClueTap{"CharredCorner", 2, 1, 2, {308, 478}, Tap::RightByPointAlone},
+                             ClueTap{"BurntLogsUnderIt", 2, 1, 2, {310, 516}, Tap::Right},
+                             ClueTap{"FireplaceOpening", 2, 1, 2, {310, 400}, Tap::Right},
+                             ClueTap{"WastepaperBasket", 2, 1, 2, {286, 712}, Tap::Wrong},
                              // 2.1.3: the inkwell with its pen and the blots on the blotter
                              ClueTap{"Inkwell", 2, 1, 3, {480, 593}, Tap::RightByPointAlone},
                              ClueTap{"BlotsOnTheBlotter", 2, 1, 3, {420, 618}, Tap::RightByPointAlone},
@@ -162,17 +164,22 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"SpectaclesOnTheSeat", 2, 1, 4, {121, 654}, Tap::RightByPointAlone},
                              ClueTap{"ArmchairSeat", 2, 1, 4, {70, 670}, Tap::Right},
                              ClueTap{"ArmchairBack", 2, 1, 4, {120, 540}, Tap::Wrong},
+                             ClueTap{"OldMansSpectaclesOnTheMantel", 2, 1, 4, {356, 311}, Tap::Wrong},
                              // 2.2.1: the empty slot in the frame and the pane leant against the wall
                              ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
                              ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
+                             // 2.2.2: the bone on top of the snow, not the bowl the snow has filled
+                             ClueTap{"BoneOnTheSnow", 2, 2, 2, {385, 526}, Tap::RightByPointAlone},
+                             ClueTap{"BowlFullOfSnow", 2, 2, 2, {342, 588}, Tap::Wrong},
                              // 2.2.3: the single track and the wheelbarrow that made it; the snowman is the next puzzle
                              ClueTap{"WheelTrack", 2, 2, 3, {300, 620}, Tap::RightByPointAlone},
                              ClueTap{"WheelTrackAtTheGreenhouse", 2, 2, 3, {175, 515}, Tap::Right},
                              ClueTap{"Wheelbarrow", 2, 2, 3, {120, 710}, Tap::Right},
                              ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
                              // 2.2.4 (on its own picture): the pot and the leaves the thaw has opened in the snowman
-                             ClueTap{"PotInTheSnowman", 2, 2, 4, {500, 584}, Tap::RightByPointAlone},
-                             ClueTap{"OrchidLeavesInTheSnowman", 2, 2, 4, {480, 550}, Tap::RightByPointAlone},
+                             ClueTap{"PotRimInTheSnowman", 2, 2, 4, {500, 598}, Tap::RightByPointAlone},
+                             ClueTap{"OrchidLeafTipInTheSnowman", 2, 2, 4, {486, 578}, Tap::RightByPointAlone},
+                             ClueTap{"SparePotsByThePath", 2, 2, 4, {290, 745}, Tap::Wrong},
                              ClueTap{"KennelForThePot", 2, 2, 4, {390, 460}, Tap::Wrong},
                              ClueTap{"SnowmansMiddleRim", 2, 2, 4, {552, 584}, Tap::Right},
                              // 2.3.1: the brother's glass on the left of his plate, not a glass on the right
@@ -182,8 +189,11 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"MedicineBottle", 2, 3, 2, {530, 210}, Tap::RightByPointAlone},
                              ClueTap{"CorkBesideTheBottle", 2, 3, 2, {572, 231}, Tap::Right},
                              ClueTap{"Decanter", 2, 3, 2, {464, 214}, Tap::Wrong},
-                             // 2.3.3: the gloves and the palm's soil they are pushed into
-                             ClueTap{"Gloves", 2, 3, 3, {84, 322}, Tap::RightByPointAlone},
+                             ClueTap{"DecantersStopper", 2, 3, 2, {464, 154}, Tap::Wrong},
+                             // 2.3.3: the glove's fingertips, the palm's dug soil and what was spilt of it; not the fern
+                             ClueTap{"GloveFingertips", 2, 3, 3, {90, 320}, Tap::RightByPointAlone},
+                             ClueTap{"SpiltSoilOnTheFloor", 2, 3, 3, {150, 430}, Tap::Right},
+                             ClueTap{"FernsSmoothSoil", 2, 3, 3, {304, 242}, Tap::Wrong},
                              ClueTap{"PalmSoil", 2, 3, 3, {124, 344}, Tap::RightByPointAlone},
                              ClueTap{"PalmFronds", 2, 3, 3, {160, 250}, Tap::Wrong},
                              // 2.3.4 (on its own picture): the right-hand place laid fork right, knife left, anywhere on it

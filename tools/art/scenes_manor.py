@@ -37,18 +37,31 @@ def library():
         y = 60 + k * 48
         f = (y - 60) / 480
         s.line(178 + 36 * f, y, 204 + 36 * f, y, stroke=WOOD_LIGHT, sw=4)
-    # fireplace, the will's charred corner with its seal in the grate
+    # fireplace: burnt-out logs and ash, and among them the will's charred corner with its seal
     s.rect(240, 330, 140, 210, fill=STONE_LIGHT, sw=4)
     s.rect(230, 320, 160, 16, fill=WOOD_LIGHT, sw=4)
     with s.clue(2):  # the fireplace and the burnt corner in its grate
         s.rect(264, 380, 92, 160, fill=NIGHT_DEEP, sw=3, rx=6)
-        s.path("M276,536 q6,-26 20,-30 q-2,16 8,20 q6,-18 18,-24 q4,20 -4,34 Z", fill=BRASS, stroke=BRASS_LIGHT, sw=2)
-        s.poly([(292, 500), (340, 492), (346, 520), (300, 528)], fill=PAPER, stroke=INK, sw=2)
-        s.path("M292,500 l8,6 l-4,8 l6,6 l-2,8", stroke=LEATHER_DARK, sw=3)
-        for y in (502, 510, 518):
-            s.line(306, y, 336, y - 4, stroke=STONE, sw=1.5)
-        s.circle(332, 516, 8, fill=BRASS, stroke=INK, sw=2)
+        s.path("M280,536 q4,-16 12,-20 q0,10 6,12 q4,-10 10,-14 q2,12 -2,22 Z", fill=BRASS, stroke=BRASS_LIGHT, sw=2)
+        # two logs burnt through, a heap of ash, a charred twist of kindling
+        s.rect(270, 512, 76, 14, fill=LEATHER_DARK, stroke=INK, sw=2, rx=7, transform="rotate(-8 308 519)")
+        s.rect(278, 498, 64, 12, fill=INK, stroke=STONE, sw=1.5, rx=6, transform="rotate(10 310 504)")
+        s.path("M282,520 l6,-3 M300,516 l8,-2 M322,512 l6,-3", stroke=BRASS_LIGHT, sw=2)
+        s.path("M268,536 q20,-14 44,-10 q24,-4 42,10 Z", fill=STONE, sw=1.5)
+        s.path("M338,486 q6,-10 14,-6 q-4,8 -14,6 Z", fill=NIGHT_MID, stroke=INK, sw=1.5)
+        # the will's corner, browned and curled, its seal still on it
+        s.poly([(288, 470), (326, 462), (330, 488), (292, 494)], fill=SHADE, stroke=INK, sw=2)
+        s.path("M288,470 l6,6 l-4,6 l6,6 l-4,6", stroke=LEATHER_DARK, sw=4)
+        for y in (472, 480):
+            s.line(300, y, 322, y - 3, stroke=STONE, sw=1.5)
+        s.circle(318, 484, 7, fill=LEATHER, stroke=INK, sw=2)
         s.rect(262, 528, 96, 10, fill=INK, sw=0)
+    # the old man's own spectacles, folded in their open case on the mantel where the butler put them
+    s.rect(332, 304, 48, 16, fill=LEATHER_DARK, sw=2, rx=7)
+    s.path("M334,304 q22,-14 44,0", fill=LEATHER_DARK, stroke=INK, sw=2)
+    for x in (346, 366):
+        s.circle(x, 311, 6, fill=SKY_PALE, stroke=BRASS_LIGHT, sw=2, fill_opacity=0.7)
+    s.line(352, 311, 360, 311, stroke=BRASS_LIGHT, sw=2)
     s.rect(0, 0, 600, 800, fill=fire, sw=0)
     # portrait of the old man above the mantel
     s.rect(254, 120, 112, 150, fill=BRASS, sw=4)
@@ -69,6 +82,14 @@ def library():
         s.circle(138, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
         s.path("M116,652 q5,-6 10,0", stroke=INK, sw=3)
         s.path("M92,650 L72,640 M150,650 L168,642", stroke=INK, sw=2)
+    # the wastepaper basket: crumpled scraps, none of them with a seal
+    s.shadow(286, 776, 30, 6)
+    s.poly([(258, 718), (314, 718), (306, 776), (266, 776)], fill=WOOD_LIGHT, sw=3)
+    for x in (272, 286, 300):
+        s.line(x, 720, x + (x - 286) * 0.1, 774, stroke=WOOD, sw=2)
+    for cx, cy in ((274, 712), (292, 708), (304, 716)):
+        s.circle(cx, cy, 9, fill=PAPER, stroke=INK, sw=2)
+        s.path(f"M{cx-5},{cy-2} l4,3 l4,-4", stroke=STONE, sw=1.5)
     # the desk: an open inkwell, the pen, and fresh blots
     s.shadow(470, 780, 140, 14)
     s.poly([(340, 600), (590, 600), (600, 640), (330, 640)], fill=WOOD, sw=4)
@@ -92,7 +113,7 @@ def library():
     s.path("M526,544 L586,544 L570,510 L542,510 Z", fill=SAGE, sw=3)
     s.ellipse(556, 602, 20, 5, fill=BRASS, sw=2)
     # the window between the cases, snow falling outside
-    return s, {"gap": (104, 290), "fireplace": (318, 510), "inkwell": (470, 596), "spectacles": (121, 654)}
+    return s, {"gap": (104, 290), "fireplace": (310, 478), "inkwell": (470, 596), "spectacles": (121, 654)}
 
 
 def garden(noon=False):
@@ -137,6 +158,10 @@ def garden(noon=False):
     for y in (330, 410):
         s.line(30, y, 250, y, stroke=PAPER, sw=5)
     s.line(140, 190, 140, 250, stroke=PAPER, sw=5)
+    if noon:
+        for x in (44, 96, 150, 206, 240):
+            s.path(f"M{x-4},480 L{x},496 L{x+4},480 Z", fill=SKY_PALE, stroke=STONE, sw=1.5)
+            s.circle(x, 506, 2.5, fill=SKY_PALE, sw=0)
     for x in (60, 100, 180, 220):
         s.path(f"M{x},470 q-12,-30 0,-54 q12,24 0,54 Z", fill=SAGE, sw=2)
     # the pane taken out of its frame (the gap) and leant neatly against the wall
@@ -153,7 +178,17 @@ def garden(noon=False):
     s.shadow(450, 500, 80, 10)
     s.rect(392, 420, 116, 78, fill=WOOD_LIGHT, sw=4)
     s.poly([(380, 424), (450, 376), (520, 424)], fill=LEATHER, sw=4)
-    s.path("M380,424 L450,376 L520,424 L508,418 L450,386 L392,418 Z", fill=SNOW, sw=0)
+    if not noon:
+        s.path("M380,424 L450,376 L520,424 L508,418 L450,386 L392,418 Z", fill=SNOW, sw=0)
+    else:  # the thaw has run the roof's snow off
+        for x in (400, 450, 500):
+            s.line(x, 426, x, 436, stroke=SKY_PALE, sw=3)
+    # the dog's chain to its stake, and its bowl, heaped with the night's snow
+    for k in range(7):
+        s.ellipse(390 - k * 5, 474 + k * 6, 3, 2, fill="none", stroke=STONE, sw=2)
+    s.line(356, 510, 356, 530, stroke=WOOD, sw=5)
+    s.path("M372,582 L380,598 L424,598 L432,582 Z", fill=NIGHT_MID, sw=3)
+    s.path("M370,584 q10,-16 32,-14 q22,-2 32,14 Z", fill=SNOW, stroke=STONE, sw=2)
     s.path("M430,498 L430,460 Q450,440 470,460 L470,498 Z", fill=NIGHT_DEEP, sw=3)
     s.ellipse(450, 490, 18, 9, fill=WOOD, sw=2)
     s.path("M436,480 q6,-6 12,0", stroke=INK, sw=2)
@@ -181,6 +216,15 @@ def garden(noon=False):
         s.circle(190, 736, 18, fill=WOOD, sw=4)
         s.line(50, 690, 20, 680, stroke=WOOD, sw=6)
         s.line(80, 730, 76, 760, stroke=WOOD, sw=5)
+    # the spare pots stacked upside down since autumn: a hump of snow, bared by the noon thaw
+    if noon:
+        for k, (px, py) in enumerate(((262, 762), (318, 762), (290, 728))):
+            s.path(f"M{px-22},{py+22} L{px-16},{py-8} L{px+16},{py-8} L{px+22},{py+22} Z", fill=BRASS, sw=3)
+            s.rect(px - 24, py + 16, 48, 8, fill=WOOD_LIGHT, sw=2, rx=2)
+        s.path("M270,720 q20,-16 42,0 q-20,6 -42,0 Z", fill=SNOW, stroke=STONE, sw=2)
+        s.ellipse(290, 790, 66, 8, fill=SKY_PALE, stroke=STONE, sw=2, opacity=0.8)
+    else:
+        s.path("M228,788 Q232,716 290,706 Q348,716 352,788 Z", fill=SNOW, stroke=SHADE, sw=3)
     # the snowman, a flowerpot and its leaves showing through his middle
     s.shadow(500, 770, 80, 12)
     if noon:
@@ -190,15 +234,12 @@ def garden(noon=False):
     s.circle(500, 580, 54, fill=SNOW, sw=4)
     s.circle(500, 486, 40, fill=SNOW, sw=4)
     if noon:
-        with s.clue(4):  # the thaw has opened his middle: the pot and the orchid's leaves inside
-            s.path("M456,600 Q452,556 478,542 Q500,534 522,542 Q548,556 544,600 Q500,616 456,600 Z",
+        with s.clue(4):  # the thaw has sunk a hollow in his middle: a pot's rim and two leaf tips in it
+            s.path("M474,596 Q472,574 490,568 Q500,565 510,568 Q528,574 526,596 Q500,604 474,596 Z",
                    fill=SHADE, stroke=STONE, sw=3)
-            s.path("M466,612 L474,566 L526,566 L534,612 Q500,622 466,612 Z", fill=BRASS, sw=3)
-            s.line(470, 586, 530, 586, stroke=WOOD, sw=2)
-            s.ellipse(500, 566, 26, 6, fill=WOOD, sw=2)
-            s.path("M494,566 q-30,-18 -38,-40 q26,6 38,34 Z", fill=SAGE, stroke=INK, sw=2)
-            s.path("M502,566 q8,-30 32,-40 q-4,24 -28,42 Z", fill=SAGE, stroke=INK, sw=2)
-            s.path("M498,566 q0,-22 4,-34", stroke=SAGE_DARK, sw=3)
+            s.path("M480,600 Q480,590 500,588 Q520,590 520,600 Q500,606 480,600 Z", fill=BRASS, stroke=INK, sw=2)
+            s.path("M494,590 q-12,-8 -14,-20 q12,4 16,18 Z", fill=SAGE, stroke=INK, sw=2)
+            s.path("M504,590 q4,-14 16,-20 q0,12 -14,22 Z", fill=SAGE, stroke=INK, sw=2)
         for dx, dy in ((-40, 640), (36, 628), (-20, 760)):
             s.line(500 + dx, dy, 500 + dx, dy + 14, stroke=SKY_PALE, sw=3)
     s.circle(488, 478, 4, fill=INK, sw=0)
@@ -213,7 +254,7 @@ def garden(noon=False):
     s.circle(500, 710, 5, fill=INK, sw=0)
     spots = {"pane": (286, 440), "bone": (385, 526), "track": (300, 624)}
     if noon:
-        spots = {"pot": (500, 584)}
+        spots = {"pot": (500, 594)}
     return s, spots
 
 
@@ -242,15 +283,21 @@ def dinner(glass_taken=False):
         s.rect(x, 270, 64, 84, fill=LEATHER, sw=2, rx=4)
     s.path("M446,240 L446,206 Q446,190 458,186 L458,170 L470,170 L470,186 Q482,190 482,206 L482,240 Z",
            fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.7)
+    # the decanter's glass stopper, firmly in
+    s.rect(458, 162, 12, 10, fill=SKY_PALE, stroke=INK, sw=2)
+    s.circle(464, 154, 10, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.9)
     with s.clue(2):  # the medicine bottle standing open, its cork lying beside it
         s.rect(508, 176, 44, 64, fill=LEATHER, sw=4, rx=6)
         s.rect(520, 156, 20, 22, fill=LEATHER, sw=3)
-        s.ellipse(530, 156, 10, 4, fill=INK, sw=2)
+        s.ellipse(530, 156, 11, 5, fill=NIGHT_DEEP, stroke=BRASS_LIGHT, sw=3)  # the open mouth
         s.rect(514, 194, 32, 28, fill=PAPER, sw=2)
         s.line(520, 204, 540, 204, stroke=INK, sw=2)
         s.line(520, 212, 536, 212, stroke=INK, sw=2)
-        s.rect(556, 222, 30, 18, fill=BRASS_LIGHT, sw=3, rx=4)
-        s.ellipse(586, 231, 4, 9, fill=BRASS, stroke=INK, sw=2)
+        # the cork, lying on its side by the bottle's foot
+        s.path("M556,218 L586,214 L588,240 L556,238 Z", fill=WOOD_LIGHT, stroke=INK, sw=3)
+        s.ellipse(587, 227, 5, 13, fill=BRASS_LIGHT, stroke=INK, sw=2)
+        for cx, cy in ((564, 226), (574, 232), (570, 222), (578, 224)):
+            s.circle(cx, cy, 1.5, fill=WOOD, sw=0)
     # a potted palm, a pair of white gloves pushed into its soil
     s.path("M40,420 L52,340 L128,340 L140,420 Z", fill=BRASS, sw=4)
     for a in (-60, -30, 0, 30, 60):
@@ -258,12 +305,22 @@ def dinner(glass_taken=False):
         y2 = 330 - math.cos(math.radians(a)) * 110
         s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE_DARK, sw=8)
         s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE, sw=3)
-    with s.clue(3):  # the palm's soil and the gloves pushed into it
+    with s.clue(3):  # the palm's soil, dug over and spilt, and a glove's fingertip showing in it
         s.ellipse(90, 340, 40, 8, fill=LEATHER_DARK, sw=3)
-        s.path("M70,340 L64,314 Q62,304 70,306 L74,318 L76,302 Q80,296 84,302 L84,318 L90,306 Q96,304 94,312 "
-               "L92,340 Z", fill=PAPER, sw=2)
-        s.path("M92,340 L104,316 Q110,310 114,316 L110,340 Z", fill=PAPER, sw=2)
-        s.ellipse(80, 322, 6, 3, fill=WOOD, sw=0)
+        s.path("M60,340 Q70,326 84,330 Q96,322 110,332 Q118,336 120,340 Z", fill=WOOD, stroke=INK, sw=2)
+        s.path("M86,332 L84,316 Q86,310 92,312 L94,330 Z", fill=PAPER, stroke=INK, sw=2)
+        s.path("M96,332 L98,322 Q102,318 105,322 L102,334 Z", fill=PAPER, stroke=INK, sw=2)
+        s.path("M134,432 q12,-12 34,-4 q4,6 -6,8 q-16,4 -28,-4 Z", fill=WOOD, stroke=INK, sw=1.5)
+        for cx, cy in ((146, 422), (172, 428), (130, 426), (160, 438)):
+            s.circle(cx, cy, 4, fill=WOOD, stroke=INK, sw=1.5)
+    # a fern between the windows, its soil smooth and untouched
+    s.rect(292, 270, 24, 30, fill=WOOD_LIGHT, sw=3)
+    s.path("M284,240 L324,240 L318,270 L290,270 Z", fill=BRASS, sw=3)
+    s.ellipse(304, 240, 20, 4, fill=LEATHER_DARK, sw=2)
+    for a in (-50, -20, 10, 40):
+        x2 = 304 + math.sin(math.radians(a)) * 44
+        y2 = 238 - math.cos(math.radians(a)) * 40
+        s.path(f"M304,238 Q{(304+x2)/2:.0f},{y2 - 6:.0f} {x2:.0f},{y2:.0f}", stroke=SAGE, sw=5)
     # the chandelier
     s.rect(0, 0, 600, 800, fill=glow, sw=0)
     s.line(300, 0, 300, 40, sw=3)
@@ -312,7 +369,7 @@ def dinner(glass_taken=False):
         s.rect(x - 50, 752, 100, 48, fill=WOOD, sw=4, rx=10)
     if glass_taken:
         return s, {"cutlery": (480, 660)}
-    return s, {"glass": (60, 600), "bottle": (530, 200), "gloves": (84, 322)}
+    return s, {"glass": (60, 600), "bottle": (530, 200), "gloves": (90, 322)}
 
 
 SCENES = {"Stage2_1": library, "Stage2_2": garden, "Stage2_2b": lambda: garden(noon=True), "Stage2_3": dinner,
