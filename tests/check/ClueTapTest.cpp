@@ -197,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CordOnTheHandle", 3, 1, 2, {220, 192}, Tap::Right},
                              ClueTap{"CordAtTheGap", 3, 1, 2, {326, 169}, Tap::Right},
                              ClueTap{"HatBoxOnTheSeat", 3, 1, 2, {480, 495}, Tap::Wrong},
-                             // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's gloves or her tea
+                             // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's gloves
+                             // or her tea
                              ClueTap{"ButtonOnTheCarpet", 3, 1, 3, {380, 722}, Tap::RightByPointAlone},
                              ClueTap{"BootsForTheButton", 3, 1, 3, {190, 664}, Tap::Wrong},
                              ClueTap{"CountesssGlovesOnHerSeat", 3, 1, 3, {380, 502}, Tap::Wrong},
@@ -233,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"FalseBottom", 3, 3, 3, {234, 236}, Tap::RightByPointAlone},
                              ClueTap{"HatBoxLid", 3, 3, 3, {228, 172}, Tap::Right},
                              ClueTap{"PlainHatBox", 3, 3, 3, {88, 222}, Tap::Wrong},
-                             // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren or her birdcage
+                             // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren
+                             // or her birdcage
                              ClueTap{"CloakOnThePeg", 3, 3, 4, {395, 420}, Tap::RightByPointAlone},
                              ClueTap{"CloaksHood", 3, 3, 4, {395, 296}, Tap::Right},
                              ClueTap{"CloaksHem", 3, 3, 4, {395, 540}, Tap::Right},
@@ -241,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"BirdcageForTheCloak", 3, 3, 4, {486, 740}, Tap::Wrong},
                              ClueTap{"PorterForTheCloak", 3, 3, 4, {210, 640}, Tap::Wrong},
                              ClueTap{"QuietLadyForTheCloak", 3, 3, 4, {524, 600}, Tap::Wrong},
-                             // 3.4.1: the boot prints from the van's door, all the way; not the porter's between his wheel tracks,
-                             // nor the passengers' from the carriage steps
+                             // 3.4.1: the boot prints from the van's door, all the way; not the porter's between his
+                             // wheel tracks, nor the passengers' from the carriage steps
                              ClueTap{"PrintsFromTheVan", 3, 4, 1, {232, 470}, Tap::Right},
                              ClueTap{"PrintsAtTheVanDoor", 3, 4, 1, {166, 464}, Tap::Right},
                              ClueTap{"PrintsPastTheSteps", 3, 4, 1, {320, 468}, Tap::Right},
