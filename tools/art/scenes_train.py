@@ -211,7 +211,6 @@ def dining_car(upto=4):
         s.ellipse(460, 462, 18, 5, fill=SNOW, sw=2)
     if upto >= 4:
         s.path("M352,640 q30,-14 54,2 q-8,14 -26,16 q-20,0 -28,-18 Z", fill=SHADE, sw=2)
-        s.rect(160, 110, 60, 16, fill=LEATHER, sw=2, rx=4)
     spots = {"keys": (324, 352), "moustache": (212, 690), "newspaper": (505, 534), "cello": (72, 648)}
     return s, {k: v for k, v in list(spots.items())[:upto]}
 
