@@ -168,7 +168,11 @@ def luggage_van(upto=4):
     s.path("M474,612 L574,612 Q584,660 566,706 L482,706 Q464,660 474,612 Z", fill=SAGE_DARK, sw=4)
     s.rect(500, 590, 48, 14, fill=SHADE, sw=2, rx=6)
     s.circle(524, 520, 19, fill=SHADE, sw=3)
-    s.path("M512,522 q4,-3 8,0 M528,522 q4,-3 8,0", stroke=INK, sw=2)
+    if upto >= 3:  # awake by now, the night wearing on
+        s.circle(516, 521, 2.5, fill=INK, sw=0)
+        s.circle(532, 521, 2.5, fill=INK, sw=0)
+    else:
+        s.path("M512,522 q4,-3 8,0 M528,522 q4,-3 8,0", stroke=INK, sw=2)
     s.ellipse(524, 500, 36, 8, fill=INK, sw=0)
     s.path("M506,500 Q510,476 524,476 Q538,476 542,500 Z", fill=INK, sw=0)
     s.path("M506,500 L504,534 M542,500 L544,534", stroke=NIGHT_MID, sw=2, opacity=0.8)
