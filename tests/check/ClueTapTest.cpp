@@ -232,14 +232,21 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CordOnTheHandle", 3, 1, 2, {220, 192}, Tap::Right},
                              ClueTap{"CordAtTheGap", 3, 1, 2, {326, 169}, Tap::Right},
                              ClueTap{"HatBoxOnTheSeat", 3, 1, 2, {480, 495}, Tap::Wrong},
-                             // 3.1.3: the railwayman's button on the carpet, not the boots or the Countess's glove
+                             // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's gloves
+                             // or her tea
                              ClueTap{"ButtonOnTheCarpet", 3, 1, 3, {380, 722}, Tap::RightByPointAlone},
                              ClueTap{"BootsForTheButton", 3, 1, 3, {190, 664}, Tap::Wrong},
-                             ClueTap{"CountesssGlove", 3, 1, 3, {505, 646}, Tap::Wrong},
-                             // 3.1.4: Holm's snowy boots, not the button
+                             ClueTap{"CountesssGlovesOnHerSeat", 3, 1, 3, {380, 502}, Tap::Wrong},
+                             ClueTap{"TeaCupForTheButton", 3, 1, 3, {355, 372}, Tap::Wrong},
+                             // 3.1.4: Holm's snowy boots, not the button nor his watch put out on the table
+                             ClueTap{"WatchForTheBoots", 3, 1, 4, {384, 371}, Tap::Wrong},
                              ClueTap{"SnowyBoots", 3, 1, 4, {190, 664}, Tap::RightByPointAlone},
                              ClueTap{"ButtonForTheBoots", 3, 1, 4, {380, 722}, Tap::Wrong},
-                             // 3.2.2: the false moustache, not the napkin dropped in the aisle
+                             // 3.2.1: the guard's keys in the far door's lock, not the lamps
+                             ClueTap{"KeysInTheFarDoor", 3, 2, 1, {324, 352}, Tap::RightByPointAlone},
+                             ClueTap{"LampForTheKeys", 3, 2, 1, {180, 60}, Tap::Wrong},
+                             // 3.2.2: the false moustache, not the napkin dropped in the aisle nor the plate
+                             ClueTap{"PlateForTheMoustache", 3, 2, 2, {150, 484}, Tap::Wrong},
                              ClueTap{"FalseMoustache", 3, 2, 2, {212, 690}, Tap::RightByPointAlone},
                              ClueTap{"NapkinInTheAisle", 3, 2, 2, {325, 617}, Tap::Wrong},
                              // 3.2.3: the newspaper with its eye holes, not the whole one on the left table, nor the cello case
@@ -262,23 +269,31 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"FalseBottom", 3, 3, 3, {234, 236}, Tap::RightByPointAlone},
                              ClueTap{"HatBoxLid", 3, 3, 3, {228, 172}, Tap::Right},
                              ClueTap{"PlainHatBox", 3, 3, 3, {88, 222}, Tap::Wrong},
-                             // 3.3.4: the cloak in Brandt's kit bag, or the bag; not Brandt, not Miss Wren
-                             ClueTap{"CloakInTheKitBag", 3, 3, 4, {390, 640}, Tap::RightByPointAlone},
-                             ClueTap{"KitBag", 3, 3, 4, {386, 700}, Tap::Right},
-                             ClueTap{"HoodOverTheBagsSide", 3, 3, 4, {326, 690}, Tap::Right},
+                             // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren
+                             // or her birdcage
+                             ClueTap{"CloakOnThePeg", 3, 3, 4, {395, 420}, Tap::RightByPointAlone},
+                             ClueTap{"CloaksHood", 3, 3, 4, {395, 296}, Tap::Right},
+                             ClueTap{"CloaksHem", 3, 3, 4, {395, 540}, Tap::Right},
+                             ClueTap{"KitBagBelowTheCloak", 3, 3, 4, {386, 700}, Tap::Right},
+                             ClueTap{"BirdcageForTheCloak", 3, 3, 4, {486, 740}, Tap::Wrong},
                              ClueTap{"PorterForTheCloak", 3, 3, 4, {210, 640}, Tap::Wrong},
                              ClueTap{"QuietLadyForTheCloak", 3, 3, 4, {524, 600}, Tap::Wrong},
-                             // 3.4.1: the prints from the van's door; not the porter's between his wheel tracks
-                             ClueTap{"PrintsFromTheVan", 3, 4, 1, {220, 490}, Tap::Right},
+                             // 3.4.1: the boot prints from the van's door, all the way; not the porter's between his
+                             // wheel tracks, nor the passengers' from the carriage steps
+                             ClueTap{"PrintsFromTheVan", 3, 4, 1, {232, 470}, Tap::Right},
                              ClueTap{"PrintsAtTheVanDoor", 3, 4, 1, {166, 464}, Tap::Right},
+                             ClueTap{"PrintsPastTheSteps", 3, 4, 1, {320, 468}, Tap::Right},
+                             ClueTap{"PrintsBelowTheBuckets", 3, 4, 1, {380, 586}, Tap::Right},
+                             ClueTap{"PrintsAtTheCloakedFigure", 3, 4, 1, {454, 768}, Tap::Right},
                              ClueTap{"PorterPrints", 3, 4, 1, {113, 531}, Tap::Wrong},
-                             ClueTap{"TrampledSnowAtTheSteps", 3, 4, 1, {322, 482}, Tap::Wrong},
+                             ClueTap{"TrampledSnowAtTheSteps", 3, 4, 1, {318, 500}, Tap::Wrong},
+                             ClueTap{"WomansPrintsFromTheSteps", 3, 4, 1, {266, 563}, Tap::Wrong},
                              // 3.4.2: the cloaked figure and its hat box on the false bottom; not the woman's plain box
                              ClueTap{"HatBoxOnItsFalseBottom", 3, 4, 2, {470, 728}, Tap::Right},
                              ClueTap{"CloakedFigure", 3, 4, 2, {530, 700}, Tap::Right},
                              ClueTap{"CloakedFiguresHood", 3, 4, 2, {530, 596}, Tap::Right},
                              ClueTap{"WomansHatBox", 3, 4, 2, {270, 610}, Tap::Wrong},
-                             ClueTap{"GentlemansBag", 3, 4, 2, {326, 573}, Tap::Wrong},
+                             ClueTap{"GentlemansBag", 3, 4, 2, {306, 573}, Tap::Wrong},
                              ClueTap{"StationPorter", 3, 4, 2, {40, 700}, Tap::Wrong},
                              // 3.4.3: the waiting room's window with the helmet, not the shuttered booking office
                              ClueTap{"WaitingRoomWindow", 3, 4, 3, {536, 314}, Tap::RightByPointAlone},

@@ -50,6 +50,11 @@ def _bucket(s, cx, top, snow_broken):
                fill=SNOW, stroke=INK, sw=2)
 
 
+VAN_TRAIL = [(166, 464), (188, 468), (210, 470), (232, 470), (254, 469), (276, 468), (298, 468), (320, 468),
+             (342, 470), (362, 476), (374, 492), (378, 514), (378, 538), (378, 562), (380, 586), (386, 610),
+             (394, 634), (402, 658), (410, 682), (416, 706), (422, 730), (434, 752), (454, 768), (476, 778)]
+
+
 def platform(upto=4):
     """3.4 The station platform at dawn: the passengers for this station leave the express. `upto`
     is the section it is shown for: a later section's clue is not drawn yet."""
@@ -76,9 +81,11 @@ def platform(upto=4):
     s.rect(136, 310, 8, 26, fill=BRASS, sw=2, rx=2)
     s.line(80, 232, 176, 232, stroke=BRASS, sw=4)
     # the carriage: compartment windows, the blinds down, and its open door with steps
-    for x in (232, 384, 430):
+    # the blinds go up one by one as the passengers wake, and the clock moves on: each section's
+    # picture changes more than its clue
+    for k, x in enumerate((232, 384, 430)):
         s.rect(x, 236, 34 if x > 380 else 44, 70, fill=NIGHT_DARK, stroke=BRASS, sw=3, rx=5)
-        s.rect(x + 3, 240, (34 if x > 380 else 44) - 6, 36, fill=WALL_DARK, sw=0)
+        s.rect(x + 3, 240, (34 if x > 380 else 44) - 6, 12 if upto >= k + 2 else 36, fill=WALL_DARK, sw=0)
     s.rect(296, 230, 64, 180, fill=NIGHT_DEEP, sw=4, rx=4)
     s.rect(300, 234, 56, 80, fill=BRASS_LIGHT, sw=0, fill_opacity=0.35)
     s.rect(360, 232, 12, 176, fill=NIGHT_MID, sw=3)
@@ -97,7 +104,7 @@ def platform(upto=4):
         s.path(f"M{x-20},62 Q{x},80 {x+20},62", fill=WOOD, stroke=INK, sw=2)
     s.rect(292, 62, 16, 26, fill=NIGHT_DARK, sw=2)
     s.circle(300, 124, 40, fill=BRASS, sw=4)
-    clock_face(s, 300, 124, 32, 6, 10)
+    clock_face(s, 300, 124, 32, 6, 4 + 3 * upto)
     # the station building on the right: the lit waiting room, the booking office shut
     s.rect(474, 62, 140, 620, fill=WALL, sw=4)
     for y in range(90, 680, 36):
@@ -131,18 +138,18 @@ def platform(upto=4):
     s.rect(500, 440, 76, 190, fill=LEATHER, sw=4, rx=3)
     s.circle(566, 540, 5, fill=BRASS, sw=2)
     # trampled snow at the carriage steps, the passengers' prints leading away from them
-    for cx, cy in ((304, 470), (330, 462), (352, 476), (318, 490), (286, 482), (342, 496), (300, 504)):
+    for cx, cy in ((304, 486), (330, 484), (352, 492), (318, 500), (286, 494), (342, 506), (300, 510)):
         s.ellipse(cx, cy, 7, 4, fill=STONE, sw=0, opacity=0.55)
-    _prints(s, along((306, 500), (226, 622), 8))
-    _prints(s, along((336, 500), (352, 590), 6))
-    _prints(s, along((350, 506), (496, 770), 13))
+    _prints(s, along((306, 504), (226, 622), 8), size=1.1, opacity=0.45)
+    _prints(s, along((322, 508), (334, 590), 6), size=1.1, opacity=0.45)
     # the porter's way from the van: his prints between his trolley's wheel tracks
     s.path("M100,458 Q80,580 40,704", stroke=STONE, sw=4, opacity=0.8)
     s.path("M140,458 Q170,580 186,704", stroke=STONE, sw=4, opacity=0.8)
     _prints(s, along((122, 462), (104, 600), 7))
-    # one line of prints starting at the van's door, joining the others at the steps
+    # one line of big boot prints starting at the van's door: past the carriage steps, behind the
+    # buckets' post, on to the cloaked figure; no trolley tracks beside it
     with s.clue(1):
-        _prints(s, [(166, 464), (182, 478), (200, 488), (220, 490), (240, 486), (260, 480), (280, 476)])
+        _prints(s, VAN_TRAIL, size=1.5, opacity=0.75)
     # the porter's trolley with what he brought out of the van, each piece chalked for this station
     s.shadow(110, 724, 110, 12)
     s.rect(18, 690, 190, 14, fill=WOOD, sw=3)
@@ -171,10 +178,10 @@ def platform(upto=4):
     s.line(250, 560, 266, 580, sw=4)
     _hat_box(s, 270, 584)
     # a gentleman with his bag
-    person(s, 356, 600, 190, coat=LEATHER_DARK, hat=True)
-    s.rect(304, 556, 44, 34, fill=LEATHER, sw=4, rx=6)
-    s.path("M315,556 Q326,542 337,556", stroke=INK, sw=3)
-    s.line(304, 568, 348, 568, stroke=LEATHER_DARK, sw=2)
+    person(s, 336, 600, 190, coat=LEATHER_DARK, hat=True)
+    s.rect(284, 556, 44, 34, fill=LEATHER, sw=4, rx=6)
+    s.path("M295,556 Q306,542 317,556", stroke=INK, sw=3)
+    s.line(284, 568, 328, 568, stroke=LEATHER_DARK, sw=2)
     # the canopy's iron post with its two fire buckets
     s.rect(430, 58, 16, 704, fill=NIGHT_DARK, sw=3)
     s.rect(424, 748, 28, 16, fill=NIGHT_DARK, sw=3)

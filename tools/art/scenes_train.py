@@ -64,11 +64,6 @@ def compartment(upto=4):
             if upto >= 4:
                 s.path(f"M{x+2},660 Q{x+30},650 {x+48},676 Q{x+30},672 {x+2},672 Z", fill=SNOW, sw=2)
                 s.circle(x + 10, 604, 6, fill=SNOW, sw=0)
-    if upto >= 3:
-        # the Countess's own glove, dropped by her seat when she raised the alarm
-        s.path("M470,640 Q486,628 510,636 L540,630 Q548,636 540,642 L548,648 Q546,656 536,652 L530,660 "
-               "Q500,666 478,656 Q464,650 470,640 Z", fill=SHADE, sw=3)
-        s.path("M500,640 L504,656", stroke=WALL_DARK, sw=2)
     # a brass button torn from a railwayman's coat, a tuft of thread still in its eye
     if upto >= 3:
         with s.clue(3):
@@ -87,11 +82,28 @@ def compartment(upto=4):
     s.line(526, 470, 526, 520, sw=3)
     s.ellipse(480, 520, 46, 14, fill=BRASS_LIGHT, sw=3)
     s.ellipse(480, 466, 48, 14, fill=BRASS, sw=3)
+    # the Countess's green gloves on her seat by her hat box, there from the start: a lady's, not a porter's
+    for gx, gy in ((352, 494), (364, 512)):
+        s.path(f"M{gx},{gy} q10,-10 30,-4 l16,-6 q8,4 0,10 l10,4 q-2,8 -12,4 l-6,8 q-24,6 -38,-4 q-8,-6 0,-12 Z",
+               fill=SAGE_LIGHT, sw=3)
     # the table under the window with a lamp
     s.rect(200, 380, 200, 16, fill=WOOD_LIGHT, sw=3)
     s.rect(0, 0, 600, 800, fill=lamp, sw=0)
     s.rect(288, 364, 24, 16, fill=BRASS, sw=2)
     s.path("M276,364 L324,364 L314,336 L286,336 Z", fill=PAPER, sw=3)
+    # what the night's search leaves about, besides each section's clue: the guard's lantern set down,
+    # a cup of tea brought to the Countess, Holm's watch and spectacles put out on the table
+    if upto >= 2:
+        s.rect(228, 350, 26, 30, fill=BRASS_LIGHT, sw=3, rx=3)
+        s.path("M232,350 Q241,336 250,350", stroke=INK, sw=3)
+    if upto >= 3:
+        s.path("M342,380 L344,362 L366,362 L368,380 Z", fill=SNOW, sw=2)
+        s.path("M350,356 q-4,-8 2,-14", stroke=SNOW, sw=2, opacity=0.8)
+    if upto >= 4:
+        s.circle(384, 371, 9, fill=BRASS, sw=2)
+        s.path("M384,362 q-6,-8 -14,-6", stroke=BRASS, sw=2)
+        s.path("M262,374 a8,6 0 1 0 16,0 a8,6 0 1 0 -16,0 M278,374 l4,0 M282,374 a8,6 0 1 0 16,0 a8,6 0 1 0 -16,0",
+               fill="none", stroke=INK, sw=2)
     spots = {"case": (455, 70)}
     if upto >= 2:
         spots.update(sill=(406, 336), cord=(300, 169))
@@ -191,6 +203,14 @@ def dining_car(upto=4):
     # a coffee cup on the right table
     s.ellipse(540, 470, 22, 7, fill=SNOW, sw=2)
     s.path("M528,470 L530,452 L550,452 L552,470 Z", fill=SNOW, sw=2)
+    # the car as the morning goes on, besides each section's clue: the steward clears and lays the tables
+    if upto >= 2:
+        s.ellipse(150, 484, 16, 5, fill=SNOW, sw=2)
+    if upto >= 3:
+        s.path("M36,470 L40,420 L48,410 L48,398 L56,398 L56,410 L64,420 L68,470 Z", fill=SAGE_DARK, sw=3)
+        s.ellipse(460, 462, 18, 5, fill=SNOW, sw=2)
+    if upto >= 4:
+        s.path("M352,640 q30,-14 54,2 q-8,14 -26,16 q-20,0 -28,-18 Z", fill=SHADE, sw=2)
     spots = {"keys": (324, 352), "moustache": (212, 690), "newspaper": (505, 534), "cello": (72, 648)}
     return s, {k: v for k, v in list(spots.items())[:upto]}
 

@@ -34,8 +34,10 @@ def luggage_van(upto=4):
     # the sliding side door, barred, snow outside
     s.line(316, 140, 476, 140, stroke=STONE, sw=6)
     s.rect(330, 146, 130, 424, fill=WOOD_LIGHT, sw=4)
-    s.rect(352, 176, 86, 80, fill=NIGHT_DARK, sw=3)
-    flakes(s, 356, 180, 434, 252, n=14, seed=5)
+    s.rect(352, 176, 86, 80, fill=NIGHT_DARK if upto < 4 else NIGHT_MID, sw=3)
+    if upto >= 4:
+        s.rect(354, 226, 82, 28, fill=SKY_PALE, sw=0, opacity=0.7)
+    flakes(s, 356, 180, 434, 252, n=14 if upto < 3 else 6, seed=5)
     for x in (374, 396, 418):
         s.line(x, 176, x, 256, stroke=STONE_LIGHT, sw=4)
     s.rect(342, 300, 106, 12, fill=STONE, sw=2)
@@ -139,23 +141,25 @@ def luggage_van(upto=4):
     s.path("M186,546 L234,546 L240,552 L180,552 Z", fill=INK, sw=0)
     s.rect(204, 535, 12, 8, fill=BRASS, sw=0)
     s.raw('</g>')
-    # his own kit bag at his feet, ready by the door
+    # his peg on the door he will step down by, his kit bag below it: before dawn a lady's long
+    # blue-grey hooded cloak hangs there full length, its pale lining showing at the hood
+    s.rect(383, 262, 24, 12, fill=WOOD_LIGHT, sw=3)
+    s.line(395, 274, 395, 288, stroke=INK, sw=4)
     with s.clue(4 if upto >= 4 else None):
         s.shadow(386, 720, 58, 8)
         s.path("M334,716 Q328,668 352,654 L420,654 Q444,668 438,716 Z", fill=LEATHER, sw=4)
         s.line(334, 684, 438, 684, stroke=LEATHER_DARK, sw=3)
-        if upto >= 4:
-            # its mouth gapes: a lady's long grey hooded cloak stuffed inside, the hood hanging out
-            s.ellipse(386, 656, 34, 8, fill=NIGHT_DEEP, sw=2)
-            s.path("M354,658 Q356,626 384,620 Q414,618 420,646 L418,660 Z", fill=NIGHT_MID, sw=3)
-            s.path("M366,650 q6,-16 18,-22 M394,652 q4,-14 14,-24", stroke=NIGHT_DARK, sw=2)
-            s.circle(386, 640, 5, fill=BRASS_LIGHT, stroke=INK, sw=2)
-            # the hood over the bag's side, its pale lining showing
-            s.path("M358,648 Q326,636 314,670 L308,716 Q326,728 344,716 Q338,690 354,670 Z", fill=NIGHT_MID, sw=3)
-            s.path("M340,708 Q340,676 326,666 Q316,682 318,710 Q328,716 340,708 Z", fill=SKY_PALE, sw=2)
-        else:
-            s.path("M356,654 Q386,628 416,654", stroke=INK, sw=4)
+        s.path("M356,654 Q386,628 416,654", stroke=INK, sw=4)
         s.rect(378, 676, 16, 16, fill=BRASS, sw=2)
+        if upto >= 4:
+            s.path("M377,308 Q375,278 395,274 Q415,278 413,308 L425,412 Q431,492 437,542 Q395,556 353,542 "
+                   "Q359,492 365,412 Z", fill=NIGHT_MID, sw=4)
+            s.path("M381,308 Q383,286 395,284 Q407,286 409,308 Q395,318 381,308 Z", fill=SKY_PALE, sw=2)
+            s.path("M377,308 Q395,326 413,308", stroke=INK, sw=3)
+            s.path("M381,352 Q379,442 371,536 M409,352 Q413,442 419,536 M395,326 L395,542", stroke=NIGHT_DARK, sw=2)
+            s.circle(395, 324, 5, fill=BRASS_LIGHT, stroke=INK, sw=2)
+        else:
+            s.path("M377,290 L395,282 L413,290", stroke=INK, sw=3)
     # the quiet lady on her trunk, her birdcage at her feet
     s.shadow(524, 712, 74, 10)
     s.rect(456, 610, 136, 96, fill=LEATHER_DARK, sw=4, rx=6)
@@ -164,7 +168,11 @@ def luggage_van(upto=4):
     s.path("M474,612 L574,612 Q584,660 566,706 L482,706 Q464,660 474,612 Z", fill=SAGE_DARK, sw=4)
     s.rect(500, 590, 48, 14, fill=SHADE, sw=2, rx=6)
     s.circle(524, 520, 19, fill=SHADE, sw=3)
-    s.path("M512,522 q4,-3 8,0 M528,522 q4,-3 8,0", stroke=INK, sw=2)
+    if upto >= 3:  # awake by now, the night wearing on
+        s.circle(516, 521, 2.5, fill=INK, sw=0)
+        s.circle(532, 521, 2.5, fill=INK, sw=0)
+    else:
+        s.path("M512,522 q4,-3 8,0 M528,522 q4,-3 8,0", stroke=INK, sw=2)
     s.ellipse(524, 500, 36, 8, fill=INK, sw=0)
     s.path("M506,500 Q510,476 524,476 Q538,476 542,500 Z", fill=INK, sw=0)
     s.path("M506,500 L504,534 M542,500 L544,534", stroke=NIGHT_MID, sw=2, opacity=0.8)
@@ -179,7 +187,7 @@ def luggage_van(upto=4):
     s.ellipse(490, 760, 8, 6, fill=BRASS_LIGHT, sw=2)
     s.circle(496, 754, 4, fill=BRASS_LIGHT, sw=2)
     s.line(486, 680, 486, 690, stroke=BRASS, sw=3)
-    spots = {"missing_button": (210, 640), "paste_pot": (126, 446), "false_bottom": (234, 236), "cloak": (386, 640)}
+    spots = {"missing_button": (210, 640), "paste_pot": (126, 446), "false_bottom": (234, 236), "cloak": (395, 412)}
     return s, {k: v for k, v in list(spots.items())[:upto]}
 
 
