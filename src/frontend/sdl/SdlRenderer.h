@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DrawList.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
@@ -73,17 +74,12 @@ public:
     const TextCache& labels() const { return labels_; }
 
 private:
-    struct Command;
-    struct Output;
-    void Queue(Command command);
-    // The first pass of a flush: which draws a later opaque one covers wholly within `area`,
-    // and last, whether one covers all of `area`.
-    std::vector<bool> CoveredDraws(const Output& out, const SDL_Rect& area) const;
-    // The second: one draw that shows, within `area`.
-    void Draw(const Command& c, const Output& out, const SDL_Rect& area);
+    void Queue(engine::QueuedDraw draw);
+    // One draw that shows, within `area`.
+    void Draw(const engine::QueuedDraw& d, const engine::DrawOutput& out, const engine::PixelRect& area);
     // What of the output this frame must clear and draw again.
-    SDL_Rect Damage(const Output& out) const;
-    void Clear(const SDL_Rect& area);
+    engine::PixelRect Damage(const engine::DrawOutput& out) const;
+    void Clear(const engine::PixelRect& area);
     // The texture's name in the record, declared there when first seen.
     int TextureId(SDL_Texture* texture, bool opaque);
 
@@ -97,14 +93,14 @@ private:
     // Sprite paths to their files, looked up once: the assets do not change while the game
     // runs, and a frame should not touch the file system. A path with no file was reported.
     std::map<std::string, std::optional<std::filesystem::path>, std::less<>> files_;
-    std::vector<SDL_Rect> clips_;    // the screen, then each mask within the one before
-    std::vector<Command> commands_;  // this frame's draws, not flushed yet
+    std::vector<engine::PixelRect> clips_;    // the screen, then each mask within the one before
+    engine::DrawList commands_;  // this frame's draws, not flushed yet
     size_t hidden_ = 0;
     // What a frame's pixels depend on beside its draws.
     struct Surroundings {
         SDL_Texture* target;
         int w, h;
-        SDL_Rect screen;
+        engine::PixelRect screen;
         engine::Color background;
     };
     Surroundings now_{};
@@ -112,7 +108,7 @@ private:
     // The last frame's draws as they were drawn, if the output kept its pixels.
     bool kept_ = false;
     Surroundings was_{};
-    std::vector<Command> last_;
+    engine::DrawList last_;
     SDL_Rect redrawn_{};
     std::ostream* record_ = nullptr;
     std::map<SDL_Texture*, int> recorded_;
