@@ -19,9 +19,9 @@
 #include "app/GameSession.h"
 #include "engine/Renderer.h"
 #include "frontend/headless/HeadlessPlatform.h"
-#include "frontend/sdl/RasterStore.h"
-#include "frontend/sdl/TextCache.h"
-#include "frontend/sdl/TextureCache.h"
+#include "frontend/sdl/drawing/RasterStore.h"
+#include "frontend/sdl/drawing/TextCache.h"
+#include "frontend/sdl/drawing/TextureCache.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/Math.h"
 #include "engine/Resources.h"
 #include "frontend/sdl/SdlHandles.h"
-#include "frontend/sdl/TextureCache.h"
+#include "frontend/sdl/drawing/TextureCache.h"
 #include "core/LocalizationManager.h"
 #include "navigation/QKQuestion.h"
 #include "navigation/QKZhangJie.h"

@@ -5,7 +5,7 @@
 
 #include <system_error>
 
-#include "frontend/sdl/RasterStore.h"
+#include "frontend/sdl/drawing/RasterStore.h"
 
 namespace velmora::sdl {
 

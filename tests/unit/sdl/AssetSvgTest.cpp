@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frontend/sdl/SdlHandles.h"
-#include "frontend/sdl/TextureCache.h"
+#include "frontend/sdl/drawing/TextureCache.h"
 
 namespace {
 

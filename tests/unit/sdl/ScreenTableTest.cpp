@@ -17,7 +17,7 @@
 #include "app/ScriptRunner.h"
 #include "engine/Renderer.h"
 #include "frontend/headless/HeadlessPlatform.h"
-#include "frontend/sdl/SdlRenderer.h"
+#include "frontend/sdl/drawing/SdlRenderer.h"
 #include "support/TempDir.h"
 
 namespace velmora::testing {

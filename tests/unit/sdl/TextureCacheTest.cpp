@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "Canvas.h"
-#include "frontend/sdl/TextureCache.h"
+#include "frontend/sdl/drawing/TextureCache.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "frontend/sdl/HostOverlay.h"
+#include "frontend/sdl/platform/HostOverlay.h"
 
 #include <algorithm>
 #include <cmath>

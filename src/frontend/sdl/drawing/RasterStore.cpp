@@ -1,4 +1,4 @@
-#include "frontend/sdl/RasterStore.h"
+#include "frontend/sdl/drawing/RasterStore.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -13,10 +13,10 @@
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/TextMeasure.h"
-#include "frontend/sdl/DrawOptions.h"
-#include "frontend/sdl/TextCache.h"
-#include "frontend/sdl/TextureCache.h"
-#include "frontend/sdl/ViewTransform.h"
+#include "frontend/sdl/drawing/DrawOptions.h"
+#include "frontend/sdl/drawing/TextCache.h"
+#include "frontend/sdl/drawing/TextureCache.h"
+#include "frontend/sdl/drawing/ViewTransform.h"
 
 namespace velmora::sdl {
 

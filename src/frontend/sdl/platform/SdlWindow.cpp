@@ -1,4 +1,4 @@
-#include "frontend/sdl/SdlWindow.h"
+#include "frontend/sdl/platform/SdlWindow.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 
 #include "engine/Files.h"
 #include "frontend/sdl/Libraries.h"
-#include "frontend/sdl/SdlRenderer.h"
+#include "frontend/sdl/drawing/SdlRenderer.h"
 
 namespace velmora::sdl {
 

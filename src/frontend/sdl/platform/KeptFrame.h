@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "frontend/sdl/SdlWindow.h"
+#include "frontend/sdl/platform/SdlWindow.h"
 
 namespace velmora::sdl {
 

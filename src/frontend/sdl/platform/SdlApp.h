@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "engine/Engine.h"
-#include "frontend/sdl/KeptFrame.h"
-#include "frontend/sdl/DrawOptions.h"
-#include "frontend/sdl/SdlPlatform.h"
-#include "frontend/sdl/SdlWindow.h"
+#include "frontend/sdl/platform/KeptFrame.h"
+#include "frontend/sdl/drawing/DrawOptions.h"
+#include "frontend/sdl/platform/SdlPlatform.h"
+#include "frontend/sdl/platform/SdlWindow.h"
 
 namespace velmora::sdl {
 

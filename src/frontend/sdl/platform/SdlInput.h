@@ -6,7 +6,7 @@
 
 #include "engine/Input.h"
 #include "engine/Math.h"
-#include "frontend/sdl/ViewTransform.h"
+#include "frontend/sdl/drawing/ViewTransform.h"
 
 namespace velmora::sdl {
 

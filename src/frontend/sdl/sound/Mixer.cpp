@@ -1,4 +1,4 @@
-#include "frontend/sdl/Mixer.h"
+#include "frontend/sdl/sound/Mixer.h"
 
 #include <SDL.h>
 

@@ -1,12 +1,12 @@
-#include "frontend/sdl/ScriptedWindow.h"
+#include "frontend/sdl/platform/ScriptedWindow.h"
 
 #include <SDL.h>
 
 #include "engine/Renderer.h"
-#include "frontend/sdl/HostOverlay.h"
+#include "frontend/sdl/platform/HostOverlay.h"
 #include "frontend/sdl/Libraries.h"
-#include "frontend/sdl/SdlAudio.h"
-#include "frontend/sdl/SdlRenderer.h"
+#include "frontend/sdl/sound/SdlAudio.h"
+#include "frontend/sdl/drawing/SdlRenderer.h"
 
 namespace velmora::sdl {
 

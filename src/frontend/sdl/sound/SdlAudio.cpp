@@ -1,4 +1,4 @@
-#include "frontend/sdl/SdlAudio.h"
+#include "frontend/sdl/sound/SdlAudio.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "frontend/sdl/ViewTransform.h"
+#include "frontend/sdl/drawing/ViewTransform.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "frontend/sdl/TextCache.h"
+#include "frontend/sdl/drawing/TextCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "engine/ContentLimits.h"
-#include "frontend/sdl/FontFinder.h"
+#include "frontend/sdl/drawing/FontFinder.h"
 #include "frontend/sdl/KeptFolders.h"
 #include "frontend/sdl/Libraries.h"
-#include "frontend/sdl/LineBreak.h"
+#include "frontend/sdl/drawing/LineBreak.h"
 
 namespace velmora::sdl {
 

@@ -1,4 +1,4 @@
-#include "frontend/sdl/SdlInput.h"
+#include "frontend/sdl/platform/SdlInput.h"
 
 #include <algorithm>
 #include <cmath>

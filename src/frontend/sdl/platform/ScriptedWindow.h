@@ -6,9 +6,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "frontend/sdl/DrawOptions.h"
-#include "frontend/sdl/SdlPlatform.h"
-#include "frontend/sdl/SdlWindow.h"
+#include "frontend/sdl/drawing/DrawOptions.h"
+#include "frontend/sdl/platform/SdlPlatform.h"
+#include "frontend/sdl/platform/SdlWindow.h"
 
 namespace velmora::sdl {
 

@@ -1,4 +1,4 @@
-#include "frontend/sdl/SdlApp.h"
+#include "frontend/sdl/platform/SdlApp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +11,11 @@
 
 #include "engine/Prefs.h"
 #include "engine/Renderer.h"
-#include "frontend/sdl/HostOverlay.h"
+#include "frontend/sdl/platform/HostOverlay.h"
 #include "frontend/sdl/Libraries.h"
-#include "frontend/sdl/SdlAudio.h"
-#include "frontend/sdl/SdlInput.h"
-#include "frontend/sdl/SdlRenderer.h"
+#include "frontend/sdl/sound/SdlAudio.h"
+#include "frontend/sdl/platform/SdlInput.h"
+#include "frontend/sdl/drawing/SdlRenderer.h"
 
 namespace velmora::sdl {
 

@@ -1,4 +1,4 @@
-#include "frontend/sdl/SdlRenderer.h"
+#include "frontend/sdl/drawing/SdlRenderer.h"
 
 #include <algorithm>
 #include <array>

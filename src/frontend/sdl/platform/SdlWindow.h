@@ -8,7 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Math.h"
-#include "frontend/sdl/ViewTransform.h"
+#include "frontend/sdl/drawing/ViewTransform.h"
 
 // SDL's types, only named: the program that opens the window reads no SDL header.
 struct SDL_Renderer;

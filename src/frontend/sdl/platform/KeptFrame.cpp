@@ -1,11 +1,11 @@
-#include "frontend/sdl/KeptFrame.h"
+#include "frontend/sdl/platform/KeptFrame.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
 #include "frontend/sdl/KeptFolders.h"
-#include "frontend/sdl/RasterStore.h"
+#include "frontend/sdl/drawing/RasterStore.h"
 
 namespace velmora::sdl {
 

@@ -1,4 +1,4 @@
-#include "frontend/sdl/FontFinder.h"
+#include "frontend/sdl/drawing/FontFinder.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -10,7 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
-#include "frontend/sdl/Mixer.h"
+#include "frontend/sdl/sound/Mixer.h"
 
 namespace velmora::sdl {
 

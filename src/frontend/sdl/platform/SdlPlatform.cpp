@@ -1,4 +1,4 @@
-#include "frontend/sdl/SdlPlatform.h"
+#include "frontend/sdl/platform/SdlPlatform.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

@@ -1,4 +1,4 @@
-#include "frontend/sdl/TextureCache.h"
+#include "frontend/sdl/drawing/TextureCache.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "frontend/sdl/LineBreak.h"
+#include "frontend/sdl/drawing/LineBreak.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -16,7 +16,7 @@
 
 #include "engine/Log.h"
 #include "engine/Widgets.h"
-#include "frontend/sdl/RasterStore.h"
+#include "frontend/sdl/drawing/RasterStore.h"
 #include "frontend/sdl/SdlHandles.h"
 
 namespace velmora::sdl {

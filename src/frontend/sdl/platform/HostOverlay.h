@@ -3,7 +3,7 @@
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Renderer.h"
-#include "frontend/sdl/ViewTransform.h"
+#include "frontend/sdl/drawing/ViewTransform.h"
 
 namespace velmora::sdl {
 

@@ -16,7 +16,7 @@
 #include "engine/ContentLimits.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
-#include "frontend/sdl/RasterStore.h"
+#include "frontend/sdl/drawing/RasterStore.h"
 #include "frontend/sdl/SdlHandles.h"
 
 namespace velmora::sdl {
