@@ -16,7 +16,9 @@
 #include "engine/ContentLimits.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "frontend/sdl/drawing/PictureRaster.h"
 #include "frontend/sdl/drawing/RasterStore.h"
+#include "frontend/sdl/drawing/RasterWorker.h"
 #include "frontend/sdl/SdlHandles.h"
 
 namespace velmora::sdl {
@@ -46,7 +48,10 @@ struct TextureCacheOptions {
 #endif
 };
 
-// Picture textures by file and pixel size. An SVG is rasterised at the size it is drawn
+// Picture textures by file and pixel size, and the policy of which raster a draw gets: the
+// one made at its size, one kept on disk by an earlier run, a shipped stand-in, another size
+// already made, or a quick small one while the sharp one is made aside (RasterWorker). The
+// rasters themselves are PictureRaster's, the disk's RasterStore's. An SVG is rasterised at the size it is drawn
 // (sizes rounded up to a step, so a window being resized settles on a few rasterisations
 // instead of one a frame), a PNG or JPEG decoded once. Entries not used for a while are
 // dropped, so a window resized many times does not keep every size it went through.
@@ -87,7 +92,7 @@ public:
     bool settling() const;
 
     // The SDL event type pushed when a raster made aside is ready (0 without background).
-    Uint32 readyEvent() const { return readyEvent_; }
+    Uint32 readyEvent() const { return worker_ ? worker_->readyEvent() : 0; }
 
     size_t size() const { return entries_.size(); }
     // How many times a file was decoded or rasterised so far, stand-ins included.
@@ -102,11 +107,6 @@ public:
 
     // A pixel size rounded up to the step the cache keeps (about an eighth of the size).
     static int RoundUpSize(float pixels);
-    static int WholeHeightWidth(int width, engine::Vec2 declared);
-    // The size an SVG document declares (its root's width and height, or its viewBox).
-    static std::optional<engine::Vec2> SvgSize(std::string_view svg);
-    // An SVG text drawn as the game draws it, `width` pixels wide; null with SDL's error set.
-    static SurfacePtr RasteriseSvg(std::string_view svg, int width);
 
 private:
     struct Entry {
@@ -126,8 +126,6 @@ private:
     // `opaque` when already known (a raster made aside); otherwise it is read from the pixels.
     const CachedPicture* Insert(const Key& key, SurfacePtr surface, const std::filesystem::path& file,
                                 std::optional<bool> opaque = std::nullopt);
-    static bool Opaque(SDL_Surface* surface);
-    static SurfacePtr ForDrawing(SurfacePtr surface);
     // A raster already made of the same file (the largest), to stand in for another size.
     const CachedPicture* StandIn(const std::string& file);
     // A large raster kept by an earlier run, taken in as a texture; null on a miss.
@@ -135,8 +133,6 @@ private:
     static RasterStore::Key ShippedKey(const std::filesystem::path& file, uint64_t bytes, uint64_t hash);
     // The shipped stand-in of a large SVG, when there is one for its content.
     const CachedPicture* Shipped(const std::filesystem::path& file, const FileInfo& info);
-    static SurfacePtr Rasterise(const std::filesystem::path& file, int width);
-    void Request(const Key& key, const std::filesystem::path& file);
     bool TakeFinished();
     void StoreFailed(const std::string& why);
     void Fail(const std::filesystem::path& file, std::string_view why);
@@ -165,11 +161,7 @@ private:
     std::shared_ptr<RasterStore> store_;
     std::unique_ptr<RasterStore> shipped_;
     bool storeReported_ = false;
-    Uint32 readyEvent_ = 0;
-    // Shared with the thread that makes large rasters, which may outlive the cache by the
-    // one raster it is making when the cache goes (leaving the game does not wait for it).
-    struct Worker;
-    std::shared_ptr<Worker> worker_;
+    std::unique_ptr<RasterWorker> worker_;  // null: nothing made aside
 };
 
 }  // namespace velmora::sdl
