@@ -22,7 +22,7 @@
 #include "app/Game.h"
 #include "engine/HostActivity.h"
 #include "frontend/headless/HeadlessPlatform.h"
-#include "frontend/sdl/KeptFolders.h"
+#include "frontend/sdl/drawing/KeptFolders.h"
 #include "frontend/sdl/platform/SdlApp.h"
 #include "frontend/sdl/SdlLibrary.h"
 #include "frontend/sdl/platform/SdlPlatform.h"

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "frontend/sdl/KeptFolders.h"
+#include "frontend/sdl/drawing/KeptFolders.h"
 
 namespace velmora::sdl {
 

@@ -7,7 +7,7 @@
 
 #include "engine/ContentLimits.h"
 #include "frontend/sdl/drawing/FontFinder.h"
-#include "frontend/sdl/KeptFolders.h"
+#include "frontend/sdl/drawing/KeptFolders.h"
 #include "frontend/sdl/Libraries.h"
 #include "frontend/sdl/drawing/LineBreak.h"
 

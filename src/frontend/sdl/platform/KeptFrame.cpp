@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "frontend/sdl/KeptFolders.h"
+#include "frontend/sdl/drawing/KeptFolders.h"
 #include "frontend/sdl/drawing/RasterStore.h"
 
 namespace velmora::sdl {

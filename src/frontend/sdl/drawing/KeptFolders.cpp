@@ -1,4 +1,4 @@
-#include "frontend/sdl/KeptFolders.h"
+#include "frontend/sdl/drawing/KeptFolders.h"
 
 #include <pthread.h>
 #include <sched.h>
