@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
                     p.size.x * p.size.y < static_cast<float>(velmora::sdl::TextureCache::kLargePixels) ||
                     !shipped.insert(*file).second)
                     continue;
-                if (!velmora::sdl::TextureCache::Ship(*file, into, error)) {
+                if (!velmora::sdl::PictureStore::Ship(*file, into, error)) {
                     std::fprintf(stderr, "%s\n", error.c_str());
                     failed = true;
                     continue;

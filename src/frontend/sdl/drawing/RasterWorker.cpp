@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "frontend/sdl/drawing/PictureRaster.h"
+#include "frontend/sdl/drawing/PictureStore.h"
 
 namespace velmora::sdl {
 
@@ -131,10 +132,7 @@ RasterWorker::Done RasterWorker::State::Finish(const Job& job, SurfacePtr surfac
         made.surface = ForDrawing(std::move(made.surface));
         made.opaque = IsOpaque(made.surface.get());
     }
-    if (made.surface && store)
-        if (auto stored = RasterStore::KeyFor(job.file, job.key.second);
-            stored && !store->Write(*stored, made.surface.get(), made.opaque ? kOpaqueNote : ""))
-            storeError = store->lastError();
+    if (made.surface && store) storeError = PictureStore::Keep(*store, job.file, job.key.second, made.surface.get(), made.opaque);
     return made;
 }
 

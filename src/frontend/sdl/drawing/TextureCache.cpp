@@ -12,17 +12,14 @@
 namespace velmora::sdl {
 
 TextureCache::TextureCache(SDL_Renderer* renderer, engine::Log& log, TextureCacheOptions options)
-    : renderer_(renderer), log_(log) {
+    : renderer_(renderer), log_(log), store_(options.store, options.shipped, log) {
     SDL_RendererInfo info;
     if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
         if (info.max_texture_width > 0) maxSize_ = std::min(maxSize_, info.max_texture_width);
         if (info.max_texture_height > 0) maxSize_ = std::min(maxSize_, info.max_texture_height);
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
-    if (!options.store.empty()) store_ = std::make_shared<RasterStore>(options.store);
-    if (!options.shipped.empty())
-        shipped_ = std::make_unique<RasterStore>(options.shipped, RasterStore::kDefaultLimit, true);
-    if (options.background) worker_ = std::make_unique<RasterWorker>(store_, options.thread, log_);
+    if (options.background) worker_ = std::make_unique<RasterWorker>(store_.kept(), options.thread, log_);
 }
 
 TextureCache::~TextureCache() = default;
@@ -48,7 +45,7 @@ const TextureCache::FileInfo* TextureCache::Info(const std::filesystem::path& fi
             return nullptr;
         }
         info.declared = SvgSize(*text);
-        if (shipped_) {
+        if (store_.ships()) {
             info.bytes = text->size();
             info.hash = RasterStore::Hash(*text);
         }
@@ -99,7 +96,7 @@ const CachedPicture* TextureCache::Get(const std::filesystem::path& file, engine
     }
     int64_t pixels = static_cast<int64_t>(key.second) * static_cast<int64_t>(std::ceil(key.second * d.y / d.x));
     bool large = pixels >= kLargePixels;
-    if (large && store_) {
+    if (large && store_.kept()) {
         if (auto stored = RasterStore::KeyFor(file, key.second))
             if (const CachedPicture* kept = ReadKept(key, *stored)) return kept;
     }
@@ -139,14 +136,12 @@ const CachedPicture* TextureCache::Load(const Key& key, const std::filesystem::p
         Fail(file, svg ? SDL_GetError() : why);
         return nullptr;
     }
-    if (!svg || !store_ || static_cast<int64_t>(surface->w) * surface->h < kLargePixels)
+    if (!svg || !store_.kept() || static_cast<int64_t>(surface->w) * surface->h < kLargePixels)
         return Insert(key, std::move(surface), file);
     // Kept as drawn, so the next run takes it in without converting or scanning it.
     surface = ForDrawing(std::move(surface));
     const bool opaque = IsOpaque(surface.get());
-    if (auto stored = RasterStore::KeyFor(file, key.second);
-        stored && !store_->Write(*stored, surface.get(), opaque ? kOpaqueNote : ""))
-        StoreFailed(store_->lastError());
+    store_.Keep(file, key.second, surface.get(), opaque);
     return Insert(key, std::move(surface), file, opaque);
 }
 
@@ -167,51 +162,25 @@ const CachedPicture* TextureCache::Insert(const Key& key, SurfacePtr surface, co
     return &entries_.insert_or_assign(key, std::move(entry)).first->second.picture;
 }
 
-RasterStore::Key TextureCache::ShippedKey(const std::filesystem::path& file, uint64_t bytes, uint64_t hash) {
-    // By name and content, not by place or time: the game's folder moves, and a checkout
-    // stamps files with its own time.
-    return {"stand-in\n" + file.filename().string(), bytes, static_cast<int64_t>(hash), kShippedWidth};
-}
-
-bool TextureCache::Ship(const std::filesystem::path& svg, RasterStore& into, std::string& error) {
-    std::optional<std::string> text = engine::ReadWholeFile(svg);
-    if (!text) {
-        error = "cannot read " + svg.string();
-        return false;
-    }
-    SurfacePtr surface = RasteriseSvg(*text, kShippedWidth);
-    if (!surface) {
-        error = "cannot rasterise " + svg.string() + ": " + SDL_GetError();
-        return false;
-    }
-    surface = ForDrawing(std::move(surface));
-    if (!into.Write(ShippedKey(svg, text->size(), RasterStore::Hash(*text)), surface.get(),
-                    IsOpaque(surface.get()) ? kOpaqueNote : "")) {
-        error = into.lastError();
-        return false;
-    }
-    return true;
-}
-
 const CachedPicture* TextureCache::Shipped(const std::filesystem::path& file, const FileInfo& info) {
-    if (!shipped_) return nullptr;
-    Key key{file.string(), kShippedWidth};
+    if (!store_.ships()) return nullptr;
+    Key key{file.string(), PictureStore::kShippedWidth};
     if (auto it = entries_.find(key); it != entries_.end()) return &it->second.picture;
-    // A damaged or missing one is a miss: the quick raster stands in as without it.
-    std::string note;
-    SurfacePtr surface = shipped_->Read(ShippedKey(file, info.bytes, info.hash), &note);
+    // A miss: the quick raster stands in as without it.
+    bool opaque = false;
+    SurfacePtr surface = store_.ReadShipped(file, info.bytes, info.hash, opaque);
     if (!surface) return nullptr;
     ++shippedHits_;
-    return Insert(key, std::move(surface), file, note == kOpaqueNote);
+    return Insert(key, std::move(surface), file, opaque);
 }
 
 const CachedPicture* TextureCache::ReadKept(const Key& key, const RasterStore::Key& stored) {
-    std::string note;
+    bool opaque = false;
     if (!software_) {
-        SurfacePtr surface = store_->Read(stored, &note);
+        SurfacePtr surface = store_.ReadKept(stored, opaque);
         if (!surface) return nullptr;
         ++storeHits_;
-        return Insert(key, std::move(surface), key.first, note == kOpaqueNote);
+        return Insert(key, std::move(surface), key.first, opaque);
     }
     // A software renderer's texture is plain memory: the raster is read straight into it,
     // with no copy made aside first (a streaming texture elsewhere keeps a second copy).
@@ -224,14 +193,14 @@ const CachedPicture* TextureCache::ReadKept(const Key& key, const RasterStore::K
         w = width, h = height;
         return pixels;
     };
-    const bool read = store_->ReadInto(stored, place, &note);
+    const bool read = store_.ReadKeptInto(stored, place, opaque);
     if (texture && w > 0) SDL_UnlockTexture(texture.get());
     if (!read || !texture) return nullptr;
     ++storeHits_;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     Entry entry;
-    entry.picture = {texture.get(), w, h, note == kOpaqueNote};
+    entry.picture = {texture.get(), w, h, opaque};
     entry.texture = std::move(texture);
     entry.lastUsed = frame_;
     return &entries_.insert_or_assign(key, std::move(entry)).first->second.picture;
@@ -252,7 +221,7 @@ bool TextureCache::TakeFinished() {
     std::vector<RasterWorker::Done> done;
     std::vector<std::string> storeErrors;
     if (!worker_ || !worker_->Take(done, storeErrors)) return false;
-    for (const std::string& e : storeErrors) StoreFailed(e);
+    for (const std::string& e : storeErrors) store_.Failed(e);
     bool arrived = false;
     for (auto& d : done) {
         ++loads_;
@@ -283,13 +252,6 @@ bool TextureCache::settling() const {
 }
 
 bool TextureCache::pending() const { return worker_ && worker_->pending(); }
-
-void TextureCache::StoreFailed(const std::string& why) {
-    // The game draws without the store; once is enough to say so.
-    if (storeReported_) return;
-    storeReported_ = true;
-    log_.Warning("pictures are not kept between runs: " + why);
-}
 
 bool TextureCache::NextFrame() {
     ++frame_;

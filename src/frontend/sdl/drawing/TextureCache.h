@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "frontend/sdl/drawing/PictureRaster.h"
+#include "frontend/sdl/drawing/PictureStore.h"
 #include "frontend/sdl/drawing/RasterStore.h"
 #include "frontend/sdl/drawing/RasterWorker.h"
 #include "frontend/sdl/SdlHandles.h"
@@ -36,7 +37,7 @@ struct TextureCacheOptions {
     // drawn from a quick small raster (or another size already made), so a frame never
     // waits for a full-screen SVG.
     bool background = false;
-    // Stand-ins shipped with the game (see Ship): a first start draws its first frame from
+    // Stand-ins shipped with the game (see PictureStore::Ship): a first start draws its first frame from
     // them before SDL_image loads. Empty: none.
     std::filesystem::path shipped;
     // Made aside on a thread of their own; without one (a browser has none), a job at a
@@ -51,7 +52,7 @@ struct TextureCacheOptions {
 // Picture textures by file and pixel size, and the policy of which raster a draw gets: the
 // one made at its size, one kept on disk by an earlier run, a shipped stand-in, another size
 // already made, or a quick small one while the sharp one is made aside (RasterWorker). The
-// rasters themselves are PictureRaster's, the disk's RasterStore's. An SVG is rasterised at the size it is drawn
+// rasters themselves are PictureRaster's, the disk's PictureStore's. An SVG is rasterised at the size it is drawn
 // (sizes rounded up to a step, so a window being resized settles on a few rasterisations
 // instead of one a frame), a PNG or JPEG decoded once. Entries not used for a while are
 // dropped, so a window resized many times does not keep every size it went through.
@@ -63,9 +64,6 @@ public:
     // A large picture whose drawn size keeps changing (a pinch, a window being resized) is
     // drawn from the raster at hand, and rasterised anew once its size has held this long.
     static constexpr std::chrono::milliseconds kSettle{150};
-    // The width of a shipped stand-in: sharper than the quick raster of any window up to
-    // the screen's own width, and small to read.
-    static constexpr int kShippedWidth = 160;
 
     TextureCache(SDL_Renderer* renderer, engine::Log& log, TextureCacheOptions options = {});
     ~TextureCache();
@@ -101,10 +99,6 @@ public:
     size_t storeHits() const { return storeHits_; }
     size_t shippedHits() const { return shippedHits_; }
 
-    // Writes the stand-in of an SVG file into `into`, kShippedWidth wide, under a key of
-    // its name and content (so an edited picture misses it); false with the reason.
-    static bool Ship(const std::filesystem::path& svg, RasterStore& into, std::string& error);
-
     // A pixel size rounded up to the step the cache keeps (about an eighth of the size).
     static int RoundUpSize(float pixels);
 
@@ -130,11 +124,9 @@ private:
     const CachedPicture* StandIn(const std::string& file);
     // A large raster kept by an earlier run, taken in as a texture; null on a miss.
     const CachedPicture* ReadKept(const Key& key, const RasterStore::Key& stored);
-    static RasterStore::Key ShippedKey(const std::filesystem::path& file, uint64_t bytes, uint64_t hash);
     // The shipped stand-in of a large SVG, when there is one for its content.
     const CachedPicture* Shipped(const std::filesystem::path& file, const FileInfo& info);
     bool TakeFinished();
-    void StoreFailed(const std::string& why);
     void Fail(const std::filesystem::path& file, std::string_view why);
 
     SDL_Renderer* renderer_;
@@ -158,9 +150,7 @@ private:
     size_t storeHits_ = 0;
     size_t shippedHits_ = 0;
 
-    std::shared_ptr<RasterStore> store_;
-    std::unique_ptr<RasterStore> shipped_;
-    bool storeReported_ = false;
+    PictureStore store_;
     std::unique_ptr<RasterWorker> worker_;  // null: nothing made aside
 };
 
