@@ -61,7 +61,8 @@ struct QueuedDraw {
     OutputFrame frame;
     Rgba8 color;
     std::array<float, 4> st{0, 1, 0, 1}, uv{0, 1, 0, 1};  // the part of the frame, of the texture
-    float radial = -1;  // the turn swept from the top, or below 0: the whole part
+    // The turn swept from the top, or below 0: the whole part.
+    float radial = -1;
     bool opaque = false;
     std::optional<PixelRect> clip = std::nullopt;
     // The texture's size: a texture let go and another made at its address differ in it.

@@ -7,15 +7,14 @@
 
 namespace velmora::sdl {
 
-PictureStore::PictureStore(const std::filesystem::path& kept, const std::filesystem::path& shipped,
-                           engine::Log& log)
+PictureStore::PictureStore(const std::filesystem::path& kept, const std::filesystem::path& shipped, engine::Log& log)
     : log_(log) {
     if (!kept.empty()) kept_ = std::make_shared<RasterStore>(kept);
     if (!shipped.empty()) shipped_ = std::make_unique<RasterStore>(shipped, RasterStore::kDefaultLimit, true);
 }
 
-std::string PictureStore::Keep(RasterStore& store, const std::filesystem::path& file, int width,
-                               SDL_Surface* surface, bool opaque) {
+std::string PictureStore::Keep(RasterStore& store, const std::filesystem::path& file, int width, SDL_Surface* surface,
+                               bool opaque) {
     if (auto stored = RasterStore::KeyFor(file, width);
         stored && !store.Write(*stored, surface, opaque ? kOpaqueNote : ""))
         return store.lastError();

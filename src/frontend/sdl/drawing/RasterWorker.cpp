@@ -132,7 +132,8 @@ RasterWorker::Done RasterWorker::State::Finish(const Job& job, SurfacePtr surfac
         made.surface = ForDrawing(std::move(made.surface));
         made.opaque = IsOpaque(made.surface.get());
     }
-    if (made.surface && store) storeError = PictureStore::Keep(*store, job.file, job.key.second, made.surface.get(), made.opaque);
+    if (made.surface && store)
+        storeError = PictureStore::Keep(*store, job.file, job.key.second, made.surface.get(), made.opaque);
     return made;
 }
 

@@ -16,11 +16,11 @@
 #include "engine/ContentLimits.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "frontend/sdl/SdlHandles.h"
 #include "frontend/sdl/drawing/PictureRaster.h"
 #include "frontend/sdl/drawing/PictureStore.h"
 #include "frontend/sdl/drawing/RasterStore.h"
 #include "frontend/sdl/drawing/RasterWorker.h"
-#include "frontend/sdl/SdlHandles.h"
 
 namespace velmora::sdl {
 
@@ -111,7 +111,7 @@ private:
     struct FileInfo {
         bool svg = false;
         std::optional<engine::Vec2> declared;  // an SVG's own size
-        uint64_t bytes = 0, hash = 0;           // an SVG's content, when stand-ins are shipped
+        uint64_t bytes = 0, hash = 0;          // an SVG's content, when stand-ins are shipped
     };
     using Key = std::pair<std::string, int>;  // file, raster width (0: not an SVG)
 
