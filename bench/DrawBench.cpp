@@ -12,12 +12,12 @@
 #include <system_error>
 #include <vector>
 
-#include "frontend/sdl/FontFinder.h"
-#include "frontend/sdl/LineBreak.h"
-#include "frontend/sdl/RasterStore.h"
+#include "frontend/sdl/drawing/FontFinder.h"
+#include "frontend/sdl/drawing/LineBreak.h"
+#include "frontend/sdl/drawing/RasterStore.h"
 #include "frontend/sdl/SdlHandles.h"
-#include "frontend/sdl/SdlRenderer.h"
-#include "frontend/sdl/TextureCache.h"
+#include "frontend/sdl/drawing/SdlRenderer.h"
+#include "frontend/sdl/drawing/TextureCache.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "app/GameSession.h"
 #include "app/SdlRunnerHost.h"
 #include "engine/Engine.h"
-#include "frontend/sdl/SdlPlatform.h"
-#include "frontend/sdl/SdlRenderer.h"
-#include "frontend/sdl/SdlWindow.h"
+#include "frontend/sdl/platform/SdlPlatform.h"
+#include "frontend/sdl/drawing/SdlRenderer.h"
+#include "frontend/sdl/platform/SdlWindow.h"
 #include "core/BasePanel.h"
 #include "support/TempDir.h"
 

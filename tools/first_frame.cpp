@@ -19,9 +19,9 @@
 #include "app/GameSession.h"
 #include "engine/Renderer.h"
 #include "frontend/headless/HeadlessPlatform.h"
-#include "frontend/sdl/RasterStore.h"
-#include "frontend/sdl/TextCache.h"
-#include "frontend/sdl/TextureCache.h"
+#include "frontend/sdl/drawing/RasterStore.h"
+#include "frontend/sdl/drawing/TextCache.h"
+#include "frontend/sdl/drawing/TextureCache.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
                     p.size.x * p.size.y < static_cast<float>(velmora::sdl::TextureCache::kLargePixels) ||
                     !shipped.insert(*file).second)
                     continue;
-                if (!velmora::sdl::TextureCache::Ship(*file, into, error)) {
+                if (!velmora::sdl::PictureStore::Ship(*file, into, error)) {
                     std::fprintf(stderr, "%s\n", error.c_str());
                     failed = true;
                     continue;

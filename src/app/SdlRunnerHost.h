@@ -6,7 +6,7 @@
 
 #include "app/RunnerHost.h"
 #include "engine/Engine.h"
-#include "frontend/sdl/ScriptedWindow.h"
+#include "frontend/sdl/platform/ScriptedWindow.h"
 
 namespace velmora::app {
 

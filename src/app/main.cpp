@@ -22,11 +22,11 @@
 #include "app/Game.h"
 #include "engine/HostActivity.h"
 #include "frontend/headless/HeadlessPlatform.h"
-#include "frontend/sdl/KeptFolders.h"
-#include "frontend/sdl/SdlApp.h"
+#include "frontend/sdl/drawing/KeptFolders.h"
+#include "frontend/sdl/platform/SdlApp.h"
 #include "frontend/sdl/SdlLibrary.h"
-#include "frontend/sdl/SdlPlatform.h"
-#include "frontend/sdl/SdlWindow.h"
+#include "frontend/sdl/platform/SdlPlatform.h"
+#include "frontend/sdl/platform/SdlWindow.h"
 
 namespace {
 

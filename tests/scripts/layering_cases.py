@@ -28,7 +28,7 @@ CASES = [
     ("src/services/A.cpp", "src/navigation/Controls.h", False),
     ("src/services/A.cpp", "src/app/Game.h", False),
     ("src/engine/A.cpp", "src/core/UIGameManager.h", False),
-    ("src/frontend/headless/A.cpp", "src/frontend/sdl/SdlWindow.h", False),
+    ("src/frontend/headless/A.cpp", "src/frontend/sdl/platform/SdlWindow.h", False),
     ("src/app/A.cpp", "src/play/QKGamePanel.h", True),
     # read through a layer's link: what counts is where it leads
     ("src/core/A.cpp", "build/layers/velmora_core/core/UIGameManager.h", True),
@@ -47,6 +47,10 @@ CASES = [
     ("src/frontend/headless/A.cpp", "usr/include/SDL2/SDL.h", False),
     ("src/frontend/sdl/A.cpp", "usr/include/SDL2/SDL_ttf.h", True),
     ("src/frontend/sdl/A.cpp", "usr/include/fontconfig/fontconfig.h", True),
+    # the front end's parts are folders of its one layer
+    ("src/frontend/sdl/sound/A.cpp", "usr/include/SDL2/SDL_mixer.h", True),
+    ("src/frontend/sdl/platform/A.cpp", "src/frontend/sdl/drawing/SdlRenderer.h", True),
+    ("src/app/A.cpp", "usr/include/SDL2/SDL_mixer.h", False),
     ("src/core/A.cpp", "opt/other/include/zlib.h", False),
     # a unity build's object: its target's sources one after the other, then what they read
     (UNITY + " src/core/A.cpp", "src/engine/Node.h", True),

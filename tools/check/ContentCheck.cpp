@@ -20,7 +20,7 @@
 #include "engine/Math.h"
 #include "engine/Resources.h"
 #include "frontend/sdl/SdlHandles.h"
-#include "frontend/sdl/TextureCache.h"
+#include "frontend/sdl/drawing/TextureCache.h"
 #include "core/LocalizationManager.h"
 #include "navigation/QKQuestion.h"
 #include "navigation/QKZhangJie.h"
@@ -239,7 +239,7 @@ private:
         if (!data) {
             Add(shown, "", "cannot be read");
         } else if (file->extension() == ".svg") {
-            size = sdl::TextureCache::SvgSize(*data);
+            size = sdl::SvgSize(*data);
             if (!size) Add(shown, "", "an SVG without a width and height or a viewBox: the game refuses it");
             for (const std::string& element : UndrawableElements(*data))
                 Add(shown, "", "uses " + element + ", which the game's SVG rasteriser does not draw");
@@ -468,7 +468,7 @@ private:
         if (file->extension() == ".svg") {
             il.text = std::move(*text);
             il.marked = il.text.find("\"clue-") != std::string::npos || il.text.find("'clue-") != std::string::npos;
-            il.whole = sdl::TextureCache::RasteriseSvg(il.text, 2 * kFrameHalfWidth);
+            il.whole = sdl::RasteriseSvg(il.text, 2 * kFrameHalfWidth);
             if (!il.whole) Add(il.shown, "", std::string("cannot be drawn: ") + SDL_GetError());
         }
         return il;
@@ -491,7 +491,7 @@ private:
             return;
         }
         if (!il.whole) return;
-        sdl::SurfacePtr without = sdl::TextureCache::RasteriseSvg(WithoutElement(il.text, open), 2 * kFrameHalfWidth);
+        sdl::SurfacePtr without = sdl::RasteriseSvg(WithoutElement(il.text, open), 2 * kFrameHalfWidth);
         std::optional<ClueMask> mask = ClueMask::Between(il.whole.get(), without.get());
         if (!mask) {
             Add(il.shown, "", "cannot be drawn without \"" + id + "\"");

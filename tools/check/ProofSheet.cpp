@@ -19,8 +19,8 @@
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "frontend/sdl/Libraries.h"
-#include "frontend/sdl/TextCache.h"
-#include "frontend/sdl/TextureCache.h"
+#include "frontend/sdl/drawing/TextCache.h"
+#include "frontend/sdl/drawing/TextureCache.h"
 
 namespace velmora::check {
 

@@ -11,7 +11,7 @@
 #include "core/LocalizationManager.h"
 #include "core/UIGameManager.h"
 #include "engine/FieldValue.h"
-#include "frontend/sdl/SdlInput.h"
+#include "frontend/sdl/platform/SdlInput.h"
 #include "navigation/QKXuanGuanPanel.h"
 #include "play/QKYouXiImage.h"
 #include "unit/game/GameHarness.h"

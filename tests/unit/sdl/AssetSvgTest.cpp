@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frontend/sdl/SdlHandles.h"
-#include "frontend/sdl/TextureCache.h"
+#include "frontend/sdl/drawing/TextureCache.h"
 
 namespace {
 
@@ -39,14 +39,14 @@ TEST(AssetSvg, EveryShippedSvgRasterisesToSomethingVisible) {
         std::ifstream in(e.path(), std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         // The game sizes pictures by what the document declares, and refuses it without.
-        if (!velmora::sdl::TextureCache::SvgSize(text)) {
+        if (!velmora::sdl::SvgSize(text)) {
             blank.push_back(name + " (declares no size)");
             continue;
         }
         // Small, and at the size it declares, which is the size the game draws most pictures at
         // (under valgrind, ctest's asset_svg_valgrind, a read of uninitialised memory by the
         // rasteriser shows here: it once drew a stray line across a panel).
-        const auto declared = *velmora::sdl::TextureCache::SvgSize(text);
+        const auto declared = *velmora::sdl::SvgSize(text);
         for (int width : {64, static_cast<int>(declared.x)}) {
             SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
             SurfacePtr picture(rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr);

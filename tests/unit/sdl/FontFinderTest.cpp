@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "frontend/sdl/FontFinder.h"
+#include "frontend/sdl/drawing/FontFinder.h"
 #include "frontend/sdl/SdlHandles.h"
 #include "support/TempDir.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/HostActivity.h"
-#include "frontend/sdl/HostOverlay.h"
+#include "frontend/sdl/platform/HostOverlay.h"
 #include "support/TestEngine.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/sdl/LineBreak.h"
+#include "frontend/sdl/drawing/LineBreak.h"
 
 namespace {
 

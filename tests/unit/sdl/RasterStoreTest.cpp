@@ -11,8 +11,8 @@
 
 #include "Canvas.h"
 #include "engine/Files.h"
-#include "frontend/sdl/RasterStore.h"
-#include "frontend/sdl/TextureCache.h"
+#include "frontend/sdl/drawing/RasterStore.h"
+#include "frontend/sdl/drawing/TextureCache.h"
 #include "support/TempDir.h"
 
 namespace {

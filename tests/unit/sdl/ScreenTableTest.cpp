@@ -20,7 +20,7 @@
 #include "core/LocalizationManager.h"
 #include "engine/Renderer.h"
 #include "frontend/headless/HeadlessPlatform.h"
-#include "frontend/sdl/SdlRenderer.h"
+#include "frontend/sdl/drawing/SdlRenderer.h"
 #include "support/TempDir.h"
 
 namespace velmora::testing {

@@ -17,9 +17,9 @@
 #include "engine/Component.h"
 #include "engine/Tween.h"
 #include "engine/Widgets.h"
-#include "frontend/sdl/SdlApp.h"
-#include "frontend/sdl/SdlPlatform.h"
-#include "frontend/sdl/SdlWindow.h"
+#include "frontend/sdl/platform/SdlApp.h"
+#include "frontend/sdl/platform/SdlPlatform.h"
+#include "frontend/sdl/platform/SdlWindow.h"
 #include "support/TempDir.h"
 
 extern char** environ;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "frontend/sdl/SdlAudio.h"
+#include "frontend/sdl/sound/SdlAudio.h"
 #include "support/TempDir.h"
 #include "support/TestEngine.h"
 

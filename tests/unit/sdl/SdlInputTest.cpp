@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "frontend/sdl/SdlInput.h"
+#include "frontend/sdl/platform/SdlInput.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "Canvas.h"
 #include "engine/ContentLimits.h"
-#include "frontend/sdl/SdlRenderer.h"
+#include "frontend/sdl/drawing/SdlRenderer.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/sdl/SdlPlatform.h"
+#include "frontend/sdl/platform/SdlPlatform.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Canvas.h"
-#include "frontend/sdl/SdlRenderer.h"
-#include "frontend/sdl/SdlWindow.h"
+#include "frontend/sdl/drawing/SdlRenderer.h"
+#include "frontend/sdl/platform/SdlWindow.h"
 
 namespace {
 

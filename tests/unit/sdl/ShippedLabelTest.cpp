@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Canvas.h"
-#include "frontend/sdl/RasterStore.h"
-#include "frontend/sdl/TextCache.h"
+#include "frontend/sdl/drawing/RasterStore.h"
+#include "frontend/sdl/drawing/TextCache.h"
 #include "support/TempDir.h"
 
 namespace {

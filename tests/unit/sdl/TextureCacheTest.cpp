@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "Canvas.h"
-#include "frontend/sdl/TextureCache.h"
+#include "frontend/sdl/drawing/TextureCache.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -193,7 +193,7 @@ TEST(TextureCache, TheSizeAnSvgDeclares) {
         {"not svg at all", false, {}},
     };
     for (const auto& r : rows) {
-        auto size = TextureCache::SvgSize(r.svg);
+        auto size = velmora::sdl::SvgSize(r.svg);
         ASSERT_EQ(size.has_value(), r.known) << r.svg;
         if (!r.known) continue;
         EXPECT_FLOAT_EQ(size->x, r.size.x) << r.svg;

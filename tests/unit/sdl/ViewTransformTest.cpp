@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontend/sdl/ViewTransform.h"
+#include "frontend/sdl/drawing/ViewTransform.h"
 
 namespace {
 
