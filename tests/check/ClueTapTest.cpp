@@ -83,11 +83,12 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
                              ClueTap{"TallClockFace", 1, 1, 3, {492, 152}, Tap::Right},
                              ClueTap{"TallClockPendulum", 1, 1, 3, {478, 366}, Tap::Right},
-                             // 1.1.4: the boot print on the sill, its next step on the rug, and the window the rain gets in by
+                             // 1.1.4: the print on the sill, its next step on the rug, the window the rain gets in by, its latch
                              ClueTap{"BootPrintOnTheSill", 1, 1, 4, {110, 353}, Tap::RightByPointAlone},
                              ClueTap{"BootPrintsToe", 1, 1, 4, {168, 350}, Tap::Right},
                              ClueTap{"BootPrintOnTheRug", 1, 1, 4, {330, 726}, Tap::Right},
                              ClueTap{"OpenWindowPane", 1, 1, 4, {75, 203}, Tap::Right},
+                             ClueTap{"ForcedLatch", 1, 1, 4, {114, 200}, Tap::Right},
                              // 1.2.1: the steps' ends, the untrodden path between the stakes, and the tower itself
                              ClueTap{"TowerBody", 1, 2, 1, {480, 300}, Tap::Right},
                              ClueTap{"TowerLamp", 1, 2, 1, {480, 76}, Tap::Right},

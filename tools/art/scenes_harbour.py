@@ -51,6 +51,11 @@ def parlour():
         s.line(40, 200, 200, 200, stroke=WOOD, sw=8, cap="butt")
         s.poly([(40, 84), (110, 96), (110, 310), (40, 322)], fill=NIGHT_MID, stroke=INK, sw=3, fill_opacity=0.5)
         s.line(75, 90, 75, 316, stroke=INK, sw=2, opacity=0.6)
+        # the latch forced: its hasp bent and hanging from the frame, fresh splinters under it
+        s.rect(112, 186, 14, 26, fill=BRASS, stroke=INK, sw=2)
+        s.path("M112,204 L96,224 L102,228 L116,210", fill=BRASS_LIGHT, stroke=INK, sw=2)
+        for d in ("M124,214 l6,10", "M118,216 l-2,12", "M128,212 l10,4"):
+            s.path(d, stroke=WOOD_LIGHT, sw=3)
         # curtains
         s.path("M12,56 Q40,200 20,350 L0,350 L0,56 Z", fill=SAGE, sw=3)
         s.path("M228,56 Q200,200 222,350 L240,350 L240,56 Z", fill=SAGE, sw=3)
@@ -270,7 +275,7 @@ def lighthouse(barrels=False):
              (136, 736), (122, 746)]
     with s.clue(None if barrels else 3):
         for (x, y) in big[::2]:
-            boot_print(s, x, y, 0.3, 146)
+            boot_print(s, x, y, 0.4, 146)
         footprints(s, small, size=0.95, opacity=0.6)
     return s, {"steps": (480, 478), "tower": (480, 300), "path": (388, 540), "lantern": (94, 350),
                "trails": (190, 690), "barrels": (70, 745), "staves": (214, 430)}
