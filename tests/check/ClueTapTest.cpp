@@ -67,7 +67,8 @@ TEST_P(DrawnClue, IsJudgedAsTheTextLeadsAPlayerToExpect) {
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                          testing::Values(
-                             // 1.1.1: all the visitor left by the door is dry; the wet umbrella and galoshes are the butler's
+                             // 1.1.1: all the visitor left by the door is dry; the wet umbrella and galoshes are
+                             // the butler's
                              ClueTap{"UmbrellaInTheStand", 1, 1, 1, {512, 590}, Tap::RightByPointAlone},
                              ClueTap{"VisitorsCoat", 1, 1, 1, {560, 350}, Tap::Right},
                              ClueTap{"VisitorsHat", 1, 1, 1, {560, 222}, Tap::Right},
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
                              ClueTap{"TallClockFace", 1, 1, 3, {492, 152}, Tap::Right},
                              ClueTap{"TallClockPendulum", 1, 1, 3, {478, 366}, Tap::Right},
-                             // 1.1.4: the print on the sill, its next step on the rug, the window the rain gets in by, its latch
+                             // 1.1.4: the print on the sill, its next step on the rug, the window the rain gets in
+                             // by and its forced latch
                              ClueTap{"BootPrintOnTheSill", 1, 1, 4, {110, 353}, Tap::RightByPointAlone},
                              ClueTap{"BootPrintsToe", 1, 1, 4, {168, 350}, Tap::Right},
                              ClueTap{"BootPrintOnTheRug", 1, 1, 4, {330, 726}, Tap::Right},
