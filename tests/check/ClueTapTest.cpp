@@ -67,12 +67,14 @@ TEST_P(DrawnClue, IsJudgedAsTheTextLeadsAPlayerToExpect) {
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                          testing::Values(
-                             // 1.1.1: all the visitor left by the door is dry: his coat and hat as much as his umbrella
+                             // 1.1.1: all the visitor left by the door is dry; the wet umbrella and galoshes are
+                             // the butler's
                              ClueTap{"UmbrellaInTheStand", 1, 1, 1, {512, 590}, Tap::RightByPointAlone},
                              ClueTap{"VisitorsCoat", 1, 1, 1, {560, 350}, Tap::Right},
                              ClueTap{"VisitorsHat", 1, 1, 1, {560, 222}, Tap::Right},
                              ClueTap{"RugForTheRack", 1, 1, 1, {320, 680}, Tap::Wrong},
                              ClueTap{"WetHouseUmbrellaForTheVisitor", 1, 1, 1, {534, 744}, Tap::Wrong},
+                             ClueTap{"ButlersGaloshesForTheVisitor", 1, 1, 1, {420, 776}, Tap::Wrong},
                              // 1.1.2: both seats under their dust sheets; not the tea table's vase
                              ClueTap{"SheetedArmchair", 1, 1, 2, {140, 575}, Tap::RightByPointAlone},
                              ClueTap{"ArmchairsTop", 1, 1, 2, {140, 480}, Tap::Right},
@@ -82,11 +84,13 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
                              ClueTap{"TallClockFace", 1, 1, 3, {492, 152}, Tap::Right},
                              ClueTap{"TallClockPendulum", 1, 1, 3, {478, 366}, Tap::Right},
-                             // 1.1.4: the boot print on the sill, its next step on the rug, and the window the rain gets in by
+                             // 1.1.4: the print on the sill, its next step on the rug, the window the rain gets in
+                             // by and its forced latch
                              ClueTap{"BootPrintOnTheSill", 1, 1, 4, {110, 353}, Tap::RightByPointAlone},
                              ClueTap{"BootPrintsToe", 1, 1, 4, {168, 350}, Tap::Right},
                              ClueTap{"BootPrintOnTheRug", 1, 1, 4, {330, 726}, Tap::Right},
                              ClueTap{"OpenWindowPane", 1, 1, 4, {75, 203}, Tap::Right},
+                             ClueTap{"ForcedLatch", 1, 1, 4, {114, 200}, Tap::Right},
                              // 1.2.1: the steps' ends, the untrodden path between the stakes, and the tower itself
                              ClueTap{"TowerBody", 1, 2, 1, {480, 300}, Tap::Right},
                              ClueTap{"TowerLamp", 1, 2, 1, {480, 76}, Tap::Right},
@@ -98,9 +102,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 1.2.3: the trails where they leave the cottage door, their middle, not the cave
                              ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
                              ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},
-                             ClueTap{"CaveBarrels", 1, 2, 3, {70, 724}, Tap::Wrong},
-                             // 1.2.4: the barrels in the cave, not the staves the sea broke off the wreck
-                             ClueTap{"BarrelsInTheCave", 1, 2, 4, {70, 745}, Tap::RightByPointAlone},
+                             ClueTap{"TarpaulinForTheTrails", 1, 2, 3, {70, 724}, Tap::Wrong},
+                             // 1.2.4: the tarpaulined heap in the cave and its barrel, not the staves off the wreck
+                             ClueTap{"TarpaulinInTheCave", 1, 2, 4, {70, 745}, Tap::RightByPointAlone},
+                             ClueTap{"BarrelAtTheTarpaulinsEdge", 1, 2, 4, {102, 784}, Tap::Right},
                              ClueTap{"StavesByTheWreck", 1, 2, 4, {214, 430}, Tap::Wrong},
                              // 1.3.1: the glass on the cobbles, and the broken pane it fell from
                              ClueTap{"GlassOnTheCobbles", 1, 3, 1, {138, 594}, Tap::RightByPointAlone},
@@ -113,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"RopeHalfWayDown", 1, 3, 2, {388, 420}, Tap::Right},
                              ClueTap{"ChainedDoors", 1, 3, 2, {300, 480}, Tap::Wrong},
                              ClueTap{"BrokenWindowForTheChests", 1, 3, 2, {110, 380}, Tap::Wrong},
-                             // 1.3.3: the deep ruts and the hut door they end at; not the empty cart's thin tracks, the
+                             // 1.3.3: the deep ruts and the hut door they end at; not the bare cobbles below, the
                              // boat, nor the pipe
                              ClueTap{"HutDoorWhereTheRutsEnd", 1, 3, 3, {542, 640}, Tap::RightByPointAlone},
                              ClueTap{"TracksEndAtTheHut", 1, 3, 3, {545, 676}, Tap::Right},
@@ -122,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
                              ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
                              ClueTap{"DeepRutsMidway", 1, 3, 3, {440, 652}, Tap::Right},
-                             ClueTap{"ThinTracksOfTheEmptyCart", 1, 3, 3, {330, 720}, Tap::Wrong},
+                             ClueTap{"CobblesWhereNoTrackRuns", 1, 3, 3, {330, 720}, Tap::Wrong},
                              ClueTap{"BoatAtTheQuay", 1, 3, 3, {115, 770}, Tap::Wrong},
                              ClueTap{"StovePipeForTheTracks", 1, 3, 3, {577, 470}, Tap::Wrong},
                              // 1.3.4: the snow-capped stove pipe, and the snow on the hut's roof beside it
@@ -139,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"GlobesLowerHalf", 1, 4, 3, {100, 600}, Tap::Right},
                              ClueTap{"GlobesTopHalf", 1, 4, 3, {120, 515}, Tap::Right},
                              ClueTap{"CaptainsMugForTheGold", 1, 4, 3, {512, 446}, Tap::Wrong},
-                             // 1.4.4: either clay-caked boot, the R on its cuff, or its print on the mat; not the strongbox
-                             ClueTap{"RPaintedOnTheCuff", 1, 4, 4, {444, 605}, Tap::Right},
+                             // 1.4.4: either clay-caked boot, its cuff, or its print on the mat; not the strongbox
+                             ClueTap{"BootCuff", 1, 4, 4, {444, 605}, Tap::Right},
                              ClueTap{"BootPrintOnTheMat", 1, 4, 4, {470, 764}, Tap::Right},
                              ClueTap{"CaptainsCoatForTheThief", 1, 4, 4, {526, 310}, Tap::Wrong},
                              ClueTap{"RightBoot", 1, 4, 4, {514, 660}, Tap::RightByPointAlone},

@@ -51,6 +51,11 @@ def parlour():
         s.line(40, 200, 200, 200, stroke=WOOD, sw=8, cap="butt")
         s.poly([(40, 84), (110, 96), (110, 310), (40, 322)], fill=NIGHT_MID, stroke=INK, sw=3, fill_opacity=0.5)
         s.line(75, 90, 75, 316, stroke=INK, sw=2, opacity=0.6)
+        # the latch forced: its hasp bent and hanging from the frame, fresh splinters under it
+        s.rect(112, 186, 14, 26, fill=BRASS, stroke=INK, sw=2)
+        s.path("M112,204 L96,224 L102,228 L116,210", fill=BRASS_LIGHT, stroke=INK, sw=2)
+        for d in ("M124,214 l6,10", "M118,216 l-2,12", "M128,212 l10,4"):
+            s.path(d, stroke=WOOD_LIGHT, sw=3)
         # curtains
         s.path("M12,56 Q40,200 20,350 L0,350 L0,56 Z", fill=SAGE, sw=3)
         s.path("M228,56 Q200,200 222,350 L240,350 L240,56 Z", fill=SAGE, sw=3)
@@ -146,7 +151,13 @@ def parlour():
         s.path(d, stroke=SAGE_DARK, sw=2)
     for x, y in ((314, 502), (332, 498), (348, 506)):
         s.circle(x, y, 4, fill=BRASS, stroke=LEATHER_DARK, sw=1.5)
-    # the house umbrella, left open on the floor to dry, still dripping into its puddle
+    # the butler's galoshes and his umbrella, left open on the floor to dry, still dripping into
+    # their puddle: Perkins went out tonight, not the visitor
+    for x in (414, 450):
+        s.path(f"M{x-16},792 L{x-14},752 Q{x},744 {x+12},752 L{x+14},770 Q{x+30},774 {x+32},792 Z",
+               fill=NIGHT_DARK, stroke=INK, sw=3)
+        s.path(f"M{x-8},756 L{x-8},784", stroke=SKY_PALE, sw=2.5, opacity=0.8)
+        s.ellipse(x - 1, 752, 12, 4, fill=INK, sw=0)
     s.ellipse(534, 786, 70, 10, fill=SKY_PALE, stroke=NIGHT_MID, sw=2, opacity=0.8)
     s.path("M468,776 Q472,716 534,708 Q596,716 600,776 Q584,768 567,776 Q550,768 534,776 "
            "Q518,768 501,776 Q484,768 468,776 Z", fill=NIGHT_DEEP, stroke=INK, sw=3)
@@ -156,7 +167,7 @@ def parlour():
     for x, y in ((470, 786), (500, 790), (598, 786)):
         s.path(f"M{x},{y-8} q3,4 0,7 q-3,-3 0,-7 Z", fill=SKY_PALE, stroke=NIGHT_MID, sw=1)
     return s, {"rack": (516, 600), "armchair": (140, 575), "footstool": (424, 640), "clock": (330, 258),
-               "sill": (110, 348), "rug print": (310, 720), "wet umbrella": (534, 744)}
+               "sill": (110, 348), "rug print": (310, 720), "wet umbrella": (534, 744), "galoshes": (420, 776)}
 
 
 
@@ -208,12 +219,16 @@ def lighthouse(barrels=False):
     s.path("M0,640 L0,800 L170,800 Q150,740 160,700 Q120,650 60,640 Z", fill=STONE, sw=4)
     # the cave in the cliff foot, the barrels pushed into it
     s.path("M10,800 Q10,700 70,690 Q130,700 132,800 Z", fill=NIGHT_DEEP, sw=3)
-    if barrels:
-        with s.clue(4):
-            for x, y in ((48, 760), (92, 762), (70, 724)):
-                s.ellipse(x, y, 22, 26, fill=WOOD_LIGHT, sw=3)
-                s.line(x - 21, y - 8, x + 21, y - 8, stroke=BRASS, sw=3)
-                s.line(x - 21, y + 8, x + 21, y + 8, stroke=BRASS, sw=3)
+    # a tarpaulin over something round and stacked: it matters only once the cargo is asked for
+    with s.clue(4 if barrels else None):
+        s.path("M24,800 Q22,768 34,752 Q30,724 50,714 Q62,694 82,700 Q102,706 100,730 Q118,744 116,770 "
+               "Q120,788 118,800 Z", fill=SAGE_DARK, sw=3)
+        for d in ("M34,752 Q60,748 72,766", "M100,730 Q80,736 72,766", "M70,724 Q72,744 72,766",
+                  "M40,790 Q60,780 72,766"):
+            s.path(d, stroke=INK, sw=2, opacity=0.6)
+        s.ellipse(102, 784, 15, 17, fill=WOOD_LIGHT, sw=3)
+        s.line(88, 776, 116, 776, stroke=BRASS, sw=3)
+        s.line(88, 792, 116, 792, stroke=BRASS, sw=3)
     s.path("M0,640 Q70,628 150,668 Q120,650 60,646 Q20,644 0,650 Z", fill=SNOW, sw=2)
 
     with s.clue(None if barrels else 1):  # the tower, its door, its steps and the path to them
@@ -259,7 +274,8 @@ def lighthouse(barrels=False):
     small = [(272, 626), (258, 646), (242, 662), (226, 678), (208, 692), (190, 704), (172, 716), (154, 726),
              (136, 736), (122, 746)]
     with s.clue(None if barrels else 3):
-        footprints(s, big, size=1.5, opacity=0.6)
+        for (x, y) in big[::2]:
+            boot_print(s, x, y, 0.4, 146)
         footprints(s, small, size=0.95, opacity=0.6)
     return s, {"steps": (480, 478), "tower": (480, 300), "path": (388, 540), "lantern": (94, 350),
                "trails": (190, 690), "barrels": (70, 745), "staves": (214, 430)}
@@ -340,12 +356,8 @@ def warehouse():
     s.rect(292, 478, 16, 18, fill=BRASS, sw=2, rx=3)
 
     # the mud of the quay, where the cobbles give way by the hut
-    s.path("M276,800 Q296,700 336,628 Q360,598 398,596 Q454,606 512,652 L600,690 L600,744 "
-           "Q560,750 520,738 Q466,718 418,690 Q384,730 372,800 Z", fill=WOOD, stroke=LEATHER_DARK, sw=2)
-    # the cart came empty along the quay to the foot of the rope: two thin tracks that scarcely
-    # mark the mud
-    for d in ("M332,800 Q346,680 380,602", "M294,800 Q316,700 358,630"):
-        s.path(d, stroke=INK, sw=3, opacity=0.8)
+    s.path("M360,600 Q374,584 398,590 Q454,606 512,652 L600,690 L600,744 "
+           "Q560,750 520,738 Q440,700 356,654 Q336,630 360,600 Z", fill=WOOD, stroke=LEATHER_DARK, sw=2)
     # and left loaded, cutting deep ruts from under the rope to the door of the watchman's hut,
     # the mud heaped up along their edges; a man in nailed boots walked beside it
     with s.clue(3):  # the deep ruts and the hut they end at
@@ -378,7 +390,7 @@ def warehouse():
         s.path(f"M10,{y} q20,-5 40,0 t40,0 t40,0 t40,0 t40,0", stroke=NIGHT_MID, sw=2)
     s.path("M40,770 Q110,800 190,770 L180,752 L50,752 Z", fill=WOOD, sw=3)
     return s, {"shards": (138, 594), "loft": (322, 222), "deep ruts": (446, 648), "hut door": (542, 640),
-               "shallow tracks": (330, 700), "boat": (115, 770), "pipe": (577, 460)}
+               "boat": (115, 770), "pipe": (577, 460)}
 
 
 def cabin(later=False):
@@ -489,7 +501,7 @@ def cabin(later=False):
         for x in (508, 548):
             s.rect(x - 7, 160, 14, 80, fill=PAPER, sw=3, rx=2)
             s.line(x, 160, x, 152, sw=2)
-    # a pair of sea boots by the door on a mat, an R painted on each cuff, their soles and toes
+    # a pair of sea boots by the door on a mat, their soles and toes
     # caked in the garden's brown clay, and the print of one of them on the mat: the horseshoe
     # iron on the heel, the nails in the sole, the print on the parlour sill
     with s.clue(4 if later else None):
@@ -498,8 +510,6 @@ def cabin(later=False):
         for x in (444, 514):
             s.path(f"M{x-20},604 L{x+16},604 L{x+16},690 Q{x+50},694 {x+54},716 L{x-22},716 Z", fill=NIGHT_DARK, sw=3)
             s.rect(x - 24, 592, 44, 26, fill=LEATHER, sw=3, rx=4)
-            s.path(f"M{x-7},614 V598 H{x-1} Q{x+6},598 {x+6},603 Q{x+6},608 {x-1},608 H{x-7} M{x-1},608 L{x+6},614",
-                   stroke=PAPER, sw=2.5)
             s.path(f"M{x-24},716 L{x+56},716 L{x+54},730 L{x-24},730 Z", fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
             s.path(f"M{x+10},694 Q{x+36},688 {x+52},708 L{x+54},716 L{x+4},716 Z", fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
             s.circle(x - 10, 708, 6, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=1.5)
