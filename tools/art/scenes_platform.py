@@ -113,25 +113,21 @@ def platform(upto=4):
     s.rect(494, 148, 84, 70, fill=WOOD, sw=4, rx=4)
     for y in range(160, 214, 10):
         s.line(498, y, 574, y, stroke=LEATHER_DARK, sw=2)
-    # the waiting room's window: empty at first, then Holm between a constable and the guard
+    # the waiting room's window: Holm between a constable and the guard
     with s.clue(3 if upto >= 3 else None):
         s.rect(490, 252, 92, 124, fill=WOOD_LIGHT, sw=4, rx=4)
         s.rect(498, 260, 76, 108, fill=lit, sw=2)
-        if upto >= 3:
-            s.circle(512, 330, 12, fill=INK, sw=0)
-            s.path("M498,368 Q512,336 526,368 Z", fill=INK, sw=0)
-            s.circle(560, 334, 12, fill=INK, sw=0)
-            s.path("M546,368 Q560,340 574,368 Z", fill=INK, sw=0)
-            s.path("M520,320 Q518,290 536,284 Q554,290 552,320 Z", fill=INK, sw=0)
-            s.rect(514, 316, 44, 6, fill=INK, sw=0, rx=2)
-            s.circle(536, 280, 4, fill=INK, sw=0)
-            s.circle(536, 302, 5, fill=BRASS_LIGHT, sw=0)
-            s.circle(536, 330, 12, fill=INK, sw=0)
-            s.path("M520,368 Q536,330 552,368 Z", fill=INK, sw=0)
-        else:
-            s.line(498, 344, 574, 344, stroke=WOOD, sw=4)
-            s.line(506, 344, 506, 368, stroke=WOOD, sw=3)
-            s.line(566, 344, 566, 368, stroke=WOOD, sw=3)
+        # there from the train's arrival; it matters only to someone making for the door
+        s.circle(512, 330, 12, fill=INK, sw=0)
+        s.path("M498,368 Q512,336 526,368 Z", fill=INK, sw=0)
+        s.circle(560, 334, 12, fill=INK, sw=0)
+        s.path("M546,368 Q560,340 574,368 Z", fill=INK, sw=0)
+        s.path("M520,320 Q518,290 536,284 Q554,290 552,320 Z", fill=INK, sw=0)
+        s.rect(514, 316, 44, 6, fill=INK, sw=0, rx=2)
+        s.circle(536, 280, 4, fill=INK, sw=0)
+        s.circle(536, 302, 5, fill=BRASS_LIGHT, sw=0)
+        s.circle(536, 330, 12, fill=INK, sw=0)
+        s.path("M520,368 Q536,330 552,368 Z", fill=INK, sw=0)
     s.rect(486, 374, 100, 10, fill=WOOD_LIGHT, sw=3)
     s.path("M488,374 Q510,362 536,370 Q560,362 584,374 Z", fill=SNOW, stroke=INK, sw=2)
     # the waiting room door
