@@ -308,10 +308,11 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"WaitingRoomWindow", 3, 4, 3, {536, 314}, Tap::RightByPointAlone},
                              ClueTap{"WaitingRoomWindowCorner", 3, 4, 3, {496, 366}, Tap::Right},
                              ClueTap{"BookingOfficeShutter", 3, 4, 3, {536, 183}, Tap::Wrong},
-                             // 3.4.4: the bucket with its snow dug open, not the one beside it
+                             // 3.4.4: the bucket with its snow dug open, not the one beside it nor the constable
                              ClueTap{"DugOpenBucket", 3, 4, 4, {470, 548}, Tap::RightByPointAlone},
                              ClueTap{"WholeSnowBucket", 3, 4, 4, {410, 548}, Tap::Wrong},
-                             ClueTap{"WholeSnowBucketRim", 3, 4, 4, {430, 540}, Tap::Wrong}),
+                             ClueTap{"WholeSnowBucketRim", 3, 4, 4, {430, 540}, Tap::Wrong},
+                             ClueTap{"ConstableForTheJewels", 3, 4, 4, {376, 700}, Tap::Wrong}),
                          [](const testing::TestParamInfo<ClueTap>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -109,9 +109,9 @@ def platform(upto=4):
     s.rect(474, 62, 140, 620, fill=WALL, sw=4)
     for y in range(90, 680, 36):
         s.line(474, y, 600, y, stroke=WALL_DARK, sw=2, opacity=0.6)
-    # booking office window: dark, its shutter down
-    s.rect(494, 148, 84, 70, fill=WOOD, sw=4, rx=4)
-    for y in range(160, 214, 10):
+    # booking office window: its shutter down until daybreak, then up on a lit window
+    s.rect(494, 148, 84, 70, fill=WOOD if upto < 4 else lit, sw=4, rx=4)
+    for y in range(160, 214 if upto < 4 else 170, 10):
         s.line(498, y, 574, y, stroke=LEATHER_DARK, sw=2)
     # the waiting room's window: Holm between a constable and the guard
     with s.clue(3 if upto >= 3 else None):
@@ -195,6 +195,14 @@ def platform(upto=4):
         s.line(530, 644, 530, 770, stroke=INK, sw=2, opacity=0.5)
         s.line(500, 690, 486, 700, sw=4)
         _hat_box(s, 470, 690, false_bottom=True)
+    if upto >= 4:
+        # daybreak: a constable come out to search the cloaked passenger
+        person(s, 376, 790, 200, coat=NIGHT, hat=False)
+        s.path("M358,628 Q358,600 376,596 Q394,600 394,628 Z", fill=NIGHT_DARK, sw=3)
+        s.rect(354, 626, 44, 6, fill=NIGHT_DARK, sw=2, rx=2)
+        s.circle(376, 614, 4, fill=BRASS_LIGHT, sw=0)
+        for y in (690, 716, 742):
+            s.circle(376, y, 3, fill=BRASS_LIGHT, sw=0)
     spots = {"trail": (220, 490), "cloaked_figure": (470, 728), "window": (536, 314), "bucket": (470, 548)}
     return s, {k: v for k, v in list(spots.items())[:upto]}
 

@@ -98,14 +98,13 @@ def luggage_van(upto=4):
     s.path("M36,444 Q52,420 68,444", stroke=INK, sw=3)
     s.path("M76,462 L92,446", stroke=INK, sw=4)
     s.path("M90,440 q-6,-12 2,-22 q6,-10 0,-20", stroke=SNOW, sw=2, opacity=0.7)
-    if upto >= 2:
-        # a paste pot keeping warm on the stove, the paste still white on its brush
-        with s.clue(2):
-            s.path("M102,480 L106,446 L142,446 L146,480 Z", fill=STONE, sw=3)
-            s.ellipse(124, 446, 18, 5, fill=SNOW, sw=2)
-            s.line(118, 446, 140, 404, stroke=WOOD, sw=5)
-            s.path("M136,412 L146,398 L152,402 L142,416 Z", fill=SNOW, sw=2)
-            s.path("M106,452 q-2,8 2,14", stroke=SNOW, sw=3)
+    # a paste pot keeping warm on the stove all night, the paste still white on its brush
+    with s.clue(2 if upto >= 2 else None):
+        s.path("M102,480 L106,446 L142,446 L146,480 Z", fill=STONE, sw=3)
+        s.ellipse(124, 446, 18, 5, fill=SNOW, sw=2)
+        s.line(118, 446, 140, 404, stroke=WOOD, sw=5)
+        s.path("M136,412 L146,398 L152,402 L142,416 Z", fill=SNOW, sw=2)
+        s.path("M106,452 q-2,8 2,14", stroke=SNOW, sw=3)
     # the crate by the porter's stool
     s.rect(262, 652, 72, 78, fill=WOOD, sw=3)
     s.line(262, 678, 334, 678, stroke=LEATHER_DARK, sw=2)
