@@ -167,8 +167,9 @@ def platform(upto=4):
     s.rect(20, 628, 40, 4, fill=INK, sw=0)
     for y in (690, 716, 742):
         s.circle(40, y, 3, fill=BRASS, sw=0)
-    # a woman in a bonnet, a plain hat box of her own in her hand
-    person(s, 222, 640, 180, coat=LEATHER, hat=False)
+    # a woman in a bonnet and a blue-grey travelling coat much like the cloak, a plain hat box of
+    # her own in her hand
+    person(s, 222, 640, 180, coat=NIGHT_MID, hat=False)
     s.path("M202,493 Q222,474 242,493 L236,497 L208,497 Z", fill=BRASS, sw=3)
     s.circle(236, 482, 6, fill=SAGE_LIGHT, stroke=INK, sw=2)
     s.line(250, 560, 266, 580, sw=4)
