@@ -228,21 +228,26 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"NephewsSnowyBoots", 2, 4, 4, {118, 778}, Tap::Right},
                              ClueTap{"ButlerInSpectacles", 2, 4, 4, {300, 640}, Tap::Wrong},
                              ClueTap{"GardenerInSnowyBoots", 2, 4, 4, {484, 770}, Tap::Wrong},
-                             // 3.1.1: the Countess's case upside down, not the case beside it
+                             // 3.1.1: the Countess's case upside down, not the case beside it nor the shut window
                              ClueTap{"UpsideDownCase", 3, 1, 1, {455, 62}, Tap::RightByPointAlone},
                              ClueTap{"CaseBesideIt", 3, 1, 1, {120, 64}, Tap::Wrong},
-                             // 3.1.2: the window, the snow on its sill and the cord out of its gap
+                             ClueTap{"ShutWindowForTheCase", 3, 1, 1, {300, 250}, Tap::Wrong},
+                             // 3.1.2: the window, the snow on its sill and the cord out of its gap; not what the guard's
+                             // search left open
                              ClueTap{"SnowOnTheSill", 3, 1, 2, {409, 337}, Tap::RightByPointAlone},
                              ClueTap{"WindowPane", 3, 1, 2, {300, 250}, Tap::Right},
                              ClueTap{"CordOnTheHandle", 3, 1, 2, {220, 192}, Tap::Right},
                              ClueTap{"CordAtTheGap", 3, 1, 2, {326, 169}, Tap::Right},
                              ClueTap{"HatBoxOnTheSeat", 3, 1, 2, {480, 495}, Tap::Wrong},
-                             // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's gloves
-                             // or her tea
+                             ClueTap{"HatBoxLidFromTheSearch", 3, 1, 2, {560, 516}, Tap::Wrong},
+                             ClueTap{"GreenCasesLidFromTheSearch", 3, 1, 2, {130, 22}, Tap::Wrong},
+                             // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's gloves,
+                             // her tea or the guard's lantern
                              ClueTap{"ButtonOnTheCarpet", 3, 1, 3, {380, 722}, Tap::RightByPointAlone},
                              ClueTap{"BootsForTheButton", 3, 1, 3, {190, 664}, Tap::Wrong},
                              ClueTap{"CountesssGlovesOnHerSeat", 3, 1, 3, {380, 502}, Tap::Wrong},
                              ClueTap{"TeaCupForTheButton", 3, 1, 3, {355, 372}, Tap::Wrong},
+                             ClueTap{"GuardsLanternForTheButton", 3, 1, 3, {241, 366}, Tap::Wrong},
                              // 3.1.4: Holm's snowy boots, not the button nor his watch put out on the table
                              ClueTap{"WatchForTheBoots", 3, 1, 4, {384, 371}, Tap::Wrong},
                              ClueTap{"SnowyBoots", 3, 1, 4, {190, 664}, Tap::RightByPointAlone},
@@ -250,14 +255,17 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 3.2.1: the guard's keys in the far door's lock, not the lamps
                              ClueTap{"KeysInTheFarDoor", 3, 2, 1, {324, 352}, Tap::RightByPointAlone},
                              ClueTap{"LampForTheKeys", 3, 2, 1, {180, 60}, Tap::Wrong},
-                             // 3.2.2: the false moustache, not the napkin dropped in the aisle nor the plate
+                             // 3.2.2: the false moustache, not the steward's cap, the napkin dropped in the aisle nor the plate
                              ClueTap{"PlateForTheMoustache", 3, 2, 2, {150, 484}, Tap::Wrong},
                              ClueTap{"FalseMoustache", 3, 2, 2, {212, 690}, Tap::RightByPointAlone},
                              ClueTap{"NapkinInTheAisle", 3, 2, 2, {325, 617}, Tap::Wrong},
-                             // 3.2.3: the newspaper with its eye holes, not the whole one on the left table, nor the cello case
+                             ClueTap{"StewardsCapForTheMoustache", 3, 2, 2, {152, 384}, Tap::Wrong},
+                             // 3.2.3: the newspaper with its eye holes, not the whole one on the left table, the cello case
+                             // nor the coffee cup
                              ClueTap{"Newspaper", 3, 2, 3, {506, 534}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseForTheNewspaper", 3, 2, 3, {73, 649}, Tap::Wrong},
                              ClueTap{"WholeNewspaperOnTheLeftTable", 3, 2, 3, {130, 465}, Tap::Wrong},
+                             ClueTap{"CoffeeCupForTheNewspaper", 3, 2, 3, {540, 462}, Tap::Wrong},
                              // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case
                              ClueTap{"CelloCaseCorner", 3, 2, 4, {80, 647}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseNeck", 3, 2, 4, {60, 540}, Tap::Right},
@@ -270,10 +278,11 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"PastePot", 3, 3, 2, {124, 460}, Tap::RightByPointAlone},
                              ClueTap{"Kettle", 3, 3, 2, {52, 462}, Tap::Wrong},
                              ClueTap{"MugOfTea", 3, 3, 2, {298, 638}, Tap::Wrong},
-                             // 3.3.3: the hat box on its false bottom, anywhere on it, not its twin
+                             // 3.3.3: the hat box on its false bottom, anywhere on it, not its twin nor the cloak
                              ClueTap{"FalseBottom", 3, 3, 3, {234, 236}, Tap::RightByPointAlone},
                              ClueTap{"HatBoxLid", 3, 3, 3, {228, 172}, Tap::Right},
                              ClueTap{"PlainHatBox", 3, 3, 3, {88, 222}, Tap::Wrong},
+                             ClueTap{"CloakForTheJewels", 3, 3, 3, {395, 420}, Tap::Wrong},
                              // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren
                              // or her birdcage
                              ClueTap{"CloakOnThePeg", 3, 3, 4, {395, 420}, Tap::RightByPointAlone},
@@ -304,10 +313,11 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"WaitingRoomWindow", 3, 4, 3, {536, 314}, Tap::RightByPointAlone},
                              ClueTap{"WaitingRoomWindowCorner", 3, 4, 3, {496, 366}, Tap::Right},
                              ClueTap{"BookingOfficeShutter", 3, 4, 3, {536, 183}, Tap::Wrong},
-                             // 3.4.4: the bucket with its snow dug open, not the one beside it
+                             // 3.4.4: the bucket with its snow dug open, not the one beside it nor the constable
                              ClueTap{"DugOpenBucket", 3, 4, 4, {470, 548}, Tap::RightByPointAlone},
                              ClueTap{"WholeSnowBucket", 3, 4, 4, {410, 548}, Tap::Wrong},
-                             ClueTap{"WholeSnowBucketRim", 3, 4, 4, {430, 540}, Tap::Wrong}),
+                             ClueTap{"WholeSnowBucketRim", 3, 4, 4, {430, 540}, Tap::Wrong},
+                             ClueTap{"ConstableForTheJewels", 3, 4, 4, {376, 700}, Tap::Wrong}),
                          [](const testing::TestParamInfo<ClueTap>& info) { return std::string(info.param.name); });
 
 }  // namespace

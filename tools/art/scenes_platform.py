@@ -109,29 +109,25 @@ def platform(upto=4):
     s.rect(474, 62, 140, 620, fill=WALL, sw=4)
     for y in range(90, 680, 36):
         s.line(474, y, 600, y, stroke=WALL_DARK, sw=2, opacity=0.6)
-    # booking office window: dark, its shutter down
-    s.rect(494, 148, 84, 70, fill=WOOD, sw=4, rx=4)
-    for y in range(160, 214, 10):
+    # booking office window: its shutter down until daybreak, then up on a lit window
+    s.rect(494, 148, 84, 70, fill=WOOD if upto < 4 else lit, sw=4, rx=4)
+    for y in range(160, 214 if upto < 4 else 170, 10):
         s.line(498, y, 574, y, stroke=LEATHER_DARK, sw=2)
-    # the waiting room's window: empty at first, then Holm between a constable and the guard
+    # the waiting room's window: Holm between a constable and the guard
     with s.clue(3 if upto >= 3 else None):
         s.rect(490, 252, 92, 124, fill=WOOD_LIGHT, sw=4, rx=4)
         s.rect(498, 260, 76, 108, fill=lit, sw=2)
-        if upto >= 3:
-            s.circle(512, 330, 12, fill=INK, sw=0)
-            s.path("M498,368 Q512,336 526,368 Z", fill=INK, sw=0)
-            s.circle(560, 334, 12, fill=INK, sw=0)
-            s.path("M546,368 Q560,340 574,368 Z", fill=INK, sw=0)
-            s.path("M520,320 Q518,290 536,284 Q554,290 552,320 Z", fill=INK, sw=0)
-            s.rect(514, 316, 44, 6, fill=INK, sw=0, rx=2)
-            s.circle(536, 280, 4, fill=INK, sw=0)
-            s.circle(536, 302, 5, fill=BRASS_LIGHT, sw=0)
-            s.circle(536, 330, 12, fill=INK, sw=0)
-            s.path("M520,368 Q536,330 552,368 Z", fill=INK, sw=0)
-        else:
-            s.line(498, 344, 574, 344, stroke=WOOD, sw=4)
-            s.line(506, 344, 506, 368, stroke=WOOD, sw=3)
-            s.line(566, 344, 566, 368, stroke=WOOD, sw=3)
+        # there from the train's arrival; it matters only to someone making for the door
+        s.circle(512, 330, 12, fill=INK, sw=0)
+        s.path("M498,368 Q512,336 526,368 Z", fill=INK, sw=0)
+        s.circle(560, 334, 12, fill=INK, sw=0)
+        s.path("M546,368 Q560,340 574,368 Z", fill=INK, sw=0)
+        s.path("M520,320 Q518,290 536,284 Q554,290 552,320 Z", fill=INK, sw=0)
+        s.rect(514, 316, 44, 6, fill=INK, sw=0, rx=2)
+        s.circle(536, 280, 4, fill=INK, sw=0)
+        s.circle(536, 302, 5, fill=BRASS_LIGHT, sw=0)
+        s.circle(536, 330, 12, fill=INK, sw=0)
+        s.path("M520,368 Q536,330 552,368 Z", fill=INK, sw=0)
     s.rect(486, 374, 100, 10, fill=WOOD_LIGHT, sw=3)
     s.path("M488,374 Q510,362 536,370 Q560,362 584,374 Z", fill=SNOW, stroke=INK, sw=2)
     # the waiting room door
@@ -171,8 +167,9 @@ def platform(upto=4):
     s.rect(20, 628, 40, 4, fill=INK, sw=0)
     for y in (690, 716, 742):
         s.circle(40, y, 3, fill=BRASS, sw=0)
-    # a woman in a bonnet, a plain hat box of her own in her hand
-    person(s, 222, 640, 180, coat=LEATHER, hat=False)
+    # a woman in a bonnet and a blue-grey travelling coat much like the cloak, a plain hat box of
+    # her own in her hand
+    person(s, 222, 640, 180, coat=NIGHT_MID, hat=False)
     s.path("M202,493 Q222,474 242,493 L236,497 L208,497 Z", fill=BRASS, sw=3)
     s.circle(236, 482, 6, fill=SAGE_LIGHT, stroke=INK, sw=2)
     s.line(250, 560, 266, 580, sw=4)
@@ -199,6 +196,14 @@ def platform(upto=4):
         s.line(530, 644, 530, 770, stroke=INK, sw=2, opacity=0.5)
         s.line(500, 690, 486, 700, sw=4)
         _hat_box(s, 470, 690, false_bottom=True)
+    if upto >= 4:
+        # daybreak: a constable come out to search the cloaked passenger
+        person(s, 376, 790, 200, coat=NIGHT, hat=False)
+        s.path("M358,628 Q358,600 376,596 Q394,600 394,628 Z", fill=NIGHT_DARK, sw=3)
+        s.rect(354, 626, 44, 6, fill=NIGHT_DARK, sw=2, rx=2)
+        s.circle(376, 614, 4, fill=BRASS_LIGHT, sw=0)
+        for y in (690, 716, 742):
+            s.circle(376, y, 3, fill=BRASS_LIGHT, sw=0)
     spots = {"trail": (220, 490), "cloaked_figure": (470, 728), "window": (536, 314), "bucket": (470, 548)}
     return s, {k: v for k, v in list(spots.items())[:upto]}
 

@@ -14,14 +14,16 @@ def compartment(upto=4):
     s.rect(0, 600, 600, 200, fill=LEATHER_DARK, sw=0)
     s.line(0, 600, 600, 600, sw=4)
     s.poly([(150, 610), (450, 610), (520, 800), (80, 800)], fill=SAGE_DARK, sw=3)
-    # the window, its top pane let down a crack; snow blown in onto the inside sill
+    # the window: shut when the theft is found; from the search on, its top pane let down a crack and
+    # snow blown in onto the inside sill
     with s.clue(2 if upto >= 2 else None):  # the window, snow blown in onto its sill, and the cord
         s.rect(130, 150, 340, 200, fill=BRASS, sw=4, rx=14)
         s.rect(146, 166, 308, 168, fill=night, sw=3, rx=8)
         flakes(s, 150, 170, 450, 330, n=40, seed=11)
         for x, h in ((170, 60), (230, 90), (300, 70), (380, 100), (430, 60)):
             s.poly([(x - 30, 334), (x, 334 - h), (x + 30, 334)], fill=NIGHT_DARK, sw=0)
-        s.rect(146, 166, 308, 18, fill=NIGHT_DEEP, sw=2)
+        if upto >= 2:
+            s.rect(146, 166, 308, 18, fill=NIGHT_DEEP, sw=2)
         s.line(146, 186, 454, 186, stroke=BRASS, sw=5)
         s.rect(120, 344, 360, 18, fill=WOOD_LIGHT, sw=4)
         s.rect(206, 184, 28, 16, fill=BRASS_LIGHT, sw=3, rx=4)
@@ -41,6 +43,8 @@ def compartment(upto=4):
         s.line(x, 90, x, 110, stroke=BRASS, sw=2)
     s.rect(60, 40, 120, 50, fill=SAGE, sw=3, rx=6)
     s.rect(104, 28, 32, 12, fill="none", stroke=INK, sw=4, rx=5)
+    if upto >= 2:  # the guard's search: the green case's lid thrown up
+        s.poly([(60, 40), (180, 40), (194, 4), (74, 4)], fill=SAGE_LIGHT, sw=3)
     with s.clue(1):
         s.rect(380, 34, 150, 56, fill=LEATHER, sw=4, rx=6)
         s.path("M436,90 L436,106 Q455,116 474,106 L474,90", stroke=INK, sw=4)
@@ -57,15 +61,15 @@ def compartment(upto=4):
     s.rect(10, 540, 250, 60, fill=LEATHER_DARK, sw=4)
     # his boots below the bunk, snow still on their toes
     s.shadow(190, 688, 70, 10)
-    with s.clue(4 if upto >= 4 else None):
+    with s.clue(4 if upto >= 3 else None):
         for x in (154, 214):
             s.path(f"M{x},600 L{x+24},600 L{x+24},664 Q{x+50},668 {x+50},684 L{x-4},684 L{x-4},664 Z", fill=INK, sw=3,
                    stroke=LEATHER_DARK)
-            if upto >= 4:
+            if upto >= 3:
                 s.path(f"M{x+2},660 Q{x+30},650 {x+48},676 Q{x+30},672 {x+2},672 Z", fill=SNOW, sw=2)
                 s.circle(x + 10, 604, 6, fill=SNOW, sw=0)
     # a brass button torn from a railwayman's coat, a tuft of thread still in its eye
-    if upto >= 3:
+    if upto >= 2:
         with s.clue(3):
             s.shadow(384, 734, 24, 6)
             s.circle(380, 722, 20, fill=BRASS, sw=4)
@@ -81,7 +85,12 @@ def compartment(upto=4):
     s.line(434, 470, 434, 520, sw=3)
     s.line(526, 470, 526, 520, sw=3)
     s.ellipse(480, 520, 46, 14, fill=BRASS_LIGHT, sw=3)
-    s.ellipse(480, 466, 48, 14, fill=BRASS, sw=3)
+    if upto >= 2:  # the guard's search: the hat box's lid off, set on the seat beside it
+        s.ellipse(480, 470, 46, 14, fill=LEATHER_DARK, sw=3)
+        s.ellipse(560, 516, 30, 22, fill=BRASS, sw=3)
+        s.ellipse(560, 516, 20, 14, fill="none", stroke=BRASS_LIGHT, sw=3)
+    else:
+        s.ellipse(480, 466, 48, 14, fill=BRASS, sw=3)
     # the Countess's green gloves on her seat by her hat box, there from the start: a lady's, not a porter's
     for gx, gy in ((352, 494), (364, 512)):
         s.path(f"M{gx},{gy} q10,-10 30,-4 l16,-6 q8,4 0,10 l10,4 q-2,8 -12,4 l-6,8 q-24,6 -38,-4 q-8,-6 0,-12 Z",
@@ -149,6 +158,12 @@ def dining_car(upto=4):
     # lamps
     for x in (180, 420):
         s.circle(x, 60, 14, fill=BRASS_LIGHT, sw=3)
+    # the steward's peaked cap on its hook: a railwayman's, but it changes no face
+    s.line(152, 356, 152, 368, stroke=BRASS, sw=4)
+    s.rect(136, 374, 32, 16, fill=NIGHT, sw=3)
+    s.ellipse(152, 372, 28, 9, fill=NIGHT, sw=3)
+    s.rect(147, 378, 10, 8, fill=BRASS, sw=1.5)
+    s.path("M134,390 Q152,404 170,390 Z", fill=INK, sw=2)
     # left table with its bench; a false moustache on the carpet under it
     s.poly([(10, 470), (170, 440), (190, 470), (30, 510)], fill=PAPER, sw=3)
     s.line(100, 490, 100, 620, stroke=BRASS, sw=6)
@@ -159,11 +174,10 @@ def dining_car(upto=4):
     s.poly([(100, 458), (150, 448), (160, 470), (110, 482)], fill=PAPER, sw=3)
     for k in range(3):
         s.line(110 + k * 2, 464 + k * 5, 146 + k * 2, 456 + k * 5, stroke=STONE, sw=2)
-    if upto >= 2:
-        with s.clue(2):
-            s.path("M180,690 Q196,676 212,690 Q228,676 244,690 Q234,704 212,696 Q190,704 180,690 Z", fill=INK,
-                   sw=2, stroke=LEATHER_DARK)
-            s.path("M186,688 q10,-6 20,2 M218,690 q10,-8 20,-2", stroke=STONE, sw=1.5)
+    with s.clue(2 if upto >= 2 else None):
+        s.path("M180,690 Q196,676 212,690 Q228,676 244,690 Q234,704 212,696 Q190,704 180,690 Z", fill=INK,
+               sw=2, stroke=LEATHER_DARK)
+        s.path("M186,688 q10,-6 20,2 M218,690 q10,-8 20,-2", stroke=STONE, sw=1.5)
     if upto >= 2:
         # a napkin dropped in the aisle after dinner
         s.path("M300,610 L334,598 L350,622 L314,636 Z", fill=SNOW, sw=3)
@@ -174,7 +188,7 @@ def dining_car(upto=4):
         s.path("M40,760 Q20,700 38,660 Q30,620 44,590 L48,520 Q60,500 72,520 L76,590 Q92,620 84,660 Q102,700 82,760 Z",
                fill=NIGHT_MID, sw=4)
         s.line(60, 530, 60, 750, stroke=INK, sw=2)
-        if upto >= 4:
+        if upto >= 3:
             # the lid stands open a crack round the jewel case's corner, which juts out of it
             s.poly([(60, 596), (66, 632), (66, 668), (60, 704)], fill=NIGHT_DEEP, stroke=INK, sw=2)
             s.poly([(62, 638), (98, 632), (100, 656), (64, 662)], fill=BRASS_LIGHT, sw=3)
@@ -193,13 +207,8 @@ def dining_car(upto=4):
         for y in (516, 528, 548):
             s.line(470, y + 6, 496, y + 2, stroke=STONE, sw=2)
             s.line(516, y, 540, y - 4, stroke=STONE, sw=2)
-        if upto >= 3:
-            s.ellipse(482, 536, 7, 6, fill=NIGHT_DARK, stroke=INK, sw=2)
-            s.ellipse(526, 530, 7, 6, fill=NIGHT_DARK, stroke=INK, sw=2)
-        else:
-            for y in (536, 530):
-                s.line(474, y + 4, 496, y, stroke=STONE, sw=2)
-                s.line(516, y - 6, 540, y - 10, stroke=STONE, sw=2)
+        s.ellipse(482, 536, 7, 6, fill=NIGHT_DARK, stroke=INK, sw=2)
+        s.ellipse(526, 530, 7, 6, fill=NIGHT_DARK, stroke=INK, sw=2)
     # a coffee cup on the right table
     s.ellipse(540, 470, 22, 7, fill=SNOW, sw=2)
     s.path("M528,470 L530,452 L550,452 L552,470 Z", fill=SNOW, sw=2)

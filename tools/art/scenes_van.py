@@ -98,14 +98,13 @@ def luggage_van(upto=4):
     s.path("M36,444 Q52,420 68,444", stroke=INK, sw=3)
     s.path("M76,462 L92,446", stroke=INK, sw=4)
     s.path("M90,440 q-6,-12 2,-22 q6,-10 0,-20", stroke=SNOW, sw=2, opacity=0.7)
-    if upto >= 2:
-        # a paste pot keeping warm on the stove, the paste still white on its brush
-        with s.clue(2):
-            s.path("M102,480 L106,446 L142,446 L146,480 Z", fill=STONE, sw=3)
-            s.ellipse(124, 446, 18, 5, fill=SNOW, sw=2)
-            s.line(118, 446, 140, 404, stroke=WOOD, sw=5)
-            s.path("M136,412 L146,398 L152,402 L142,416 Z", fill=SNOW, sw=2)
-            s.path("M106,452 q-2,8 2,14", stroke=SNOW, sw=3)
+    # a paste pot keeping warm on the stove all night, the paste still white on its brush
+    with s.clue(2 if upto >= 2 else None):
+        s.path("M102,480 L106,446 L142,446 L146,480 Z", fill=STONE, sw=3)
+        s.ellipse(124, 446, 18, 5, fill=SNOW, sw=2)
+        s.line(118, 446, 140, 404, stroke=WOOD, sw=5)
+        s.path("M136,412 L146,398 L152,402 L142,416 Z", fill=SNOW, sw=2)
+        s.path("M106,452 q-2,8 2,14", stroke=SNOW, sw=3)
     # the crate by the porter's stool
     s.rect(262, 652, 72, 78, fill=WOOD, sw=3)
     s.line(262, 678, 334, 678, stroke=LEATHER_DARK, sw=2)
@@ -130,10 +129,10 @@ def luggage_van(upto=4):
     for x in (190, 230):
         s.line(x, 600, x, 676, stroke=NIGHT_DARK, sw=3)
     # a row of brass buttons down his coat, the middle one torn off: a tuft of thread in its place
-    for y in (604, 622, 658, 676):
-        s.circle(210, y, 6, fill=BRASS, stroke=INK, sw=2)
-    s.circle(210, 640, 6, fill=NIGHT_MID, stroke=NIGHT_DARK, sw=1.5)
-    s.path("M207,638 q-6,6 -4,13 M213,639 q6,6 3,13", stroke=SHADE, sw=2.5)
+    for y in (602, 621, 659, 678):
+        s.circle(210, y, 8, fill=BRASS, stroke=INK, sw=2)
+    s.circle(210, 640, 10, fill=NIGHT_DEEP, stroke=INK, sw=2)
+    s.path("M205,636 q-10,8 -8,20 M215,637 q10,8 6,20 M210,640 l0,14", stroke=SNOW, sw=3)
     s.circle(210, 562, 20, fill=SHADE, sw=3)
     s.path("M200,566 q4,3 8,0 M212,566 q4,3 8,0", stroke=INK, sw=2)
     s.path("M204,576 q6,3 12,0", stroke=INK, sw=2)
@@ -141,7 +140,7 @@ def luggage_van(upto=4):
     s.path("M186,546 L234,546 L240,552 L180,552 Z", fill=INK, sw=0)
     s.rect(204, 535, 12, 8, fill=BRASS, sw=0)
     s.raw('</g>')
-    # his peg on the door he will step down by, his kit bag below it: before dawn a lady's long
+    # his peg on the door he will step down by, his kit bag below it: all night a lady's long
     # blue-grey hooded cloak hangs there full length, its pale lining showing at the hood
     s.rect(383, 262, 24, 12, fill=WOOD_LIGHT, sw=3)
     s.line(395, 274, 395, 288, stroke=INK, sw=4)
@@ -151,15 +150,12 @@ def luggage_van(upto=4):
         s.line(334, 684, 438, 684, stroke=LEATHER_DARK, sw=3)
         s.path("M356,654 Q386,628 416,654", stroke=INK, sw=4)
         s.rect(378, 676, 16, 16, fill=BRASS, sw=2)
-        if upto >= 4:
-            s.path("M377,308 Q375,278 395,274 Q415,278 413,308 L425,412 Q431,492 437,542 Q395,556 353,542 "
-                   "Q359,492 365,412 Z", fill=NIGHT_MID, sw=4)
-            s.path("M381,308 Q383,286 395,284 Q407,286 409,308 Q395,318 381,308 Z", fill=SKY_PALE, sw=2)
-            s.path("M377,308 Q395,326 413,308", stroke=INK, sw=3)
-            s.path("M381,352 Q379,442 371,536 M409,352 Q413,442 419,536 M395,326 L395,542", stroke=NIGHT_DARK, sw=2)
-            s.circle(395, 324, 5, fill=BRASS_LIGHT, stroke=INK, sw=2)
-        else:
-            s.path("M377,290 L395,282 L413,290", stroke=INK, sw=3)
+        s.path("M377,308 Q375,278 395,274 Q415,278 413,308 L425,412 Q431,492 437,542 Q395,556 353,542 "
+               "Q359,492 365,412 Z", fill=NIGHT_MID, sw=4)
+        s.path("M381,308 Q383,286 395,284 Q407,286 409,308 Q395,318 381,308 Z", fill=SKY_PALE, sw=2)
+        s.path("M377,308 Q395,326 413,308", stroke=INK, sw=3)
+        s.path("M381,352 Q379,442 371,536 M409,352 Q413,442 419,536 M395,326 L395,542", stroke=NIGHT_DARK, sw=2)
+        s.circle(395, 324, 5, fill=BRASS_LIGHT, stroke=INK, sw=2)
     # the quiet lady on her trunk, her birdcage at her feet
     s.shadow(524, 712, 74, 10)
     s.rect(456, 610, 136, 96, fill=LEATHER_DARK, sw=4, rx=6)
