@@ -69,6 +69,10 @@ def library():
     s.circle(310, 180, 22, fill=SHADE, sw=2)
     s.path("M276,260 Q310,196 344,260 Z", fill=INK, sw=2)
     s.path("M296,190 q14,10 28,0", stroke=PAPER, sw=3)
+    # he wears the same gold-rimmed spectacles that lie in their case on the mantel
+    for x in (301, 319):
+        s.circle(x, 178, 7, fill=SKY_PALE, stroke=BRASS_LIGHT, sw=2.5, fill_opacity=0.6)
+    s.line(308, 178, 312, 178, stroke=BRASS_LIGHT, sw=2.5)
     # the armchair, a pair of spectacles on its seat
     s.shadow(120, 740, 104, 16)
     s.path("M30,730 L40,560 Q50,520 120,520 Q190,520 200,560 L210,730 Z", fill=LEATHER, sw=4)
@@ -82,14 +86,12 @@ def library():
         s.circle(138, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
         s.path("M116,652 q5,-6 10,0", stroke=INK, sw=3)
         s.path("M92,650 L72,640 M150,650 L168,642", stroke=INK, sw=2)
-    # the wastepaper basket: crumpled scraps, none of them with a seal
+    # the wastepaper basket, emptied by the butler at ten: nothing in it but its own dark inside
     s.shadow(286, 776, 30, 6)
     s.poly([(258, 718), (314, 718), (306, 776), (266, 776)], fill=WOOD_LIGHT, sw=3)
     for x in (272, 286, 300):
-        s.line(x, 720, x + (x - 286) * 0.1, 774, stroke=WOOD, sw=2)
-    for cx, cy in ((274, 712), (292, 708), (304, 716)):
-        s.circle(cx, cy, 9, fill=PAPER, stroke=INK, sw=2)
-        s.path(f"M{cx-5},{cy-2} l4,3 l4,-4", stroke=STONE, sw=1.5)
+        s.line(x, 724, x + (x - 286) * 0.1, 774, stroke=WOOD, sw=2)
+    s.ellipse(286, 718, 28, 7, fill=NIGHT_DEEP, stroke=INK, sw=3)
     # the desk: an open inkwell, the pen, and fresh blots
     s.shadow(470, 780, 140, 14)
     s.poly([(340, 600), (590, 600), (600, 640), (330, 640)], fill=WOOD, sw=4)
@@ -99,10 +101,13 @@ def library():
         s.circle(x + 50, 680, 4, fill=BRASS, sw=0)
     with s.clue(3):  # the blotter, its blots, the open inkwell and the pen
         s.poly([(380, 604), (520, 604), (526, 628), (374, 628)], fill=SHADE, sw=2)
-        s.ellipse(420, 618, 8, 3, fill=INK, sw=0)
-        s.ellipse(440, 612, 5, 2, fill=INK, sw=0)
-        s.ellipse(402, 622, 4, 2, fill=INK, sw=0)
-        s.path("M450,620 q0,6 6,6", stroke=INK, sw=1.5)
+        # a sheet written over, and a wet blot spreading on the blotter beside it
+        s.poly([(386, 602), (440, 602), (444, 630), (382, 630)], fill=PAPER, stroke=INK, sw=2)
+        for y in (609, 616, 623):
+            s.path(f"M390,{y} q6,-3 12,0 t12,0 t12,0 t8,0", stroke=INK, sw=1.5)
+        s.path("M446,614 q8,-10 18,-4 q10,-2 10,8 q4,8 -8,10 q-10,6 -16,-2 q-10,-2 -4,-12 Z", fill=INK, sw=0)
+        s.circle(482, 622, 3, fill=INK, sw=0)
+        s.circle(452, 626, 2.5, fill=INK, sw=0)
         s.rect(466, 578, 28, 30, fill=NIGHT_DARK, sw=3, rx=5)
         s.ellipse(480, 578, 14, 4, fill=INK, sw=2)
         s.rect(496, 594, 10, 4, fill=BRASS, sw=1.5)
