@@ -196,12 +196,13 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CorkBesideTheBottle", 2, 3, 2, {572, 231}, Tap::Right},
                              ClueTap{"Decanter", 2, 3, 2, {464, 214}, Tap::Wrong},
                              ClueTap{"DecantersStopper", 2, 3, 2, {464, 154}, Tap::Wrong},
-                             // 2.3.3: the glove's fingertips, the palm's dug soil and what was spilt of it; not the fern
+                             // 2.3.3 (searched): the glove's tips, the palm's dug soil and what was spilt; not the fern
                              ClueTap{"GloveFingertips", 2, 3, 3, {90, 320}, Tap::RightByPointAlone},
                              ClueTap{"SpiltSoilOnTheFloor", 2, 3, 3, {150, 430}, Tap::Right},
                              ClueTap{"FernsSmoothSoil", 2, 3, 3, {304, 242}, Tap::Wrong},
                              ClueTap{"PalmSoil", 2, 3, 3, {124, 344}, Tap::RightByPointAlone},
                              ClueTap{"PalmFronds", 2, 3, 3, {160, 250}, Tap::Wrong},
+                             ClueTap{"NapkinByThePushedBackChair", 2, 3, 3, {200, 782}, Tap::Wrong},
                              // 2.3.4 (on its own picture): the right-hand place laid fork right, knife left, anywhere on it
                              ClueTap{"SwappedPlate", 2, 3, 4, {480, 670}, Tap::RightByPointAlone},
                              ClueTap{"ForkOnTheRight", 2, 3, 4, {538, 640}, Tap::Right},

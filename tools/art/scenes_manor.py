@@ -263,9 +263,11 @@ def garden(noon=False):
     return s, spots
 
 
-def dinner(glass_taken=False):
+def dinner(searched=False, glass_taken=False):
     """2.3 The dinner at which the old man's brother was taken ill. Three sat at the near side of
-    the table: the brother on the left, the niece, the nephew. In the last puzzle's picture the
+    the table: the brother on the left, the niece, the nephew. Once the house has been searched
+    (the last two puzzles' pictures) the candles have burnt low, the brother's chair stands pushed
+    back with his napkin dropped by it, and the palm's soil has been dug over; in the last one the
     brother's glass has gone to the doctor, so it cannot pass for a left-hander's place."""
     s = Svg()
     glow = s.radial("glow", 300, 150, 360, [("0%", BRASS_LIGHT, 0.5), ("100%", BRASS_LIGHT, 0)])
@@ -310,14 +312,15 @@ def dinner(glass_taken=False):
         y2 = 330 - math.cos(math.radians(a)) * 110
         s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE_DARK, sw=8)
         s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE, sw=3)
-    with s.clue(3):  # the palm's soil, dug over and spilt, and a glove's fingertip showing in it
-        s.ellipse(90, 340, 40, 8, fill=LEATHER_DARK, sw=3)
-        s.path("M60,340 Q70,326 84,330 Q96,322 110,332 Q118,336 120,340 Z", fill=WOOD, stroke=INK, sw=2)
-        s.path("M86,332 L84,316 Q86,310 92,312 L94,330 Z", fill=PAPER, stroke=INK, sw=2)
-        s.path("M96,332 L98,322 Q102,318 105,322 L102,334 Z", fill=PAPER, stroke=INK, sw=2)
-        s.path("M134,432 q12,-12 34,-4 q4,6 -6,8 q-16,4 -28,-4 Z", fill=WOOD, stroke=INK, sw=1.5)
-        for cx, cy in ((146, 422), (172, 428), (130, 426), (160, 438)):
-            s.circle(cx, cy, 4, fill=WOOD, stroke=INK, sw=1.5)
+    s.ellipse(90, 340, 40, 8, fill=LEATHER_DARK, sw=3)
+    if searched:
+        with s.clue(3):  # the palm's soil, dug over and spilt, and a glove's fingertip showing in it
+            s.path("M60,340 Q70,326 84,330 Q96,322 110,332 Q118,336 120,340 Z", fill=WOOD, stroke=INK, sw=2)
+            s.path("M86,332 L84,316 Q86,310 92,312 L94,330 Z", fill=PAPER, stroke=INK, sw=2)
+            s.path("M96,332 L98,322 Q102,318 105,322 L102,334 Z", fill=PAPER, stroke=INK, sw=2)
+            s.path("M134,432 q12,-12 34,-4 q4,6 -6,8 q-16,4 -28,-4 Z", fill=WOOD, stroke=INK, sw=1.5)
+            for cx, cy in ((146, 422), (172, 428), (130, 426), (160, 438)):
+                s.circle(cx, cy, 4, fill=WOOD, stroke=INK, sw=1.5)
     # a fern between the windows, its soil smooth and untouched
     s.rect(292, 270, 24, 30, fill=WOOD_LIGHT, sw=3)
     s.path("M284,240 L324,240 L318,270 L290,270 Z", fill=BRASS, sw=3)
@@ -330,9 +333,10 @@ def dinner(glass_taken=False):
     s.rect(0, 0, 600, 800, fill=glow, sw=0)
     s.line(300, 0, 300, 40, sw=3)
     s.path("M240,70 Q300,100 360,70", stroke=BRASS, sw=5)
+    burnt = 10 if searched else 0  # the candles have burnt down by the time the house is searched
     for x in (240, 270, 300, 330, 360):
-        s.rect(x - 3, 52, 6, 18, fill=PAPER, sw=1.5)
-        s.circle(x, 46, 4, fill=BRASS_LIGHT, sw=0)
+        s.rect(x - 3, 52 + burnt, 6, 18 - burnt, fill=PAPER, sw=1.5)
+        s.circle(x, 46 + burnt, 4, fill=BRASS_LIGHT, sw=0)
     # the table in perspective, laid on the near side for three
     s.poly([(110, 440), (490, 440), (590, 720), (10, 720)], fill=PAPER, sw=4)
     s.rect(10, 720, 580, 30, fill=SHADE, sw=4)
@@ -340,7 +344,9 @@ def dinner(glass_taken=False):
     s.rect(294, 520, 12, 60, fill=BRASS, sw=2)
     s.path("M264,540 Q300,566 336,540", stroke=BRASS, sw=4)
     for x in (264, 300, 336):
-        s.rect(x - 4, 510 if x == 300 else 520, 8, 22, fill=PAPER, sw=1.5)
+        top = (510 if x == 300 else 520) + burnt
+        s.rect(x - 4, top, 8, 22 - burnt, fill=PAPER, sw=1.5)
+        s.path(f"M{x},{top - 2} q-4,-6 0,-12 q4,6 0,12 Z", fill=BRASS_LIGHT, sw=1)
     s.ellipse(300, 584, 26, 7, fill=BRASS, sw=2)
 
     def place(cx, cy, swapped=False, glass_left=False, glass=True, setting_clue=None, glass_clue=None):
@@ -371,11 +377,17 @@ def dinner(glass_taken=False):
     place(300, 670)                                                                            # the niece
     place(480, 670, swapped=True, setting_clue=4 if glass_taken else None)                     # the nephew
     for x in (120, 300, 480):
-        s.rect(x - 50, 752, 100, 48, fill=WOOD, sw=4, rx=10)
+        if searched and x == 120:  # the brother's chair, pushed back as he was helped away, his napkin dropped
+            s.rect(x - 64, 762, 100, 48, fill=WOOD, sw=4, rx=10, transform=f"rotate(-8 {x} 786)")
+            s.path("M184,786 q10,-14 26,-8 q12,2 10,12 q-16,8 -36,-4 Z", fill=SNOW, stroke=INK, sw=2)
+        else:
+            s.rect(x - 50, 752, 100, 48, fill=WOOD, sw=4, rx=10)
     if glass_taken:
         return s, {"cutlery": (480, 660)}
-    return s, {"glass": (60, 600), "bottle": (530, 200), "gloves": (90, 322)}
+    if searched:
+        return s, {"glass": (60, 600), "gloves": (90, 322)}
+    return s, {"glass": (60, 600), "bottle": (530, 200)}
 
 
 SCENES = {"Stage2_1": library, "Stage2_2": garden, "Stage2_2b": lambda: garden(noon=True), "Stage2_3": dinner,
-          "Stage2_3b": lambda: dinner(glass_taken=True)}
+          "Stage2_3a": lambda: dinner(searched=True), "Stage2_3b": lambda: dinner(searched=True, glass_taken=True)}
