@@ -174,9 +174,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 2.2.1: the empty slot in the frame and the pane leant against the wall
                              ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
                              ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
-                             // 2.2.2: the bone on top of the snow, not the bowl the snow has filled
+                             // 2.2.2: the bone on the snow and the dog asleep behind it, not the snow-filled bowl
                              ClueTap{"BoneOnTheSnow", 2, 2, 2, {385, 526}, Tap::RightByPointAlone},
                              ClueTap{"BowlFullOfSnow", 2, 2, 2, {342, 588}, Tap::Wrong},
+                             ClueTap{"DogAsleepBehindTheBone", 2, 2, 2, {382, 486}, Tap::RightByPointAlone},
                              // 2.2.3: the single track and the wheelbarrow that made it; the snowman is the next puzzle
                              ClueTap{"WheelTrack", 2, 2, 3, {300, 620}, Tap::RightByPointAlone},
                              ClueTap{"WheelTrackAtTheGreenhouse", 2, 2, 3, {175, 515}, Tap::Right},

@@ -195,8 +195,14 @@ def garden(noon=False):
     s.path("M372,582 L380,598 L424,598 L432,582 Z", fill=NIGHT_MID, sw=3)
     s.path("M370,584 q10,-16 32,-14 q22,-2 32,14 Z", fill=SNOW, stroke=STONE, sw=2)
     s.path("M430,498 L430,460 Q450,440 470,460 L470,498 Z", fill=NIGHT_DEEP, sw=3)
-    s.ellipse(450, 490, 18, 9, fill=WOOD, sw=2)
-    s.path("M436,480 q6,-6 12,0", stroke=INK, sw=2)
+    # the dog asleep in the doorway, chin on its paws
+    s.ellipse(456, 486, 14, 10, fill=WOOD, sw=2)
+    for x in (434, 446):
+        s.ellipse(x, 496, 6, 3.5, fill=WOOD_LIGHT, stroke=INK, sw=1.5)
+    s.ellipse(442, 486, 11, 8, fill=WOOD_LIGHT, stroke=INK, sw=2)
+    s.path("M446,478 q10,-2 10,10 q-6,2 -10,-4 Z", fill=LEATHER_DARK, stroke=INK, sw=1.5)
+    s.path("M436,484 q4,3 8,0", stroke=INK, sw=1.5)
+    s.circle(432, 489, 2.5, fill=INK, sw=0)
     with s.clue(2):
         s.path("M412,532 L478,520", stroke=PAPER, sw=12)
         s.path("M412,532 L478,520", stroke=INK, sw=2, opacity=0.0)
