@@ -161,21 +161,28 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"BurntLogsUnderIt", 2, 1, 2, {310, 516}, Tap::Right},
                              ClueTap{"FireplaceOpening", 2, 1, 2, {310, 400}, Tap::Right},
                              ClueTap{"WastepaperBasket", 2, 1, 2, {286, 712}, Tap::Wrong},
-                             // 2.1.3: the inkwell with its pen and the blots on the blotter
+                             ClueTap{"EmptiedBasketInside", 2, 1, 2, {286, 718}, Tap::Wrong},
+                             // 2.1.3: the open inkwell, the written sheet and the wet blot; not the emptied basket
                              ClueTap{"Inkwell", 2, 1, 3, {480, 593}, Tap::RightByPointAlone},
                              ClueTap{"BlotsOnTheBlotter", 2, 1, 3, {420, 618}, Tap::RightByPointAlone},
                              ClueTap{"BlotterLeftEnd", 2, 1, 3, {384, 616}, Tap::Right},
-                             // 2.1.4: the spectacles and the armchair's seat they lie on
+                             ClueTap{"WrittenSheet", 2, 1, 3, {412, 616}, Tap::RightByPointAlone},
+                             ClueTap{"WetBlot", 2, 1, 3, {460, 614}, Tap::RightByPointAlone},
+                             ClueTap{"EmptiedBasketForTheWriting", 2, 1, 3, {286, 740}, Tap::Wrong},
+                             // 2.1.4: the spectacles and the armchair's seat they lie on; not the old man's, in their
+                             // case or his portrait
                              ClueTap{"SpectaclesOnTheSeat", 2, 1, 4, {121, 654}, Tap::RightByPointAlone},
                              ClueTap{"ArmchairSeat", 2, 1, 4, {70, 670}, Tap::Right},
                              ClueTap{"ArmchairBack", 2, 1, 4, {120, 540}, Tap::Wrong},
                              ClueTap{"OldMansSpectaclesOnTheMantel", 2, 1, 4, {356, 311}, Tap::Wrong},
+                             ClueTap{"SpectaclesInThePortrait", 2, 1, 4, {310, 178}, Tap::Wrong},
                              // 2.2.1: the empty slot in the frame and the pane leant against the wall
                              ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
                              ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
-                             // 2.2.2: the bone on top of the snow, not the bowl the snow has filled
+                             // 2.2.2: the bone on the snow and the dog asleep behind it, not the snow-filled bowl
                              ClueTap{"BoneOnTheSnow", 2, 2, 2, {385, 526}, Tap::RightByPointAlone},
                              ClueTap{"BowlFullOfSnow", 2, 2, 2, {342, 588}, Tap::Wrong},
+                             ClueTap{"DogAsleepBehindTheBone", 2, 2, 2, {382, 486}, Tap::RightByPointAlone},
                              // 2.2.3: the single track and the wheelbarrow that made it; the snowman is the next puzzle
                              ClueTap{"WheelTrack", 2, 2, 3, {300, 620}, Tap::RightByPointAlone},
                              ClueTap{"WheelTrackAtTheGreenhouse", 2, 2, 3, {175, 515}, Tap::Right},
@@ -195,12 +202,13 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CorkBesideTheBottle", 2, 3, 2, {572, 231}, Tap::Right},
                              ClueTap{"Decanter", 2, 3, 2, {464, 214}, Tap::Wrong},
                              ClueTap{"DecantersStopper", 2, 3, 2, {464, 154}, Tap::Wrong},
-                             // 2.3.3: the glove's fingertips, the palm's dug soil and what was spilt of it; not the fern
+                             // 2.3.3 (searched): the glove's tips, the palm's dug soil and what was spilt; not the fern
                              ClueTap{"GloveFingertips", 2, 3, 3, {90, 320}, Tap::RightByPointAlone},
                              ClueTap{"SpiltSoilOnTheFloor", 2, 3, 3, {150, 430}, Tap::Right},
                              ClueTap{"FernsSmoothSoil", 2, 3, 3, {304, 242}, Tap::Wrong},
                              ClueTap{"PalmSoil", 2, 3, 3, {124, 344}, Tap::RightByPointAlone},
                              ClueTap{"PalmFronds", 2, 3, 3, {160, 250}, Tap::Wrong},
+                             ClueTap{"NapkinByThePushedBackChair", 2, 3, 3, {200, 782}, Tap::Wrong},
                              // 2.3.4 (on its own picture): the right-hand place laid fork right, knife left, anywhere on it
                              ClueTap{"SwappedPlate", 2, 3, 4, {480, 670}, Tap::RightByPointAlone},
                              ClueTap{"ForkOnTheRight", 2, 3, 4, {538, 640}, Tap::Right},
@@ -222,10 +230,12 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"SpadeInTheDrift", 2, 4, 3, {272, 424}, Tap::Right},
                              ClueTap{"SledgeTracks", 2, 4, 3, {342, 510}, Tap::Wrong},
                              ClueTap{"PoliceSledge", 2, 4, 3, {352, 432}, Tap::Wrong},
-                             // 2.4.4: spectacles and snow on the boots together; each other man has one of the two
+                             // 2.4.4: glasses, snowy boots, a hat in his left hand; the others, one of the first two
                              ClueTap{"NephewsCoat", 2, 4, 4, {116, 700}, Tap::RightByPointAlone},
                              ClueTap{"NephewsSpectacles", 2, 4, 4, {116, 634}, Tap::Right},
                              ClueTap{"NephewsSnowyBoots", 2, 4, 4, {118, 778}, Tap::Right},
+                             ClueTap{"HatInHisLeftHand", 2, 4, 4, {150, 746}, Tap::Right},
+                             ClueTap{"ButlersCandleInHisRightHand", 2, 4, 4, {266, 724}, Tap::Wrong},
                              ClueTap{"ButlerInSpectacles", 2, 4, 4, {300, 640}, Tap::Wrong},
                              ClueTap{"GardenerInSnowyBoots", 2, 4, 4, {484, 770}, Tap::Wrong},
                              // 3.1.1: the Countess's case upside down, not the case beside it nor the shut window

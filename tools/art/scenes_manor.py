@@ -69,6 +69,10 @@ def library():
     s.circle(310, 180, 22, fill=SHADE, sw=2)
     s.path("M276,260 Q310,196 344,260 Z", fill=INK, sw=2)
     s.path("M296,190 q14,10 28,0", stroke=PAPER, sw=3)
+    # he wears the same gold-rimmed spectacles that lie in their case on the mantel
+    for x in (301, 319):
+        s.circle(x, 178, 7, fill=SKY_PALE, stroke=BRASS_LIGHT, sw=2.5, fill_opacity=0.6)
+    s.line(308, 178, 312, 178, stroke=BRASS_LIGHT, sw=2.5)
     # the armchair, a pair of spectacles on its seat
     s.shadow(120, 740, 104, 16)
     s.path("M30,730 L40,560 Q50,520 120,520 Q190,520 200,560 L210,730 Z", fill=LEATHER, sw=4)
@@ -82,14 +86,12 @@ def library():
         s.circle(138, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
         s.path("M116,652 q5,-6 10,0", stroke=INK, sw=3)
         s.path("M92,650 L72,640 M150,650 L168,642", stroke=INK, sw=2)
-    # the wastepaper basket: crumpled scraps, none of them with a seal
+    # the wastepaper basket, emptied by the butler at ten: nothing in it but its own dark inside
     s.shadow(286, 776, 30, 6)
     s.poly([(258, 718), (314, 718), (306, 776), (266, 776)], fill=WOOD_LIGHT, sw=3)
     for x in (272, 286, 300):
-        s.line(x, 720, x + (x - 286) * 0.1, 774, stroke=WOOD, sw=2)
-    for cx, cy in ((274, 712), (292, 708), (304, 716)):
-        s.circle(cx, cy, 9, fill=PAPER, stroke=INK, sw=2)
-        s.path(f"M{cx-5},{cy-2} l4,3 l4,-4", stroke=STONE, sw=1.5)
+        s.line(x, 724, x + (x - 286) * 0.1, 774, stroke=WOOD, sw=2)
+    s.ellipse(286, 718, 28, 7, fill=NIGHT_DEEP, stroke=INK, sw=3)
     # the desk: an open inkwell, the pen, and fresh blots
     s.shadow(470, 780, 140, 14)
     s.poly([(340, 600), (590, 600), (600, 640), (330, 640)], fill=WOOD, sw=4)
@@ -99,10 +101,13 @@ def library():
         s.circle(x + 50, 680, 4, fill=BRASS, sw=0)
     with s.clue(3):  # the blotter, its blots, the open inkwell and the pen
         s.poly([(380, 604), (520, 604), (526, 628), (374, 628)], fill=SHADE, sw=2)
-        s.ellipse(420, 618, 8, 3, fill=INK, sw=0)
-        s.ellipse(440, 612, 5, 2, fill=INK, sw=0)
-        s.ellipse(402, 622, 4, 2, fill=INK, sw=0)
-        s.path("M450,620 q0,6 6,6", stroke=INK, sw=1.5)
+        # a sheet written over, and a wet blot spreading on the blotter beside it
+        s.poly([(386, 602), (440, 602), (444, 630), (382, 630)], fill=PAPER, stroke=INK, sw=2)
+        for y in (609, 616, 623):
+            s.path(f"M390,{y} q6,-3 12,0 t12,0 t12,0 t8,0", stroke=INK, sw=1.5)
+        s.path("M446,614 q8,-10 18,-4 q10,-2 10,8 q4,8 -8,10 q-10,6 -16,-2 q-10,-2 -4,-12 Z", fill=INK, sw=0)
+        s.circle(482, 622, 3, fill=INK, sw=0)
+        s.circle(452, 626, 2.5, fill=INK, sw=0)
         s.rect(466, 578, 28, 30, fill=NIGHT_DARK, sw=3, rx=5)
         s.ellipse(480, 578, 14, 4, fill=INK, sw=2)
         s.rect(496, 594, 10, 4, fill=BRASS, sw=1.5)
@@ -190,8 +195,14 @@ def garden(noon=False):
     s.path("M372,582 L380,598 L424,598 L432,582 Z", fill=NIGHT_MID, sw=3)
     s.path("M370,584 q10,-16 32,-14 q22,-2 32,14 Z", fill=SNOW, stroke=STONE, sw=2)
     s.path("M430,498 L430,460 Q450,440 470,460 L470,498 Z", fill=NIGHT_DEEP, sw=3)
-    s.ellipse(450, 490, 18, 9, fill=WOOD, sw=2)
-    s.path("M436,480 q6,-6 12,0", stroke=INK, sw=2)
+    # the dog asleep in the doorway, chin on its paws
+    s.ellipse(456, 486, 14, 10, fill=WOOD, sw=2)
+    for x in (434, 446):
+        s.ellipse(x, 496, 6, 3.5, fill=WOOD_LIGHT, stroke=INK, sw=1.5)
+    s.ellipse(442, 486, 11, 8, fill=WOOD_LIGHT, stroke=INK, sw=2)
+    s.path("M446,478 q10,-2 10,10 q-6,2 -10,-4 Z", fill=LEATHER_DARK, stroke=INK, sw=1.5)
+    s.path("M436,484 q4,3 8,0", stroke=INK, sw=1.5)
+    s.circle(432, 489, 2.5, fill=INK, sw=0)
     with s.clue(2):
         s.path("M412,532 L478,520", stroke=PAPER, sw=12)
         s.path("M412,532 L478,520", stroke=INK, sw=2, opacity=0.0)
@@ -258,9 +269,11 @@ def garden(noon=False):
     return s, spots
 
 
-def dinner(glass_taken=False):
+def dinner(searched=False, glass_taken=False):
     """2.3 The dinner at which the old man's brother was taken ill. Three sat at the near side of
-    the table: the brother on the left, the niece, the nephew. In the last puzzle's picture the
+    the table: the brother on the left, the niece, the nephew. Once the house has been searched
+    (the last two puzzles' pictures) the candles have burnt low, the brother's chair stands pushed
+    back with his napkin dropped by it, and the palm's soil has been dug over; in the last one the
     brother's glass has gone to the doctor, so it cannot pass for a left-hander's place."""
     s = Svg()
     glow = s.radial("glow", 300, 150, 360, [("0%", BRASS_LIGHT, 0.5), ("100%", BRASS_LIGHT, 0)])
@@ -305,14 +318,15 @@ def dinner(glass_taken=False):
         y2 = 330 - math.cos(math.radians(a)) * 110
         s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE_DARK, sw=8)
         s.path(f"M90,336 Q{(90+x2)/2 - 10},{(336+y2)/2 - 20} {x2:.0f},{y2:.0f}", stroke=SAGE, sw=3)
-    with s.clue(3):  # the palm's soil, dug over and spilt, and a glove's fingertip showing in it
-        s.ellipse(90, 340, 40, 8, fill=LEATHER_DARK, sw=3)
-        s.path("M60,340 Q70,326 84,330 Q96,322 110,332 Q118,336 120,340 Z", fill=WOOD, stroke=INK, sw=2)
-        s.path("M86,332 L84,316 Q86,310 92,312 L94,330 Z", fill=PAPER, stroke=INK, sw=2)
-        s.path("M96,332 L98,322 Q102,318 105,322 L102,334 Z", fill=PAPER, stroke=INK, sw=2)
-        s.path("M134,432 q12,-12 34,-4 q4,6 -6,8 q-16,4 -28,-4 Z", fill=WOOD, stroke=INK, sw=1.5)
-        for cx, cy in ((146, 422), (172, 428), (130, 426), (160, 438)):
-            s.circle(cx, cy, 4, fill=WOOD, stroke=INK, sw=1.5)
+    s.ellipse(90, 340, 40, 8, fill=LEATHER_DARK, sw=3)
+    if searched:
+        with s.clue(3):  # the palm's soil, dug over and spilt, and a glove's fingertip showing in it
+            s.path("M60,340 Q70,326 84,330 Q96,322 110,332 Q118,336 120,340 Z", fill=WOOD, stroke=INK, sw=2)
+            s.path("M86,332 L84,316 Q86,310 92,312 L94,330 Z", fill=PAPER, stroke=INK, sw=2)
+            s.path("M96,332 L98,322 Q102,318 105,322 L102,334 Z", fill=PAPER, stroke=INK, sw=2)
+            s.path("M134,432 q12,-12 34,-4 q4,6 -6,8 q-16,4 -28,-4 Z", fill=WOOD, stroke=INK, sw=1.5)
+            for cx, cy in ((146, 422), (172, 428), (130, 426), (160, 438)):
+                s.circle(cx, cy, 4, fill=WOOD, stroke=INK, sw=1.5)
     # a fern between the windows, its soil smooth and untouched
     s.rect(292, 270, 24, 30, fill=WOOD_LIGHT, sw=3)
     s.path("M284,240 L324,240 L318,270 L290,270 Z", fill=BRASS, sw=3)
@@ -325,9 +339,10 @@ def dinner(glass_taken=False):
     s.rect(0, 0, 600, 800, fill=glow, sw=0)
     s.line(300, 0, 300, 40, sw=3)
     s.path("M240,70 Q300,100 360,70", stroke=BRASS, sw=5)
+    burnt = 10 if searched else 0  # the candles have burnt down by the time the house is searched
     for x in (240, 270, 300, 330, 360):
-        s.rect(x - 3, 52, 6, 18, fill=PAPER, sw=1.5)
-        s.circle(x, 46, 4, fill=BRASS_LIGHT, sw=0)
+        s.rect(x - 3, 52 + burnt, 6, 18 - burnt, fill=PAPER, sw=1.5)
+        s.circle(x, 46 + burnt, 4, fill=BRASS_LIGHT, sw=0)
     # the table in perspective, laid on the near side for three
     s.poly([(110, 440), (490, 440), (590, 720), (10, 720)], fill=PAPER, sw=4)
     s.rect(10, 720, 580, 30, fill=SHADE, sw=4)
@@ -335,7 +350,9 @@ def dinner(glass_taken=False):
     s.rect(294, 520, 12, 60, fill=BRASS, sw=2)
     s.path("M264,540 Q300,566 336,540", stroke=BRASS, sw=4)
     for x in (264, 300, 336):
-        s.rect(x - 4, 510 if x == 300 else 520, 8, 22, fill=PAPER, sw=1.5)
+        top = (510 if x == 300 else 520) + burnt
+        s.rect(x - 4, top, 8, 22 - burnt, fill=PAPER, sw=1.5)
+        s.path(f"M{x},{top - 2} q-4,-6 0,-12 q4,6 0,12 Z", fill=BRASS_LIGHT, sw=1)
     s.ellipse(300, 584, 26, 7, fill=BRASS, sw=2)
 
     def place(cx, cy, swapped=False, glass_left=False, glass=True, setting_clue=None, glass_clue=None):
@@ -366,11 +383,17 @@ def dinner(glass_taken=False):
     place(300, 670)                                                                            # the niece
     place(480, 670, swapped=True, setting_clue=4 if glass_taken else None)                     # the nephew
     for x in (120, 300, 480):
-        s.rect(x - 50, 752, 100, 48, fill=WOOD, sw=4, rx=10)
+        if searched and x == 120:  # the brother's chair, pushed back as he was helped away, his napkin dropped
+            s.rect(x - 64, 762, 100, 48, fill=WOOD, sw=4, rx=10, transform=f"rotate(-8 {x} 786)")
+            s.path("M184,786 q10,-14 26,-8 q12,2 10,12 q-16,8 -36,-4 Z", fill=SNOW, stroke=INK, sw=2)
+        else:
+            s.rect(x - 50, 752, 100, 48, fill=WOOD, sw=4, rx=10)
     if glass_taken:
         return s, {"cutlery": (480, 660)}
-    return s, {"glass": (60, 600), "bottle": (530, 200), "gloves": (90, 322)}
+    if searched:
+        return s, {"glass": (60, 600), "gloves": (90, 322)}
+    return s, {"glass": (60, 600), "bottle": (530, 200)}
 
 
 SCENES = {"Stage2_1": library, "Stage2_2": garden, "Stage2_2b": lambda: garden(noon=True), "Stage2_3": dinner,
-          "Stage2_3b": lambda: dinner(glass_taken=True)}
+          "Stage2_3a": lambda: dinner(searched=True), "Stage2_3b": lambda: dinner(searched=True, glass_taken=True)}

@@ -178,8 +178,15 @@ def hall():
     # the three men the inspector has lined up: the butler, the gardener, the nephew
     s.raw('<g id="clue-4">')
     man(s, 116, 786, NIGHT, glasses=True, snowy=True, collar=SAGE)
+    # his hat held in his left hand (on our right, as he faces us)
+    s.path("M138,758 L141,734 Q150,729 159,734 L162,758 Z", fill=INK, stroke=STONE, sw=2)
+    s.ellipse(150, 758, 16, 4, fill=INK, stroke=STONE, sw=2)
     s.raw("</g>")
     man(s, 300, 786, LEATHER_DARK, glasses=True, collar=PAPER)
+    # the butler's candlestick in his right hand (on our left)
+    s.ellipse(266, 744, 10, 3, fill=BRASS, sw=2)
+    s.rect(263, 714, 6, 30, fill=PAPER, sw=1.5)
+    s.path("M266,712 q-4,-6 0,-12 q4,6 0,12 Z", fill=BRASS_LIGHT, sw=1)
     man(s, 484, 786, SAGE_DARK, snowy=True, cap=True)
     return s, {"sheets": (573, 304), "orchid": (80, 340), "trench": (260, 500), "nephew": (116, 700)}
 
