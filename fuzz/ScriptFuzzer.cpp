@@ -49,7 +49,7 @@ double FramesAsked(std::string_view script) {
 }
 
 // The fixture's scene layout, read and parsed once: its file cannot change between inputs,
-// and reading it was a third of an empty script's time under the sanitizers.
+// and reading it was a quarter of the harness's time under the sanitizers.
 std::shared_ptr<const engine::ParsedLayouts> FixtureLayouts() {
     static const auto layouts = [] {
         engine::Log log(engine::Log::SilentSink());
