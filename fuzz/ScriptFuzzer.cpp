@@ -4,11 +4,13 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "app/Game.h"
 #include "app/HeadlessRunnerHost.h"
 #include "app/ScriptRunner.h"
 #include "scripts/RunnerHarness.h"
@@ -46,11 +48,26 @@ double FramesAsked(std::string_view script) {
     return total;
 }
 
+// The fixture's scene layout, read and parsed once: its file cannot change between inputs,
+// and reading it was a quarter of the harness's time under the sanitizers.
+std::shared_ptr<const engine::ParsedLayouts> FixtureLayouts() {
+    static const auto layouts = [] {
+        engine::Log log(engine::Log::SilentSink());
+        engine::Resources resources(velmora::testing::FixtureAssets(), {}, log);
+        auto parsed = std::make_shared<engine::ParsedLayouts>();
+        if (auto layout = resources.LoadLayout(velmora::kSceneLayout))
+            parsed->emplace(std::string(velmora::kSceneLayout), std::move(*layout));
+        return std::shared_ptr<const engine::ParsedLayouts>(std::move(parsed));
+    }();
+    return layouts;
+}
+
 // The one place that builds a runner, so a change of its constructor is mended here.
 void Play(const std::string& script) {
     engine::EngineOptions options;
     options.assets = velmora::testing::FixtureAssets();
     options.seed = 1;  // no data folder: the store is never written
+    options.layouts = FixtureLayouts();
     engine::Log log(engine::Log::SilentSink());
     velmora::headless::HeadlessPlatform platform("en", {640, 1136});
     velmora::app::HeadlessRunnerHost host(platform);

@@ -38,6 +38,8 @@ struct EngineOptions {
     bool analytics = true;
     // The front end's host activity, which outlives the engine; null: no host.
     HostActivity* host = nullptr;
+    // Layouts to take instead of reading their files; null: every layout is read.
+    std::shared_ptr<const ParsedLayouts> layouts = {};
 };
 
 // Maps screen pixels (bottom-left origin, y up) to world space (origin at the screen's

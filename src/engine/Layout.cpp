@@ -205,9 +205,21 @@ LayoutLoader::LayoutLoader(Engine& engine) : engine_(engine) {}
 // Out of line, where the parsed templates' type is complete.
 LayoutLoader::~LayoutLoader() = default;
 
+const json* LayoutLoader::Parsed(std::string_view resourcePath) const {
+    const auto& parsed = engine_.options().layouts;
+    if (!parsed) return nullptr;
+    auto it = parsed->find(resourcePath);
+    return it == parsed->end() ? nullptr : &it->second;
+}
+
 bool LayoutLoader::LoadScene(std::string_view resourcePath) {
-    auto layout = engine_.resources().LoadLayout(resourcePath);
-    if (!layout) return false;
+    std::optional<json> read;
+    const json* layout = Parsed(resourcePath);
+    if (!layout) {
+        read = engine_.resources().LoadLayout(resourcePath);
+        if (!read) return false;
+        layout = &*read;
+    }
     Build build(engine_, resourcePath);
     auto nodes = layout->is_object() ? layout->find("nodes") : layout->end();
     if (!layout->is_object() || nodes == layout->end() || !nodes->is_array()) {
@@ -229,8 +241,13 @@ bool LayoutLoader::LoadScene(std::string_view resourcePath) {
 
 const json* LayoutLoader::Template(std::string_view resourcePath) {
     auto it = templates_.find(resourcePath);
-    if (it == templates_.end())
-        it = templates_.emplace(std::string(resourcePath), engine_.resources().LoadLayout(resourcePath)).first;
+    if (it == templates_.end()) {
+        const json* parsed = Parsed(resourcePath);
+        it = templates_
+                 .emplace(std::string(resourcePath),
+                          parsed ? std::optional<json>(*parsed) : engine_.resources().LoadLayout(resourcePath))
+                 .first;
+    }
     return it->second ? &*it->second : nullptr;
 }
 

@@ -32,6 +32,10 @@ private:
     std::map<std::string, Factory, std::less<>> factories_;
 };
 
+// Layouts parsed ahead, by resource path: engines started one after another on assets that
+// cannot change between them (a fuzzer starts a game per input) read them once.
+using ParsedLayouts = std::map<std::string, nlohmann::json, std::less<>>;
+
 // Builds scenes and templates from JSON layouts (format: docs/layout.md). Mistakes in a
 // layout (an unknown class, a field of the wrong kind, a binding to nothing) are logged
 // with the layout's path and skipped; the rest of the layout still loads.
@@ -57,6 +61,8 @@ public:
 
 private:
     const nlohmann::json* Template(std::string_view resourcePath);
+    // The layout from the engine's parsed layouts, or null when they do not hold it.
+    const nlohmann::json* Parsed(std::string_view resourcePath) const;
 
     Engine& engine_;
     // Templates parsed once: a list instantiates the same one for every item.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -281,6 +282,28 @@ TEST_F(LayoutTest, SceneAndTemplateLoadByResourcePath) {
     EXPECT_EQ(engine_.layouts().Instantiate("Layout/Main", At("Canvas")), nullptr);
     EXPECT_EQ(errors().size(), 3u);
     EXPECT_EQ(tops.size(), 2u);
+}
+
+// Layouts parsed ahead stand in for their files; any other layout is still read.
+TEST_F(LayoutTest, ParsedLayoutsStandInForTheirFiles) {
+    WriteAsset("Layout/Main.layout.json", R"({"nodes": [{"name": "FromFile"}]})");
+    WriteAsset("Prefab/Item.layout.json", R"({"root": {"name": "ItemFromFile"}})");
+    auto parsed = std::make_shared<engine::ParsedLayouts>();
+    parsed->emplace("Layout/Main", json::parse(R"({"nodes": [{"name": "Parsed"}]})"));
+    parsed->emplace("Prefab/Extra", json::parse(R"({"root": {"name": "Extra"}})"));
+    engine::EngineOptions options = Options(assets_);
+    options.layouts = parsed;
+    engine::Engine engine(options, log_, platform_);
+
+    ASSERT_TRUE(engine.layouts().LoadScene("Layout/Main"));
+    EXPECT_NE(engine.scene().Find("Parsed"), nullptr);
+    EXPECT_EQ(engine.scene().Find("FromFile"), nullptr);
+    engine::Node& top = *engine.scene().Find("Parsed");
+    EXPECT_NE(engine.layouts().Instantiate("Prefab/Extra", top), nullptr);
+    EXPECT_NE(engine.layouts().Instantiate("Prefab/Item", top), nullptr);
+    EXPECT_NE(engine.scene().Find("Parsed/Extra"), nullptr);
+    EXPECT_NE(engine.scene().Find("Parsed/ItemFromFile"), nullptr);
+    EXPECT_TRUE(errors().empty());
 }
 
 // Field conversions against a small tree: Root / {Label (Text), Empty}.
