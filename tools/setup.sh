@@ -17,15 +17,17 @@ VELMORA_FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev)
 VELMORA_FUZZ_CXX=clang++-16
 # The clang tree (build-clang/) of ./test and fuzz/run.sh: the tests with ASan and UBSan, and
 # the fuzzers, whose coverage hooks the libraries then carry for both. -O1, as at -O0 the
-# fuzzers run 2 to 18 times fewer inputs in their time.
+# fuzzers run 2 to 18 times fewer inputs in their time; line tables only, which is all the
+# sanitizers' and fuzzers' stacks need for file and line (a debugger's variables are build/'s).
 VELMORA_CLANG_OPTIONS=(-DCMAKE_CXX_COMPILER="$VELMORA_FUZZ_CXX" -DCMAKE_BUILD_TYPE=Debug
-    "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DVELMORA_TESTS=ON -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON)
+    "-DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -O1" -DVELMORA_TESTS=ON -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON)
 # The ThreadSanitizer tree (build-tsan/) of ./test, its drawing tests only: -O1 and line tables,
 # which its reports' stacks need, compile in half the time of -O2 and full debug information.
 VELMORA_TSAN_OPTIONS=(-DVELMORA_TESTS=ON -DVELMORA_TSAN=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 # Both sanitizer trees compile the engine and the game as unity builds, eight files to a unit (the
-# game's files then compile in a quarter of the time, the engine's in 70 %). The front end, the
-# tests' own sources, build/ and the browser build stay one file at a time (CMakeLists.txt).
+# game's files then compile in a quarter of the time, the engine's in 70 %), and each test folder
+# in the units its binary names (CMakeLists.txt, velmora_test_binary). The front end, build/ and
+# the browser build stay one file at a time; build/ checks the test units' names (unity_names).
 VELMORA_CLANG_OPTIONS+=(-DCMAKE_UNITY_BUILD=ON)
 VELMORA_TSAN_OPTIONS+=(-DCMAKE_UNITY_BUILD=ON)
 
