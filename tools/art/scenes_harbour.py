@@ -398,7 +398,7 @@ def cabin(later=False):
 
     The globe's top half sits a little crooked on every section's picture, a glint in its seam,
     and matters only once the gold is asked for. The last two questions' picture adds only
-    innocent things (the captain's mug, his coat on the bunk), so a newcomer is no answer."""
+    innocent things (the captain's mug, his rolled charts on the bunk), so a newcomer is no answer."""
     s = Svg()
     sea = s.linear("sea", [("0%", NIGHT), ("100%", NIGHT_DARK)])
     glow = s.radial("glow", 300, 200, 330, [("0%", BRASS_LIGHT, 0.45), ("100%", BRASS_LIGHT, 0)])
@@ -450,9 +450,11 @@ def cabin(later=False):
     s.rect(474, 290, 102, 26, fill=SAGE, sw=3, rx=6)
     s.rect(470, 370, 110, 150, fill=LEATHER_DARK, sw=3)
     if later:
-        # the captain's coat thrown on the bunk
-        s.path("M486,292 Q520,276 560,290 L566,330 Q530,340 492,332 Z", fill=NIGHT, sw=3)
-        s.line(524, 290, 526, 334, stroke=BRASS_LIGHT, sw=2)
+        # the captain's charts, rolled and tied, left on the bunk: nothing a man wears, so
+        # nothing a player takes for the mate's
+        for y in (296, 316):
+            s.rect(484, y, 86, 16, fill=PAPER, sw=3, rx=8)
+            s.line(527, y, 527, y + 16, stroke=LEATHER, sw=3)
     # the chart table with the chart, dividers and a pipe still holding its ash
     s.shadow(430, 640, 150, 14)
     s.poly([(300, 440), (580, 440), (600, 480), (280, 480)], fill=WOOD, sw=4)
