@@ -286,10 +286,11 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"Porter", 3, 3, 1, {210, 700}, Tap::Right},
                              ClueTap{"QuietLady", 3, 3, 1, {524, 600}, Tap::Wrong},
                              ClueTap{"SpareCoatsWhiteThreads", 3, 3, 1, {534, 256}, Tap::Wrong},
-                             // 3.3.2: the paste pot on the stove, not the kettle beside it
+                             // 3.3.2: the warm paste pot on the stove, not the kettle beside it, the tea nor the dried pot on the floor
                              ClueTap{"PastePot", 3, 3, 2, {124, 460}, Tap::RightByPointAlone},
                              ClueTap{"Kettle", 3, 3, 2, {52, 462}, Tap::Wrong},
                              ClueTap{"MugOfTea", 3, 3, 2, {298, 638}, Tap::Wrong},
+                             ClueTap{"DriedLabelPastePot", 3, 3, 2, {92, 764}, Tap::Wrong},
                              // 3.3.3: the hat box on its false bottom, anywhere on it, not its twin nor the cloak
                              ClueTap{"FalseBottom", 3, 3, 3, {234, 236}, Tap::RightByPointAlone},
                              ClueTap{"HatBoxLid", 3, 3, 3, {228, 172}, Tap::Right},

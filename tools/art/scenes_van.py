@@ -105,6 +105,14 @@ def luggage_van(upto=4):
         s.line(118, 446, 140, 404, stroke=WOOD, sw=5)
         s.path("M136,412 L146,398 L152,402 L142,416 Z", fill=SNOW, sw=2)
         s.path("M106,452 q-2,8 2,14", stroke=SNOW, sw=3)
+    # the van's own label-paste pot, down on the floor away from the fire: its paste dried to a
+    # cracked crust round a brush stuck fast in it, not opened for days
+    s.shadow(92, 786, 34, 6)
+    s.path("M66,784 L70,744 L114,744 L118,784 Z", fill=STONE, sw=3)
+    s.ellipse(92, 744, 22, 6, fill=WALL_DARK, sw=2)
+    s.path("M78,744 l8,-3 l6,4 M98,742 l8,3", stroke=INK, sw=1.5)
+    s.line(96, 744, 100, 700, stroke=WOOD, sw=5)
+    s.rect(94, 690, 12, 12, fill=WALL_DARK, sw=2)
     # the crate by the porter's stool
     s.rect(262, 652, 72, 78, fill=WOOD, sw=3)
     s.line(262, 678, 334, 678, stroke=LEATHER_DARK, sw=2)
