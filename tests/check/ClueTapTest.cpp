@@ -316,11 +316,13 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"PorterPrints", 3, 4, 1, {113, 531}, Tap::Wrong},
                              ClueTap{"TrampledSnowAtTheSteps", 3, 4, 1, {318, 500}, Tap::Wrong},
                              ClueTap{"WomansPrintsFromTheSteps", 3, 4, 1, {266, 563}, Tap::Wrong},
-                             // 3.4.2: the cloaked figure and its hat box on the false bottom; not the woman's plain box
+                             // 3.4.2: the cloaked figure and its hat box on the false bottom; not the hooded woman from the carriage
+                             // nor her plain box
                              ClueTap{"HatBoxOnItsFalseBottom", 3, 4, 2, {470, 728}, Tap::Right},
                              ClueTap{"CloakedFigure", 3, 4, 2, {530, 700}, Tap::Right},
                              ClueTap{"CloakedFiguresHood", 3, 4, 2, {530, 596}, Tap::Right},
                              ClueTap{"WomansHatBox", 3, 4, 2, {270, 610}, Tap::Wrong},
+                             ClueTap{"HoodedWomanFromTheCarriage", 3, 4, 2, {222, 500}, Tap::Wrong},
                              ClueTap{"GentlemansBag", 3, 4, 2, {306, 573}, Tap::Wrong},
                              ClueTap{"StationPorter", 3, 4, 2, {40, 700}, Tap::Wrong},
                              // 3.4.3: the waiting room's window with the helmet, not the shuttered booking office
