@@ -280,21 +280,24 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CelloCaseCorner", 3, 2, 4, {80, 647}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseNeck", 3, 2, 4, {60, 540}, Tap::Right},
                              ClueTap{"NewspaperForTheCelloCase", 3, 2, 4, {506, 534}, Tap::Wrong},
-                             // 3.3.1: Brandt, a button gone from his coat, not Miss Wren with the birdcage
+                             // 3.3.1: Brandt, the blue-grey thread left where his button was; not Miss Wren, nor the spare coat whose
+                             // threads are white
                              ClueTap{"MissingButton", 3, 3, 1, {210, 640}, Tap::RightByPointAlone},
                              ClueTap{"Porter", 3, 3, 1, {210, 700}, Tap::Right},
                              ClueTap{"QuietLady", 3, 3, 1, {524, 600}, Tap::Wrong},
-                             // 3.3.2: the paste pot on the stove, not the kettle beside it
+                             ClueTap{"SpareCoatsWhiteThreads", 3, 3, 1, {534, 256}, Tap::Wrong},
+                             // 3.3.2: the warm paste pot on the stove, not the kettle beside it, the tea nor the dried pot on the floor
                              ClueTap{"PastePot", 3, 3, 2, {124, 460}, Tap::RightByPointAlone},
                              ClueTap{"Kettle", 3, 3, 2, {52, 462}, Tap::Wrong},
                              ClueTap{"MugOfTea", 3, 3, 2, {298, 638}, Tap::Wrong},
+                             ClueTap{"DriedLabelPastePot", 3, 3, 2, {92, 764}, Tap::Wrong},
                              // 3.3.3: the hat box on its false bottom, anywhere on it, not its twin nor the cloak
                              ClueTap{"FalseBottom", 3, 3, 3, {234, 236}, Tap::RightByPointAlone},
                              ClueTap{"HatBoxLid", 3, 3, 3, {228, 172}, Tap::Right},
                              ClueTap{"PlainHatBox", 3, 3, 3, {88, 222}, Tap::Wrong},
                              ClueTap{"CloakForTheJewels", 3, 3, 3, {395, 420}, Tap::Wrong},
-                             // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren
-                             // or her birdcage
+                             // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren, her birdcage
+                             // or the spare porter's coat
                              ClueTap{"CloakOnThePeg", 3, 3, 4, {395, 420}, Tap::RightByPointAlone},
                              ClueTap{"CloaksHood", 3, 3, 4, {395, 296}, Tap::Right},
                              ClueTap{"CloaksHem", 3, 3, 4, {395, 540}, Tap::Right},
@@ -302,6 +305,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"BirdcageForTheCloak", 3, 3, 4, {486, 740}, Tap::Wrong},
                              ClueTap{"PorterForTheCloak", 3, 3, 4, {210, 640}, Tap::Wrong},
                              ClueTap{"QuietLadyForTheCloak", 3, 3, 4, {524, 600}, Tap::Wrong},
+                             ClueTap{"SpareCoatForTheDisguise", 3, 3, 4, {534, 300}, Tap::Wrong},
                              // 3.4.1: the boot prints from the van's door, all the way; not the porter's between his
                              // wheel tracks, nor the passengers' from the carriage steps
                              ClueTap{"PrintsFromTheVan", 3, 4, 1, {232, 470}, Tap::Right},
@@ -312,11 +316,13 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"PorterPrints", 3, 4, 1, {113, 531}, Tap::Wrong},
                              ClueTap{"TrampledSnowAtTheSteps", 3, 4, 1, {318, 500}, Tap::Wrong},
                              ClueTap{"WomansPrintsFromTheSteps", 3, 4, 1, {266, 563}, Tap::Wrong},
-                             // 3.4.2: the cloaked figure and its hat box on the false bottom; not the woman's plain box
+                             // 3.4.2: the cloaked figure and its hat box on the false bottom; not the hooded woman from the carriage
+                             // nor her plain box
                              ClueTap{"HatBoxOnItsFalseBottom", 3, 4, 2, {470, 728}, Tap::Right},
                              ClueTap{"CloakedFigure", 3, 4, 2, {530, 700}, Tap::Right},
                              ClueTap{"CloakedFiguresHood", 3, 4, 2, {530, 596}, Tap::Right},
                              ClueTap{"WomansHatBox", 3, 4, 2, {270, 610}, Tap::Wrong},
+                             ClueTap{"HoodedWomanFromTheCarriage", 3, 4, 2, {222, 500}, Tap::Wrong},
                              ClueTap{"GentlemansBag", 3, 4, 2, {306, 573}, Tap::Wrong},
                              ClueTap{"StationPorter", 3, 4, 2, {40, 700}, Tap::Wrong},
                              // 3.4.3: the waiting room's window with the helmet, not the shuttered booking office

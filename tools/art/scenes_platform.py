@@ -167,11 +167,11 @@ def platform(upto=4):
     s.rect(20, 628, 40, 4, fill=INK, sw=0)
     for y in (690, 716, 742):
         s.circle(40, y, 3, fill=BRASS, sw=0)
-    # a woman in a bonnet and a blue-grey travelling coat much like the cloak, a plain hat box of
-    # her own in her hand
+    # a woman from the carriage in a blue-grey hooded cloak much like the van's, hood up against
+    # the cold, a plain hat box of her own in her hand: her prints start at the carriage steps
+    s.path("M199,534 Q197,488 222,481 Q247,488 245,534 Z", fill=NIGHT_MID, sw=4)
+    s.path("M205,526 Q205,494 222,489 Q239,494 239,526 Z", fill=SKY_PALE, sw=2)
     person(s, 222, 640, 180, coat=NIGHT_MID, hat=False)
-    s.path("M202,493 Q222,474 242,493 L236,497 L208,497 Z", fill=BRASS, sw=3)
-    s.circle(236, 482, 6, fill=SAGE_LIGHT, stroke=INK, sw=2)
     s.line(250, 560, 266, 580, sw=4)
     _hat_box(s, 270, 584)
     # a gentleman with his bag

@@ -76,7 +76,7 @@ def compartment(upto=4):
             s.circle(380, 722, 12, fill="none", stroke=BRASS_LIGHT, sw=3)
             s.circle(375, 718, 3, fill=INK, sw=0)
             s.circle(385, 726, 3, fill=INK, sw=0)
-            s.path("M385,726 q14,8 10,22 M375,718 q18,-4 26,10", stroke=NIGHT, sw=3)
+            s.path("M385,726 q14,8 10,22 M375,718 q18,-4 26,10", stroke=SKY_PALE, sw=3)
     # the opposite seat, the lady's hat box and her gloves
     s.rect(340, 430, 250, 110, fill=SAGE, sw=4, rx=8)
     s.rect(340, 540, 250, 60, fill=SAGE_DARK, sw=4)

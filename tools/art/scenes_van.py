@@ -48,7 +48,8 @@ def luggage_van(upto=4):
         s.path(f"M{x},272 L{x},300 L{x + 12},272", fill=WOOD_LIGHT, sw=3)
     hat_box(s, 88, 184, 104, 64, SHADE)
     if upto >= 3:
-        # the other box stands on a second, shallower drum: a false bottom, its pasted seam still wet
+        # the other box stands on a second, shallower drum: a false bottom, its pasted seam still wet;
+        # nothing of the jewels shows, so only the twins' heights and tonight's paste tell
         with s.clue(3):
             s.rect(182, 224, 104, 24, fill=STONE_LIGHT, sw=0)
             s.line(182, 224, 182, 248, sw=3)
@@ -57,7 +58,6 @@ def luggage_van(upto=4):
             hat_box(s, 228, 170, 104, 54, SHADE)
             s.path("M180,226 A52,12 0 0 0 284,226", stroke=SNOW, sw=5)
             s.path("M180,226 A52,12 0 0 0 284,226", stroke=INK, sw=1.5, opacity=0.6)
-            s.circle(270, 238, 6, fill=SNOW, stroke=INK, sw=2)
     else:
         hat_box(s, 228, 184, 104, 64, SHADE)
     # the luggage under the shelf: a trunk, a suitcase on it, mail sacks
@@ -105,6 +105,14 @@ def luggage_van(upto=4):
         s.line(118, 446, 140, 404, stroke=WOOD, sw=5)
         s.path("M136,412 L146,398 L152,402 L142,416 Z", fill=SNOW, sw=2)
         s.path("M106,452 q-2,8 2,14", stroke=SNOW, sw=3)
+    # the van's own label-paste pot, down on the floor away from the fire: its paste dried to a
+    # cracked crust round a brush stuck fast in it, not opened for days
+    s.shadow(92, 786, 34, 6)
+    s.path("M66,784 L70,744 L114,744 L118,784 Z", fill=STONE, sw=3)
+    s.ellipse(92, 744, 22, 6, fill=WALL_DARK, sw=2)
+    s.path("M78,744 l8,-3 l6,4 M98,742 l8,3", stroke=INK, sw=1.5)
+    s.line(96, 744, 100, 700, stroke=WOOD, sw=5)
+    s.rect(94, 690, 12, 12, fill=WALL_DARK, sw=2)
     # the crate by the porter's stool
     s.rect(262, 652, 72, 78, fill=WOOD, sw=3)
     s.line(262, 678, 334, 678, stroke=LEATHER_DARK, sw=2)
@@ -132,7 +140,7 @@ def luggage_van(upto=4):
     for y in (602, 621, 659, 678):
         s.circle(210, y, 8, fill=BRASS, stroke=INK, sw=2)
     s.circle(210, 640, 10, fill=NIGHT_DEEP, stroke=INK, sw=2)
-    s.path("M205,636 q-10,8 -8,20 M215,637 q10,8 6,20 M210,640 l0,14", stroke=SNOW, sw=3)
+    s.path("M205,636 q-10,8 -8,20 M215,637 q10,8 6,20 M210,640 l0,14", stroke=SKY_PALE, sw=3)
     s.circle(210, 562, 20, fill=SHADE, sw=3)
     s.path("M200,566 q4,3 8,0 M212,566 q4,3 8,0", stroke=INK, sw=2)
     s.path("M204,576 q6,3 12,0", stroke=INK, sw=2)
@@ -156,6 +164,17 @@ def luggage_van(upto=4):
         s.path("M377,308 Q395,326 413,308", stroke=INK, sw=3)
         s.path("M381,352 Q379,442 371,536 M409,352 Q413,442 419,536 M395,326 L395,542", stroke=NIGHT_DARK, sw=2)
         s.circle(395, 324, 5, fill=BRASS_LIGHT, stroke=INK, sw=2)
+    # the relief porter's spare coat on the end wall: it has lost a button too, long ago, and
+    # its loose threads are white, not the blue-grey of the button found in the compartment
+    s.rect(522, 96, 24, 12, fill=WOOD_LIGHT, sw=3)
+    s.line(534, 108, 534, 122, stroke=INK, sw=4)
+    s.path("M520,132 Q534,118 548,132 L574,150 L582,410 L486,410 L494,150 Z", fill=NIGHT, sw=4)
+    s.path("M520,132 L534,172 L548,132", fill=NIGHT_DARK, sw=3)
+    s.line(534, 172, 534, 410, stroke=NIGHT_DARK, sw=2)
+    for y in (196, 226, 286, 316):
+        s.circle(534, y, 8, fill=BRASS, stroke=INK, sw=2)
+    s.circle(534, 256, 10, fill=NIGHT_DEEP, stroke=INK, sw=2)
+    s.path("M529,252 q-10,8 -8,20 M539,253 q10,8 6,20 M534,256 l0,14", stroke=SNOW, sw=3)
     # the quiet lady on her trunk, her birdcage at her feet
     s.shadow(524, 712, 74, 10)
     s.rect(456, 610, 136, 96, fill=LEATHER_DARK, sw=4, rx=6)
