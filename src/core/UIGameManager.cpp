@@ -43,10 +43,9 @@ void UIGameManager::Awake() {
     if (!stored.empty()) {
         language_ = stored;
     } else {
-        auto system = engine().platform().systemLanguage();
-        language_ = system == engine::SystemLanguage::Chinese || system == engine::SystemLanguage::ChineseSimplified
-                        ? "Cn"
-                        : "En";
+        const auto system = engine().platform().systemLanguage();
+        const bool chinese = LocalizationManager::GetLanguage(system) == LocalizationManager::chinese;
+        language_ = chinese ? "Cn" : "En";
     }
 
     // The level data is read in the interface language.

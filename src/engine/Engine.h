@@ -137,10 +137,6 @@ public:
             if (k.key == &KeyOf<T>) return static_cast<T*>(k.object.get());
         return nullptr;
     }
-    template <class T>
-    void Forget() {
-        std::erase_if(kept_, [](auto& k) { return k.key == &KeyOf<T>; });
-    }
 
 private:
     template <class T>

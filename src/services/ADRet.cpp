@@ -43,17 +43,9 @@ void ADRet::naoziOnClick() {
     SetActive(nao, false);
     // A reward asked for before a reload arrives after it, when the offer that asked is
     // gone; it is credited all the same.
-    engine::Ref<ADRet> self(this);
     GameServices* shared = &game();
-    adverts().ShowRewardVideo([self, shared] {
-        if (ADRet* offer = self.get())
-            offer->CreditBrainPoints();
-        else
-            shared->manager().counters().ChangeBrainPoints(kReward);
-    });
+    adverts().ShowRewardVideo([shared] { shared->manager().counters().ChangeBrainPoints(kReward); });
 }
-
-void ADRet::CreditBrainPoints() { manager().counters().ChangeBrainPoints(kReward); }
 
 void ADRet::tiliOnClick() {
     if (manager().counters().tili() >= kStaminaLimit) {

@@ -49,7 +49,6 @@ public:
 private:
     void RiseThenCredit();
     void Credit();
-    void CreditBrainPoints();
     engine::Text* JiaText() const;
     engine::Node* OpenWindow() const;
 };

@@ -9,9 +9,6 @@
 
 namespace velmora::sdl {
 
-// The pictures keep what any store keeps unless told otherwise.
-static_assert(kKeptPictures.limit == RasterStore::kDefaultLimit);
-
 KeptFoldersPruner::KeptFoldersPruner(std::filesystem::path cache, std::chrono::milliseconds budget) {
 #ifndef __EMSCRIPTEN__
     if (cache.empty()) return;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "frontend/sdl/SdlHandles.h"
+#include "frontend/sdl/drawing/KeptFolders.h"
 
 namespace velmora::sdl {
 
@@ -37,7 +38,7 @@ public:
     // (rasters shipped with the game) is only read, and reading leaves its files as they are.
     explicit RasterStore(std::filesystem::path folder, uint64_t limitBytes = kDefaultLimit, bool readOnly = false);
 
-    static constexpr uint64_t kDefaultLimit = 256ull << 20;
+    static constexpr uint64_t kDefaultLimit = kKeptPictures.limit;
     static constexpr int kMaxSide = 16384;
     static constexpr size_t kMaxNote = 4096;
 
