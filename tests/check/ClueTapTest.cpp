@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CaseBesideIt", 3, 1, 1, {120, 64}, Tap::Wrong},
                              ClueTap{"ShutWindowForTheCase", 3, 1, 1, {300, 250}, Tap::Wrong},
                              // 3.1.2: the window, the snow on its sill and the cord out of its gap; not what the guard's
-                             // search left open
+                             // search left open nor the pale cords that hang inside
                              ClueTap{"SnowOnTheSill", 3, 1, 2, {409, 337}, Tap::RightByPointAlone},
                              ClueTap{"WindowPane", 3, 1, 2, {300, 250}, Tap::Right},
                              ClueTap{"CordOnTheHandle", 3, 1, 2, {220, 192}, Tap::Right},
@@ -251,30 +251,39 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"HatBoxOnTheSeat", 3, 1, 2, {480, 495}, Tap::Wrong},
                              ClueTap{"HatBoxLidFromTheSearch", 3, 1, 2, {560, 516}, Tap::Wrong},
                              ClueTap{"GreenCasesLidFromTheSearch", 3, 1, 2, {130, 22}, Tap::Wrong},
-                             // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's gloves,
-                             // her tea or the guard's lantern
+                             ClueTap{"GreenCasesStrap", 3, 1, 2, {84, 150}, Tap::Wrong},
+                             ClueTap{"BellPullByTheWindow", 3, 1, 2, {110, 240}, Tap::Wrong},
+                             ClueTap{"BellPullsTassel", 3, 1, 2, {112, 316}, Tap::Wrong},
+                             // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's glove or Holm's
+                             // slipper on the floor beside it, her tea or the guard's lantern
                              ClueTap{"ButtonOnTheCarpet", 3, 1, 3, {380, 722}, Tap::RightByPointAlone},
                              ClueTap{"BootsForTheButton", 3, 1, 3, {190, 664}, Tap::Wrong},
                              ClueTap{"CountesssGlovesOnHerSeat", 3, 1, 3, {380, 502}, Tap::Wrong},
+                             ClueTap{"CountesssGloveOnTheFloor", 3, 1, 3, {476, 656}, Tap::Wrong},
+                             ClueTap{"HolmsSlipperOnTheCarpet", 3, 1, 3, {290, 652}, Tap::Wrong},
+                             ClueTap{"SlippersTwinUnderTheBunk", 3, 1, 3, {52, 676}, Tap::Wrong},
                              ClueTap{"TeaCupForTheButton", 3, 1, 3, {355, 372}, Tap::Wrong},
                              ClueTap{"GuardsLanternForTheButton", 3, 1, 3, {241, 366}, Tap::Wrong},
                              // 3.1.4: Holm's snowy boots, not the button nor his watch put out on the table
                              ClueTap{"WatchForTheBoots", 3, 1, 4, {384, 371}, Tap::Wrong},
                              ClueTap{"SnowyBoots", 3, 1, 4, {190, 664}, Tap::RightByPointAlone},
                              ClueTap{"ButtonForTheBoots", 3, 1, 4, {380, 722}, Tap::Wrong},
-                             // 3.2.1: the guard's keys in the far door's lock, not the lamps
+                             // 3.2.1: the guard's keys in the far door's lock, or the door they hang in; not the lamps
                              ClueTap{"KeysInTheFarDoor", 3, 2, 1, {324, 352}, Tap::RightByPointAlone},
+                             ClueTap{"FarDoorsWindow", 3, 2, 1, {300, 266}, Tap::Right},
+                             ClueTap{"FarDoorsFoot", 3, 2, 1, {270, 400}, Tap::Right},
                              ClueTap{"LampForTheKeys", 3, 2, 1, {180, 60}, Tap::Wrong},
                              // 3.2.2: the false moustache, not the steward's cap, the napkin dropped in the aisle nor the plate
                              ClueTap{"PlateForTheMoustache", 3, 2, 2, {150, 484}, Tap::Wrong},
                              ClueTap{"FalseMoustache", 3, 2, 2, {212, 690}, Tap::RightByPointAlone},
                              ClueTap{"NapkinInTheAisle", 3, 2, 2, {325, 617}, Tap::Wrong},
                              ClueTap{"StewardsCapForTheMoustache", 3, 2, 2, {152, 384}, Tap::Wrong},
-                             // 3.2.3: the newspaper with its eye holes, not the whole one on the left table, the cello case
-                             // nor the coffee cup
+                             // 3.2.3: the newspaper with its eye holes, not the one on the left table with a cutting taken
+                             // out, the left table's two cups, the cello case nor the coffee cup
                              ClueTap{"Newspaper", 3, 2, 3, {506, 534}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseForTheNewspaper", 3, 2, 3, {73, 649}, Tap::Wrong},
-                             ClueTap{"WholeNewspaperOnTheLeftTable", 3, 2, 3, {130, 465}, Tap::Wrong},
+                             ClueTap{"CutNewspaperOnTheLeftTable", 3, 2, 3, {114, 490}, Tap::Wrong},
+                             ClueTap{"SecondCupOnTheLeftTable", 3, 2, 3, {112, 446}, Tap::Wrong},
                              ClueTap{"CoffeeCupForTheNewspaper", 3, 2, 3, {540, 462}, Tap::Wrong},
                              // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case
                              ClueTap{"CelloCaseCorner", 3, 2, 4, {80, 647}, Tap::RightByPointAlone},
@@ -291,11 +300,15 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"Kettle", 3, 3, 2, {52, 462}, Tap::Wrong},
                              ClueTap{"MugOfTea", 3, 3, 2, {298, 638}, Tap::Wrong},
                              ClueTap{"DriedLabelPastePot", 3, 3, 2, {92, 764}, Tap::Wrong},
-                             // 3.3.3: the hat box on its false bottom, anywhere on it, not its twin nor the cloak
+                             ClueTap{"OldLabelOnTheTrunk", 3, 3, 2, {180, 512}, Tap::Wrong},
+                             // 3.3.3: the hat box on its false bottom, anywhere on it, not its twin, the cloak, the label
+                             // pasted on the crate tonight nor the uncovered birdcage
                              ClueTap{"FalseBottom", 3, 3, 3, {234, 236}, Tap::RightByPointAlone},
                              ClueTap{"HatBoxLid", 3, 3, 3, {228, 172}, Tap::Right},
                              ClueTap{"PlainHatBox", 3, 3, 3, {88, 222}, Tap::Wrong},
                              ClueTap{"CloakForTheJewels", 3, 3, 3, {395, 420}, Tap::Wrong},
+                             ClueTap{"NewLabelOnTheCrate", 3, 3, 3, {298, 696}, Tap::Wrong},
+                             ClueTap{"UncoveredBirdcage", 3, 3, 3, {486, 740}, Tap::Wrong},
                              // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren, her birdcage
                              // or the spare porter's coat
                              ClueTap{"CloakOnThePeg", 3, 3, 4, {395, 420}, Tap::RightByPointAlone},
@@ -325,15 +338,18 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"HoodedWomanFromTheCarriage", 3, 4, 2, {222, 500}, Tap::Wrong},
                              ClueTap{"GentlemansBag", 3, 4, 2, {306, 573}, Tap::Wrong},
                              ClueTap{"StationPorter", 3, 4, 2, {40, 700}, Tap::Wrong},
-                             // 3.4.3: the waiting room's window with the helmet, not the shuttered booking office
+                             // 3.4.3: the waiting room's window with the helmet, not the booking clerk in his cap
                              ClueTap{"WaitingRoomWindow", 3, 4, 3, {536, 314}, Tap::RightByPointAlone},
                              ClueTap{"WaitingRoomWindowCorner", 3, 4, 3, {496, 366}, Tap::Right},
-                             ClueTap{"BookingOfficeShutter", 3, 4, 3, {536, 183}, Tap::Wrong},
-                             // 3.4.4: the bucket with its snow dug open, not the one beside it nor the constable
+                             ClueTap{"BookingClerksCap", 3, 4, 3, {536, 178}, Tap::Wrong},
+                             // 3.4.4: the bucket with its snow dug open, not the one beside it, the constable nor the snow
+                             // the station porter shovelled
                              ClueTap{"DugOpenBucket", 3, 4, 4, {470, 548}, Tap::RightByPointAlone},
                              ClueTap{"WholeSnowBucket", 3, 4, 4, {410, 548}, Tap::Wrong},
                              ClueTap{"WholeSnowBucketRim", 3, 4, 4, {430, 540}, Tap::Wrong},
-                             ClueTap{"ConstableForTheJewels", 3, 4, 4, {376, 700}, Tap::Wrong}),
+                             ClueTap{"ConstableForTheJewels", 3, 4, 4, {376, 700}, Tap::Wrong},
+                             ClueTap{"PortersSnowHeap", 3, 4, 4, {258, 772}, Tap::Wrong},
+                             ClueTap{"PortersShovel", 3, 4, 4, {284, 700}, Tap::Wrong}),
                          [](const testing::TestParamInfo<ClueTap>& info) { return std::string(info.param.name); });
 
 }  // namespace
