@@ -268,10 +268,12 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"WatchForTheBoots", 3, 1, 4, {384, 371}, Tap::Wrong},
                              ClueTap{"SnowyBoots", 3, 1, 4, {190, 664}, Tap::RightByPointAlone},
                              ClueTap{"ButtonForTheBoots", 3, 1, 4, {380, 722}, Tap::Wrong},
-                             // 3.2.1: the guard's keys in the far door's lock, or the door they hang in; not the lamps
+                             // 3.2.1: the guard's keys in the far door's lock, or the door they hang in; not the lamps nor the
+                             // steward's pantry keys on their hook
                              ClueTap{"KeysInTheFarDoor", 3, 2, 1, {324, 352}, Tap::RightByPointAlone},
                              ClueTap{"FarDoorsWindow", 3, 2, 1, {300, 266}, Tap::Right},
                              ClueTap{"FarDoorsFoot", 3, 2, 1, {270, 400}, Tap::Right},
+                             ClueTap{"StewardsPantryKeys", 3, 2, 1, {196, 396}, Tap::Wrong},
                              ClueTap{"LampForTheKeys", 3, 2, 1, {180, 60}, Tap::Wrong},
                              // 3.2.2: the false moustache, not the steward's cap, the napkin dropped in the aisle nor the plate
                              ClueTap{"PlateForTheMoustache", 3, 2, 2, {150, 484}, Tap::Wrong},

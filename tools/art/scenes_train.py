@@ -187,6 +187,11 @@ def dining_car(upto=4):
     s.ellipse(152, 372, 28, 9, fill=NIGHT, sw=3)
     s.rect(147, 378, 10, 8, fill=BRASS, sw=1.5)
     s.path("M134,390 Q152,404 170,390 Z", fill=INK, sw=2)
+    # the steward's own little ring of keys on its hook, where it always hangs: they open his pantry
+    s.line(196, 372, 196, 382, stroke=BRASS, sw=4)
+    s.circle(196, 392, 10, fill="none", stroke=BRASS_LIGHT, sw=4)
+    s.path("M190,400 l-6,16 l5,0", stroke=BRASS_LIGHT, sw=4)
+    s.path("M202,400 l5,16 l5,-2", stroke=BRASS_LIGHT, sw=4)
     # left table with its bench; a false moustache on the carpet under it
     s.poly([(10, 470), (170, 440), (190, 470), (30, 510)], fill=PAPER, sw=3)
     s.line(100, 490, 100, 620, stroke=BRASS, sw=6)
