@@ -38,10 +38,11 @@ def compartment(upto=4):
             for x, y in ((340, 352), (466, 354), (408, 356)):
                 s.circle(x, y, 4, fill=SNOW, sw=0)
             # a cord knotted round the window's handle, running up and out through the gap
-            s.path("M210,200 q10,14 22,0 q-10,-12 -22,0 Z", fill="none", stroke=SNOW, sw=6)
+            # (a plain hemp grey, no brighter than the pale cords that hang inside)
+            s.path("M210,200 q10,14 22,0 q-10,-12 -22,0 Z", fill="none", stroke=STONE_LIGHT, sw=6)
             s.path("M228,192 Q248,176 268,172 L338,166", stroke=INK, sw=9)
-            s.path("M228,192 Q248,176 268,172 L338,166", stroke=SNOW, sw=5)
-            s.path("M226,204 l-4,18 M232,204 l4,16", stroke=SNOW, sw=4)
+            s.path("M228,192 Q248,176 268,172 L338,166", stroke=STONE_LIGHT, sw=5)
+            s.path("M226,204 l-4,18 M232,204 l4,16", stroke=STONE_LIGHT, sw=4)
     # the attendant's bell-pull by the window, a pale tasselled cord that hangs inside all night
     s.rect(100, 124, 20, 10, fill=BRASS, sw=2)
     s.path("M110,134 Q106,220 112,300", stroke=INK, sw=9)
