@@ -153,15 +153,19 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"ClayOnTheMat", 1, 4, 4, {414, 744}, Tap::Right},
                              ClueTap{"StrongboxForTheBoots", 1, 4, 4, {300, 680}, Tap::Wrong},
                              // 2.1.1: the hole in the third row and the book slumped into it, not the same row opposite
+                             // nor the books lying flat in a full row
                              ClueTap{"GapInTheThirdRow", 2, 1, 1, {104, 290}, Tap::RightByPointAlone},
                              ClueTap{"SlumpedBook", 2, 1, 1, {115, 298}, Tap::Right},
                              ClueTap{"RightBookcaseThirdRow", 2, 1, 1, {490, 290}, Tap::Wrong},
-                             // 2.1.2: the charred corner, and the fireplace the hint sends a player to; not the basket
+                             ClueTap{"BooksLyingFlatInAFullRow", 2, 1, 1, {478, 396}, Tap::Wrong},
+                             // 2.1.2: the charred corner, and the fireplace the hint sends a player to; not the basket nor the
+                             // candle that was never lit
                              ClueTap{"CharredCorner", 2, 1, 2, {308, 478}, Tap::RightByPointAlone},
                              ClueTap{"BurntLogsUnderIt", 2, 1, 2, {310, 516}, Tap::Right},
                              ClueTap{"FireplaceOpening", 2, 1, 2, {310, 400}, Tap::Right},
                              ClueTap{"WastepaperBasket", 2, 1, 2, {286, 712}, Tap::Wrong},
                              ClueTap{"EmptiedBasketInside", 2, 1, 2, {286, 718}, Tap::Wrong},
+                             ClueTap{"UnlitCandleOnTheMantel", 2, 1, 2, {244, 292}, Tap::Wrong},
                              // 2.1.3: the open inkwell, the written sheet and the wet blot; not the emptied basket
                              ClueTap{"Inkwell", 2, 1, 3, {480, 593}, Tap::RightByPointAlone},
                              ClueTap{"BlotsOnTheBlotter", 2, 1, 3, {420, 618}, Tap::RightByPointAlone},
@@ -179,19 +183,27 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 2.2.1: the empty slot in the frame and the pane leant against the wall
                              ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
                              ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
-                             // 2.2.2: the bone on the snow and the dog asleep behind it, not the snow-filled bowl
-                             ClueTap{"BoneOnTheSnow", 2, 2, 2, {385, 526}, Tap::RightByPointAlone},
-                             ClueTap{"BowlFullOfSnow", 2, 2, 2, {342, 588}, Tap::Wrong},
+                             // 2.2.2: the bone on the snow and the dog asleep behind it, not the frozen water bowl
+                             ClueTap{"BoneOnTheSnow", 2, 2, 2, {405, 526}, Tap::RightByPointAlone},
+                             ClueTap{"FrozenWaterBowl", 2, 2, 2, {342, 584}, Tap::Wrong},
+                             ClueTap{"FrozenBowlsNearRim", 2, 2, 2, {372, 580}, Tap::Wrong},
                              ClueTap{"DogAsleepBehindTheBone", 2, 2, 2, {382, 486}, Tap::RightByPointAlone},
-                             // 2.2.3: the single track and the wheelbarrow that made it; the snowman is the next puzzle
+                             // 2.2.3: the single track out and back and the wheelbarrow that made it; not the sled under the
+                             // night's snow; the snowman is the next puzzle
                              ClueTap{"WheelTrack", 2, 2, 3, {300, 620}, Tap::RightByPointAlone},
                              ClueTap{"WheelTrackAtTheGreenhouse", 2, 2, 3, {175, 515}, Tap::Right},
                              ClueTap{"Wheelbarrow", 2, 2, 3, {120, 710}, Tap::Right},
+                             ClueTap{"WheelTrackBackToTheBarrow", 2, 2, 3, {320, 694}, Tap::Right},
+                             ClueTap{"SledUnderTheNightsSnow", 2, 2, 3, {78, 602}, Tap::Wrong},
+                             ClueTap{"FrozenBowlBesideTheTrack", 2, 2, 3, {312, 590}, Tap::Wrong},
                              ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
-                             // 2.2.4 (on its own picture): the pot and the leaves the thaw has opened in the snowman
+                             // 2.2.4 (on its own picture): the pot, leaves and bloom the thaw has opened in the snowman; not the
+                             // spare pots nor the box bush it has bared too
                              ClueTap{"PotRimInTheSnowman", 2, 2, 4, {500, 598}, Tap::RightByPointAlone},
                              ClueTap{"OrchidLeafTipInTheSnowman", 2, 2, 4, {486, 578}, Tap::RightByPointAlone},
+                             ClueTap{"WhiteBloomInTheSnowman", 2, 2, 4, {500, 580}, Tap::RightByPointAlone},
                              ClueTap{"SparePotsByThePath", 2, 2, 4, {290, 745}, Tap::Wrong},
+                             ClueTap{"BoxBushInItsTub", 2, 2, 4, {568, 408}, Tap::Wrong},
                              ClueTap{"KennelForThePot", 2, 2, 4, {390, 460}, Tap::Wrong},
                              ClueTap{"SnowmansMiddleRim", 2, 2, 4, {552, 584}, Tap::Right},
                              // 2.3.1: the brother's glass on the left of his plate, not a glass on the right
@@ -203,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"Decanter", 2, 3, 2, {464, 214}, Tap::Wrong},
                              ClueTap{"DecantersStopper", 2, 3, 2, {464, 154}, Tap::Wrong},
                              // 2.3.3 (searched): the glove's tips, the palm's dug soil and what was spilt; not the fern
-                             ClueTap{"GloveFingertips", 2, 3, 3, {90, 320}, Tap::RightByPointAlone},
+                             ClueTap{"GloveFingertips", 2, 3, 3, {84, 322}, Tap::RightByPointAlone},
                              ClueTap{"SpiltSoilOnTheFloor", 2, 3, 3, {150, 430}, Tap::Right},
                              ClueTap{"FernsSmoothSoil", 2, 3, 3, {304, 242}, Tap::Wrong},
                              ClueTap{"PalmSoil", 2, 3, 3, {124, 344}, Tap::RightByPointAlone},
@@ -220,10 +232,14 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"GreatcoatPocket", 2, 4, 1, {571, 336}, Tap::RightByPointAlone},
                              ClueTap{"GreatcoatPocketCorner", 2, 4, 1, {596, 350}, Tap::Right},
                              ClueTap{"MorningPaperOnTheTable", 2, 4, 1, {524, 388}, Tap::Wrong},
-                             // 2.4.2: the bloom under the hatbox's lid; the flowers in the vase stand in plain sight
-                             ClueTap{"BloomUnderTheLid", 2, 4, 2, {72, 318}, Tap::RightByPointAlone},
-                             ClueTap{"Hatbox", 2, 4, 2, {84, 376}, Tap::RightByPointAlone},
-                             ClueTap{"HatboxBottom", 2, 4, 2, {84, 404}, Tap::Right},
+                             // 2.4.2: the hatbox soaked at its foot, the drips off the bench and the pool below; not the dry
+                             // suitcase beside it nor the hamper, and the vase's flowers stand in plain sight
+                             ClueTap{"Hatbox", 2, 4, 2, {139, 440}, Tap::RightByPointAlone},
+                             ClueTap{"HatboxsWetFoot", 2, 4, 2, {139, 464}, Tap::RightByPointAlone},
+                             ClueTap{"DripsOffTheBench", 2, 4, 2, {146, 522}, Tap::Right},
+                             ClueTap{"PoolOnTheFloor", 2, 4, 2, {146, 572}, Tap::Right},
+                             ClueTap{"SuitcaseBesideIt", 2, 4, 2, {90, 440}, Tap::Wrong},
+                             ClueTap{"HamperUnderTheTable", 2, 4, 2, {488, 524}, Tap::Wrong},
                              ClueTap{"FlowersInTheVase", 2, 4, 2, {452, 310}, Tap::Wrong},
                              // 2.4.3: the trench dug from the steps to the drift, not this morning's sledge tracks
                              ClueTap{"TrenchFromTheSteps", 2, 4, 3, {260, 520}, Tap::RightByPointAlone},
