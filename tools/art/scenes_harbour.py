@@ -242,7 +242,7 @@ def lighthouse(barrels=False):
         s.line(88, 792, 116, 792, stroke=BRASS, sw=3)
     s.path("M0,640 Q70,628 150,668 Q120,650 60,646 Q20,644 0,650 Z", fill=SNOW, sw=2)
 
-    with s.clue(None if barrels else 1):  # the tower, its door, its steps and the path to them
+    with s.clue(None if barrels else 1):  # the tower, its door, its steps, the path to them, the trails
         # the lighthouse, its lamp dark
         s.poly([(440, 470), (452, 110), (508, 110), (520, 470)], fill=PAPER, sw=4)
         for y0, y1 in ((170, 230), (300, 360)):
@@ -265,6 +265,16 @@ def lighthouse(barrels=False):
             s.line(x, y, x, y - 30, stroke=WOOD, sw=5)
             s.line(x + 8, y + 36, x + 8, y + 6, stroke=WOOD, sw=5)
             s.circle(x, y - 32, 4, fill=SNOW, sw=0)
+        # and the trails that leave the cottage door, going down to the cave and never up the path:
+        # big boots and small shoes. They answer the first question too (his boots went elsewhere)
+        big = [(256, 624), (240, 640), (222, 654), (204, 666), (186, 678), (168, 688), (150, 698), (132, 706),
+               (116, 716), (104, 728)]
+        small = [(272, 626), (258, 646), (242, 662), (226, 678), (208, 692), (190, 704), (172, 716), (154, 726),
+                 (136, 736), (122, 746)]
+        with s.clue(None if barrels else 3):
+            for (x, y) in big[::2]:
+                boot_print(s, x, y, 0.4, 146)
+            shoe_prints(s, small)
 
     # the keeper's cottage
     s.shadow(240, 616, 120, 12)
@@ -290,15 +300,6 @@ def lighthouse(barrels=False):
     for x, y in ((120, 598), (136, 598), (128, 584)):
         s.circle(x, y, 7, fill=WOOD_LIGHT, sw=2)
         s.circle(x, y, 3, fill="none", stroke=LEATHER_DARK, sw=1.5)
-    # two trails from the door to the cave: big boots and small shoes
-    big = [(256, 624), (240, 640), (222, 654), (204, 666), (186, 678), (168, 688), (150, 698), (132, 706),
-           (116, 716), (104, 728)]
-    small = [(272, 626), (258, 646), (242, 662), (226, 678), (208, 692), (190, 704), (172, 716), (154, 726),
-             (136, 736), (122, 746)]
-    with s.clue(None if barrels else 3):
-        for (x, y) in big[::2]:
-            boot_print(s, x, y, 0.4, 146)
-        shoe_prints(s, small)
     return s, {"steps": (480, 478), "tower": (480, 300), "path": (388, 540), "lantern": (94, 350),
                "trails": (190, 690), "barrels": (70, 745), "staves": (214, 430)}
 
