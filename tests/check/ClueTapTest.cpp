@@ -127,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"RopeHalfWayDown", 1, 3, 2, {388, 420}, Tap::Right},
                              ClueTap{"ChainedDoors", 1, 3, 2, {300, 480}, Tap::Wrong},
                              ClueTap{"BrokenWindowForTheChests", 1, 3, 2, {110, 380}, Tap::Wrong},
+                             ClueTap{"DrainpipeForTheChests", 1, 3, 2, {187, 400}, Tap::Wrong},
                              // 1.3.3: the deep ruts and the hut door they end at; not the bare cobbles below, the
                              // boat, nor the pipe
                              ClueTap{"HutDoorWhereTheRutsEnd", 1, 3, 3, {542, 640}, Tap::RightByPointAlone},

@@ -300,6 +300,11 @@ def lighthouse(barrels=False):
     for x, y in ((120, 598), (136, 598), (128, 584)):
         s.circle(x, y, 7, fill=WOOD_LIGHT, sw=2)
         s.circle(x, y, 3, fill="none", stroke=LEATHER_DARK, sw=1.5)
+    if barrels:
+        # and by now the keeper has fetched his firewood: a short new trail of his boots from the door
+        # to the woodpile, so a trail ends at each heap
+        for x, y in ((228, 628), (196, 624), (164, 620)):
+            boot_print(s, x, y, 0.4, 188)
     return s, {"steps": (480, 478), "tower": (480, 300), "path": (388, 540), "lantern": (94, 350),
                "trails": (190, 690), "barrels": (70, 745), "staves": (214, 430)}
 
@@ -370,6 +375,12 @@ def warehouse():
         for x, y, a in shards:
             s.poly([(x, y), (x + 14, y + 4), (x + 4, y + 12)], fill=SKY_PALE, stroke=PAPER, sw=1.5,
                    transform=f"rotate({a} {x} {y})")
+    # the drainpipe from the gutter to the cobbles: as long a line down the wall as the hoist's rope
+    s.line(40, 158, 560, 158, stroke=STONE, sw=6)
+    s.rect(181, 158, 12, 398, fill=STONE, sw=2)
+    for y in (220, 320, 420, 520):
+        s.rect(177, y, 20, 6, fill=STONE_LIGHT, sw=1.5)
+    s.path("M181,552 L181,566 Q181,574 171,574 L160,574 L160,562 L172,562 L172,552 Z", fill=STONE, sw=2)
     # the big doors, chained
     s.rect(200, 400, 200, 160, fill=WOOD, sw=4)
     s.line(300, 400, 300, 560, sw=3)
