@@ -187,9 +187,10 @@ def lighthouse(barrels=False):
     """1.2 The lighthouse keeper: the cliff by moonlight after the wreck, the snow that stopped at
     dusk lying on the ground.
 
-    The barrels in the cave are the last question's answer: only its own picture draws them, and
-    beside them other new things the tide and the night brought (staves by the wreck, gulls), so
-    the newcomer is not the answer by itself."""
+    The heap in the cave, the last question's answer, is on every picture and matters only once the
+    cargo is asked for. The last question's own picture adds what the tide and the night brought
+    (staves by the wreck, gulls, the keeper's short trail to his woodpile), none of it the answer,
+    so a trail ends at each of the two heaps."""
     s = Svg()
     sky = s.linear("sky", [("0%", NIGHT_DEEP), ("70%", NIGHT), ("100%", NIGHT_MID)])
     sea = s.linear("sea", [("0%", NIGHT_MID), ("100%", NIGHT_DARK)])
