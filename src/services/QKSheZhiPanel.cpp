@@ -96,6 +96,8 @@ void QKSheZhiPanel::ChangeJa() { ChangeLanguage(LocalizationManager::japanese, "
 void QKSheZhiPanel::ChangeRu() { ChangeLanguage(LocalizationManager::russian, "En"); }
 
 void QKSheZhiPanel::ChangeLanguage(const char* interfaceLanguage, const char* code) {
+    // The player comes back on this screen, also when the switch came without a tap on it.
+    if (!IsShow()) Show();
     engine::Prefs& prefs = engine().prefs();
     prefs.SetString(PersonData::interfaceLanguage, interfaceLanguage);
     prefs.SetString(PersonData::contentLanguage, code);
