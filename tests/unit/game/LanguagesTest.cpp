@@ -183,6 +183,30 @@ TEST(Languages, ASwitchKeepsThePuzzleAndTheScreenAndShowsTheNewTexts) {
     }
 }
 
+// The settings screen marks the language in use, the one a launch picked and the one a
+// switch chose.
+TEST(Languages, TheSettingsScreenMarksTheLanguageInUse) {
+    for (const Language& l : kLanguages) {
+        SCOPED_TRACE(l.system);
+        Game game({.packs = {ExamplePack()}, .systemLanguage = l.system});
+        auto marked = [&] {
+            std::string out;
+            for (const Language& b : kLanguages)
+                if (On<engine::Image>(game, kSettings + "/bg/IsConfigBG/" + b.button).sprite() ==
+                    std::optional<std::string>(QKSheZhiPanel::kLanguageInUsePicture))
+                    out += std::string(out.empty() ? "" : " ") + b.button;
+            return out;
+        };
+        EXPECT_EQ(marked(), l.button);
+        const Language& next = &l == &kLanguages[3] ? kLanguages[0] : (&l)[1];
+        game.manager().panels().OpenPanel(PanelName::ConfigPanel);
+        game.Frames(1);
+        TapAt(game, kSettings + "/bg/IsConfigBG/" + next.button);
+        game.Frames(2);
+        EXPECT_EQ(marked(), next.button);
+    }
+}
+
 // However the switch comes, a tap on its button or a call of its method (a script's invoke),
 // the player is back on the settings screen, with the counts on their labels from the first
 // frame of the reloaded scene.
