@@ -207,6 +207,28 @@ TEST(Languages, TheSettingsScreenMarksTheLanguageInUse) {
     }
 }
 
+// The window goes by the game's name in the language in use, and follows a switch.
+TEST(Languages, TheWindowsTitleIsTheGamesNameInTheLanguageInUse) {
+    const struct {
+        const char* system;
+        const char* title;
+    } cases[] = {
+        {"zh-Hans", "维尔莫拉侦探日记"},
+        {"en", "The Velmora Casebook"},
+        {"ja", "ヴェルモラ探偵日記"},
+        {"ru", "Дневник сыщика Велморы"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        Game game({.systemLanguage = c.system});
+        EXPECT_EQ(game.platform().title(), c.title);
+    }
+    Game game({.systemLanguage = "en"});
+    On<QKSheZhiPanel>(game, kSettings).ChangeJa();
+    game.Frames(2);
+    EXPECT_EQ(game.platform().title(), "ヴェルモラ探偵日記");
+}
+
 // However the switch comes, a tap on its button or a call of its method (a script's invoke),
 // the player is back on the settings screen, with the counts on their labels from the first
 // frame of the reloaded scene.

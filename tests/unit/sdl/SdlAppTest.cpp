@@ -256,6 +256,19 @@ TEST(SdlApp, LeavingSavesTheWindowsState) {
     }
 }
 
+// The window goes by the title the game gives, and by a new one once it changes.
+TEST(SdlApp, TheWindowShowsTheTitleTheGameGives) {
+    Windowed w({360, 640}, 0.1f);
+    w.platform.SetTitle("Дневник сыщика");
+    w.Run();
+    EXPECT_STREQ(SDL_GetWindowTitle(w.window->window()), "Дневник сыщика");
+    w.platform.ResetQuit();
+    w.probe().LeaveAfter(0.1f);
+    w.platform.SetTitle("探偵日記");
+    w.Run();
+    EXPECT_STREQ(SDL_GetWindowTitle(w.window->window()), "探偵日記");
+}
+
 TEST(SdlApp, LosingFocusSavesWhileTheGameGoesOn) {
     Windowed w({360, 640});
     SDL_Event focus{};

@@ -76,6 +76,7 @@ public:
         if (leaving_) return false;
         platform_.Reap();
         RunFrameWhenDue();
+        window_.ShowTitle(platform_.title());
         if (redraw_) Present();
         // Without a thread (the browser), large rasters are made here, after the frame
         // that shows their stand-ins; the ready event draws the next.
