@@ -175,18 +175,25 @@ public:
 
 float Brightness(const Color& c) { return c.r + c.g + c.b; }
 
-// A held button looks pressed only while a lift would click it; a disabled one is faded,
-// with its label, while its mark stays plain.
-TEST(ButtonLook, PressedWhileHeldOverItAndFadedWhenDisabled) {
-    TestEngine t;
+// A 200 x 100 button with a picture at the centre of a 640 x 1136 canvas.
+Node& ButtonOnCanvas(TestEngine& t) {
     Node& canvas = t.scene().CreateNode("Canvas");
     canvas.rect().w = 640;
     canvas.rect().h = 1136;
-    Node& button = canvas.AddChild("Button");  // 200 x 100 at the screen's centre
+    Node& button = canvas.AddChild("Button");
     button.rect().w = 200;
     button.rect().h = 100;
     button.AddComponent<Image>();
     button.AddComponent<Button>();
+    return button;
+}
+
+// A held button looks pressed only while a lift would click it; a disabled one is faded,
+// with its label, while its mark stays plain.
+TEST(ButtonLook, PressedWhileHeldOverItAndFadedWhenDisabled) {
+    TestEngine t;
+    Node& button = ButtonOnCanvas(t);
+    Node& canvas = *button.parent();
     button.AddChild("Label").AddComponent<Text>().SetText("go");
     Node& mark = button.AddChild("Mark");  // a lock mark at its right end
     mark.rect().x = 80;
@@ -263,14 +270,9 @@ TEST(ButtonLook, PressedWhileHeldOverItAndFadedWhenDisabled) {
 // to lie over it, or the mouse leaving, takes the look away.
 TEST(ButtonLook, HighlightedUnderTheMouseWhileNoFingerIsDown) {
     TestEngine t;
-    Node& canvas = t.scene().CreateNode("Canvas");
-    canvas.rect().w = 640;
-    canvas.rect().h = 1136;
-    Node& button = canvas.AddChild("Button");  // 200 x 100 at the screen's centre
-    button.rect().w = 200;
-    button.rect().h = 100;
-    button.AddComponent<Image>();
-    Button& look = button.AddComponent<Button>();
+    Node& button = ButtonOnCanvas(t);
+    Node& canvas = *button.parent();
+    Button& look = *button.GetComponent<Button>();
     Node& cover = canvas.AddChild("Cover");  // a screen that opens over it later
     cover.rect().w = 640;
     cover.rect().h = 1136;
