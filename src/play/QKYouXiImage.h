@@ -84,6 +84,7 @@ public:
 private:
     void ClearMark();
     void PutMark(engine::Vec2 at);
+    void ShowMark(engine::Node& red, bool filling);
     void ShowPicture();
     void Zoom(float d);
     void ClampOffset();
