@@ -67,19 +67,19 @@ TEST_P(DrawnClue, IsJudgedAsTheTextLeadsAPlayerToExpect) {
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                          testing::Values(
-                             // 1.1.1: all the visitor left by the door is dry; the wet umbrella and galoshes are
-                             // the butler's
+                             // 1.1.1: all the visitor left by the door is dry; not the fire or the rain outside
                              ClueTap{"UmbrellaInTheStand", 1, 1, 1, {512, 590}, Tap::RightByPointAlone},
                              ClueTap{"VisitorsCoat", 1, 1, 1, {560, 350}, Tap::Right},
                              ClueTap{"VisitorsHat", 1, 1, 1, {560, 222}, Tap::Right},
                              ClueTap{"RugForTheRack", 1, 1, 1, {320, 680}, Tap::Wrong},
-                             ClueTap{"WetHouseUmbrellaForTheVisitor", 1, 1, 1, {534, 744}, Tap::Wrong},
-                             ClueTap{"ButlersGaloshesForTheVisitor", 1, 1, 1, {420, 776}, Tap::Wrong},
+                             ClueTap{"FireForTheVisitor", 1, 1, 1, {330, 470}, Tap::Wrong},
+                             ClueTap{"RainOnTheWindowForTheVisitor", 1, 1, 1, {160, 140}, Tap::Wrong},
                              // 1.1.2: both seats under their dust sheets; not the tea table's vase
                              ClueTap{"SheetedArmchair", 1, 1, 2, {140, 575}, Tap::RightByPointAlone},
                              ClueTap{"ArmchairsTop", 1, 1, 2, {140, 480}, Tap::Right},
                              ClueTap{"SheetedFootstool", 1, 1, 2, {424, 640}, Tap::Right},
                              ClueTap{"VaseForTheSeats", 1, 1, 2, {330, 530}, Tap::Wrong},
+                             ClueTap{"TableclothForTheSeats", 1, 1, 2, {330, 596}, Tap::Wrong},
                              // 1.1.3: the mantel clock, and the tall clock the hint sends a player to compare it with
                              ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
                              ClueTap{"TallClockFace", 1, 1, 3, {492, 152}, Tap::Right},
@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"BootPrintOnTheRug", 1, 1, 4, {330, 726}, Tap::Right},
                              ClueTap{"OpenWindowPane", 1, 1, 4, {75, 203}, Tap::Right},
                              ClueTap{"ForcedLatch", 1, 1, 4, {114, 200}, Tap::Right},
-                             // 1.2.1: the steps' ends, the untrodden path between the stakes, and the tower itself
+                             ClueTap{"BoltedDoorForTheWayIn", 1, 1, 4, {570, 176}, Tap::Wrong},
+                             ClueTap{"BurningFireForTheWayIn", 1, 1, 4, {330, 470}, Tap::Wrong},
+                             // 1.2.1: the steps' ends, the untrodden path between the stakes, the tower itself, and the trails
+                             // that leave the cottage the other way
                              ClueTap{"TowerBody", 1, 2, 1, {480, 300}, Tap::Right},
                              ClueTap{"TowerLamp", 1, 2, 1, {480, 76}, Tap::Right},
                              ClueTap{"MoonForTheTower", 1, 2, 1, {160, 110}, Tap::Wrong},
@@ -99,6 +102,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"TowerSteps", 1, 2, 1, {480, 484}, Tap::RightByPointAlone},
                              ClueTap{"TowerDoor", 1, 2, 1, {480, 440}, Tap::Right},
                              ClueTap{"PathBetweenStakes", 1, 2, 1, {388, 540}, Tap::Right},
+                             ClueTap{"TrailsForTheTower", 1, 2, 1, {190, 690}, Tap::Right},
+                             // 1.2.2: the lantern on the headland, not the keeper's glowing window
+                             ClueTap{"FalseLantern", 1, 2, 2, {94, 350}, Tap::RightByPointAlone},
+                             ClueTap{"CottageWindowForTheFalseLight", 1, 2, 2, {192, 548}, Tap::Wrong},
                              // 1.2.3: the trails where they leave the cottage door, their middle, not the cave
                              ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
                              ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},
@@ -107,10 +114,12 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"TarpaulinInTheCave", 1, 2, 4, {70, 745}, Tap::RightByPointAlone},
                              ClueTap{"BarrelAtTheTarpaulinsEdge", 1, 2, 4, {102, 784}, Tap::Right},
                              ClueTap{"StavesByTheWreck", 1, 2, 4, {214, 430}, Tap::Wrong},
+                             ClueTap{"FirewoodByTheCottage", 1, 2, 4, {104, 578}, Tap::Wrong},
                              // 1.3.1: the glass on the cobbles, and the broken pane it fell from
                              ClueTap{"GlassOnTheCobbles", 1, 3, 1, {138, 594}, Tap::RightByPointAlone},
                              ClueTap{"BrokenPane", 1, 3, 1, {110, 350}, Tap::Right},
                              ClueTap{"WholeWindowForTheGlass", 1, 3, 1, {470, 400}, Tap::Wrong},
+                             ClueTap{"BottleGlassByTheQuay", 1, 3, 1, {262, 690}, Tap::Wrong},
                              // 1.3.2: the open loft door, and the hoist the rope hangs from, and the rope itself
                              ClueTap{"LoftDoor", 1, 3, 2, {322, 222}, Tap::RightByPointAlone},
                              ClueTap{"HoistPulley", 1, 3, 2, {392, 86}, Tap::Right},
@@ -118,23 +127,29 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"RopeHalfWayDown", 1, 3, 2, {388, 420}, Tap::Right},
                              ClueTap{"ChainedDoors", 1, 3, 2, {300, 480}, Tap::Wrong},
                              ClueTap{"BrokenWindowForTheChests", 1, 3, 2, {110, 380}, Tap::Wrong},
+                             ClueTap{"DrainpipeForTheChests", 1, 3, 2, {187, 400}, Tap::Wrong},
                              // 1.3.3: the deep ruts and the hut door they end at; not the bare cobbles below, the
                              // boat, nor the pipe
                              ClueTap{"HutDoorWhereTheRutsEnd", 1, 3, 3, {542, 640}, Tap::RightByPointAlone},
                              ClueTap{"TracksEndAtTheHut", 1, 3, 3, {545, 676}, Tap::Right},
-                             ClueTap{"DeepRutsNearEnd", 1, 3, 3, {540, 722}, Tap::Right},
+                             ClueTap{"DeepRutsNearEnd", 1, 3, 3, {502, 662}, Tap::Right},
                              ClueTap{"NailedBootPrintBesideTheRuts", 1, 3, 3, {446, 666}, Tap::Right},
                              ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
                              ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
                              ClueTap{"DeepRutsMidway", 1, 3, 3, {440, 652}, Tap::Right},
                              ClueTap{"CobblesWhereNoTrackRuns", 1, 3, 3, {330, 720}, Tap::Wrong},
                              ClueTap{"BoatAtTheQuay", 1, 3, 3, {115, 770}, Tap::Wrong},
+                             ClueTap{"MudPastTheHut", 1, 3, 3, {592, 724}, Tap::Wrong},
                              ClueTap{"StovePipeForTheTracks", 1, 3, 3, {577, 470}, Tap::Wrong},
                              // 1.3.4: the snow-capped stove pipe, and the snow on the hut's roof beside it
                              ClueTap{"SnowCapOfThePipe", 1, 3, 4, {577, 424}, Tap::RightByPointAlone},
                              ClueTap{"StovePipe", 1, 3, 4, {577, 480}, Tap::RightByPointAlone},
                              ClueTap{"SnowOnTheHutRoof", 1, 3, 4, {528, 545}, Tap::Right},
                              ClueTap{"HutDoorForThePipe", 1, 3, 4, {540, 650}, Tap::Wrong},
+                             // 1.4.1: the web across the porthole and the fixed stern windows: every way in from the sea
+                             ClueTap{"WebInThePorthole", 1, 4, 1, {86, 300}, Tap::RightByPointAlone},
+                             ClueTap{"SternWindowPane", 1, 4, 1, {195, 190}, Tap::Right},
+                             ClueTap{"HangingLanternForTheWayIn", 1, 4, 1, {300, 88}, Tap::Wrong},
                              // 1.4.2: the stub on the strongbox and the new candles on the wall it is compared with
                              ClueTap{"CandleStub", 1, 4, 2, {280, 574}, Tap::RightByPointAlone},
                              ClueTap{"NewCandlesInTheSconce", 1, 4, 2, {528, 200}, Tap::Right},
@@ -147,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 1.4.4: either clay-caked boot, its cuff, or its print on the mat; not the strongbox
                              ClueTap{"BootCuff", 1, 4, 4, {444, 605}, Tap::Right},
                              ClueTap{"BootPrintOnTheMat", 1, 4, 4, {470, 764}, Tap::Right},
-                             ClueTap{"CaptainsCoatForTheThief", 1, 4, 4, {526, 310}, Tap::Wrong},
+                             ClueTap{"CaptainsChartsForTheThief", 1, 4, 4, {527, 316}, Tap::Wrong},
                              ClueTap{"RightBoot", 1, 4, 4, {514, 660}, Tap::RightByPointAlone},
                              ClueTap{"LeftBoot", 1, 4, 4, {444, 650}, Tap::Right},
                              ClueTap{"ClayOnTheMat", 1, 4, 4, {414, 744}, Tap::Right},
