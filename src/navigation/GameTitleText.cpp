@@ -28,9 +28,12 @@ void GameTitleText::Awake() {
 
 void GameTitleText::UpdateTitleText() {
     const UIGameManager& m = manager();
-    SetText(TitleText, std::to_string(m.progress().CurrentStageId()) + "." +
-                           std::to_string(m.progress().CurrentSectionId()) + "[" +
-                           m.progress().currentSection()->sectionName + "]");
+    SetText(TitleText, TitleFor(m.progress().CurrentStageId(), m.progress().CurrentSectionId(),
+                                m.progress().currentSection()->sectionName));
+}
+
+std::string GameTitleText::TitleFor(int chapter, int section, const std::string& sectionName) {
+    return std::to_string(chapter) + "." + std::to_string(section) + "[" + sectionName + "]";
 }
 
 void GameTitleText::OpenLog() { manager().panels().OpenPanel(PanelName::LogPanel); }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/BasePanel.h"
 
 namespace velmora {
@@ -13,6 +15,8 @@ public:
     engine::Ref<engine::Text> TitleText;
 
     void UpdateTitleText();
+    // "2.3[name]": the chapter, the section and its name.
+    static std::string TitleFor(int chapter, int section, const std::string& sectionName);
     // The diary button's: opens the diary of the current scene.
     void OpenLog();
     // A bar over the game screen, not a screen of its own.

@@ -11,11 +11,11 @@
 
 namespace velmora {
 
-namespace {
-std::string CompleteEntry(int number, const SectionData& s) {
+std::string QKLogPanel::CompleteEntry(int number, const SectionData& s) {
     return std::to_string(number) + ":" + s.sectionName + " " + s.question + "\n（" + s.answer + "）\n";
 }
 
+namespace {
 std::string CurrentEntry(int number, const SectionData& s) {
     return std::to_string(number) + ":" + s.sectionName + " " + s.question;
 }

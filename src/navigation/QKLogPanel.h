@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/BasePanel.h"
+#include "core/SectionData.h"
 #include "engine/Tween.h"
 
 namespace velmora {
@@ -26,6 +27,8 @@ public:
     static constexpr float kSlideSeconds = 0.7f;
     // An entry's label is at least this tall, and taller when its text needs it.
     static constexpr float kEntryLabelHeight = 144;
+    // A solved section's entry: its number, name, question and explanation.
+    static std::string CompleteEntry(int number, const SectionData& s);
 
     void Show() override;
     void Init();

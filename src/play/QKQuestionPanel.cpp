@@ -26,9 +26,13 @@ void QKQuestionPanel::ChangeInfo() {
     UIGameManager& manager = this->manager();
     const SectionData& section = *manager.progress().currentSection();
     if (engine::Text* title = titleText.get())
-        title->SetText(std::to_string(manager.progress().CurrentSectionId()) + "." + section.sectionName);
+        title->SetText(TitleFor(manager.progress().CurrentSectionId(), section.sectionName));
     game().events.titleChanged.Emit();
     SetText(questionText, section.question);
+}
+
+std::string QKQuestionPanel::TitleFor(int section, const std::string& sectionName) {
+    return std::to_string(section) + "." + sectionName;
 }
 
 void QKQuestionPanel::OnCloseBtn() {

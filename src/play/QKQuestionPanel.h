@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "core/BasePanel.h"
 #include "engine/Widgets.h"
 
@@ -13,6 +15,8 @@ public:
     engine::Ref<engine::Button> closeBtn;
 
     void ChangeInfo();
+    // The card's title: "3.name", the section's number and name.
+    static std::string TitleFor(int section, const std::string& sectionName);
     void OnCloseBtn();
     bool StepBack() override;
     bool PressDefault() override;

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "check/ProofSheet.h"
+#include "check/TextFit.h"
+#include "core/GameDataManager.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -67,6 +69,13 @@ std::vector<std::string> ProblemLines(const std::string& output) {
     return lines;
 }
 
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 TEST(ContentCheck, TheBuiltInContentIsSound) {
     CheckRun r = Check(Quoted(VELMORA_ASSETS));
     EXPECT_EQ(r.status, 0) << r.output;
@@ -83,17 +92,27 @@ TEST(ContentCheck, TheBuiltInContentIsSound) {
     EXPECT_EQ(sections, 4 * chapters);
 }
 
+// Every level-data file shipped, in every language (a translation the index does not name yet
+// too), fits the boxes that show its texts.
+TEST(ContentCheck, EveryShippedLevelTextFitsTheBoxesThatShowIt) {
+    std::string error;
+    auto fit = velmora::check::TextFit::Measure(VELMORA_ASSETS, {}, error);
+    ASSERT_TRUE(fit) << error;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(VELMORA_ASSETS) / "Json/Stage")) {
+        if (entry.path().extension() != ".json") continue;
+        ++files;
+        const velmora::JsonData data = velmora::GameDataManager::ParseJsonData(ReadText(entry.path()));
+        for (const auto& p : fit->Check(data, "Json/Stage/" + entry.path().filename().string()))
+            ADD_FAILURE() << velmora::check::Format(p);
+    }
+    EXPECT_GE(files, 9);  // three files in Chinese, English and Japanese at least
+}
+
 TEST(ContentCheck, TheExamplePackIsSound) {
     CheckRun r = Check("--pack " + Quoted(VELMORA_EXAMPLES "/level-pack") + " " + Quoted(VELMORA_ASSETS));
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("1 level-data files, 1 chapters, 4 sections"), std::string::npos) << r.output;
-}
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A PNG's signature and header chunk claiming a size (the checker reads no further).
@@ -318,7 +337,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "Json/Stage/Pack1_ja.json: stage[0].stageName: holds Cyrillic letters, in the Japanese file"},
         BrokenCase{"JapaneseFileMissing",
                    [](const fs::path& pack) { fs::remove(pack / "Json/Stage/Pack1_ja.json"); },
-                   "Json/StageNum/StageConfig.json: stage[0].JaStagePath: the level-data file"}),
+                   "Json/StageNum/StageConfig.json: stage[0].JaStagePath: the level-data file"},
+        // Seventeen lines of explanation where the solved screen holds thirteen at its smallest size.
+        BrokenCase{"ExplanationLongerThanTheSolvedScreen",
+                   EditLevel("_en",
+                             [](nlohmann::json& c) {
+                                 std::string answer;
+                                 for (int i = 0; i < 24; ++i) answer += "The key was hidden in the rack by the door. ";
+                                 c["section"][1]["answer"] = answer + "The butler did it.";
+                             }),
+                   "Json/Stage/Pack1_en.json: stage[0].section[1].answer: does not fit the solved screen's "
+                   "explanation at "},
+        BrokenCase{"ChapterNameLongerThanTheChapterList",
+                   EditLevel("", [](nlohmann::json& c) { c["stageName"] = "失踪的钥匙与管家在那个漫长的雨夜里留在门厅地毯上的湿脚印"; }),
+                   "Json/Stage/Pack1.json: stage[0].stageName: does not fit the chapter list's entry at "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- answers held against the clues drawn (tests/fixtures/clues: a pack of four sections

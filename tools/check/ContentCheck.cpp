@@ -1,9 +1,12 @@
 #include "check/ContentCheck.h"
 
+#include "check/TextFit.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -179,12 +182,16 @@ public:
     Checker(const fs::path& assets, const std::vector<fs::path>& packs)
         : log_([this](engine::LogLevel, std::string_view line) { lastLog_ = std::string(line); }),
           resources_(assets, packs, log_),
-          assets_(assets) {
+          assets_(assets),
+          packs_(packs) {
         for (const fs::path& p : packs) roots_.push_back(p);
         roots_.push_back(assets);
     }
 
     Report Run() {
+        std::string why;
+        fit_ = TextFit::Measure(assets_, packs_, why);
+        if (!fit_) Warn(assets_.string(), "", "the level texts are not checked against their boxes: " + why);
         CheckLevelData();
         CheckFixedPictures();
         CheckLanguagesAndLayouts();
@@ -348,6 +355,8 @@ private:
     }
 
     void CheckLevelFile(const JsonData& data, const std::string& file, int chapters, bool pictures) {
+        if (fit_)
+            for (Problem& p : fit_->Check(data, file)) report_.problems.push_back(std::move(p));
         if (static_cast<int>(data.stage.size()) != chapters)
             Add(file, "stage", "holds " + std::to_string(data.stage.size()) + " chapters; the index's sectionNum says " +
                                    std::to_string(chapters));
@@ -726,7 +735,9 @@ private:
     engine::Log log_;
     engine::Resources resources_;
     fs::path assets_;
+    std::vector<fs::path> packs_;
     std::vector<fs::path> roots_;
+    std::unique_ptr<TextFit> fit_;
     std::map<std::string, std::optional<engine::Vec2>> pictures_;
     Report report_;
 };
