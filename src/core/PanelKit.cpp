@@ -1,7 +1,11 @@
 #include "core/PanelKit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/LocalizationManager.h"
 #include "core/UIGameManager.h"
+#include "engine/ScrollView.h"
 
 namespace velmora {
 
@@ -44,6 +48,29 @@ void SwitchSound(UIGameManager& m) { m.events().soundSwitched.Emit(m.sound().Tog
 
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
     if (engine::Text* t = label.get()) t->SetText(std::move(text));
+}
+
+void SetScrollingText(engine::Engine& engine, const engine::Ref<engine::Text>& label, std::string text) {
+    engine::Text* t = label.get();
+    if (!t) return;
+    t->SetText(std::move(text));
+    engine::Node& labelNode = t->node();
+    engine::Node* content = labelNode.parent();
+    engine::Node* viewport = content ? content->parent() : nullptr;
+    if (!viewport) return;
+    const float view = viewport->rect().h;
+    const float scale = labelNode.LocalToWorldMatrix().ApplyVector({0, 1}).Length();
+    const float needed = std::ceil(engine.TextHeight(t->text(), t->SmallestFontSize(), labelNode.rect().w, scale));
+    const float height = std::max(view, needed);
+    labelNode.rect().h = height;
+    labelNode.rect().y = 0;
+    content->rect().h = height;
+    content->rect().y = view / 2 - height / 2;  // its top on the viewport's
+    for (engine::Node* n = viewport; n; n = n->parent())
+        if (auto* scroll = n->GetComponent<engine::ScrollView>()) {
+            scroll->SetOffset(0);
+            break;
+        }
 }
 
 void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {

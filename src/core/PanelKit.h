@@ -56,6 +56,12 @@ class UIGameManager;
 void SwitchSound(UIGameManager& m);
 
 void SetText(const engine::Ref<engine::Text>& label, std::string text);
+// For a label that fills a scroll view's content (the question card's, the explanation's): a
+// text that fits the view at a size the label may shrink to is drawn in it as before; a longer
+// one, which a pack may bring, makes the label and the content as tall as the text at that
+// smallest size, so that the view scrolls to its end instead of cutting it. The view starts
+// at the top.
+void SetScrollingText(engine::Engine& engine, const engine::Ref<engine::Text>& label, std::string text);
 void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable);
 void SetActive(const engine::NodeRef& node, bool active);
 

@@ -28,7 +28,7 @@ void QKQuestionPanel::ChangeInfo() {
     if (engine::Text* title = titleText.get())
         title->SetText(TitleFor(manager.progress().CurrentSectionId(), section.sectionName));
     game().events.titleChanged.Emit();
-    SetText(questionText, section.question);
+    SetScrollingText(engine(), questionText, section.question);
 }
 
 std::string QKQuestionPanel::TitleFor(int section, const std::string& sectionName) {

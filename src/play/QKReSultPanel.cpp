@@ -44,7 +44,7 @@ void QKReSultPanel::ChangeRightImageAndText() {
         picture->node().rect().w = side(section.answer_w, "answer_w");
         picture->node().rect().h = side(section.answer_h, "answer_h");
     }
-    SetText(rightTxt, section.answer);
+    SetScrollingText(engine(), rightTxt, section.answer);
 }
 
 void QKReSultPanel::OnListBtn() {
