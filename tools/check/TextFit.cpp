@@ -170,33 +170,42 @@ size_t PrefixBytes(std::string_view s, size_t n) {
 
 }  // namespace
 
-struct TextFit::Shape {
-    ScreenShape shape;
+// Lays the texts out as the window's renderer does; one for every shape, so that the fonts of
+// each size are opened once. Sizes in world units are output pixels at every shape alike.
+struct TextFit::Layouter {
     engine::Log log{engine::Log::SilentSink()};
     std::unique_ptr<engine::Resources> resources;
     sdl::SurfacePtr surface;
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<sdl::SdlRenderer> renderer;
-    std::map<size_t, LabelDraw> boxes;
-    int laidOut = 0;
 
-    ~Shape() {
+    ~Layouter() {
         renderer.reset();
         if (sdl) SDL_DestroyRenderer(sdl);
     }
-
-    const sdl::CachedLabel* LayOut(const LabelDraw& d) {
-        // The cache lets go of what a few frames have not used.
-        if (++laidOut % 64 == 0) {
-            renderer->BeginFrame();
-            renderer->EndFrame();
-        }
-        return renderer->LayOut(d);
-    }
-    bool Fits(LabelDraw d, std::string_view text) {
+    std::optional<sdl::CachedLabel> LayOut(LabelDraw d, std::string_view text) {
         d.text = text;
-        const sdl::CachedLabel* l = LayOut(d);
-        return l && !l->cutLines && !l->cutWidth && !l->cutWord;
+        return renderer->Fit(d);
+    }
+};
+
+struct TextFit::Shape {
+    ScreenShape shape;
+    std::map<size_t, LabelDraw> boxes;
+    Layouter* layouter = nullptr;
+
+    std::optional<sdl::CachedLabel> LayOut(const LabelDraw& d, std::string_view text) {
+        return layouter->LayOut(d, text);
+    }
+    // Whether some size from the label's own down to its smallest holds the whole text, as the
+    // game looks for one. The smallest alone is tried first: it holds most texts, in one trial.
+    bool Fits(const LabelDraw& d, std::string_view text) {
+        auto whole = [](const std::optional<sdl::CachedLabel>& l) {
+            return l && !l->cutLines && !l->cutWidth && !l->cutWord;
+        };
+        LabelDraw smallest = d;
+        smallest.fontSize = d.minFontSize;
+        return whole(LayOut(smallest, text)) || whole(LayOut(d, text));
     }
 };
 
@@ -206,9 +215,20 @@ TextFit::~TextFit() = default;
 std::unique_ptr<TextFit> TextFit::Measure(const fs::path& assets, const std::vector<fs::path>& packs,
                                           std::string& error) {
     std::unique_ptr<TextFit> fit(new TextFit);
+    fit->layouter_ = std::make_unique<Layouter>();
+    Layouter& layouter = *fit->layouter_;
+    layouter.resources = std::make_unique<engine::Resources>(assets, packs, layouter.log);
+    layouter.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888));
+    layouter.sdl = layouter.surface ? SDL_CreateSoftwareRenderer(layouter.surface.get()) : nullptr;
+    if (!layouter.sdl) {
+        error = std::string("no renderer to lay the texts out with: ") + SDL_GetError();
+        return nullptr;
+    }
+    layouter.renderer = std::make_unique<sdl::SdlRenderer>(layouter.sdl, *layouter.resources, layouter.log);
     for (const ScreenShape& s : kScreenShapes) {
         auto shape = std::make_unique<Shape>();
         shape->shape = s;
+        shape->layouter = &layouter;
         const engine::Vec2 size{static_cast<float>(s.width), static_cast<float>(s.height)};
         const std::string at = std::to_string(s.width) + " x " + std::to_string(s.height);
         // The banner's strip shrinks the interface where it is taller than the layouts leave free.
@@ -223,7 +243,7 @@ std::unique_ptr<TextFit> TextFit::Measure(const fs::path& assets, const std::vec
         BoxReader reader(platform);
         std::istringstream script(kTour);
         std::ostringstream out, err;
-        const int status = app::ScriptRunner(options, shape->log, platform, reader, out, err).Run(script);
+        const int status = app::ScriptRunner(options, layouter.log, platform, reader, out, err).Run(script);
         if (status != 0) {
             error = "the game's screens did not come up at " + at + ": " + err.str();
             return nullptr;
@@ -234,24 +254,12 @@ std::unique_ptr<TextFit> TextFit::Measure(const fs::path& assets, const std::vec
                 return nullptr;
             }
         shape->boxes = std::move(reader.boxes);
-        shape->resources = std::make_unique<engine::Resources>(assets, packs, shape->log);
-        shape->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_ARGB8888));
-        shape->sdl = shape->surface ? SDL_CreateSoftwareRenderer(shape->surface.get()) : nullptr;
-        if (!shape->sdl) {
-            error = std::string("no renderer to lay the texts out with: ") + SDL_GetError();
-            return nullptr;
-        }
-        shape->renderer = std::make_unique<sdl::SdlRenderer>(shape->sdl, *shape->resources, shape->log);
-        shape->renderer->SetView(sdl::ViewTransform(size, size));
-        // A label with no font shows nothing and would pass: say so instead.
-        LabelDraw probe = shape->boxes.begin()->second;
-        probe.text = "1";
-        const sdl::CachedLabel* l = shape->renderer->LayOut(probe);
-        if (!l || !l->texture) {
-            error = "no font to lay the level texts out with";
-            return nullptr;
-        }
         fit->shapes_.push_back(std::move(shape));
+    }
+    // A label with no font shows nothing and would pass: say so instead.
+    if (!fit->shapes_.front()->LayOut(fit->shapes_.front()->boxes.begin()->second, "1")) {
+        error = "no font to lay the level texts out with";
+        return nullptr;
     }
     return fit;
 }
@@ -292,9 +300,8 @@ std::vector<Problem> TextFit::Check(const JsonData& data, const std::string& fil
             }
             if (!worst.shape) return;
             Shape& shape = *worst.shape;
-            LabelDraw box = shape.boxes.at(k);
-            box.text = text;
-            const sdl::CachedLabel* shown = shape.LayOut(box);
+            const LabelDraw& box = shape.boxes.at(k);
+            const std::optional<sdl::CachedLabel> shown = shape.LayOut(box, text);
             std::string message = "does not fit " + std::string(kind.where) + " at " +
                                   std::to_string(shape.shape.width) + " x " + std::to_string(shape.shape.height);
             if (shown && shown->cutLines) {
@@ -304,7 +311,7 @@ std::vector<Problem> TextFit::Check(const JsonData& data, const std::string& fil
                 const engine::Vec2 down = (all.rect[0] - all.rect[3]) * (kUnbounded / (all.rect[0] - all.rect[3]).Length());
                 all.rect[0] = all.rect[3] + down;
                 all.rect[1] = all.rect[2] + down;
-                const sdl::CachedLabel* whole = shape.LayOut(all);
+                const std::optional<sdl::CachedLabel> whole = shape.LayOut(all, text);
                 message += ": even at its smallest size (" + std::to_string(size) + " px) it takes " +
                            std::to_string(whole ? whole->lines : 0) + " lines where " + std::to_string(fitLines) +
                            (fitLines == 1 ? " fits" : " fit");

@@ -140,15 +140,28 @@ void SdlRenderer::DrawPicture(const engine::PictureDraw& picture) {
     drawFilled(p->texture, p->opaque, s0, s1, t0, t1);
 }
 
-const CachedLabel* SdlRenderer::LayOut(const engine::LabelDraw& label) {
+SdlRenderer::LabelPixels SdlRenderer::PixelsOf(const engine::LabelDraw& label) const {
     Vec2 tl = view_.WorldToOutput(label.rect[3]), tr = view_.WorldToOutput(label.rect[2]),
          bl = view_.WorldToOutput(label.rect[0]);
-    int w = static_cast<int>(std::lround((tr - tl).Length())), h = static_cast<int>(std::lround((bl - tl).Length()));
+    LabelPixels p;
+    p.width = static_cast<int>(std::lround((tr - tl).Length()));
+    p.height = static_cast<int>(std::lround((bl - tl).Length()));
     const float perUnit = view_.scale() * label.scale;
-    int pixelSize = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * perUnit));
-    int minPixelSize = label.minFontSize <= 0 ? 0
-                       : std::max(1, static_cast<int>(std::lround(static_cast<float>(label.minFontSize) * perUnit)));
-    return labels_.Get(label.text, pixelSize, w, h, label.alignment, minPixelSize);
+    p.size = static_cast<int>(std::lround(static_cast<float>(label.fontSize) * perUnit));
+    p.minSize = label.minFontSize <= 0
+                    ? 0
+                    : std::max(1, static_cast<int>(std::lround(static_cast<float>(label.minFontSize) * perUnit)));
+    return p;
+}
+
+const CachedLabel* SdlRenderer::LayOut(const engine::LabelDraw& label) {
+    const LabelPixels p = PixelsOf(label);
+    return labels_.Get(label.text, p.size, p.width, p.height, label.alignment, p.minSize);
+}
+
+std::optional<CachedLabel> SdlRenderer::Fit(const engine::LabelDraw& label) {
+    const LabelPixels p = PixelsOf(label);
+    return labels_.Fit(label.text, p.size, p.width, p.height, p.minSize);
 }
 
 float SdlRenderer::TextHeight(std::string_view text, int fontSize, float width, float scale) {

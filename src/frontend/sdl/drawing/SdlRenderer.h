@@ -60,6 +60,8 @@ public:
     void DrawLabel(const engine::LabelDraw& label) override;
     // How the label is laid out (and drawn) at the current view; null when it shows nothing.
     const CachedLabel* LayOut(const engine::LabelDraw& label);
+    // The same layout's sizes, lines and cuts without rendering it; nullopt without a font.
+    std::optional<CachedLabel> Fit(const engine::LabelDraw& label);
     float TextHeight(std::string_view text, int fontSize, float width, float scale) override;
     void PushClip(const engine::Quad& rect) override;
     void PopClip() override;
@@ -74,6 +76,11 @@ public:
     const TextCache& labels() const { return labels_; }
 
 private:
+    // A label's rect and font in output pixels at the current view.
+    struct LabelPixels {
+        int width = 0, height = 0, size = 0, minSize = 0;
+    };
+    LabelPixels PixelsOf(const engine::LabelDraw& label) const;
     void Queue(engine::QueuedDraw draw);
     // One draw that shows, within `area`.
     void Draw(const engine::QueuedDraw& d, const engine::DrawOutput& out, const engine::PixelRect& area);

@@ -136,36 +136,52 @@ const CachedLabel* TextCache::Get(std::string_view text, int pixelSize, int widt
     return &labels_.insert_or_assign(std::move(key), std::move(entry)).first->second.label;
 }
 
-TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int minPixelSize, int width, int height,
-                                   Align align, SurfacePtr* keep) {
+TextCache::Laid TextCache::Lay(std::string_view text, int pixelSize, int minPixelSize, int width, int height) {
     // The largest size from pixelSize down where the whole text fits, broken only where it
     // may break; a size whose font does not open is passed over.
-    TTF_Font* font = nullptr;
-    std::vector<std::string> lines;
+    Laid laid;
     size_t fit = 0;
-    int lineHeight = 0, skip = 1, size = pixelSize;
-    bool cutWord = false, cutWidth = false;
     for (int trial = pixelSize; trial >= minPixelSize; --trial) {
         TTF_Font* f = FontAt(trial);
         if (!f) continue;
         const MeasureText measure = MeasureWith(*ttf_, f);
-        font = f;
-        size = trial;
-        lines = BreakLines(text, width, measure, &cutWord);
-        cutWidth = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return measure(l) > width; });
-        lineHeight = ttf_->FontHeight(f);
-        skip = std::max(1, ttf_->FontLineSkip(f));
+        laid.font = f;
+        laid.label.pixelSize = trial;
+        laid.lines = BreakLines(text, width, measure, &laid.label.cutWord);
+        laid.label.cutWidth =
+            std::any_of(laid.lines.begin(), laid.lines.end(), [&](const std::string& l) { return measure(l) > width; });
+        laid.lineHeight = ttf_->FontHeight(f);
+        laid.skip = std::max(1, ttf_->FontLineSkip(f));
         // Only whole lines that fit the rect's height, but at least one (cut at the rect).
-        fit = height >= lineHeight ? static_cast<size_t>((height - lineHeight) / skip + 1) : 1;
-        if (lines.size() <= fit && lineHeight <= height && !cutWord && !cutWidth) break;
+        fit = height >= laid.lineHeight ? static_cast<size_t>((height - laid.lineHeight) / laid.skip + 1) : 1;
+        if (laid.lines.size() <= fit && laid.lineHeight <= height && !laid.label.cutWord && !laid.label.cutWidth)
+            break;
     }
+    if (!laid.font) return laid;
+    laid.label.cutLines = laid.lines.size() > fit || laid.lineHeight > height;
+    laid.lines.resize(std::min(laid.lines.size(), fit));
+    laid.label.lines = static_cast<int>(laid.lines.size());
+    return laid;
+}
+
+std::optional<CachedLabel> TextCache::Fit(std::string_view text, int pixelSize, int width, int height,
+                                          int minPixelSize) {
+    if (pixelSize <= 0 || width <= 0 || height <= 0) return std::nullopt;
+    minPixelSize = minPixelSize <= 0 ? pixelSize : std::min(minPixelSize, pixelSize);
+    Laid laid = Lay(engine::CutText(text), pixelSize, minPixelSize, width, height);
+    if (!laid.font) return std::nullopt;
+    return laid.label;
+}
+
+TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int minPixelSize, int width, int height,
+                                   Align align, SurfacePtr* keep) {
+    Laid laid = Lay(text, pixelSize, minPixelSize, width, height);
     Entry entry;
-    if (!font) return entry;
-    entry.label.pixelSize = size;
-    entry.label.cutLines = lines.size() > fit || lineHeight > height;
-    entry.label.cutWidth = cutWidth;
-    entry.label.cutWord = cutWord;
-    lines.resize(std::min(lines.size(), fit));
+    if (!laid.font) return entry;
+    TTF_Font* font = laid.font;
+    const std::vector<std::string>& lines = laid.lines;
+    const int lineHeight = laid.lineHeight, skip = laid.skip;
+    entry.label = laid.label;
 
     std::vector<SurfacePtr> rendered;
     int used = 0;
@@ -175,7 +191,6 @@ TextCache::Entry TextCache::Render(std::string_view text, int pixelSize, int min
         if (s) used = std::max(used, s->w);
         rendered.push_back(std::move(s));
     }
-    entry.label.lines = static_cast<int>(lines.size());
     int w = std::min(width, used);
     int h = std::min(height, static_cast<int>(lines.size() - 1) * skip + lineHeight);
     if (w <= 0 || h <= 0) return entry;

@@ -61,6 +61,9 @@ public:
     // is drawn at the largest size down to minPixelSize where it does (or at minPixelSize, cut); 0: no smaller.
     const CachedLabel* Get(std::string_view text, int pixelSize, int width, int height, engine::Text::Align align,
                            int minPixelSize = 0);
+    // How Get lays the label out, without rendering it (no texture, nothing kept); nullopt
+    // without a font.
+    std::optional<CachedLabel> Fit(std::string_view text, int pixelSize, int width, int height, int minPixelSize = 0);
     // Output pixels the text takes wrapped at width, as Get would lay it out in a rect tall
     // enough; 0 without a font.
     int Height(std::string_view text, int pixelSize, int width);
@@ -92,6 +95,14 @@ private:
     TTF_Font* FontAt(int pixelSize);
     // The face to draw with, looked for once; recall false asks fontconfig past a remembered face.
     bool FindFace(bool recall = true);
+    // The lines of the largest size that fits, or of the smallest, cut; no font: none.
+    struct Laid {
+        TTF_Font* font = nullptr;
+        std::vector<std::string> lines;  // those shown
+        int lineHeight = 0, skip = 1;
+        CachedLabel label;  // without a texture or a place
+    };
+    Laid Lay(std::string_view text, int pixelSize, int minPixelSize, int width, int height);
     // `block`, when given, gets the lines' raster the texture was made of.
     Entry Render(std::string_view text, int pixelSize, int minPixelSize, int width, int height,
                  engine::Text::Align align, SurfacePtr* block = nullptr);
