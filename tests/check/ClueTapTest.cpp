@@ -347,8 +347,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CloakForTheJewels", 3, 3, 3, {395, 420}, Tap::Wrong},
                              ClueTap{"NewLabelOnTheCrate", 3, 3, 3, {298, 696}, Tap::Wrong},
                              ClueTap{"UncoveredBirdcage", 3, 3, 3, {486, 740}, Tap::Wrong},
-                             // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren, her birdcage
-                             // or the spare porter's coat
+                             // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren, her birdcage,
+                             // the spare porter's coat nor the crate's new label beside the bag
                              ClueTap{"CloakOnThePeg", 3, 3, 4, {395, 420}, Tap::RightByPointAlone},
                              ClueTap{"CloaksHood", 3, 3, 4, {395, 296}, Tap::Right},
                              ClueTap{"CloaksHem", 3, 3, 4, {395, 540}, Tap::Right},
@@ -357,6 +357,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"PorterForTheCloak", 3, 3, 4, {210, 640}, Tap::Wrong},
                              ClueTap{"QuietLadyForTheCloak", 3, 3, 4, {524, 600}, Tap::Wrong},
                              ClueTap{"SpareCoatForTheDisguise", 3, 3, 4, {534, 300}, Tap::Wrong},
+                             ClueTap{"NewLabelOnTheCrateForTheDisguise", 3, 3, 4, {318, 696}, Tap::Wrong},
                              // 3.4.1: the boot prints from the van's door, all the way; not the porter's between his
                              // wheel tracks, nor the passengers' from the carriage steps
                              ClueTap{"PrintsFromTheVan", 3, 4, 1, {232, 470}, Tap::Right},
