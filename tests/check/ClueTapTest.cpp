@@ -292,19 +292,23 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CountesssGlovesOnHerSeat", 3, 1, 3, {380, 502}, Tap::Wrong},
                              ClueTap{"CountesssGloveOnTheFloor", 3, 1, 3, {476, 656}, Tap::Wrong},
                              ClueTap{"HolmsSlipperOnTheCarpet", 3, 1, 3, {290, 652}, Tap::Wrong},
-                             ClueTap{"SlippersTwinUnderTheBunk", 3, 1, 3, {52, 676}, Tap::Wrong},
+                             ClueTap{"SlippersTwinUnderTheBunk", 3, 1, 3, {104, 676}, Tap::Wrong},
                              ClueTap{"TeaCupForTheButton", 3, 1, 3, {355, 372}, Tap::Wrong},
                              ClueTap{"GuardsLanternForTheButton", 3, 1, 3, {241, 366}, Tap::Wrong},
-                             // 3.1.4: Holm's snowy boots, not the button nor his watch put out on the table
+                             // 3.1.4: Holm's snowy boots, not the button, his watch put out on the table nor the snow
+                             // blown in on the sill
                              ClueTap{"WatchForTheBoots", 3, 1, 4, {384, 371}, Tap::Wrong},
                              ClueTap{"SnowyBoots", 3, 1, 4, {190, 664}, Tap::RightByPointAlone},
                              ClueTap{"ButtonForTheBoots", 3, 1, 4, {380, 722}, Tap::Wrong},
+                             ClueTap{"SillSnowForTheBoots", 3, 1, 4, {406, 336}, Tap::Wrong},
                              // 3.2.1: the guard's keys in the far door's lock, or the door they hang in; not the lamps nor the
-                             // steward's pantry keys on their hook
+                             // steward's pantry key on its hook, nor the pantry hatch it opens
                              ClueTap{"KeysInTheFarDoor", 3, 2, 1, {324, 352}, Tap::RightByPointAlone},
                              ClueTap{"FarDoorsWindow", 3, 2, 1, {300, 266}, Tap::Right},
                              ClueTap{"FarDoorsFoot", 3, 2, 1, {270, 400}, Tap::Right},
-                             ClueTap{"StewardsPantryKeys", 3, 2, 1, {196, 396}, Tap::Wrong},
+                             ClueTap{"StewardsPantryKeys", 3, 2, 1, {196, 390}, Tap::Wrong},
+                             ClueTap{"PantryHatch", 3, 2, 1, {195, 307}, Tap::Wrong},
+                             ClueTap{"KeysHangingBelowTheLock", 3, 2, 1, {346, 384}, Tap::Right},
                              ClueTap{"LampForTheKeys", 3, 2, 1, {180, 60}, Tap::Wrong},
                              // 3.2.2: the false moustache, not the steward's cap, the napkin dropped in the aisle nor the plate
                              ClueTap{"PlateForTheMoustache", 3, 2, 2, {150, 484}, Tap::Wrong},
@@ -330,6 +334,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"SpareCoatsWhiteThreads", 3, 3, 1, {534, 256}, Tap::Wrong},
                              // 3.3.2: the warm paste pot on the stove, not the kettle beside it, the tea nor the dried pot on the floor
                              ClueTap{"PastePot", 3, 3, 2, {124, 460}, Tap::RightByPointAlone},
+                             ClueTap{"WetPasteOnTheBrush", 3, 3, 2, {146, 404}, Tap::Right},
                              ClueTap{"Kettle", 3, 3, 2, {52, 462}, Tap::Wrong},
                              ClueTap{"MugOfTea", 3, 3, 2, {298, 638}, Tap::Wrong},
                              ClueTap{"DriedLabelPastePot", 3, 3, 2, {92, 764}, Tap::Wrong},
@@ -342,8 +347,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CloakForTheJewels", 3, 3, 3, {395, 420}, Tap::Wrong},
                              ClueTap{"NewLabelOnTheCrate", 3, 3, 3, {298, 696}, Tap::Wrong},
                              ClueTap{"UncoveredBirdcage", 3, 3, 3, {486, 740}, Tap::Wrong},
-                             // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren, her birdcage
-                             // or the spare porter's coat
+                             // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren, her birdcage,
+                             // the spare porter's coat nor the crate's new label beside the bag
                              ClueTap{"CloakOnThePeg", 3, 3, 4, {395, 420}, Tap::RightByPointAlone},
                              ClueTap{"CloaksHood", 3, 3, 4, {395, 296}, Tap::Right},
                              ClueTap{"CloaksHem", 3, 3, 4, {395, 540}, Tap::Right},
@@ -352,6 +357,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"PorterForTheCloak", 3, 3, 4, {210, 640}, Tap::Wrong},
                              ClueTap{"QuietLadyForTheCloak", 3, 3, 4, {524, 600}, Tap::Wrong},
                              ClueTap{"SpareCoatForTheDisguise", 3, 3, 4, {534, 300}, Tap::Wrong},
+                             ClueTap{"NewLabelOnTheCrateForTheDisguise", 3, 3, 4, {318, 696}, Tap::Wrong},
                              // 3.4.1: the boot prints from the van's door, all the way; not the porter's between his
                              // wheel tracks, nor the passengers' from the carriage steps
                              ClueTap{"PrintsFromTheVan", 3, 4, 1, {232, 470}, Tap::Right},
@@ -360,7 +366,9 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"PrintsBelowTheBuckets", 3, 4, 1, {380, 586}, Tap::Right},
                              ClueTap{"PrintsAtTheCloakedFigure", 3, 4, 1, {454, 768}, Tap::Right},
                              ClueTap{"PorterPrints", 3, 4, 1, {113, 531}, Tap::Wrong},
-                             ClueTap{"TrampledSnowAtTheSteps", 3, 4, 1, {318, 500}, Tap::Wrong},
+                             ClueTap{"TrampledSnowAtTheSteps", 3, 4, 1, {318, 510}, Tap::Wrong},
+                             ClueTap{"TrampledSnowNextToTheTurn", 3, 4, 1, {352, 502}, Tap::Wrong},
+                             ClueTap{"PrintsWhereTheyTurnDown", 3, 4, 1, {376, 490}, Tap::Right},
                              ClueTap{"WomansPrintsFromTheSteps", 3, 4, 1, {266, 563}, Tap::Wrong},
                              // 3.4.2: the cloaked figure and its hat box on the false bottom; not the hooded woman from the carriage
                              // nor her plain box
@@ -382,7 +390,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"WholeSnowBucketRim", 3, 4, 4, {430, 540}, Tap::Wrong},
                              ClueTap{"ConstableForTheJewels", 3, 4, 4, {376, 700}, Tap::Wrong},
                              ClueTap{"PortersSnowHeap", 3, 4, 4, {258, 772}, Tap::Wrong},
-                             ClueTap{"PortersShovel", 3, 4, 4, {284, 700}, Tap::Wrong}),
+                             ClueTap{"PortersShovel", 3, 4, 4, {222, 718}, Tap::Wrong},
+                             ClueTap{"PorterShovelling", 3, 4, 4, {176, 700}, Tap::Wrong}),
                          [](const testing::TestParamInfo<ClueTap>& info) { return std::string(info.param.name); });
 
 }  // namespace

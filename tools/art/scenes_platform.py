@@ -42,7 +42,7 @@ def _bucket(s, cx, top, snow_broken):
         # the cap dug open: a dark hollow, snow thrown on the rim
         s.path(f"M{cx-26},{top+2} Q{cx-24},{top-12} {cx-12},{top-8} L{cx-8},{top+2} Z", fill=SNOW, stroke=INK, sw=2)
         s.path(f"M{cx+26},{top+2} Q{cx+22},{top-10} {cx+12},{top-6} L{cx+8},{top+2} Z", fill=SNOW, stroke=INK, sw=2)
-        s.ellipse(cx, top + 1, 16, 6, fill=NIGHT_DEEP, stroke=INK, sw=2)
+        s.ellipse(cx, top + 1, 19, 8, fill=NIGHT_DEEP, stroke=INK, sw=2)
         s.circle(cx - 30, top + 10, 3, fill=SNOW, sw=0)
         s.circle(cx + 30, top + 14, 3, fill=SNOW, sw=0)
     else:
@@ -50,8 +50,10 @@ def _bucket(s, cx, top, snow_broken):
                fill=SNOW, stroke=INK, sw=2)
 
 
-VAN_TRAIL = [(166, 464), (188, 468), (210, 470), (232, 470), (254, 469), (276, 468), (298, 468), (320, 468),
-             (342, 470), (362, 476), (374, 492), (378, 514), (378, 538), (378, 562), (380, 586), (386, 610),
+# along the platform's edge, clear of the trampled snow at the carriage steps, then down past the
+# buckets' post to the cloaked figure
+VAN_TRAIL = [(168, 466), (190, 466), (212, 466), (234, 466), (256, 466), (278, 466), (300, 466), (322, 466),
+             (344, 468), (364, 474), (376, 490), (380, 512), (378, 538), (378, 562), (380, 586), (386, 610),
              (394, 634), (402, 658), (410, 682), (416, 706), (422, 730), (434, 752), (454, 768), (476, 778)]
 
 
@@ -138,10 +140,10 @@ def platform(upto=4):
     s.rect(500, 440, 76, 190, fill=LEATHER, sw=4, rx=3)
     s.circle(566, 540, 5, fill=BRASS, sw=2)
     # trampled snow at the carriage steps, the passengers' prints leading away from them
-    for cx, cy in ((304, 486), (330, 484), (352, 492), (318, 500), (286, 494), (342, 506), (300, 510)):
+    for cx, cy in ((304, 496), (330, 494), (352, 502), (318, 510), (286, 504), (342, 516), (300, 520)):
         s.ellipse(cx, cy, 7, 4, fill=STONE, sw=0, opacity=0.55)
-    _prints(s, along((306, 504), (226, 622), 8), size=1.1, opacity=0.45)
-    _prints(s, along((322, 508), (334, 590), 6), size=1.1, opacity=0.45)
+    _prints(s, along((306, 514), (226, 622), 8), size=1.1, opacity=0.45)
+    _prints(s, along((322, 518), (334, 590), 6), size=1.1, opacity=0.45)
     # the porter's way from the van: his prints between his trolley's wheel tracks
     s.path("M100,458 Q80,580 40,704", stroke=STONE, sw=4, opacity=0.8)
     s.path("M140,458 Q170,580 186,704", stroke=STONE, sw=4, opacity=0.8)
@@ -165,12 +167,14 @@ def platform(upto=4):
     s.rect(112, 558, 92, 52, fill=NIGHT_MID, sw=4, rx=6)
     s.rect(146, 548, 24, 10, fill="none", stroke=INK, sw=3, rx=4)
     _chalk(s, 158, 584, 10)
-    # the porter, cap and brass buttons, behind his trolley
-    person(s, 40, 790, 200, coat=NIGHT, hat=False)
-    s.rect(24, 618, 32, 12, fill=NIGHT_DARK, sw=2, rx=3)
-    s.rect(20, 628, 40, 4, fill=INK, sw=0)
+    # the porter, cap and brass buttons, behind his trolley; at daybreak he has gone to clear the
+    # platform beside it
+    porter_x = 40 if upto < 4 else 176
+    person(s, porter_x, 790, 200, coat=NIGHT, hat=False)
+    s.rect(porter_x - 16, 618, 32, 12, fill=NIGHT_DARK, sw=2, rx=3)
+    s.rect(porter_x - 20, 628, 40, 4, fill=INK, sw=0)
     for y in (690, 716, 742):
-        s.circle(40, y, 3, fill=BRASS, sw=0)
+        s.circle(porter_x, y, 3, fill=BRASS, sw=0)
     # a woman from the carriage in a blue-grey hooded cloak much like the van's, hood up against
     # the cold, a plain hat box of her own in her hand: her prints start at the carriage steps
     s.path("M199,534 Q197,488 222,481 Q247,488 245,534 Z", fill=NIGHT_MID, sw=4)
@@ -201,14 +205,15 @@ def platform(upto=4):
         s.line(500, 690, 486, 700, sw=4)
         _hat_box(s, 470, 690, false_bottom=True)
     if upto >= 4:
-        # daybreak: the station porter has begun clearing the platform by his trolley, his shovel
-        # left standing in the heap, far from where the cloaked passenger stopped
-        s.path("M196,792 Q200,770 222,762 Q236,744 258,748 Q276,738 292,752 Q314,760 320,792 Z", fill=SNOW,
+        # daybreak: the station porter clearing the platform by his trolley, shovel in his hands,
+        # throwing the snow onto a heap in full view, far from where the cloaked passenger stopped
+        s.path("M212,792 Q216,770 238,762 Q252,744 274,748 Q292,738 308,752 Q330,760 336,792 Z", fill=SNOW,
                stroke=INK, sw=3)
-        s.path("M222,774 q12,-8 24,-4 M272,762 q12,0 20,10 M236,786 q16,-6 30,0", stroke=STONE, sw=2)
-        s.line(266, 758, 292, 680, stroke=WOOD, sw=6)
-        s.path("M282,678 L302,682", stroke=INK, sw=5)
-        s.poly([(252, 756), (280, 760), (276, 772), (250, 768)], fill=STONE, sw=3)
+        s.path("M238,774 q12,-8 24,-4 M288,762 q12,0 20,10 M252,786 q16,-6 30,0", stroke=STONE, sw=2)
+        s.line(188, 680, 246, 746, stroke=WOOD, sw=6)
+        s.poly([(236, 744), (262, 736), (268, 752), (244, 760)], fill=STONE, sw=3)
+        for hx, hy in ((190, 684), (214, 710)):
+            s.circle(hx, hy, 6, fill=SHADE, sw=2)
         # daybreak: a constable come out to search the cloaked passenger
         person(s, 376, 790, 200, coat=NIGHT, hat=False)
         s.path("M358,628 Q358,600 376,596 Q394,600 394,628 Z", fill=NIGHT_DARK, sw=3)
@@ -216,7 +221,7 @@ def platform(upto=4):
         s.circle(376, 614, 4, fill=BRASS_LIGHT, sw=0)
         for y in (690, 716, 742):
             s.circle(376, y, 3, fill=BRASS_LIGHT, sw=0)
-    spots = {"trail": (220, 490), "cloaked_figure": (470, 728), "window": (536, 314), "bucket": (470, 548)}
+    spots = {"trail": (234, 466), "cloaked_figure": (470, 728), "window": (536, 314), "bucket": (470, 548)}
     return s, {k: v for k, v in list(spots.items())[:upto]}
 
 
