@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"TableclothForTheSeats", 1, 1, 2, {330, 596}, Tap::Wrong},
                              // 1.1.3: the mantel clock, and the tall clock the hint sends a player to compare it with
                              ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
+                             ClueTap{"MantelClocksOpenGlassDoor", 1, 1, 3, {382, 262}, Tap::Right},
+                             ClueTap{"CandlestickForTheClocks", 1, 1, 3, {420, 250}, Tap::Wrong},
                              ClueTap{"TallClockFace", 1, 1, 3, {492, 152}, Tap::Right},
                              ClueTap{"TallClockPendulum", 1, 1, 3, {478, 366}, Tap::Right},
                              // 1.1.4: the print on the sill, its next step on the rug, the window the rain gets in
@@ -98,16 +100,17 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // that leave the cottage the other way
                              ClueTap{"TowerBody", 1, 2, 1, {480, 300}, Tap::Right},
                              ClueTap{"TowerLamp", 1, 2, 1, {480, 76}, Tap::Right},
-                             ClueTap{"MoonForTheTower", 1, 2, 1, {160, 110}, Tap::Wrong},
+                             ClueTap{"MoonForTheTower", 1, 2, 1, {358, 130}, Tap::Wrong},
                              ClueTap{"TowerStepsLeftEnd", 1, 2, 1, {438, 490}, Tap::Right},
                              ClueTap{"TowerSteps", 1, 2, 1, {480, 484}, Tap::RightByPointAlone},
                              ClueTap{"TowerDoor", 1, 2, 1, {480, 440}, Tap::Right},
                              ClueTap{"PathBetweenStakes", 1, 2, 1, {388, 540}, Tap::Right},
                              ClueTap{"PathWhereItLeavesTheCottage", 1, 2, 1, {336, 572}, Tap::Right},
                              ClueTap{"TrailsForTheTower", 1, 2, 1, {190, 690}, Tap::Right},
-                             // 1.2.2: the lantern on the headland, not the keeper's glowing window
+                             // 1.2.2: the lantern on the headland, not the keeper's glowing window nor the moon's glitter on the sea
                              ClueTap{"FalseLantern", 1, 2, 2, {94, 350}, Tap::RightByPointAlone},
                              ClueTap{"CottageWindowForTheFalseLight", 1, 2, 2, {192, 548}, Tap::Wrong},
+                             ClueTap{"MoonsGlitterForTheFalseLight", 1, 2, 2, {370, 352}, Tap::Wrong},
                              // 1.2.3: the trails where they leave the cottage door, their middle, not the cave
                              ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
                              ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},

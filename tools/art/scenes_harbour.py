@@ -198,16 +198,16 @@ def lighthouse(barrels=False):
     sea = s.linear("sea", [("0%", NIGHT_MID), ("100%", NIGHT_DARK)])
     s.rect(0, 0, 600, 420, fill=sky, sw=0)
     # a crescent moon high over the sea, and a few stars: the snow has stopped
-    s.circle(160, 110, 30, fill=PAPER, sw=0)
-    s.circle(174, 100, 28, fill=NIGHT_DEEP, sw=0)
-    for x, y in ((60, 60), (250, 40), (330, 150), (400, 70), (560, 180), (40, 220), (590, 40)):
+    s.circle(370, 130, 30, fill=PAPER, sw=0)
+    s.circle(384, 120, 28, fill=NIGHT_DEEP, sw=0)
+    for x, y in ((60, 60), (250, 40), (330, 190), (160, 100), (560, 180), (40, 220), (590, 40)):
         s.circle(x, y, 2, fill=SNOW, sw=0, opacity=0.8)
     s.rect(0, 320, 600, 160, fill=sea, sw=0)
     for y in (350, 380, 414, 450):
         s.path(f"M0,{y} q30,-6 60,0 t60,0 t60,0 t60,0 t60,0 t60,0 t60,0 t60,0 t60,0 t60,0", stroke=SKY_PALE, sw=2, opacity=0.5)
     # the moon's glitter on the water, far out
-    for x, y, w in ((150, 340, 40), (140, 356, 56), (158, 372, 44), (146, 390, 30)):
-        s.line(x, y, x + w, y, stroke=PAPER, sw=3, opacity=0.5)
+    for x, y, w in ((350, 338, 44), (340, 352, 62), (354, 366, 50), (364, 380, 30)):
+        s.line(x, y, x + w, y, stroke=PAPER, sw=4, opacity=0.75)
     # the wreck on the reef
     s.poly([(200, 372), (260, 360), (330, 366), (320, 392), (212, 396)], fill=STONE, sw=3)
     s.path("M222,372 L312,352 L300,336 L232,352 Z", fill=LEATHER, sw=3)
@@ -243,11 +243,17 @@ def lighthouse(barrels=False):
         for d in ("M34,752 Q60,748 72,766", "M100,730 Q80,736 72,766", "M70,724 Q72,744 72,766",
                   "M40,790 Q60,780 72,766"):
             s.path(d, stroke=INK, sw=2, opacity=0.6)
-        s.ellipse(104, 780, 19, 21, fill=WOOD_LIGHT, sw=3)
-        for d in ("M92,764 Q104,780 92,796", "M116,764 Q104,780 116,796"):
-            s.path(d, stroke=LEATHER_DARK, sw=1.5)
-        s.line(86, 770, 122, 770, stroke=BRASS, sw=3)
-        s.line(86, 790, 122, 790, stroke=BRASS, sw=3)
+        if barrels:
+            # by the time the cargo is asked for, the tarpaulin has slipped off a hooped keg
+            s.ellipse(104, 780, 19, 21, fill=WOOD_LIGHT, sw=3)
+            for d in ("M92,764 Q104,780 92,796", "M116,764 Q104,780 116,796"):
+                s.path(d, stroke=LEATHER_DARK, sw=1.5)
+            s.line(86, 770, 122, 770, stroke=BRASS, sw=3)
+            s.line(86, 790, 122, 790, stroke=BRASS, sw=3)
+        else:
+            s.ellipse(102, 784, 15, 17, fill=WOOD_LIGHT, sw=3)
+            s.line(88, 776, 116, 776, stroke=BRASS, sw=3)
+            s.line(88, 792, 116, 792, stroke=BRASS, sw=3)
     s.path("M0,640 Q70,628 150,668 Q120,650 60,646 Q20,644 0,650 Z", fill=SNOW, sw=2)
 
     with s.clue(None if barrels else 1):  # the tower, its door, its steps, the path to them, the trails
