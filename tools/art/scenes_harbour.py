@@ -191,8 +191,9 @@ def lighthouse(barrels=False):
 
     The heap in the cave, the last question's answer, is on every picture and matters only once the
     cargo is asked for. The last question's own picture adds what the tide and the night brought
-    (staves by the wreck, gulls, the keeper's short trail to his woodpile), none of it the answer,
-    so a trail ends at each of the two heaps."""
+    (staves by the wreck, gulls, the keeper's short trail to his open woodpile), none of it the
+    answer, so a trail ends at each of the two heaps, and a hooped keg the tarpaulin has slipped
+    from tells the cave's heap from the sawn logs."""
     s = Svg()
     sky = s.linear("sky", [("0%", NIGHT_DEEP), ("70%", NIGHT), ("100%", NIGHT_MID)])
     sea = s.linear("sea", [("0%", NIGHT_MID), ("100%", NIGHT_DARK)])
