@@ -218,12 +218,13 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"FrozenBowlBesideTheTrack", 2, 2, 3, {312, 590}, Tap::Wrong},
                              ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
                              // 2.2.4 (on its own picture): the pot, leaves and bloom the thaw has opened in the snowman; not the
-                             // spare pots nor the box bush it has bared too
+                             // spare pots nor the box bush it has bared too, white with what is left of its snow
                              ClueTap{"PotRimInTheSnowman", 2, 2, 4, {500, 598}, Tap::RightByPointAlone},
                              ClueTap{"OrchidLeafTipInTheSnowman", 2, 2, 4, {486, 578}, Tap::RightByPointAlone},
                              ClueTap{"WhiteBloomInTheSnowman", 2, 2, 4, {500, 580}, Tap::RightByPointAlone},
                              ClueTap{"SparePotsByThePath", 2, 2, 4, {290, 745}, Tap::Wrong},
                              ClueTap{"BoxBushInItsTub", 2, 2, 4, {568, 408}, Tap::Wrong},
+                             ClueTap{"WetSnowLeftOnTheBoxBush", 2, 2, 4, {572, 386}, Tap::Wrong},
                              ClueTap{"KennelForThePot", 2, 2, 4, {390, 460}, Tap::Wrong},
                              ClueTap{"SnowmansMiddleRim", 2, 2, 4, {552, 584}, Tap::Right},
                              // 2.3.1: the brother's glass on the left of his plate, not a glass on the right

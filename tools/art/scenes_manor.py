@@ -319,6 +319,10 @@ def garden(noon=False):
         s.circle(568 + dx, 408 + dy, 5, fill=SAGE, stroke=INK, sw=1.5)
     if noon:
         s.path("M546,430 q22,8 44,0 q-4,6 -22,6 q-18,0 -22,-6 Z", fill=SNOW, stroke=STONE, sw=1.5)
+        # what is left of its cap: lumps of wet snow among the leaves, white on green like a bloom at a glance
+        for x, y in ((554, 396), (572, 388), (586, 404), (564, 414)):
+            s.path(f"M{x-8},{y+3} q1,-8 7,-8 q3,-4 7,0 q4,2 2,8 q-8,4 -16,0 Z", fill=SNOW, stroke=STONE, sw=1.5)
+        s.line(586, 412, 586, 420, stroke=SKY_PALE, sw=2.5)
     else:
         s.path("M540,416 Q542,378 568,376 Q594,378 596,416 Q582,408 568,414 Q554,408 540,416 Z", fill=SNOW,
                stroke=SHADE, sw=3)

@@ -169,10 +169,10 @@ def hall(lineup=True):
         s.rect(108, 414, 62, 6, fill=SAGE_DARK, sw=2)
         s.path("M112,472 L166,472 L164,486 Q150,490 140,486 L136,486 Q122,490 114,486 Z", fill=NIGHT_MID, sw=0,
                opacity=0.8)  # the bench's edge wet under it
-        for dy in (500, 522, 546):
-            s.path(f"M146,{dy - 8} q-6,10 0,12 q6,-2 0,-12 Z", fill=SKY_PALE, stroke=INK, sw=1.5)
-        s.ellipse(146, 572, 34, 7, fill=SKY_PALE, stroke=INK, sw=2)
-        s.path("M128,571 q10,-3 20,0", stroke=SNOW, sw=1.5)
+        for dy in (508, 540):
+            s.path(f"M146,{dy - 6} q-5,8 0,10 q5,-2 0,-10 Z", fill=SKY_PALE, stroke=INK, sw=1.5)
+        s.ellipse(146, 572, 24, 5, fill=SKY_PALE, stroke=INK, sw=2)
+        s.path("M134,571 q8,-2 16,0", stroke=SNOW, sw=1.5)
 
     # under the hall table, the picnic hamper, dry and its lid shut
     s.rect(440, 496, 96, 58, fill=WOOD_LIGHT, sw=3, rx=4)
