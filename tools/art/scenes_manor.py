@@ -458,12 +458,13 @@ def dinner(searched=False, glass_taken=False):
     for x in (120, 300, 480):
         if searched and x == 120:  # the brother's chair, pushed back as he was helped away, his napkin dropped
             s.rect(x - 64, 762, 100, 48, fill=WOOD, sw=4, rx=10, transform=f"rotate(-8 {x} 786)")
-            # his napkin, a crumpled linen cloth slipped off the seat to the floor: soft folds and a hem
-            s.path("M150,770 Q160,756 182,760 Q200,750 222,760 Q240,766 236,782 Q240,796 226,800 L150,800 "
-                   "Q140,786 150,770 Z", fill=SNOW, stroke=INK, sw=2.5)
-            s.path("M156,774 Q166,762 184,766 Q200,756 220,765 Q234,770 230,782", stroke=BRASS, sw=2)
-            for d in ("M170,798 Q176,782 190,776", "M200,798 Q204,784 216,774", "M180,770 Q190,778 206,770"):
-                s.path(d, stroke=SHADE, sw=2)
+            # his napkin, a square of linen dropped on the floor: soft edges, a stitched hem, a corner flopped over
+            s.path("M164,772 Q190,766 222,768 Q226,784 230,800 L160,800 Q164,786 164,772 Z", fill=SNOW, stroke=INK,
+                   sw=2.5)
+            s.path("M170,777 Q192,772 217,773 Q220,786 223,800", stroke=BRASS, sw=1.5, stroke_dasharray="4 3")
+            s.path("M166,800 Q166,788 170,777", stroke=BRASS, sw=1.5, stroke_dasharray="4 3")
+            s.path("M204,768 Q214,766 222,768 Q224,778 226,786 Q214,780 204,768 Z", fill=SHADE, stroke=INK, sw=2)
+            s.path("M180,796 Q186,786 196,784", stroke=SHADE, sw=2)
         else:
             s.rect(x - 50, 752, 100, 48, fill=WOOD, sw=4, rx=10)
     if glass_taken:
