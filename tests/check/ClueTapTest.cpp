@@ -201,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 2.2.1: the empty slot in the frame and the pane leant against the wall
                              ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
                              ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
+                             ClueTap{"LeantPanesFoot", 2, 2, 1, {284, 478}, Tap::Right},
+                             ClueTap{"EmptyFramesTopCorner", 2, 2, 1, {168, 336}, Tap::Right},
                              // 2.2.2: the bone on the snow and the dog asleep behind it, not the frozen water bowl nor the old
                              // bone the snow fell on
                              ClueTap{"BoneOnTheSnow", 2, 2, 2, {405, 526}, Tap::RightByPointAlone},
