@@ -202,12 +202,13 @@ def garden(noon=False):
     for k in range(7):
         s.ellipse(390 - k * 5, 474 + k * 6, 3, 2, fill="none", stroke=STONE, sw=2)
     s.line(356, 510, 356, 530, stroke=WOOD, sw=5)
-    # an old bone by the stake, given before the night's snow: snow lies heaped along it
+    # the dog's own old bone by the stake, grey and gnawed, there before the night's snow: snow lies along it
     for x, y in ((316, 548), (320, 558), (370, 542), (374, 552)):
-        s.circle(x, y, 7, fill=PAPER, stroke=INK, sw=2)
-    s.rect(318, 544, 54, 11, fill=PAPER, sw=0, transform="rotate(-8 345 550)")
+        s.circle(x, y, 7, fill=STONE_LIGHT, stroke=INK, sw=2)
+    s.rect(318, 544, 54, 11, fill=STONE_LIGHT, sw=0, transform="rotate(-8 345 550)")
     s.line(320, 546, 372, 539, stroke=INK, sw=2)
     s.line(322, 557, 374, 550, stroke=INK, sw=2)
+    s.path("M338,546 l4,5 l-3,4", stroke=STONE, sw=1.5)  # gnawed
     if not noon:
         s.path("M306,552 Q312,532 344,534 Q376,528 384,546 Q360,542 344,548 Q322,544 306,552 Z", fill=SNOW,
                stroke=SHADE, sw=2)
