@@ -192,12 +192,15 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"WastepaperBasket", 2, 1, 2, {286, 712}, Tap::Wrong},
                              ClueTap{"EmptiedBasketInside", 2, 1, 2, {286, 718}, Tap::Wrong},
                              ClueTap{"UnlitCandleOnTheMantel", 2, 1, 2, {244, 292}, Tap::Wrong},
-                             // 2.1.3: the open inkwell, the written sheet and the wet blot; not the emptied basket
+                             // 2.1.3: the open inkwell and its pen, the written sheet and the wet blot, the whole blotter; not the
+                             // emptied basket
                              ClueTap{"Inkwell", 2, 1, 3, {480, 593}, Tap::RightByPointAlone},
                              ClueTap{"BlotsOnTheBlotter", 2, 1, 3, {420, 618}, Tap::RightByPointAlone},
                              ClueTap{"BlotterLeftEnd", 2, 1, 3, {384, 616}, Tap::Right},
                              ClueTap{"WrittenSheet", 2, 1, 3, {412, 616}, Tap::RightByPointAlone},
                              ClueTap{"WetBlot", 2, 1, 3, {460, 614}, Tap::RightByPointAlone},
+                             ClueTap{"QuillInTheInkwell", 2, 1, 3, {466, 545}, Tap::Right},
+                             ClueTap{"BlotterRightEnd", 2, 1, 3, {518, 616}, Tap::Right},
                              ClueTap{"EmptiedBasketForTheWriting", 2, 1, 3, {286, 740}, Tap::Wrong},
                              // 2.1.4: the spectacles and the armchair's seat they lie on; not the old man's, in their
                              // case or his portrait
@@ -209,11 +212,15 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 2.2.1: the empty slot in the frame and the pane leant against the wall
                              ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
                              ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
-                             // 2.2.2: the bone on the snow and the dog asleep behind it, not the frozen water bowl
+                             ClueTap{"LeantPanesFoot", 2, 2, 1, {284, 478}, Tap::Right},
+                             ClueTap{"EmptyFramesTopCorner", 2, 2, 1, {168, 336}, Tap::Right},
+                             // 2.2.2: the bone on the snow and the dog asleep behind it, not the frozen water bowl nor the old
+                             // bone the snow fell on
                              ClueTap{"BoneOnTheSnow", 2, 2, 2, {405, 526}, Tap::RightByPointAlone},
                              ClueTap{"FrozenWaterBowl", 2, 2, 2, {342, 584}, Tap::Wrong},
                              ClueTap{"FrozenBowlsNearRim", 2, 2, 2, {372, 580}, Tap::Wrong},
                              ClueTap{"DogAsleepBehindTheBone", 2, 2, 2, {382, 486}, Tap::RightByPointAlone},
+                             ClueTap{"OldBoneUnderTheNightsSnow", 2, 2, 2, {285, 546}, Tap::Wrong},
                              // 2.2.3: the single track out and back and the wheelbarrow that made it; not the sled under the
                              // night's snow; the snowman is the next puzzle
                              ClueTap{"WheelTrack", 2, 2, 3, {300, 620}, Tap::RightByPointAlone},
@@ -224,22 +231,24 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"FrozenBowlBesideTheTrack", 2, 2, 3, {312, 590}, Tap::Wrong},
                              ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
                              // 2.2.4 (on its own picture): the pot, leaves and bloom the thaw has opened in the snowman; not the
-                             // spare pots nor the box bush it has bared too
+                             // spare pots nor the box bush it has bared too, white with what is left of its snow
                              ClueTap{"PotRimInTheSnowman", 2, 2, 4, {500, 598}, Tap::RightByPointAlone},
                              ClueTap{"OrchidLeafTipInTheSnowman", 2, 2, 4, {486, 578}, Tap::RightByPointAlone},
                              ClueTap{"WhiteBloomInTheSnowman", 2, 2, 4, {500, 580}, Tap::RightByPointAlone},
                              ClueTap{"SparePotsByThePath", 2, 2, 4, {290, 745}, Tap::Wrong},
                              ClueTap{"BoxBushInItsTub", 2, 2, 4, {568, 408}, Tap::Wrong},
+                             ClueTap{"WetSnowLeftOnTheBoxBush", 2, 2, 4, {572, 386}, Tap::Wrong},
                              ClueTap{"KennelForThePot", 2, 2, 4, {390, 460}, Tap::Wrong},
                              ClueTap{"SnowmansMiddleRim", 2, 2, 4, {552, 584}, Tap::Right},
                              // 2.3.1: the brother's glass on the left of his plate, not a glass on the right
                              ClueTap{"BrothersGlass", 2, 3, 1, {60, 600}, Tap::RightByPointAlone},
                              ClueTap{"NiecesGlass", 2, 3, 1, {360, 600}, Tap::Wrong},
-                             // 2.3.2: the open bottle and its cork beside it; the decanter holds only wine
+                             // 2.3.2: the open bottle and its cork beside it; the decanter holds only wine, the cruets are stoppered
                              ClueTap{"MedicineBottle", 2, 3, 2, {530, 210}, Tap::RightByPointAlone},
                              ClueTap{"CorkBesideTheBottle", 2, 3, 2, {572, 231}, Tap::Right},
                              ClueTap{"Decanter", 2, 3, 2, {464, 214}, Tap::Wrong},
                              ClueTap{"DecantersStopper", 2, 3, 2, {464, 154}, Tap::Wrong},
+                             ClueTap{"StopperedCruetOnTheTable", 2, 3, 2, {386, 565}, Tap::Wrong},
                              // 2.3.3 (searched): the glove's tips, the palm's dug soil and what was spilt; not the fern
                              ClueTap{"GloveFingertips", 2, 3, 3, {84, 322}, Tap::RightByPointAlone},
                              ClueTap{"SpiltSoilOnTheFloor", 2, 3, 3, {150, 430}, Tap::Right},
