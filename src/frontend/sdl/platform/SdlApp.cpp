@@ -195,6 +195,9 @@ private:
                 wantFrame_ = true;
                 Save();
                 break;
+            case SDL_WINDOWEVENT_LEAVE:
+                input_.LeaveWindow();
+                break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 window_.NoteResize();
                 UpdateView();

@@ -124,6 +124,8 @@ bool SdlInput::Handle(const SDL_Event& event, double now) {
         case SDL_MOUSEMOTION: {
             const auto& m = event.motion;
             if (m.which == SDL_TOUCH_MOUSEID) return false;
+            // What the zoom keys zoom about; hovering needs no frame.
+            input_.SetPointer(ToScreen({static_cast<float>(m.x), static_cast<float>(m.y)}));
             if (pinch_ && !pinch_->fromWheel) {
                 // Dragging up spreads the fingers, down brings them together.
                 float moved = (pinch_->dragStartY - m.y * pixelsPerPoint_.y) / view_.scale();
@@ -240,6 +242,8 @@ std::optional<double> SdlInput::NextDeadline() const {
     if (!pinch_ || !pinch_->fromWheel) return std::nullopt;
     return pinch_->lastStep + kPinchQuiet;
 }
+
+void SdlInput::LeaveWindow() { input_.SetPointer(std::nullopt); }
 
 void SdlInput::CancelAll() {
     if (mouse_) input_.SetTouch(kMouseFinger, TouchPhase::Canceled, *mouse_);

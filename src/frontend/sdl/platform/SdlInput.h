@@ -46,6 +46,8 @@ public:
     std::optional<double> NextDeadline() const;
     // Lifts every finger (the window lost focus mid-gesture).
     void CancelAll();
+    // The mouse has left the window: no pointer until it moves in again.
+    void LeaveWindow();
 
     bool pinching() const { return pinch_.has_value(); }
 
