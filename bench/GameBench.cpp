@@ -5,6 +5,7 @@
 
 #include "app/GameSession.h"
 #include "core/GameDataManager.h"
+#include "engine/EventSystem.h"
 #include "engine/Files.h"
 #include "engine/Widgets.h"
 #include "frontend/headless/HeadlessPlatform.h"
@@ -35,6 +36,19 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) session.engine().RunFrame(1.f / 60);
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+// A frame of the start menu without (0) and with (1) the mouse resting over its Start
+// button: each frame looks again what lies under it, for the hover look.
+void BM_FrameUnderTheMouse(benchmark::State& state) {
+    engine::Log log(engine::Log::SilentSink());
+    velmora::headless::HeadlessPlatform platform("en", {640, 1136});
+    velmora::app::GameSession session(Options(), log, platform);
+    session.Start();
+    for (int i = 0; i < 300; ++i) session.engine().RunFrame(1.f / 60);  // the start menu is up
+    if (state.range(0)) session.engine().events().SetPointer(engine::Vec2{320, 528});
+    for (auto _ : state) session.engine().RunFrame(1.f / 60);
+}
+BENCHMARK(BM_FrameUnderTheMouse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A frame of a scene of many labelled buttons, none of which changes: the cost of the
 // per-frame passes themselves.

@@ -165,6 +165,12 @@ const Option kOptions[] = {
          p.o.devKeys = true;
          return Taken();
      }},
+    {"--verbose", "", "the window's log in full (default: warnings and errors;\n"
+     "a script prints everything)", Kind::Flag,
+     [](Parsing& p, const Value&) {
+         p.o.verbose = true;
+         return Taken();
+     }},
     {"--no-analytics", "", "report nothing to analytics.jsonl in the data folder", Kind::Flag,
      [](Parsing& p, const Value&) {
          p.o.analytics = false;

@@ -22,6 +22,7 @@ struct Options {
     std::string systemLanguage;  // a language tag such as "zh-Hans" or "en"
     uint64_t seed = 0;
     bool devKeys = false;
+    bool verbose = false;  // the player's window logs debug and info lines too
     bool analytics = true;  // --no-analytics turns the reports off
     bool assetsGiven = false;  // else the installed program's share folder may serve
 

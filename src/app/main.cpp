@@ -80,10 +80,22 @@ int RunScriptInWindow(const Options& options, const engine::EngineOptions& engin
     return code;
 }
 
+// A player's terminal shows what went wrong, unless asked for more; the browser's console
+// is a developer's.
+engine::Log PlayersLog([[maybe_unused]] const Options& options) {
+    engine::Log log;
+#ifndef __EMSCRIPTEN__
+    if (!options.verbose) log.SetMinimumLevel(engine::LogLevel::Warning);
+#endif
+    return log;
+}
+
 // What a player's run holds. On the heap: in the browser the page outlives Play.
 struct Playing {
     Playing(const Options& options, const engine::EngineOptions& engineOptions)
-        : platform(options.systemLanguage, options.screen, log), session(engineOptions, log, platform) {}
+        : log(PlayersLog(options)),
+          platform(options.systemLanguage, options.screen, log),
+          session(engineOptions, log, platform) {}
     engine::Log log;
     velmora::sdl::SdlPlatform platform;
     velmora::app::GameSession session;

@@ -203,14 +203,20 @@ int GameDataManager::UpdateStageNum(const std::optional<std::string>& text, std:
 
 int GameDataManager::UpdateData(const std::optional<std::string>& text, std::string_view source) {
     if (!text || text->empty()) return 0;
+    JsonData parsed;
     try {
-        jsonData = ParseJsonData(*text);
+        parsed = ParseJsonData(*text);
     } catch (const LevelDataError& e) {
         LogError(log, source, e.what());
         return 0;
     }
-    jsonDataList->push_back(jsonData);
+    AddData(std::move(parsed));
     return 1;
+}
+
+void GameDataManager::AddData(JsonData data) {
+    jsonData = std::move(data);
+    jsonDataList->push_back(jsonData);
 }
 
 }  // namespace velmora

@@ -27,6 +27,8 @@ public:
     // naming `source` and what the reader found wrong.
     int UpdateStageNum(const std::optional<std::string>& text, std::string_view source = {});
     int UpdateData(const std::optional<std::string>& text, std::string_view source = {});
+    // A parsed file becomes the current record and joins the list.
+    void AddData(JsonData data);
 
     // Never null. The game manager holds the same list object.
     std::shared_ptr<std::vector<JsonData>> jsonDataList = std::make_shared<std::vector<JsonData>>();

@@ -1,6 +1,7 @@
 #include "core/LevelData.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,14 @@ namespace velmora {
 
 namespace {
 constexpr const char* kIndexPath = "Json/StageNum/StageConfig";
+
+// A file that read and is played, in whichever language, with nothing to play in it.
+void WarnOfNothingToPlay(const JsonData& loaded, const std::string& path, engine::Log& log) {
+    if (loaded.stage.empty()) log.Warning(path + ": no chapters; the file has nothing to play");
+    for (const StageData& chapter : loaded.stage)
+        if (chapter.section.empty())
+            log.Warning(path + ": chapter " + std::to_string(chapter.stageId) + " has no sections; it has nothing to play");
+}
 }  // namespace
 
 LevelData::LanguagePath LevelData::PathFor(const UseStageData& entry, std::string_view interfaceLanguage) {
@@ -57,12 +66,16 @@ void LevelData::Load(GameDataManager& data, engine::Resources& resources, engine
                        !text || text->empty()) {
                 why = translated.path + " is missing or empty";
             } else {
+                std::optional<JsonData> parsed;
                 try {
-                    data.jsonData = GameDataManager::ParseJsonData(*text);
-                    data.jsonDataList->push_back(data.jsonData);
-                    continue;
+                    parsed = GameDataManager::ParseJsonData(*text);
                 } catch (const LevelDataError& e) {
                     why = translated.path + " does not read: " + e.what();
+                }
+                if (parsed) {
+                    data.AddData(std::move(*parsed));
+                    WarnOfNothingToPlay(data.jsonDataList->back(), translated.path, log);
+                    continue;
                 }
             }
             fellBack += (fellBack.empty() ? "" : "; ") + std::string("file ") + std::to_string(i + 1) + " (" +
@@ -74,12 +87,7 @@ void LevelData::Load(GameDataManager& data, engine::Resources& resources, engine
             log.Warning(std::string(kIndexPath) + ": file " + std::to_string(i + 1) + " (" + path +
                         ") not found; skipped");
         if (data.UpdateData(text, path) == 0) continue;
-        const JsonData& loaded = data.jsonDataList->back();
-        if (loaded.stage.empty()) log.Warning(path + ": no chapters; the file has nothing to play");
-        for (const StageData& chapter : loaded.stage)
-            if (chapter.section.empty())
-                log.Warning(path + ": chapter " + std::to_string(chapter.stageId) +
-                            " has no sections; it has nothing to play");
+        WarnOfNothingToPlay(data.jsonDataList->back(), path, log);
     }
     if (!fellBack.empty())
         log.Warning(std::string(kIndexPath) + ": no level data in the interface language for " + fellBack +

@@ -21,6 +21,11 @@ public:
     void AddPanel(PanelName panel, BasePanel* basePanel);
     // The registered screen, or null.
     BasePanel* FindPanel(PanelName panelName) const;
+    // The same when it is a T, else null.
+    template <class T>
+    T* FindPanel(PanelName panelName) const {
+        return dynamic_cast<T*>(FindPanel(panelName));
+    }
     // The registered screen is there and shown.
     bool IsShown(PanelName panelName) const;
     engine::Node& GetObj(PanelName panelName);

@@ -54,6 +54,8 @@ void UIGameManager::Awake() {
 }
 
 void UIGameManager::Start() {
+    // Each scene's manager, so the title follows a language switch (a reload).
+    engine().platform().SetTitle(texts().Text(kGameTitleKey));
     counters_.Restore();
     sound_.Start();
     isShow_ = engine().prefs().GetInt(PersonData::isShow);

@@ -24,6 +24,8 @@ class UIGameManager : public GameComponent {
     ENGINE_COMPONENT(UIGameManager)
 public:
     using Position = velmora::Position;
+    // The game's name in the interface language: the window's title.
+    static constexpr const char* kGameTitleKey = "game_title";
 
     UIGameManager();
     ~UIGameManager() override;

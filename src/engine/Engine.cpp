@@ -79,6 +79,7 @@ void Engine::RunFrame(float dt) {
     scene_->RebuildTexts();
     scene_->FlushDestroyed();
     if (reloadPending_) LoadPendingScene();
+    events_.RefreshHover();
     if (prefs_->dirty()) prefs_->Flush();
     host_->FrameDone();
 }

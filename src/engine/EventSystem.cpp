@@ -66,6 +66,14 @@ bool EventSystem::IsHeld(const Node& node) const {
     return false;
 }
 
+bool EventSystem::SetPointer(std::optional<Vec2> screen) {
+    pointer_ = screen;
+    Node* now = screen ? ClickTarget(RayCast(*screen)) : nullptr;
+    if (now == hover_.get()) return false;
+    hover_ = NodeRef(now);
+    return true;
+}
+
 template <class Handler, class Call>
 void EventSystem::Deliver(const NodeRef& target, Call call) {
     Node* node = target.get();

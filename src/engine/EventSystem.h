@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/Input.h"
@@ -98,6 +99,17 @@ public:
     // it: still over it, not dragged away (a button's pressed look).
     bool IsHeld(const Node& node) const;
 
+    // Where the mouse is over the screen while it hovers (front ends of a mouse set it;
+    // nullopt: no mouse there, it left or a finger took over). Returns true when that puts
+    // another click target under it, so a front end draws again.
+    bool SetPointer(std::optional<Vec2> screen);
+    // The scene may have moved under a pointer that stood still: once a frame.
+    void RefreshHover() { SetPointer(pointer_); }
+    std::optional<Vec2> pointer() const { return pointer_; }
+    // Whether the node's click handler is the one under the mouse, and no finger is down
+    // (a button's hover look).
+    bool IsHovered(const Node& node) const { return presses_.empty() && hover_.get() == &node; }
+
     // Heard once per click that ran a button's listeners: the game's tap sound.
     std::function<void()> buttonClicked;
 
@@ -117,6 +129,8 @@ private:
     Engine& engine_;
     std::map<int, Press> presses_;
     float minimumTouchSize_ = 0;
+    std::optional<Vec2> pointer_;
+    NodeRef hover_;
 };
 
 }  // namespace engine

@@ -56,9 +56,6 @@ public:
     void SetTouch(int fingerId, TouchPhase phase, Vec2 screenPosition);
     void PressKey(Key key) { stagedKeys_.insert(key); }
     void Scroll(Vec2 screenPosition, float amount) { stagedScrolls_.push_back({screenPosition, amount}); }
-    // Where a mouse's pointer is over the screen, pressed or not; none without a mouse, or
-    // once it has left the window.
-    void SetPointer(std::optional<Vec2> screenPosition) { pointer_ = screenPosition; }
 
     // Called by the engine at the start of every frame.
     void BeginFrame();
@@ -71,7 +68,6 @@ public:
     // not see it (a back key that closed a screen must not also count toward quitting).
     void UseKeyDown(Key key) { keys_.erase(key); }
     const std::vector<WheelScroll>& scrolls() const { return scrolls_; }
-    std::optional<Vec2> pointer() const { return pointer_; }
 
     // No finger down and nothing queued (for a front end deciding whether to sleep).
     bool idle() const {
@@ -88,7 +84,6 @@ private:
     std::vector<Touch> touches_;
     std::set<Key> stagedKeys_, keys_;
     std::vector<WheelScroll> stagedScrolls_, scrolls_;
-    std::optional<Vec2> pointer_;
 };
 
 }  // namespace engine

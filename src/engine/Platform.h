@@ -34,11 +34,17 @@ public:
     // The addresses that did not open since the last call, oldest first.
     std::vector<std::string> TakeFailedOpens() { return std::exchange(failedOpens_, {}); }
 
+    // The name the window goes by (the game's, in the player's language); empty until the
+    // game gives one. A window front end shows it as it changes.
+    void SetTitle(std::string title) { title_ = std::move(title); }
+    const std::string& title() const { return title_; }
+
 protected:
     void OpenFailed(std::string url) { failedOpens_.push_back(std::move(url)); }
 
 private:
     std::vector<std::string> failedOpens_;
+    std::string title_;
 };
 
 }  // namespace engine

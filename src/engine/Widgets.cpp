@@ -68,7 +68,9 @@ void Button::Press() {
 
 Color Button::StateColor() const {
     if (!IsInteractable()) return disabledColor;
-    return engine().events().IsHeld(node()) ? pressedColor : normalColor;
+    const EventSystem& events = engine().events();
+    if (events.IsHeld(node())) return pressedColor;
+    return events.IsHovered(node()) ? highlightedColor : normalColor;
 }
 
 void Button::DumpFields(nlohmann::json& out) const { out["interactable"] = interactable; }

@@ -96,6 +96,7 @@ public:
     // colour when drawn); a disabled button also fades the labels below it by its alpha.
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.74f, 0.70f, 1};
+    Color highlightedColor{0.90f, 0.87f, 0.84f, 1};  // under the mouse
     Color disabledColor{0.85f, 0.85f, 0.85f, 0.5f};
 
     void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
@@ -106,7 +107,8 @@ public:
     // The same press without a pointer (a key that stands for the button).
     void Press();
     bool IsInteractable() const;
-    // The colour of the state the button is drawn in now: disabled, held or normal.
+    // The colour of the state the button is drawn in now: disabled, held, under the mouse
+    // or normal.
     Color StateColor() const;
 
     static void Describe(Bindings& b);

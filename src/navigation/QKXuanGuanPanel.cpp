@@ -108,6 +108,11 @@ void QKXuanGuanPanel::Show() {
         if (QKStage* s = item.get(); s && s->childrenBuilt()) s->UpdateAllInfo();
 }
 
+void QKXuanGuanPanel::ShowSections() {
+    SetActive(StageScrollView(), false);
+    manager().panels().OpenPanel(PanelName::ShowSectionQuestionPanel);
+}
+
 void QKXuanGuanPanel::OnBackBtn() {
     UIGameManager& m = manager();
     if (!m.panels().GetPanel<QKSectionPanel>(PanelName::SectionPanel).IsShow() &&

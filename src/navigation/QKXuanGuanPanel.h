@@ -34,6 +34,8 @@ public:
 
     // The scroll view, looked up if the layout did not set it.
     const engine::NodeRef& StageScrollView();
+    // The chosen chapter's sections over the list, which hides its own scroll view meanwhile.
+    void ShowSections();
 
     bool StepBack() override;
     static void Describe(engine::Bindings& b);

@@ -88,8 +88,9 @@ void QKZhangJie::OnSectionBtn() {
     if (auto* list = m.panels().GetObj(PanelName::ShowSectionQuestionPanel).GetComponent<QKShowQuestionPanel>())
         list->UpdateQuestion();
     if (auto* chapters = m.panels().GetObj(PanelName::ChoiceLevelPanel).GetComponent<QKXuanGuanPanel>())
-        SetActive(chapters->StageScrollView(), false);
-    m.panels().OpenPanel(PanelName::ShowSectionQuestionPanel);
+        chapters->ShowSections();
+    else
+        m.panels().OpenPanel(PanelName::ShowSectionQuestionPanel);
     m.panels().ClosePanel(PanelName::SectionPanel);
 }
 

@@ -3,6 +3,7 @@
 #include "core/LocalizationManager.h"
 #include "core/UIGameManager.h"
 #include "core/PanelKit.h"
+#include "navigation/QKXuanGuanPanel.h"
 
 namespace velmora {
 
@@ -40,10 +41,39 @@ void QKZhangJieStrart::ChangeAllText() {
 
 void QKZhangJieStrart::ChangeContext() { SetText(contentText, manager().progress().currentStage()->stageName); }
 
+// The screens that open the intro open it before they close themselves.
+void QKZhangJieStrart::Show() {
+    BasePanel::Show();
+    const PanelRegistry& panels = manager().panels();
+    cameFrom_ = panels.IsShown(PanelName::ShowSectionQuestionPanel) ? CameFrom::SectionList
+                : panels.IsShown(PanelName::StartGamePanel)          ? CameFrom::StartMenu
+                                                                     : CameFrom::Game;
+}
+
 void QKZhangJieStrart::OnPointerClick(const engine::PointerEvent&) { Hide(); }
 
+bool QKZhangJieStrart::PressDefault() {
+    Hide();
+    return true;
+}
+
 bool QKZhangJieStrart::StepBack() {
-    OnPointerClick(engine::PointerEvent{});
+    Hide();
+    // The question card came up with the intro.
+    PanelRegistry& panels = manager().panels();
+    panels.ClosePanel(PanelName::QuestionPanel);
+    if (cameFrom_ == CameFrom::Game) {
+        // The game screen's own step back.
+        if (BasePanel* game = panels.FindPanel(PanelName::GamePanel)) game->StepBack();
+        return true;
+    }
+    panels.ClosePanel(PanelName::GamePanel);
+    if (cameFrom_ == CameFrom::StartMenu) {
+        panels.OpenPanel(PanelName::StartGamePanel);
+    } else {
+        panels.OpenPanel(PanelName::ChoiceLevelPanel);
+        panels.GetPanel<QKXuanGuanPanel>(PanelName::ChoiceLevelPanel).ShowSections();
+    }
     return true;
 }
 

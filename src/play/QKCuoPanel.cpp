@@ -12,7 +12,7 @@ namespace {
 // The wrong-answer screen of the scene loaded now, if it has one.
 QKCuoPanel* ReloadedScreen(const GameServices& shared) {
     UIGameManager* m = shared.FindManager();
-    return m ? dynamic_cast<QKCuoPanel*>(m->panels().FindPanel(PanelName::WrongPanel)) : nullptr;
+    return m ? m->panels().FindPanel<QKCuoPanel>(PanelName::WrongPanel) : nullptr;
 }
 }  // namespace
 

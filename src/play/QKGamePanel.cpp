@@ -81,8 +81,9 @@ bool QKGamePanel::StepBack() {
     return Press(backBtn.get());
 }
 
+// Each card's highlighted button: the tutorial's OK, the stamina card's Watch.
 bool QKGamePanel::PressDefault() {
-    if (engine::Node* card = OpenCard()) return Press(card, "Card/OkBtn");
+    if (engine::Node* card = OpenCard()) return Press(card, card == TutorialPanel.get() ? "Card/OkBtn" : "Card/TopUpBtn");
     QKYouXiImage* picture = gameImage.get();
     return Press(picture ? picture->answerBtn.get() : nullptr);
 }

@@ -45,6 +45,8 @@ void QKYouXiImage::Start() {
     if (UIGameManager* m = game().FindManager()) m->events().markKept.Subscribe(*this, [this](engine::Vec2 at) { PutMark(at); });
     CloseRedPoint();
     if (engine().prefs().GetInt(PersonData::markerHidden) != 0) SetMarkerHidden(true);
+    // At once, once every start step has run (a reload shows no placeholder), and again later.
+    Invoke("tilizhix", 0);
     Invoke("tilizhix", 2.5f);
 }
 
@@ -82,10 +84,7 @@ void QKYouXiImage::OnPointerClick(const engine::PointerEvent& e) {
         OnAnswerBtn();
         return;
     }
-    red->SetActive(true);
-    if (image) fill_ = engine::Tween::Fill(*image, 1, kFillSeconds).SetEase(engine::Ease::Linear);
-    SetAnswerSprite(sp);
-    pdBtn = 1;
+    ShowMark(*red, true);
 }
 
 // ---- pan and pinch ----
@@ -168,7 +167,7 @@ engine::Vec2 QKYouXiImage::MaskPoint(engine::Vec2 screen) const {
 
 engine::Vec2 QKYouXiImage::KeyZoomCentre() const {
     const engine::Node* mask = node().parent();
-    if (auto pointer = engine().input().pointer(); pointer && mask)
+    if (auto pointer = engine().events().pointer(); pointer && mask)
         if (mask->RectContainsWorldPoint(engine().camera().ScreenToWorld(*pointer))) return MaskPoint(*pointer);
     return {};
 }
@@ -243,8 +242,19 @@ void QKYouXiImage::PutMark(engine::Vec2 at) {
     section_ = manager().progress().CurrentPosition();
     red->rect().x = at.x;
     red->rect().y = at.y;
-    red->SetActive(true);
-    if (engine::Image* image = RedPointImage()) image->fillAmount = 1;
+    ShowMark(*red, false);
+}
+
+// The red point up where it was put and the answer button ready for it; a tap's mark fills
+// up, a kept one is full.
+void QKYouXiImage::ShowMark(engine::Node& red, bool filling) {
+    red.SetActive(true);
+    if (engine::Image* image = RedPointImage()) {
+        if (filling)
+            fill_ = engine::Tween::Fill(*image, 1, kFillSeconds).SetEase(engine::Ease::Linear);
+        else
+            image->fillAmount = 1;
+    }
     SetAnswerSprite(sp);
     pdBtn = 1;
 }

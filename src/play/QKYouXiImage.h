@@ -91,6 +91,7 @@ public:
 private:
     void ClearMark();
     void PutMark(engine::Vec2 at);
+    void ShowMark(engine::Node& red, bool filling);
     void ShowPicture();
     // Scales by d; the picture point under `from` (the mask's frame) moves under `to`.
     void Zoom(float d, engine::Vec2 from, engine::Vec2 to);

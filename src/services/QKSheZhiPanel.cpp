@@ -1,5 +1,8 @@
 #include "services/QKSheZhiPanel.h"
 
+#include <string>
+#include <utility>
+
 #include "core/Adverts.h"
 #include "core/GameDataManager.h"
 #include "core/PersonData.h"
@@ -45,6 +48,7 @@ void QKSheZhiPanel::Start() {
     OnClick(closeBtn.get(), *this, &QKSheZhiPanel::OnCloseBtn);
     if (!manager().sound().SoundOn()) MusicOff();
     ShowClickWay();
+    ShowLanguageInUse();
     Hide();
 }
 
@@ -96,6 +100,8 @@ void QKSheZhiPanel::ChangeJa() { ChangeLanguage(LocalizationManager::japanese, "
 void QKSheZhiPanel::ChangeRu() { ChangeLanguage(LocalizationManager::russian, "En"); }
 
 void QKSheZhiPanel::ChangeLanguage(const char* interfaceLanguage, const char* code) {
+    // The player comes back on this screen, also when the switch came without a tap on it.
+    if (!IsShow()) Show();
     engine::Prefs& prefs = engine().prefs();
     prefs.SetString(PersonData::interfaceLanguage, interfaceLanguage);
     prefs.SetString(PersonData::contentLanguage, code);
@@ -110,6 +116,18 @@ void QKSheZhiPanel::OnChangeClickWay() {
     picture->ChangeClickWay();
     ShowClickWay();
     if (picture->MarkerHidden()) adverts().MakeToast(texts().Text(kMarkerHiddenToastKey));
+}
+
+void QKSheZhiPanel::ShowLanguageInUse() {
+    static constexpr std::pair<const char*, const char*> kButtons[] = {
+        {"ChineseBtn", LocalizationManager::chinese},
+        {"EnglishBtn", LocalizationManager::english},
+        {"JapaneseBtn", LocalizationManager::japanese},
+        {"RussianBtn", LocalizationManager::russian},
+    };
+    for (const auto& [button, language] : kButtons)
+        if (auto* face = ControlAt<engine::Image>(*this, std::string("bg/IsConfigBG/") + button))
+            face->SetSprite(texts().language == language ? kLanguageInUsePicture : kOtherLanguagePicture);
 }
 
 void QKSheZhiPanel::ShowClickWay() {

@@ -28,6 +28,9 @@ public:
     static constexpr const char* kMarkerShownKey = "settings_marker_shown";
     static constexpr const char* kMarkerHiddenKey = "settings_marker_hidden";
     static constexpr const char* kMarkerHiddenToastKey = "toast_tap_answers";
+    // The language in use has the brass face of a chosen button, the others the plain one.
+    static constexpr const char* kLanguageInUsePicture = "Texture/UI/button_primary";
+    static constexpr const char* kOtherLanguagePicture = "Texture/UI/button_secondary";
 
     void Show() override;
     void OnShareBtn();
@@ -53,6 +56,7 @@ protected:
 private:
     void ChangeLanguage(const char* interfaceLanguage, const char* code);
     void ShowClickWay();
+    void ShowLanguageInUse();
 };
 
 }  // namespace velmora

@@ -104,6 +104,19 @@ std::string PngHeader(uint32_t width, uint32_t height) {
     return png + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
 }
 
+// The translations the index of ASSETS names for its entry k, each file once (a stand-in may name
+// another language's file).
+std::vector<fs::path> TranslationsOf(const fs::path& assets, int k) {
+    const nlohmann::json entry = ReadJson(assets / "Json/StageNum/StageConfig.json")["stage"][k];
+    std::vector<fs::path> files;
+    for (const char* key : {"EnStagePath", "JaStagePath", "RuStagePath"}) {
+        const std::string path = entry.value(key, std::string());
+        const fs::path file = assets / (path + ".json");
+        if (!path.empty() && std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
+    return files;
+}
+
 int LineCount(const fs::path& file) {
     std::ifstream in(file);
     int lines = 0;
@@ -146,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "Json/Stage/Stage2.json: stage[1].section[1]: answer point (420, -126) lies outside the 600 x 800 "
                    "picture",
-                   // and not on its clue, and the English file no longer matches it
-                   3},
+                   // and not on its clue, and each translation of the file no longer matches it
+                   2 + static_cast<int>(TranslationsOf(VELMORA_ASSETS, 1).size())},
         BrokenCase{"SectionRemoved",
                    [](const fs::path& a) {
                        EditJson(a / "Json/Stage/Stage1.json",
@@ -204,8 +217,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& a) {
                        EditJson(a / "Json/Stage/Stage1.json",
                                 [](nlohmann::json& j) { j["stage"][0]["section"][0]["answer_h"] = 480; });
-                       EditJson(a / "Json/Stage/Stage1_en.json",
-                                [](nlohmann::json& j) { j["stage"][0]["section"][0]["answer_h"] = 480; });
+                       for (const fs::path& translation : TranslationsOf(a, 0))
+                           EditJson(translation,
+                                    [](nlohmann::json& j) { j["stage"][0]["section"][0]["answer_h"] = 480; });
                    },
                    "Json/Stage/Stage1.json: stage[0].section[0]: answer picture is 480 x 360 but shown at 480 x 480"},
         // A few hundred bytes of PNG can claim a picture of gigabytes.

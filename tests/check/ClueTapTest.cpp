@@ -67,19 +67,19 @@ TEST_P(DrawnClue, IsJudgedAsTheTextLeadsAPlayerToExpect) {
 
 INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                          testing::Values(
-                             // 1.1.1: all the visitor left by the door is dry; the wet umbrella and galoshes are
-                             // the butler's
+                             // 1.1.1: all the visitor left by the door is dry; not the fire or the rain outside
                              ClueTap{"UmbrellaInTheStand", 1, 1, 1, {512, 590}, Tap::RightByPointAlone},
                              ClueTap{"VisitorsCoat", 1, 1, 1, {560, 350}, Tap::Right},
                              ClueTap{"VisitorsHat", 1, 1, 1, {560, 222}, Tap::Right},
                              ClueTap{"RugForTheRack", 1, 1, 1, {320, 680}, Tap::Wrong},
-                             ClueTap{"WetHouseUmbrellaForTheVisitor", 1, 1, 1, {534, 744}, Tap::Wrong},
-                             ClueTap{"ButlersGaloshesForTheVisitor", 1, 1, 1, {420, 776}, Tap::Wrong},
+                             ClueTap{"FireForTheVisitor", 1, 1, 1, {330, 470}, Tap::Wrong},
+                             ClueTap{"RainOnTheWindowForTheVisitor", 1, 1, 1, {160, 140}, Tap::Wrong},
                              // 1.1.2: both seats under their dust sheets; not the tea table's vase
                              ClueTap{"SheetedArmchair", 1, 1, 2, {140, 575}, Tap::RightByPointAlone},
                              ClueTap{"ArmchairsTop", 1, 1, 2, {140, 480}, Tap::Right},
                              ClueTap{"SheetedFootstool", 1, 1, 2, {424, 640}, Tap::Right},
                              ClueTap{"VaseForTheSeats", 1, 1, 2, {330, 530}, Tap::Wrong},
+                             ClueTap{"TableclothForTheSeats", 1, 1, 2, {330, 596}, Tap::Wrong},
                              // 1.1.3: the mantel clock, and the tall clock the hint sends a player to compare it with
                              ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
                              ClueTap{"TallClockFace", 1, 1, 3, {492, 152}, Tap::Right},
@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"BootPrintOnTheRug", 1, 1, 4, {330, 726}, Tap::Right},
                              ClueTap{"OpenWindowPane", 1, 1, 4, {75, 203}, Tap::Right},
                              ClueTap{"ForcedLatch", 1, 1, 4, {114, 200}, Tap::Right},
-                             // 1.2.1: the steps' ends, the untrodden path between the stakes, and the tower itself
+                             ClueTap{"BoltedDoorForTheWayIn", 1, 1, 4, {570, 176}, Tap::Wrong},
+                             ClueTap{"BurningFireForTheWayIn", 1, 1, 4, {330, 470}, Tap::Wrong},
+                             // 1.2.1: the steps' ends, the untrodden path between the stakes, the tower itself, and the trails
+                             // that leave the cottage the other way
                              ClueTap{"TowerBody", 1, 2, 1, {480, 300}, Tap::Right},
                              ClueTap{"TowerLamp", 1, 2, 1, {480, 76}, Tap::Right},
                              ClueTap{"MoonForTheTower", 1, 2, 1, {160, 110}, Tap::Wrong},
@@ -99,6 +102,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"TowerSteps", 1, 2, 1, {480, 484}, Tap::RightByPointAlone},
                              ClueTap{"TowerDoor", 1, 2, 1, {480, 440}, Tap::Right},
                              ClueTap{"PathBetweenStakes", 1, 2, 1, {388, 540}, Tap::Right},
+                             ClueTap{"TrailsForTheTower", 1, 2, 1, {190, 690}, Tap::Right},
+                             // 1.2.2: the lantern on the headland, not the keeper's glowing window
+                             ClueTap{"FalseLantern", 1, 2, 2, {94, 350}, Tap::RightByPointAlone},
+                             ClueTap{"CottageWindowForTheFalseLight", 1, 2, 2, {192, 548}, Tap::Wrong},
                              // 1.2.3: the trails where they leave the cottage door, their middle, not the cave
                              ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
                              ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},
@@ -107,10 +114,12 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"TarpaulinInTheCave", 1, 2, 4, {70, 745}, Tap::RightByPointAlone},
                              ClueTap{"BarrelAtTheTarpaulinsEdge", 1, 2, 4, {102, 784}, Tap::Right},
                              ClueTap{"StavesByTheWreck", 1, 2, 4, {214, 430}, Tap::Wrong},
+                             ClueTap{"FirewoodByTheCottage", 1, 2, 4, {104, 578}, Tap::Wrong},
                              // 1.3.1: the glass on the cobbles, and the broken pane it fell from
                              ClueTap{"GlassOnTheCobbles", 1, 3, 1, {138, 594}, Tap::RightByPointAlone},
                              ClueTap{"BrokenPane", 1, 3, 1, {110, 350}, Tap::Right},
                              ClueTap{"WholeWindowForTheGlass", 1, 3, 1, {470, 400}, Tap::Wrong},
+                             ClueTap{"BottleGlassByTheQuay", 1, 3, 1, {262, 690}, Tap::Wrong},
                              // 1.3.2: the open loft door, and the hoist the rope hangs from, and the rope itself
                              ClueTap{"LoftDoor", 1, 3, 2, {322, 222}, Tap::RightByPointAlone},
                              ClueTap{"HoistPulley", 1, 3, 2, {392, 86}, Tap::Right},
@@ -118,23 +127,29 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"RopeHalfWayDown", 1, 3, 2, {388, 420}, Tap::Right},
                              ClueTap{"ChainedDoors", 1, 3, 2, {300, 480}, Tap::Wrong},
                              ClueTap{"BrokenWindowForTheChests", 1, 3, 2, {110, 380}, Tap::Wrong},
+                             ClueTap{"DrainpipeForTheChests", 1, 3, 2, {187, 400}, Tap::Wrong},
                              // 1.3.3: the deep ruts and the hut door they end at; not the bare cobbles below, the
                              // boat, nor the pipe
                              ClueTap{"HutDoorWhereTheRutsEnd", 1, 3, 3, {542, 640}, Tap::RightByPointAlone},
                              ClueTap{"TracksEndAtTheHut", 1, 3, 3, {545, 676}, Tap::Right},
-                             ClueTap{"DeepRutsNearEnd", 1, 3, 3, {540, 722}, Tap::Right},
+                             ClueTap{"DeepRutsNearEnd", 1, 3, 3, {502, 662}, Tap::Right},
                              ClueTap{"NailedBootPrintBesideTheRuts", 1, 3, 3, {446, 666}, Tap::Right},
                              ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
                              ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
                              ClueTap{"DeepRutsMidway", 1, 3, 3, {440, 652}, Tap::Right},
                              ClueTap{"CobblesWhereNoTrackRuns", 1, 3, 3, {330, 720}, Tap::Wrong},
                              ClueTap{"BoatAtTheQuay", 1, 3, 3, {115, 770}, Tap::Wrong},
+                             ClueTap{"MudPastTheHut", 1, 3, 3, {592, 724}, Tap::Wrong},
                              ClueTap{"StovePipeForTheTracks", 1, 3, 3, {577, 470}, Tap::Wrong},
                              // 1.3.4: the snow-capped stove pipe, and the snow on the hut's roof beside it
                              ClueTap{"SnowCapOfThePipe", 1, 3, 4, {577, 424}, Tap::RightByPointAlone},
                              ClueTap{"StovePipe", 1, 3, 4, {577, 480}, Tap::RightByPointAlone},
                              ClueTap{"SnowOnTheHutRoof", 1, 3, 4, {528, 545}, Tap::Right},
                              ClueTap{"HutDoorForThePipe", 1, 3, 4, {540, 650}, Tap::Wrong},
+                             // 1.4.1: the web across the porthole and the fixed stern windows: every way in from the sea
+                             ClueTap{"WebInThePorthole", 1, 4, 1, {86, 300}, Tap::RightByPointAlone},
+                             ClueTap{"SternWindowPane", 1, 4, 1, {195, 190}, Tap::Right},
+                             ClueTap{"HangingLanternForTheWayIn", 1, 4, 1, {300, 88}, Tap::Wrong},
                              // 1.4.2: the stub on the strongbox and the new candles on the wall it is compared with
                              ClueTap{"CandleStub", 1, 4, 2, {280, 574}, Tap::RightByPointAlone},
                              ClueTap{"NewCandlesInTheSconce", 1, 4, 2, {528, 200}, Tap::Right},
@@ -147,21 +162,25 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 1.4.4: either clay-caked boot, its cuff, or its print on the mat; not the strongbox
                              ClueTap{"BootCuff", 1, 4, 4, {444, 605}, Tap::Right},
                              ClueTap{"BootPrintOnTheMat", 1, 4, 4, {470, 764}, Tap::Right},
-                             ClueTap{"CaptainsCoatForTheThief", 1, 4, 4, {526, 310}, Tap::Wrong},
+                             ClueTap{"CaptainsChartsForTheThief", 1, 4, 4, {527, 316}, Tap::Wrong},
                              ClueTap{"RightBoot", 1, 4, 4, {514, 660}, Tap::RightByPointAlone},
                              ClueTap{"LeftBoot", 1, 4, 4, {444, 650}, Tap::Right},
                              ClueTap{"ClayOnTheMat", 1, 4, 4, {414, 744}, Tap::Right},
                              ClueTap{"StrongboxForTheBoots", 1, 4, 4, {300, 680}, Tap::Wrong},
                              // 2.1.1: the hole in the third row and the book slumped into it, not the same row opposite
+                             // nor the books lying flat in a full row
                              ClueTap{"GapInTheThirdRow", 2, 1, 1, {104, 290}, Tap::RightByPointAlone},
                              ClueTap{"SlumpedBook", 2, 1, 1, {115, 298}, Tap::Right},
                              ClueTap{"RightBookcaseThirdRow", 2, 1, 1, {490, 290}, Tap::Wrong},
-                             // 2.1.2: the charred corner, and the fireplace the hint sends a player to; not the basket
+                             ClueTap{"BooksLyingFlatInAFullRow", 2, 1, 1, {478, 396}, Tap::Wrong},
+                             // 2.1.2: the charred corner, and the fireplace the hint sends a player to; not the basket nor the
+                             // candle that was never lit
                              ClueTap{"CharredCorner", 2, 1, 2, {308, 478}, Tap::RightByPointAlone},
                              ClueTap{"BurntLogsUnderIt", 2, 1, 2, {310, 516}, Tap::Right},
                              ClueTap{"FireplaceOpening", 2, 1, 2, {310, 400}, Tap::Right},
                              ClueTap{"WastepaperBasket", 2, 1, 2, {286, 712}, Tap::Wrong},
                              ClueTap{"EmptiedBasketInside", 2, 1, 2, {286, 718}, Tap::Wrong},
+                             ClueTap{"UnlitCandleOnTheMantel", 2, 1, 2, {244, 292}, Tap::Wrong},
                              // 2.1.3: the open inkwell, the written sheet and the wet blot; not the emptied basket
                              ClueTap{"Inkwell", 2, 1, 3, {480, 593}, Tap::RightByPointAlone},
                              ClueTap{"BlotsOnTheBlotter", 2, 1, 3, {420, 618}, Tap::RightByPointAlone},
@@ -179,19 +198,27 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 2.2.1: the empty slot in the frame and the pane leant against the wall
                              ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
                              ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
-                             // 2.2.2: the bone on the snow and the dog asleep behind it, not the snow-filled bowl
-                             ClueTap{"BoneOnTheSnow", 2, 2, 2, {385, 526}, Tap::RightByPointAlone},
-                             ClueTap{"BowlFullOfSnow", 2, 2, 2, {342, 588}, Tap::Wrong},
+                             // 2.2.2: the bone on the snow and the dog asleep behind it, not the frozen water bowl
+                             ClueTap{"BoneOnTheSnow", 2, 2, 2, {405, 526}, Tap::RightByPointAlone},
+                             ClueTap{"FrozenWaterBowl", 2, 2, 2, {342, 584}, Tap::Wrong},
+                             ClueTap{"FrozenBowlsNearRim", 2, 2, 2, {372, 580}, Tap::Wrong},
                              ClueTap{"DogAsleepBehindTheBone", 2, 2, 2, {382, 486}, Tap::RightByPointAlone},
-                             // 2.2.3: the single track and the wheelbarrow that made it; the snowman is the next puzzle
+                             // 2.2.3: the single track out and back and the wheelbarrow that made it; not the sled under the
+                             // night's snow; the snowman is the next puzzle
                              ClueTap{"WheelTrack", 2, 2, 3, {300, 620}, Tap::RightByPointAlone},
                              ClueTap{"WheelTrackAtTheGreenhouse", 2, 2, 3, {175, 515}, Tap::Right},
                              ClueTap{"Wheelbarrow", 2, 2, 3, {120, 710}, Tap::Right},
+                             ClueTap{"WheelTrackBackToTheBarrow", 2, 2, 3, {320, 694}, Tap::Right},
+                             ClueTap{"SledUnderTheNightsSnow", 2, 2, 3, {78, 602}, Tap::Wrong},
+                             ClueTap{"FrozenBowlBesideTheTrack", 2, 2, 3, {312, 590}, Tap::Wrong},
                              ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
-                             // 2.2.4 (on its own picture): the pot and the leaves the thaw has opened in the snowman
+                             // 2.2.4 (on its own picture): the pot, leaves and bloom the thaw has opened in the snowman; not the
+                             // spare pots nor the box bush it has bared too
                              ClueTap{"PotRimInTheSnowman", 2, 2, 4, {500, 598}, Tap::RightByPointAlone},
                              ClueTap{"OrchidLeafTipInTheSnowman", 2, 2, 4, {486, 578}, Tap::RightByPointAlone},
+                             ClueTap{"WhiteBloomInTheSnowman", 2, 2, 4, {500, 580}, Tap::RightByPointAlone},
                              ClueTap{"SparePotsByThePath", 2, 2, 4, {290, 745}, Tap::Wrong},
+                             ClueTap{"BoxBushInItsTub", 2, 2, 4, {568, 408}, Tap::Wrong},
                              ClueTap{"KennelForThePot", 2, 2, 4, {390, 460}, Tap::Wrong},
                              ClueTap{"SnowmansMiddleRim", 2, 2, 4, {552, 584}, Tap::Right},
                              // 2.3.1: the brother's glass on the left of his plate, not a glass on the right
@@ -203,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"Decanter", 2, 3, 2, {464, 214}, Tap::Wrong},
                              ClueTap{"DecantersStopper", 2, 3, 2, {464, 154}, Tap::Wrong},
                              // 2.3.3 (searched): the glove's tips, the palm's dug soil and what was spilt; not the fern
-                             ClueTap{"GloveFingertips", 2, 3, 3, {90, 320}, Tap::RightByPointAlone},
+                             ClueTap{"GloveFingertips", 2, 3, 3, {84, 322}, Tap::RightByPointAlone},
                              ClueTap{"SpiltSoilOnTheFloor", 2, 3, 3, {150, 430}, Tap::Right},
                              ClueTap{"FernsSmoothSoil", 2, 3, 3, {304, 242}, Tap::Wrong},
                              ClueTap{"PalmSoil", 2, 3, 3, {124, 344}, Tap::RightByPointAlone},
@@ -220,10 +247,14 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"GreatcoatPocket", 2, 4, 1, {571, 336}, Tap::RightByPointAlone},
                              ClueTap{"GreatcoatPocketCorner", 2, 4, 1, {596, 350}, Tap::Right},
                              ClueTap{"MorningPaperOnTheTable", 2, 4, 1, {524, 388}, Tap::Wrong},
-                             // 2.4.2: the bloom under the hatbox's lid; the flowers in the vase stand in plain sight
-                             ClueTap{"BloomUnderTheLid", 2, 4, 2, {72, 318}, Tap::RightByPointAlone},
-                             ClueTap{"Hatbox", 2, 4, 2, {84, 376}, Tap::RightByPointAlone},
-                             ClueTap{"HatboxBottom", 2, 4, 2, {84, 404}, Tap::Right},
+                             // 2.4.2: the hatbox soaked at its foot, the drips off the bench and the pool below; not the dry
+                             // suitcase beside it nor the hamper, and the vase's flowers stand in plain sight
+                             ClueTap{"Hatbox", 2, 4, 2, {139, 440}, Tap::RightByPointAlone},
+                             ClueTap{"HatboxsWetFoot", 2, 4, 2, {139, 464}, Tap::RightByPointAlone},
+                             ClueTap{"DripsOffTheBench", 2, 4, 2, {146, 522}, Tap::Right},
+                             ClueTap{"PoolOnTheFloor", 2, 4, 2, {146, 572}, Tap::Right},
+                             ClueTap{"SuitcaseBesideIt", 2, 4, 2, {90, 440}, Tap::Wrong},
+                             ClueTap{"HamperUnderTheTable", 2, 4, 2, {488, 524}, Tap::Wrong},
                              ClueTap{"FlowersInTheVase", 2, 4, 2, {452, 310}, Tap::Wrong},
                              // 2.4.3: the trench dug from the steps to the drift, not this morning's sledge tracks
                              ClueTap{"TrenchFromTheSteps", 2, 4, 3, {260, 520}, Tap::RightByPointAlone},
@@ -243,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CaseBesideIt", 3, 1, 1, {120, 64}, Tap::Wrong},
                              ClueTap{"ShutWindowForTheCase", 3, 1, 1, {300, 250}, Tap::Wrong},
                              // 3.1.2: the window, the snow on its sill and the cord out of its gap; not what the guard's
-                             // search left open
+                             // search left open nor the pale cords that hang inside
                              ClueTap{"SnowOnTheSill", 3, 1, 2, {409, 337}, Tap::RightByPointAlone},
                              ClueTap{"WindowPane", 3, 1, 2, {300, 250}, Tap::Right},
                              ClueTap{"CordOnTheHandle", 3, 1, 2, {220, 192}, Tap::Right},
@@ -251,30 +282,41 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"HatBoxOnTheSeat", 3, 1, 2, {480, 495}, Tap::Wrong},
                              ClueTap{"HatBoxLidFromTheSearch", 3, 1, 2, {560, 516}, Tap::Wrong},
                              ClueTap{"GreenCasesLidFromTheSearch", 3, 1, 2, {130, 22}, Tap::Wrong},
-                             // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's gloves,
-                             // her tea or the guard's lantern
+                             ClueTap{"GreenCasesStrap", 3, 1, 2, {84, 150}, Tap::Wrong},
+                             ClueTap{"BellPullByTheWindow", 3, 1, 2, {110, 240}, Tap::Wrong},
+                             ClueTap{"BellPullsTassel", 3, 1, 2, {112, 316}, Tap::Wrong},
+                             // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's glove or Holm's
+                             // slipper on the floor beside it, her tea or the guard's lantern
                              ClueTap{"ButtonOnTheCarpet", 3, 1, 3, {380, 722}, Tap::RightByPointAlone},
                              ClueTap{"BootsForTheButton", 3, 1, 3, {190, 664}, Tap::Wrong},
                              ClueTap{"CountesssGlovesOnHerSeat", 3, 1, 3, {380, 502}, Tap::Wrong},
+                             ClueTap{"CountesssGloveOnTheFloor", 3, 1, 3, {476, 656}, Tap::Wrong},
+                             ClueTap{"HolmsSlipperOnTheCarpet", 3, 1, 3, {290, 652}, Tap::Wrong},
+                             ClueTap{"SlippersTwinUnderTheBunk", 3, 1, 3, {52, 676}, Tap::Wrong},
                              ClueTap{"TeaCupForTheButton", 3, 1, 3, {355, 372}, Tap::Wrong},
                              ClueTap{"GuardsLanternForTheButton", 3, 1, 3, {241, 366}, Tap::Wrong},
                              // 3.1.4: Holm's snowy boots, not the button nor his watch put out on the table
                              ClueTap{"WatchForTheBoots", 3, 1, 4, {384, 371}, Tap::Wrong},
                              ClueTap{"SnowyBoots", 3, 1, 4, {190, 664}, Tap::RightByPointAlone},
                              ClueTap{"ButtonForTheBoots", 3, 1, 4, {380, 722}, Tap::Wrong},
-                             // 3.2.1: the guard's keys in the far door's lock, not the lamps
+                             // 3.2.1: the guard's keys in the far door's lock, or the door they hang in; not the lamps nor the
+                             // steward's pantry keys on their hook
                              ClueTap{"KeysInTheFarDoor", 3, 2, 1, {324, 352}, Tap::RightByPointAlone},
+                             ClueTap{"FarDoorsWindow", 3, 2, 1, {300, 266}, Tap::Right},
+                             ClueTap{"FarDoorsFoot", 3, 2, 1, {270, 400}, Tap::Right},
+                             ClueTap{"StewardsPantryKeys", 3, 2, 1, {196, 396}, Tap::Wrong},
                              ClueTap{"LampForTheKeys", 3, 2, 1, {180, 60}, Tap::Wrong},
                              // 3.2.2: the false moustache, not the steward's cap, the napkin dropped in the aisle nor the plate
                              ClueTap{"PlateForTheMoustache", 3, 2, 2, {150, 484}, Tap::Wrong},
                              ClueTap{"FalseMoustache", 3, 2, 2, {212, 690}, Tap::RightByPointAlone},
                              ClueTap{"NapkinInTheAisle", 3, 2, 2, {325, 617}, Tap::Wrong},
                              ClueTap{"StewardsCapForTheMoustache", 3, 2, 2, {152, 384}, Tap::Wrong},
-                             // 3.2.3: the newspaper with its eye holes, not the whole one on the left table, the cello case
-                             // nor the coffee cup
+                             // 3.2.3: the newspaper with its eye holes, not the one on the left table with a cutting taken
+                             // out, the left table's two cups, the cello case nor the coffee cup
                              ClueTap{"Newspaper", 3, 2, 3, {506, 534}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseForTheNewspaper", 3, 2, 3, {73, 649}, Tap::Wrong},
-                             ClueTap{"WholeNewspaperOnTheLeftTable", 3, 2, 3, {130, 465}, Tap::Wrong},
+                             ClueTap{"CutNewspaperOnTheLeftTable", 3, 2, 3, {114, 490}, Tap::Wrong},
+                             ClueTap{"SecondCupOnTheLeftTable", 3, 2, 3, {112, 446}, Tap::Wrong},
                              ClueTap{"CoffeeCupForTheNewspaper", 3, 2, 3, {540, 462}, Tap::Wrong},
                              // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case
                              ClueTap{"CelloCaseCorner", 3, 2, 4, {80, 647}, Tap::RightByPointAlone},
@@ -291,11 +333,15 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"Kettle", 3, 3, 2, {52, 462}, Tap::Wrong},
                              ClueTap{"MugOfTea", 3, 3, 2, {298, 638}, Tap::Wrong},
                              ClueTap{"DriedLabelPastePot", 3, 3, 2, {92, 764}, Tap::Wrong},
-                             // 3.3.3: the hat box on its false bottom, anywhere on it, not its twin nor the cloak
+                             ClueTap{"OldLabelOnTheTrunk", 3, 3, 2, {180, 512}, Tap::Wrong},
+                             // 3.3.3: the hat box on its false bottom, anywhere on it, not its twin, the cloak, the label
+                             // pasted on the crate tonight nor the uncovered birdcage
                              ClueTap{"FalseBottom", 3, 3, 3, {234, 236}, Tap::RightByPointAlone},
                              ClueTap{"HatBoxLid", 3, 3, 3, {228, 172}, Tap::Right},
                              ClueTap{"PlainHatBox", 3, 3, 3, {88, 222}, Tap::Wrong},
                              ClueTap{"CloakForTheJewels", 3, 3, 3, {395, 420}, Tap::Wrong},
+                             ClueTap{"NewLabelOnTheCrate", 3, 3, 3, {298, 696}, Tap::Wrong},
+                             ClueTap{"UncoveredBirdcage", 3, 3, 3, {486, 740}, Tap::Wrong},
                              // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren, her birdcage
                              // or the spare porter's coat
                              ClueTap{"CloakOnThePeg", 3, 3, 4, {395, 420}, Tap::RightByPointAlone},
@@ -325,15 +371,18 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"HoodedWomanFromTheCarriage", 3, 4, 2, {222, 500}, Tap::Wrong},
                              ClueTap{"GentlemansBag", 3, 4, 2, {306, 573}, Tap::Wrong},
                              ClueTap{"StationPorter", 3, 4, 2, {40, 700}, Tap::Wrong},
-                             // 3.4.3: the waiting room's window with the helmet, not the shuttered booking office
+                             // 3.4.3: the waiting room's window with the helmet, not the booking clerk in his cap
                              ClueTap{"WaitingRoomWindow", 3, 4, 3, {536, 314}, Tap::RightByPointAlone},
                              ClueTap{"WaitingRoomWindowCorner", 3, 4, 3, {496, 366}, Tap::Right},
-                             ClueTap{"BookingOfficeShutter", 3, 4, 3, {536, 183}, Tap::Wrong},
-                             // 3.4.4: the bucket with its snow dug open, not the one beside it nor the constable
+                             ClueTap{"BookingClerksCap", 3, 4, 3, {536, 178}, Tap::Wrong},
+                             // 3.4.4: the bucket with its snow dug open, not the one beside it, the constable nor the snow
+                             // the station porter shovelled
                              ClueTap{"DugOpenBucket", 3, 4, 4, {470, 548}, Tap::RightByPointAlone},
                              ClueTap{"WholeSnowBucket", 3, 4, 4, {410, 548}, Tap::Wrong},
                              ClueTap{"WholeSnowBucketRim", 3, 4, 4, {430, 540}, Tap::Wrong},
-                             ClueTap{"ConstableForTheJewels", 3, 4, 4, {376, 700}, Tap::Wrong}),
+                             ClueTap{"ConstableForTheJewels", 3, 4, 4, {376, 700}, Tap::Wrong},
+                             ClueTap{"PortersSnowHeap", 3, 4, 4, {258, 772}, Tap::Wrong},
+                             ClueTap{"PortersShovel", 3, 4, 4, {284, 700}, Tap::Wrong}),
                          [](const testing::TestParamInfo<ClueTap>& info) { return std::string(info.param.name); });
 
 }  // namespace

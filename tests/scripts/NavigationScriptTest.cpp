@@ -132,7 +132,7 @@ TEST(NavigationScript, EnterAndEscapeStepThroughTheScreensAndQuitFromTheStartMen
                                "key Return\n"  // start
                                "wait 1\n"
                                "dump Canvas/StageStrart\n"
-                               "key Escape\n"  // the chapter intro
+                               "key Return\n"  // the chapter intro, onto the game (Escape steps back)
                                "wait 1\n"
                                "dump Canvas/StageStrart\n"
                                "key Return\n"  // the question card's start investigating

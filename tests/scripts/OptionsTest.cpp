@@ -40,13 +40,14 @@ TEST(CommandLine, Defaults) {
     EXPECT_EQ(p.options.screen, (engine::Vec2{640, 1136}));
     EXPECT_EQ(p.options.systemLanguage, "en");
     EXPECT_FALSE(p.options.devKeys);
+    EXPECT_FALSE(p.options.verbose);
     EXPECT_TRUE(p.options.analytics);
 }
 
 TEST(CommandLine, EveryOptionTakesItsValue) {
     ParsedCommandLine p =
         Parse({"--headless", "--script=play.txt", "--data-dir", "d", "--assets", "a", "--pack", "p1", "--pack=p2",
-               "--screen", "720x1280", "--system-language", "zh-Hant", "--seed", "42", "--dev-keys", "--no-analytics"},
+               "--screen", "720x1280", "--system-language", "zh-Hant", "--seed", "42", "--dev-keys", "--no-analytics", "--verbose"},
               kHome);
     ASSERT_EQ(p.action, Action::Run) << p.error;
     EXPECT_EQ(*p.options.script, "play.txt");
@@ -57,6 +58,7 @@ TEST(CommandLine, EveryOptionTakesItsValue) {
     EXPECT_EQ(p.options.systemLanguage, "zh-Hant");
     EXPECT_EQ(p.options.seed, 42u);
     EXPECT_TRUE(p.options.devKeys);
+    EXPECT_TRUE(p.options.verbose);
     engine::EngineOptions e = p.options.engineOptions();
     EXPECT_EQ(e.packs, p.options.packs);
     EXPECT_EQ(e.seed, 42u);

@@ -69,10 +69,12 @@ struct Launched {
     std::string err;
 };
 
-// The built program in the window under SDL's dummy drivers (no display needed), started.
-pid_t StartWindowed(const std::vector<std::string>& args, const std::filesystem::path& errFile) {
+// The built program in the window under SDL's dummy drivers (no display needed), started;
+// verbose, since the tests read its info and debug lines.
+pid_t StartWindowed(const std::vector<std::string>& args, const std::filesystem::path& errFile, bool verbose = true) {
     std::vector<std::string> all{VELMORA_BINARY};
     all.insert(all.end(), args.begin(), args.end());
+    if (verbose) all.push_back("--verbose");
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -942,6 +944,29 @@ TEST(WindowedGame, AFinishedScriptsExitWaitsForNoSoundDevice) {
         EXPECT_EQ(r.err.find("opening the sound device") != std::string::npos, row.opened) << r.err;
         EXPECT_EQ(r.err.find("the sound device is left open for the exit") != std::string::npos, row.opened)
             << r.err;
+    }
+}
+
+// A player's terminal shows warnings and errors only; --verbose adds the info and debug
+// lines that tests and scripts read.
+TEST(WindowedGame, APlayerSeesWarningsAndErrorsOnlyUnlessVerbose) {
+    for (bool verbose : {true, false}) {
+        SCOPED_TRACE(verbose ? "verbose" : "a player");
+        TempDir tmp;
+        const auto data = tmp.path() / "data", err = tmp.path() / "err.txt";
+        std::filesystem::create_directories(data);
+        // A value the store does not read: a warning at the start.
+        std::ofstream(data / "prefs.json") << R"({"odd": [1]})";
+        pid_t pid = StartWindowed({"--assets", Fixture("flat").string(), "--data-dir", data.string()}, err, verbose);
+        ASSERT_GT(pid, 0);
+        // Until the first frame has been up a while (the verbose run says when it came).
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        kill(pid, SIGTERM);
+        Launched r = Finish(pid, err);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find("[warning] prefs: key \"odd\""), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("[info] first frame presented") != std::string::npos, verbose) << r.err;
+        EXPECT_EQ(r.err.find("[debug]") != std::string::npos, verbose) << r.err;
     }
 }
 

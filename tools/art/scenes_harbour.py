@@ -22,6 +22,21 @@ def boot_print(s, x, y, scale, angle):
         s.line(x + px * k, y - 9 * k, x + px * k, y + 9 * k, stroke=LEATHER_DARK, sw=2 * k, transform=tr)
 
 
+def shoe_prints(s, pts):
+    """Small shoes walking along pts, left and right in turn: a sole and a heel each, dark in the
+    snow and half the length of the sea boots' prints beside them."""
+    import math
+    for i, (x, y) in enumerate(pts):
+        nx, ny = pts[i + 1] if i + 1 < len(pts) else (2 * x - pts[i - 1][0], 2 * y - pts[i - 1][1])
+        a = math.atan2(ny - y, nx - x)
+        side = 5 if i % 2 else -5
+        cx, cy = x - math.sin(a) * side, y + math.cos(a) * side
+        deg = fmt(math.degrees(a))
+        s.ellipse(cx + math.cos(a) * 4, cy + math.sin(a) * 4, 7, 4.5, fill=INK, sw=0, opacity=0.8,
+                  transform=f"rotate({deg} {fmt(cx + math.cos(a) * 4)} {fmt(cy + math.sin(a) * 4)})")
+        s.circle(cx - math.cos(a) * 7, cy - math.sin(a) * 7, 3.5, fill=INK, sw=0, opacity=0.8)
+
+
 def parlour():
     """1.1 The rainy-night visitor: the merchant's parlour after the brooch went missing."""
     s = Svg()
@@ -73,8 +88,13 @@ def parlour():
     # fireplace
     s.rect(226, 300, 208, 220, fill=STONE_LIGHT, sw=4)
     s.rect(262, 352, 136, 168, fill=NIGHT_DEEP, sw=3, rx=6)
-    s.path("M290,520 q10,-40 30,-46 q-4,22 12,30 q8,-26 26,-34 q6,30 -8,50 Z", fill=BRASS, stroke=BRASS_LIGHT, sw=2)
+    # the fire has burned all evening, so nobody came down the chimney
+    s.path("M282,512 q6,-60 30,-76 q-2,30 12,40 q6,-44 30,-60 q8,40 -4,62 q14,-12 18,-30 q14,34 -6,64 Z",
+           fill=BRASS, stroke=BRASS_LIGHT, sw=2)
+    s.path("M304,512 q4,-30 16,-40 q2,18 10,24 q6,-20 16,-26 q4,24 -6,42 Z", fill=BRASS_LIGHT, sw=0)
     s.rect(276, 500, 108, 14, fill=INK, sw=0)
+    for x in (290, 318, 346):
+        s.rect(x, 490, 30, 12, fill=LEATHER_DARK, stroke=INK, sw=2, rx=5)
     s.rect(214, 290, 232, 18, fill=WOOD_LIGHT, sw=4)
     # the painting above the mantel
     s.rect(250, 96, 160, 118, fill=BRASS, sw=4)
@@ -106,6 +126,10 @@ def parlour():
     s.rect(548, 120, 70, 400, fill=LEATHER, sw=4)
     s.circle(562, 330, 5, fill=BRASS, sw=2)
     s.line(586, 120, 586, 520, stroke=LEATHER_DARK, sw=2)
+    # locked from inside: its bolt still shot into the frame
+    s.rect(554, 170, 34, 12, fill=BRASS, sw=2, rx=3)
+    s.rect(534, 173, 26, 6, fill=BRASS_LIGHT, stroke=INK, sw=1.5)
+    s.rect(530, 166, 8, 20, fill=BRASS, sw=2)
 
     # the visitor's coat and hat, and his umbrella strapped shut in its stand: all of it dry
     with s.clue(1):
@@ -126,7 +150,7 @@ def parlour():
     # the armchair and the footstool under their dust sheets, and the tea table
     s.shadow(140, 680, 110, 18)
     with s.clue(2):
-        s.path("M42,680 L52,520 Q70,470 140,468 Q212,470 226,520 L238,680 Z", fill=PAPER, sw=4)
+        s.path("M42,680 L52,520 Q70,470 140,468 Q212,470 226,520 L238,680 Z", fill=SHADE, sw=4)
         s.path("M30,560 Q30,530 62,540 L70,680 L34,680 Z", fill=SHADE, sw=4)
         s.path("M250,560 Q252,530 218,540 L210,680 L246,680 Z", fill=SHADE, sw=4)
         for d in ("M90,490 Q100,580 86,676", "M140,470 Q150,560 140,676", "M190,490 Q176,580 196,676",
@@ -137,37 +161,24 @@ def parlour():
                stroke=WALL_DARK, sw=2.5)
         # and the footstool under its own
         s.shadow(424, 664, 46, 8)
-        s.path("M382,664 L388,618 Q424,602 460,618 L466,664 Z", fill=PAPER, sw=4)
+        s.path("M382,664 L388,618 Q424,602 460,618 L466,664 Z", fill=SHADE, sw=4)
         for d in ("M404,614 Q408,640 400,662", "M444,614 Q440,640 448,662", "M386,640 Q424,650 462,640"):
             s.path(d, stroke=WALL_DARK, sw=2)
         s.path("M424,646 q-9,-7 -12,0 q3,7 12,0 q9,-7 12,0 q-3,7 -12,0", stroke=WALL_DARK, sw=2)
-    s.shadow(330, 612, 46, 8)
-    s.ellipse(330, 560, 50, 14, fill=WOOD_LIGHT, sw=3)
-    s.line(330, 574, 330, 606, stroke=WOOD, sw=8)
-    s.path("M304,610 L330,600 L356,610", stroke=WOOD, sw=5)
+    # the tea table under its long cloth, as pale as the sheets
+    s.shadow(330, 614, 60, 8)
+    s.path("M280,560 Q276,590 270,612 Q300,622 330,620 Q360,622 390,612 Q384,590 380,560 Z", fill=PAPER, sw=3)
+    s.ellipse(330, 560, 50, 14, fill=PAPER, sw=3)
+    for d in ("M300,574 Q298,596 292,614", "M330,576 L330,618", "M360,574 Q362,596 368,614"):
+        s.path(d, stroke=WALL, sw=2)
     # a vase of dried flowers on the tea table
     s.path("M322,556 Q316,540 324,528 L336,528 Q344,540 338,556 Z", fill=SAGE, sw=2)
     for d in ("M328,528 Q322,510 314,502", "M330,528 L332,500", "M332,528 Q340,512 348,506"):
         s.path(d, stroke=SAGE_DARK, sw=2)
     for x, y in ((314, 502), (332, 498), (348, 506)):
         s.circle(x, y, 4, fill=BRASS, stroke=LEATHER_DARK, sw=1.5)
-    # the butler's galoshes and his umbrella, left open on the floor to dry, still dripping into
-    # their puddle: Perkins went out tonight, not the visitor
-    for x in (414, 450):
-        s.path(f"M{x-16},792 L{x-14},752 Q{x},744 {x+12},752 L{x+14},770 Q{x+30},774 {x+32},792 Z",
-               fill=NIGHT_DARK, stroke=INK, sw=3)
-        s.path(f"M{x-8},756 L{x-8},784", stroke=SKY_PALE, sw=2.5, opacity=0.8)
-        s.ellipse(x - 1, 752, 12, 4, fill=INK, sw=0)
-    s.ellipse(534, 786, 70, 10, fill=SKY_PALE, stroke=NIGHT_MID, sw=2, opacity=0.8)
-    s.path("M468,776 Q472,716 534,708 Q596,716 600,776 Q584,768 567,776 Q550,768 534,776 "
-           "Q518,768 501,776 Q484,768 468,776 Z", fill=NIGHT_DEEP, stroke=INK, sw=3)
-    for x in (501, 534, 567):
-        s.path(f"M534,710 Q{x},730 {x},774", stroke=NIGHT_MID, sw=2)
-    s.line(534, 708, 534, 694, stroke=INK, sw=3)
-    for x, y in ((470, 786), (500, 790), (598, 786)):
-        s.path(f"M{x},{y-8} q3,4 0,7 q-3,-3 0,-7 Z", fill=SKY_PALE, stroke=NIGHT_MID, sw=1)
     return s, {"rack": (516, 600), "armchair": (140, 575), "footstool": (424, 640), "clock": (330, 258),
-               "sill": (110, 348), "rug print": (310, 720), "wet umbrella": (534, 744), "galoshes": (420, 776)}
+               "sill": (110, 348), "rug print": (310, 720)}
 
 
 
@@ -176,9 +187,10 @@ def lighthouse(barrels=False):
     """1.2 The lighthouse keeper: the cliff by moonlight after the wreck, the snow that stopped at
     dusk lying on the ground.
 
-    The barrels in the cave are the last question's answer: only its own picture draws them, and
-    beside them other new things the tide and the night brought (staves by the wreck, gulls), so
-    the newcomer is not the answer by itself."""
+    The heap in the cave, the last question's answer, is on every picture and matters only once the
+    cargo is asked for. The last question's own picture adds what the tide and the night brought
+    (staves by the wreck, gulls, the keeper's short trail to his woodpile), none of it the answer,
+    so a trail ends at each of the two heaps."""
     s = Svg()
     sky = s.linear("sky", [("0%", NIGHT_DEEP), ("70%", NIGHT), ("100%", NIGHT_MID)])
     sea = s.linear("sea", [("0%", NIGHT_MID), ("100%", NIGHT_DARK)])
@@ -231,7 +243,7 @@ def lighthouse(barrels=False):
         s.line(88, 792, 116, 792, stroke=BRASS, sw=3)
     s.path("M0,640 Q70,628 150,668 Q120,650 60,646 Q20,644 0,650 Z", fill=SNOW, sw=2)
 
-    with s.clue(None if barrels else 1):  # the tower, its door, its steps and the path to them
+    with s.clue(None if barrels else 1):  # the tower, its door, its steps, the path to them, the trails
         # the lighthouse, its lamp dark
         s.poly([(440, 470), (452, 110), (508, 110), (520, 470)], fill=PAPER, sw=4)
         for y0, y1 in ((170, 230), (300, 360)):
@@ -254,6 +266,16 @@ def lighthouse(barrels=False):
             s.line(x, y, x, y - 30, stroke=WOOD, sw=5)
             s.line(x + 8, y + 36, x + 8, y + 6, stroke=WOOD, sw=5)
             s.circle(x, y - 32, 4, fill=SNOW, sw=0)
+        # and the trails that leave the cottage door, going down to the cave and never up the path:
+        # big boots and small shoes. They answer the first question too (his boots went elsewhere)
+        big = [(256, 624), (240, 640), (222, 654), (204, 666), (186, 678), (168, 688), (150, 698), (132, 706),
+               (116, 716), (104, 728)]
+        small = [(272, 626), (258, 646), (242, 662), (226, 678), (208, 692), (190, 704), (172, 716), (154, 726),
+                 (136, 736), (122, 746)]
+        with s.clue(None if barrels else 3):
+            for (x, y) in big[::2]:
+                boot_print(s, x, y, 0.4, 146)
+            shoe_prints(s, small)
 
     # the keeper's cottage
     s.shadow(240, 616, 120, 12)
@@ -263,20 +285,27 @@ def lighthouse(barrels=False):
     s.rect(284, 444, 22, 40, fill=STONE, sw=3)
     for k in range(3):
         s.circle(300 + k * 10, 430 - k * 16, 8 + k * 3, fill=SHADE, sw=0, opacity=0.6)
+    # the keeper's lamp in his window glows as brightly as any light on the coast
+    s.circle(192, 548, 46, fill=BRASS_LIGHT, sw=0, opacity=0.5)
     s.rect(172, 530, 40, 36, fill=BRASS_LIGHT, sw=3)
     s.line(192, 530, 192, 566, sw=2)
     s.line(172, 548, 212, 548, sw=2)
     s.rect(240, 536, 40, 76, fill=WOOD, sw=3)
     s.circle(272, 576, 3, fill=BRASS, sw=0)
-    # two trails from the door to the cave: big boots and small shoes
-    big = [(256, 624), (240, 640), (222, 654), (204, 666), (186, 678), (168, 688), (150, 698), (132, 706),
-           (116, 716), (104, 728)]
-    small = [(272, 626), (258, 646), (242, 662), (226, 678), (208, 692), (190, 704), (172, 716), (154, 726),
-             (136, 736), (122, 746)]
-    with s.clue(None if barrels else 3):
-        for (x, y) in big[::2]:
-            boot_print(s, x, y, 0.4, 146)
-        footprints(s, small, size=0.95, opacity=0.6)
+    # the keeper's firewood stacked by the wall under sacking, its sawn log ends showing: a heap
+    # as big as the one in the cave
+    s.path("M62,612 Q58,586 70,570 Q70,548 92,544 Q112,536 128,548 Q146,556 146,580 Q150,598 148,612 Z",
+           fill=SAGE_DARK, sw=3)
+    for d in ("M70,570 Q96,566 108,584", "M128,548 Q112,560 108,584"):
+        s.path(d, stroke=INK, sw=2, opacity=0.6)
+    for x, y in ((120, 598), (136, 598), (128, 584)):
+        s.circle(x, y, 7, fill=WOOD_LIGHT, sw=2)
+        s.circle(x, y, 3, fill="none", stroke=LEATHER_DARK, sw=1.5)
+    if barrels:
+        # and by now the keeper has fetched his firewood: a short new trail of his boots from the door
+        # to the woodpile, so a trail ends at each heap
+        for x, y in ((228, 628), (196, 624), (164, 620)):
+            boot_print(s, x, y, 0.4, 188)
     return s, {"steps": (480, 478), "tower": (480, 300), "path": (388, 540), "lantern": (94, 350),
                "trails": (190, 690), "barrels": (70, 745), "staves": (214, 430)}
 
@@ -347,6 +376,12 @@ def warehouse():
         for x, y, a in shards:
             s.poly([(x, y), (x + 14, y + 4), (x + 4, y + 12)], fill=SKY_PALE, stroke=PAPER, sw=1.5,
                    transform=f"rotate({a} {x} {y})")
+    # the drainpipe from the gutter to the cobbles: as long a line down the wall as the hoist's rope
+    s.line(40, 158, 560, 158, stroke=STONE, sw=6)
+    s.rect(181, 158, 12, 398, fill=STONE, sw=2)
+    for y in (220, 320, 420, 520):
+        s.rect(177, y, 20, 6, fill=STONE_LIGHT, sw=1.5)
+    s.path("M181,552 L181,566 Q181,574 171,574 L160,574 L160,562 L172,562 L172,552 Z", fill=STONE, sw=2)
     # the big doors, chained
     s.rect(200, 400, 200, 160, fill=WOOD, sw=4)
     s.line(300, 400, 300, 560, sw=3)
@@ -361,12 +396,14 @@ def warehouse():
     # and left loaded, cutting deep ruts from under the rope to the door of the watchman's hut,
     # the mud heaped up along their edges; a man in nailed boots walked beside it
     with s.clue(3):  # the deep ruts and the hut they end at
-        for d in ("M380,602 Q446,636 524,692", "M358,630 Q440,668 540,708"):
+        # they stop dead at the hut's door: nothing goes on past it
+        for d in ("M384,598 Q470,626 526,684", "M362,624 Q476,650 560,690"):
             s.path(d, stroke=WOOD_LIGHT, sw=20, cap="butt")
             s.path(d, stroke=NIGHT_DEEP, sw=11, cap="butt")
             s.path(d, stroke=SKY_PALE, sw=2, opacity=0.5)
-        for x, y in ((388, 624), (440, 652), (490, 680)):
-            boot_print(s, x, y, 0.55, 32)
+        s.ellipse(542, 694, 34, 7, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
+        for x, y in ((380, 640), (430, 656), (480, 674)):
+            boot_print(s, x, y, 0.55, 22)
         # the watchman's hut at the right edge, its wide door at the ruts' end
         s.rect(500, 560, 120, 130, fill=WOOD_LIGHT, sw=4)
         s.poly([(490, 566), (560, 520), (620, 540), (620, 566)], fill=LEATHER_DARK, sw=4)
@@ -389,6 +426,11 @@ def warehouse():
     for y in (740, 762, 784):
         s.path(f"M10,{y} q20,-5 40,0 t40,0 t40,0 t40,0 t40,0", stroke=NIGHT_MID, sw=2)
     s.path("M40,770 Q110,800 190,770 L180,752 L50,752 Z", fill=WOOD, sw=3)
+    # a sailor's bottle smashed by the quay's edge: its glass is green, and lies nowhere near a window
+    s.rect(226, 668, 14, 26, fill=SAGE, stroke=INK, sw=2, rx=3, transform="rotate(-60 233 681)")
+    for x, y, a in ((252, 690, 20), (266, 676, -30), (246, 704, 60), (276, 698, 0)):
+        s.poly([(x, y), (x + 12, y + 4), (x + 4, y + 10)], fill=SAGE_LIGHT, stroke=INK, sw=1.5,
+               transform=f"rotate({a} {x} {y})")
     return s, {"shards": (138, 594), "loft": (322, 222), "deep ruts": (446, 648), "hut door": (542, 640),
                "boat": (115, 770), "pipe": (577, 460)}
 
@@ -406,12 +448,6 @@ def cabin(later=False):
     s.rect(0, 0, 600, 520, fill=WOOD, sw=0)
     for y in range(30, 520, 34):
         s.line(0, y, 600, y, stroke=LEATHER_DARK, sw=2, opacity=0.6)
-    for x in (150, 250, 350):
-        s.rect(x, 110, 90, 120, fill=sea, sw=4, rx=10)
-        s.line(x + 45, 110, x + 45, 230, stroke=WOOD_LIGHT, sw=5)
-        s.line(x, 170, x + 90, 170, stroke=WOOD_LIGHT, sw=5)
-        s.circle(x + 70, 134, 5, fill=PAPER, sw=0, opacity=0.8)
-    s.rect(140, 230, 320, 16, fill=WOOD_LIGHT, sw=3)
     # beams
     s.rect(0, 0, 600, 40, fill=LEATHER_DARK, sw=0)
     s.line(0, 40, 600, 40, sw=4)
@@ -426,10 +462,20 @@ def cabin(later=False):
     s.rect(288, 70, 24, 34, fill=BRASS_LIGHT, sw=3, rx=4)
     s.path("M284,70 L300,58 L316,70 Z", fill=BRASS, sw=2)
 
-    # the porthole in the side wall, a spider's web across it
-    s.circle(86, 300, 56, fill=BRASS, sw=4)
-    s.circle(86, 300, 42, fill=sea, sw=3)
+    # every way in from the sea, one answer: the stern windows, fixed lights of small panes, every
+    # pane whole and none big enough for a man, and the porthole, the only window that opens, a
+    # spider's web across it
     with s.clue(1):
+        for x in (150, 250, 350):
+            s.rect(x, 110, 90, 120, fill=sea, sw=4, rx=10)
+            for k in (1, 2):
+                s.line(x + 30 * k, 110, x + 30 * k, 230, stroke=WOOD_LIGHT, sw=5)
+                s.line(x, 110 + 40 * k, x + 90, 110 + 40 * k, stroke=WOOD_LIGHT, sw=5)
+            s.circle(x + 76, 130, 5, fill=PAPER, sw=0, opacity=0.8)
+        s.rect(140, 230, 320, 16, fill=WOOD_LIGHT, sw=3)
+        s.rect(286, 110, 28, 120, fill=LEATHER, sw=3)  # the middle beam stands in front of them
+        s.circle(86, 300, 56, fill=BRASS, sw=4)
+        s.circle(86, 300, 42, fill=sea, sw=3)
         for k in range(8):
             import math
             a = math.radians(k * 45 + 10)

@@ -8,7 +8,7 @@ def library():
     """2.1 The library, the night the old man's will went missing."""
     s = Svg()
     glow = s.radial("glow", 470, 520, 260, [("0%", BRASS_LIGHT, 0.55), ("100%", BRASS_LIGHT, 0)])
-    fire = s.radial("fire", 300, 520, 120, [("0%", BRASS_LIGHT, 0.5), ("100%", BRASS_LIGHT, 0)])
+    fire = s.radial("fire", 300, 520, 120, [("0%", BRASS_LIGHT, 0.18), ("100%", BRASS_LIGHT, 0)])
     wallpaper(s, 0, 0, 600, 540, base=SAGE_DARK, stripe=SAGE, step=36)
     planks(s, 0, 540, 600, 800, 9, vanish=(300, 300))
     s.line(0, 540, 600, 540, sw=4)
@@ -21,6 +21,8 @@ def library():
         for k, y in enumerate(range(60, 520, 92)):
             # where the will's book was, two books are gone and the next has slumped into the hole
             gaps = (4, 5, 6) if (x0 == 16 and k == 2) else ()
+            # in the right-hand case three books lie flat in a stack, filling their place to the row's end
+            flat = (3, 4) if (x0 == 404 and k == 3) else ()
             with s.clue(1 if gaps else None):  # the shelf's back, where it shows through the gap
                 s.rect(x0 + 10, y, 160, 80, fill=LEATHER_DARK, sw=2)
                 if gaps:
@@ -28,7 +30,10 @@ def library():
                            transform=f"rotate(-28 138 {y + 80})")
                     s.line(123, y + 20, 136, y + 20, stroke=BRASS_LIGHT, sw=1.5,
                            transform=f"rotate(-28 138 {y + 80})")
-            book_row(s, x0 + 12, y + 6, 156, 74, colours[k:] + colours[:k], gaps=gaps)
+            for j, c in enumerate((NIGHT, BRASS, LEATHER) if flat else ()):
+                s.rect(461 - j, y + 66 - j * 14, 34 + j * 2, 14, fill=c, stroke=INK, sw=2)
+                s.line(466, y + 73 - j * 14, 470, y + 73 - j * 14, stroke=BRASS_LIGHT, sw=1.5)
+            book_row(s, x0 + 12, y + 6, 156, 74, colours[k:] + colours[:k], gaps=gaps + flat)
             s.rect(x0 + 8, y + 80, 164, 8, fill=WOOD_LIGHT, sw=2)
     # the library ladder
     s.line(178, 60, 214, 540, stroke=WOOD_LIGHT, sw=6)
@@ -42,20 +47,24 @@ def library():
     s.rect(230, 320, 160, 16, fill=WOOD_LIGHT, sw=4)
     with s.clue(2):  # the fireplace and the burnt corner in its grate
         s.rect(264, 380, 92, 160, fill=NIGHT_DEEP, sw=3, rx=6)
-        s.path("M280,536 q4,-16 12,-20 q0,10 6,12 q4,-10 10,-14 q2,12 -2,22 Z", fill=BRASS, stroke=BRASS_LIGHT, sw=2)
+        s.path("M280,536 q4,-16 12,-20 q0,10 6,12 q4,-10 10,-14 q2,12 -2,22 Z", fill=LEATHER, stroke=WOOD, sw=2)
         # two logs burnt through, a heap of ash, a charred twist of kindling
         s.rect(270, 512, 76, 14, fill=LEATHER_DARK, stroke=INK, sw=2, rx=7, transform="rotate(-8 308 519)")
         s.rect(278, 498, 64, 12, fill=INK, stroke=STONE, sw=1.5, rx=6, transform="rotate(10 310 504)")
-        s.path("M282,520 l6,-3 M300,516 l8,-2 M322,512 l6,-3", stroke=BRASS_LIGHT, sw=2)
+        s.path("M282,520 l6,-3 M300,516 l8,-2 M322,512 l6,-3", stroke=WOOD_LIGHT, sw=2)
         s.path("M268,536 q20,-14 44,-10 q24,-4 42,10 Z", fill=STONE, sw=1.5)
         s.path("M338,486 q6,-10 14,-6 q-4,8 -14,6 Z", fill=NIGHT_MID, stroke=INK, sw=1.5)
         # the will's corner, browned and curled, its seal still on it
-        s.poly([(288, 470), (326, 462), (330, 488), (292, 494)], fill=SHADE, stroke=INK, sw=2)
+        s.poly([(288, 470), (326, 462), (330, 488), (292, 494)], fill=STONE_LIGHT, stroke=INK, sw=2)
         s.path("M288,470 l6,6 l-4,6 l6,6 l-4,6", stroke=LEATHER_DARK, sw=4)
         for y in (472, 480):
             s.line(300, y, 322, y - 3, stroke=STONE, sw=1.5)
         s.circle(318, 484, 7, fill=LEATHER, stroke=INK, sw=2)
         s.rect(262, 528, 96, 10, fill=INK, sw=0)
+    # a candle on the mantel, its wick white: it has never been lit
+    s.ellipse(244, 318, 12, 3, fill=BRASS, sw=2)
+    s.rect(238, 272, 12, 44, fill=PAPER, sw=2)
+    s.line(244, 272, 244, 264, stroke=SNOW, sw=2.5)
     # the old man's own spectacles, folded in their open case on the mantel where the butler put them
     s.rect(332, 304, 48, 16, fill=LEATHER_DARK, sw=2, rx=7)
     s.path("M334,304 q22,-14 44,0", fill=LEATHER_DARK, stroke=INK, sw=2)
@@ -106,6 +115,7 @@ def library():
         for y in (609, 616, 623):
             s.path(f"M390,{y} q6,-3 12,0 t12,0 t12,0 t8,0", stroke=INK, sw=1.5)
         s.path("M446,614 q8,-10 18,-4 q10,-2 10,8 q4,8 -8,10 q-10,6 -16,-2 q-10,-2 -4,-12 Z", fill=INK, sw=0)
+        s.ellipse(458, 611, 4, 2, fill=SNOW, sw=0, opacity=0.8)  # the blot still wet: it shines
         s.circle(482, 622, 3, fill=INK, sw=0)
         s.circle(452, 626, 2.5, fill=INK, sw=0)
         s.rect(466, 578, 28, 30, fill=NIGHT_DARK, sw=3, rx=5)
@@ -188,22 +198,23 @@ def garden(noon=False):
     else:  # the thaw has run the roof's snow off
         for x in (400, 450, 500):
             s.line(x, 426, x, 436, stroke=SKY_PALE, sw=3)
-    # the dog's chain to its stake, and its bowl, heaped with the night's snow
+    # the dog's chain to its stake, and its water bowl, frozen solid in the night
     for k in range(7):
         s.ellipse(390 - k * 5, 474 + k * 6, 3, 2, fill="none", stroke=STONE, sw=2)
     s.line(356, 510, 356, 530, stroke=WOOD, sw=5)
-    s.path("M372,582 L380,598 L424,598 L432,582 Z", fill=NIGHT_MID, sw=3)
-    s.path("M370,584 q10,-16 32,-14 q22,-2 32,14 Z", fill=SNOW, stroke=STONE, sw=2)
+    s.path("M368,580 L378,600 L426,600 L436,580 Z", fill=NIGHT_MID, sw=3)
+    s.ellipse(402, 580, 34, 7, fill=SKY_PALE, stroke=INK, sw=3)
+    s.path("M380,580 l10,-3 l8,4 l12,-3 M404,581 l6,4", stroke=PAPER, sw=2)
     s.path("M430,498 L430,460 Q450,440 470,460 L470,498 Z", fill=NIGHT_DEEP, sw=3)
-    # the dog asleep in the doorway, chin on its paws
-    s.ellipse(456, 486, 14, 10, fill=WOOD, sw=2)
-    for x in (434, 446):
-        s.ellipse(x, 496, 6, 3.5, fill=WOOD_LIGHT, stroke=INK, sw=1.5)
-    s.ellipse(442, 486, 11, 8, fill=WOOD_LIGHT, stroke=INK, sw=2)
-    s.path("M446,478 q10,-2 10,10 q-6,2 -10,-4 Z", fill=LEATHER_DARK, stroke=INK, sw=1.5)
-    s.path("M436,484 q4,3 8,0", stroke=INK, sw=1.5)
-    s.circle(432, 489, 2.5, fill=INK, sw=0)
-    with s.clue(2):
+    with s.clue(2):  # the dog asleep in its doorway, and the bone it was given
+        s.ellipse(456, 486, 14, 10, fill=WOOD, sw=2)
+        for x in (434, 446):
+            s.ellipse(x, 496, 6, 3.5, fill=WOOD_LIGHT, stroke=INK, sw=1.5)
+        s.ellipse(442, 486, 11, 8, fill=WOOD_LIGHT, stroke=INK, sw=2)
+        s.path("M446,478 q10,-2 10,10 q-6,2 -10,-4 Z", fill=LEATHER_DARK, stroke=INK, sw=1.5)
+        s.path("M436,484 q4,3 8,0", stroke=INK, sw=1.5)
+        s.circle(432, 489, 2.5, fill=INK, sw=0)
+        s.raw('<g transform="translate(20 0)">')
         s.path("M412,532 L478,520", stroke=PAPER, sw=12)
         s.path("M412,532 L478,520", stroke=INK, sw=2, opacity=0.0)
         for x, y in ((408, 526), (412, 538), (476, 514), (482, 526)):
@@ -211,16 +222,39 @@ def garden(noon=False):
         s.rect(414, 520, 62, 12, fill=PAPER, sw=0, transform="rotate(-10 445 526)")
         s.line(414, 524, 476, 513, stroke=INK, sw=2)
         s.line(417, 536, 479, 525, stroke=INK, sw=2)
+        s.raw("</g>")
     s.raw("</g>")
-    # the single wheel track and the boots either side of it, from the greenhouse to the snowman
-    track = "M150,490 Q220,560 300,620 Q360,666 430,680"
-    with s.clue(3):  # the track, the boots beside it and the barrow that made it
-        s.path(track, stroke=STONE, sw=7, opacity=0.8)
-        s.path(track, stroke=SHADE, sw=2)
-        left = [(130, 504), (168, 540), (206, 574), (244, 606), (282, 636), (320, 664), (360, 688), (398, 700)]
-        right = [(160, 486), (198, 522), (236, 556), (274, 590), (312, 620), (350, 648), (390, 670)]
-        footprints(s, left, size=1.2, fill=STONE, opacity=0.7)
-        footprints(s, right, size=1.2, fill=STONE, opacity=0.7)
+    # the children's sled, left out yesterday: the night's snow lies heaped on its seat, smooth all round
+    s.shadow(76, 652, 62, 7)
+    s.path("M18,650 L126,650 Q146,650 144,626", stroke=STONE, sw=5)
+    s.path("M24,642 L120,642 Q138,642 138,620", stroke=STONE, sw=5)
+    for x in (36, 76, 114):
+        s.line(x, 624, x, 646, stroke=STONE, sw=4)
+    s.rect(22, 614, 112, 14, fill=LEATHER, sw=3, rx=4)
+    s.path("M140,622 q16,-10 22,6", stroke=WOOD, sw=3)
+    if noon:
+        for x in (44, 100):
+            s.line(x, 630, x, 640, stroke=SKY_PALE, sw=3)
+    else:
+        s.path("M20,616 Q26,584 78,582 Q130,584 136,616 Z", fill=SNOW, stroke=SHADE, sw=3)
+    # the single wheel track and the boots either side of it: from the greenhouse out to the snowman,
+    # and back to where the barrow stands. By noon the thaw has run them into slush.
+    out = "M150,490 Q220,560 300,620 Q360,666 430,680"
+    back = "M430,680 Q380,700 320,694 Q250,688 206,720"
+    if noon:
+        for d in (out, back):
+            s.path(d, stroke=SKY_PALE, sw=9, opacity=0.35)
+    with s.clue(None if noon else 3):  # the track, the boots beside it and the barrow that made it
+        if not noon:
+            for d in (out, back):
+                s.path(d, stroke=STONE, sw=7, opacity=0.8)
+                s.path(d, stroke=SHADE, sw=2)
+            left = [(130, 504), (168, 540), (206, 574), (244, 606), (282, 636), (320, 664), (360, 688), (398, 700),
+                    (430, 700), (380, 712), (332, 710), (284, 704), (246, 714)]
+            right = [(160, 486), (198, 522), (236, 556), (274, 590), (312, 620), (350, 648), (390, 670),
+                     (424, 666), (370, 686), (320, 682), (272, 680), (232, 696)]
+            footprints(s, left, size=1.2, fill=STONE, opacity=0.7)
+            footprints(s, right, size=1.2, fill=STONE, opacity=0.7)
         # the wheelbarrow left in the snow
         s.shadow(120, 740, 90, 10)
         s.poly([(50, 690), (190, 690), (170, 730), (80, 730)], fill=NIGHT_MID, sw=4)
@@ -251,6 +285,9 @@ def garden(noon=False):
             s.path("M480,600 Q480,590 500,588 Q520,590 520,600 Q500,606 480,600 Z", fill=BRASS, stroke=INK, sw=2)
             s.path("M494,590 q-12,-8 -14,-20 q12,4 16,18 Z", fill=SAGE, stroke=INK, sw=2)
             s.path("M504,590 q4,-14 16,-20 q0,12 -14,22 Z", fill=SAGE, stroke=INK, sw=2)
+            for dx, dy in ((-6, -1), (6, -1), (0, -7), (0, 5)):  # its white bloom
+                s.ellipse(500 + dx, 580 + dy, 6, 4.5, fill=SNOW, stroke=INK, sw=1.5)
+            s.circle(500, 580, 3, fill=BRASS, sw=0)
         for dx, dy in ((-40, 640), (36, 628), (-20, 760)):
             s.line(500 + dx, dy, 500 + dx, dy + 14, stroke=SKY_PALE, sw=3)
     s.circle(488, 478, 4, fill=INK, sw=0)
@@ -263,7 +300,20 @@ def garden(noon=False):
     s.line(554, 600, 596, 556, stroke=LEATHER_DARK, sw=4)
     s.circle(500, 680, 5, fill=INK, sw=0)
     s.circle(500, 710, 5, fill=INK, sw=0)
-    spots = {"pane": (286, 440), "bone": (385, 526), "track": (300, 624)}
+    # the garden's clipped box bush in its tub by the hedge: capped with the night's snow, bared at noon
+    s.shadow(568, 470, 32, 5)
+    s.path("M544,432 L550,468 L586,468 L592,432 Z", fill=WOOD, sw=3)
+    for y in (442, 458):
+        s.line(546, y, 590, y, stroke=LEATHER_DARK, sw=3)
+    s.circle(568, 408, 26, fill=SAGE_DARK, sw=3)
+    for dx, dy in ((-14, -6), (-4, -16), (10, -12), (16, 0), (-12, 8), (2, 2), (12, 12), (-2, -6)):
+        s.circle(568 + dx, 408 + dy, 5, fill=SAGE, stroke=INK, sw=1.5)
+    if noon:
+        s.path("M546,430 q22,8 44,0 q-4,6 -22,6 q-18,0 -22,-6 Z", fill=SNOW, stroke=STONE, sw=1.5)
+    else:
+        s.path("M540,416 Q542,378 568,376 Q594,378 596,416 Q582,408 568,414 Q554,408 540,416 Z", fill=SNOW,
+               stroke=SHADE, sw=3)
+    spots = {"pane": (286, 440), "bone": (405, 526), "track": (300, 624), "barrow": (120, 716)}
     if noon:
         spots = {"pot": (500, 594)}
     return s, spots
@@ -322,8 +372,9 @@ def dinner(searched=False, glass_taken=False):
     if searched:
         with s.clue(3):  # the palm's soil, dug over and spilt, and a glove's fingertip showing in it
             s.path("M60,340 Q70,326 84,330 Q96,322 110,332 Q118,336 120,340 Z", fill=WOOD, stroke=INK, sw=2)
-            s.path("M86,332 L84,316 Q86,310 92,312 L94,330 Z", fill=PAPER, stroke=INK, sw=2)
-            s.path("M96,332 L98,322 Q102,318 105,322 L102,334 Z", fill=PAPER, stroke=INK, sw=2)
+            s.path("M80,334 L77,312 Q80,304 88,306 L92,332 Z", fill=PAPER, stroke=INK, sw=2)
+            s.path("M94,334 L96,314 Q100,308 106,312 L104,336 Z", fill=PAPER, stroke=INK, sw=2)
+            s.path("M107,336 L111,322 Q115,318 119,322 L114,338 Z", fill=PAPER, stroke=INK, sw=2)
             s.path("M134,432 q12,-12 34,-4 q4,6 -6,8 q-16,4 -28,-4 Z", fill=WOOD, stroke=INK, sw=1.5)
             for cx, cy in ((146, 422), (172, 428), (130, 426), (160, 438)):
                 s.circle(cx, cy, 4, fill=WOOD, stroke=INK, sw=1.5)
@@ -385,7 +436,9 @@ def dinner(searched=False, glass_taken=False):
     for x in (120, 300, 480):
         if searched and x == 120:  # the brother's chair, pushed back as he was helped away, his napkin dropped
             s.rect(x - 64, 762, 100, 48, fill=WOOD, sw=4, rx=10, transform=f"rotate(-8 {x} 786)")
-            s.path("M184,786 q10,-14 26,-8 q12,2 10,12 q-16,8 -36,-4 Z", fill=SNOW, stroke=INK, sw=2)
+            # his napkin, a square of linen dropped flat on the floor, its hem showing
+            s.poly([(178, 780), (214, 770), (232, 790), (194, 800)], fill=SNOW, stroke=INK, sw=2)
+            s.poly([(184, 781), (213, 773), (227, 789), (196, 797)], fill="none", stroke=SHADE, sw=1.5)
         else:
             s.rect(x - 50, 752, 100, 48, fill=WOOD, sw=4, rx=10)
     if glass_taken:

@@ -105,14 +105,18 @@ def platform(upto=4):
     s.rect(292, 62, 16, 26, fill=NIGHT_DARK, sw=2)
     s.circle(300, 124, 40, fill=BRASS, sw=4)
     clock_face(s, 300, 124, 32, 6, 4 + 3 * upto)
-    # the station building on the right: the lit waiting room, the booking office shut
+    # the station building on the right: the lit waiting room, the booking office open above it
     s.rect(474, 62, 140, 620, fill=WALL, sw=4)
     for y in range(90, 680, 36):
         s.line(474, y, 600, y, stroke=WALL_DARK, sw=2, opacity=0.6)
-    # booking office window: its shutter down until daybreak, then up on a lit window
-    s.rect(494, 148, 84, 70, fill=WOOD if upto < 4 else lit, sw=4, rx=4)
-    for y in range(160, 214 if upto < 4 else 170, 10):
-        s.line(498, y, 574, y, stroke=LEATHER_DARK, sw=2)
+    # the booking office window, its shutter up since the train came in: the booking clerk at his
+    # counter in the railway's peaked cap, a railwayman, nothing for a passenger to fear
+    s.rect(494, 148, 84, 70, fill=lit, sw=4, rx=4)
+    s.line(498, 160, 574, 160, stroke=LEATHER_DARK, sw=2)
+    s.circle(536, 190, 11, fill=INK, sw=0)
+    s.path("M516,218 Q536,196 556,218 Z", fill=INK, sw=0)
+    s.rect(522, 172, 28, 9, fill=INK, sw=0, rx=2)
+    s.path("M520,181 L556,181 L550,186 L522,186 Z", fill=INK, sw=0)
     # the waiting room's window: Holm between a constable and the guard
     with s.clue(3 if upto >= 3 else None):
         s.rect(490, 252, 92, 124, fill=WOOD_LIGHT, sw=4, rx=4)
@@ -197,6 +201,14 @@ def platform(upto=4):
         s.line(500, 690, 486, 700, sw=4)
         _hat_box(s, 470, 690, false_bottom=True)
     if upto >= 4:
+        # daybreak: the station porter has begun clearing the platform by his trolley, his shovel
+        # left standing in the heap, far from where the cloaked passenger stopped
+        s.path("M196,792 Q200,770 222,762 Q236,744 258,748 Q276,738 292,752 Q314,760 320,792 Z", fill=SNOW,
+               stroke=INK, sw=3)
+        s.path("M222,774 q12,-8 24,-4 M272,762 q12,0 20,10 M236,786 q16,-6 30,0", stroke=STONE, sw=2)
+        s.line(266, 758, 292, 680, stroke=WOOD, sw=6)
+        s.path("M282,678 L302,682", stroke=INK, sw=5)
+        s.poly([(252, 756), (280, 760), (276, 772), (250, 768)], fill=STONE, sw=3)
         # daybreak: a constable come out to search the cloaked passenger
         person(s, 376, 790, 200, coat=NIGHT, hat=False)
         s.path("M358,628 Q358,600 376,596 Q394,600 394,628 Z", fill=NIGHT_DARK, sw=3)

@@ -140,32 +140,45 @@ def hall():
         s.line(532, y - 1, 552, y - 2, stroke=STONE, sw=1.5)
     s.rect(498, 380, 22, 6, fill=STONE, sw=0)
 
-    # the hall bench left of the door, a packed suitcase and a hatbox on it
+    # the hall bench left of the door, a packed suitcase and a hatbox on it, lids shut
     s.shadow(100, 562, 84, 8)
     s.rect(20, 470, 156, 16, fill=WOOD_LIGHT, sw=3)
     s.line(32, 486, 32, 560, stroke=WOOD, sw=8)
     s.line(164, 486, 164, 560, stroke=WOOD, sw=8)
-    s.rect(28, 406, 112, 64, fill=LEATHER, sw=4, rx=6)
-    for bx in (50, 110):
+    s.rect(24, 406, 78, 64, fill=LEATHER, sw=4, rx=6)
+    for bx in (38, 78):
         s.rect(bx, 406, 10, 64, fill=LEATHER_DARK, sw=2)
         s.rect(bx - 2, 432, 14, 10, fill=BRASS, sw=1.5)
-    s.path("M70,406 L70,394 Q84,386 98,394 L98,406", stroke=INK, sw=4)
-    # the hatbox's lid sits crooked: leaves and a pale bloom show under it
-    s.raw('<g id="clue-2">')
-    s.rect(46, 350, 76, 50, fill=BRASS_LIGHT, sw=0)
-    s.line(46, 350, 46, 400, sw=3)
-    s.line(122, 350, 122, 400, sw=3)
-    s.ellipse(84, 400, 38, 8, fill=BRASS_LIGHT, sw=3)
-    s.rect(48, 352, 72, 46, fill=BRASS_LIGHT, sw=0)
-    s.ellipse(84, 350, 38, 8, fill=LEATHER_DARK, sw=3)
-    s.path("M60,350 q-16,-20 -12,-40 q16,14 18,38 Z", fill=SAGE, stroke=INK, sw=2)
-    s.path("M78,348 q4,-26 22,-36 q0,22 -16,36 Z", fill=SAGE, stroke=INK, sw=2)
-    s.path("M102,350 q14,-12 28,-12 q-8,14 -24,16 Z", fill=SAGE_DARK, stroke=INK, sw=2)
-    for dx, dy in ((-9, -2), (9, -2), (0, -11), (0, 7)):
-        s.ellipse(72 + dx, 318 + dy, 8, 6, fill=SNOW, stroke=INK, sw=1.5)
-    s.circle(72, 317, 4, fill=BRASS, sw=0)
-    s.raw("</g>")
-    s.path("M40,344 Q80,314 126,330 L128,340 Q82,326 42,354 Z", fill=BRASS, sw=3)
+    s.path("M52,406 L52,394 Q63,386 74,394 L74,406", stroke=INK, sw=4)
+    # the hatbox has been thawing since the night: its foot soaked dark, meltwater dripping off
+    # the bench into a pool on the floor
+    with s.clue(2):
+        s.rect(110, 416, 58, 54, fill=SHADE, sw=0)
+        for x in (120, 132, 146, 158):
+            s.line(x, 418, x, 470, stroke=SAGE, sw=4, cap="butt")
+        # the soaked foot: darker, its edge ragged where the wet has crept up the card
+        s.path("M110,440 l6,4 l6,-6 l8,8 l6,-4 l8,6 l8,-8 l6,6 l10,-4 L168,474 L110,474 Z", fill=NIGHT_MID, sw=0,
+               opacity=0.8)
+        s.line(110, 416, 110, 470, sw=3)
+        s.line(168, 416, 168, 470, sw=3)
+        s.path("M110,470 Q139,482 168,470", stroke=INK, sw=3)
+        s.ellipse(139, 414, 31, 7, fill=SAGE_DARK, sw=3)
+        s.rect(108, 414, 62, 6, fill=SAGE_DARK, sw=2)
+        s.path("M112,472 L166,472 L164,486 Q150,490 140,486 L136,486 Q122,490 114,486 Z", fill=NIGHT_MID, sw=0,
+               opacity=0.8)  # the bench's edge wet under it
+        for dy in (500, 522, 546):
+            s.path(f"M146,{dy - 8} q-6,10 0,12 q6,-2 0,-12 Z", fill=SKY_PALE, stroke=INK, sw=1.5)
+        s.ellipse(146, 572, 34, 7, fill=SKY_PALE, stroke=INK, sw=2)
+        s.path("M128,571 q10,-3 20,0", stroke=SNOW, sw=1.5)
+
+    # under the hall table, the picnic hamper, dry and its lid shut
+    s.rect(440, 496, 96, 58, fill=WOOD_LIGHT, sw=3, rx=4)
+    for y in (510, 524, 538):
+        s.line(442, y, 534, y, stroke=WOOD, sw=2)
+    for x in (460, 488, 516):
+        s.line(x, 498, x, 552, stroke=WOOD, sw=1.5)
+    s.rect(436, 488, 104, 12, fill=WOOD, sw=3, rx=3)
+    s.rect(482, 496, 12, 10, fill=BRASS, sw=1.5)
 
     # the chandelier's light over everything
     s.rect(0, 0, 600, 800, fill=lamp, sw=0)
@@ -188,7 +201,7 @@ def hall():
     s.rect(263, 714, 6, 30, fill=PAPER, sw=1.5)
     s.path("M266,712 q-4,-6 0,-12 q4,6 0,12 Z", fill=BRASS_LIGHT, sw=1)
     man(s, 484, 786, SAGE_DARK, snowy=True, cap=True)
-    return s, {"sheets": (573, 304), "orchid": (80, 340), "trench": (260, 500), "nephew": (116, 700)}
+    return s, {"sheets": (573, 304), "hatbox": (139, 470), "trench": (260, 500), "nephew": (116, 700)}
 
 
 SCENES = {"Stage2_4": hall}

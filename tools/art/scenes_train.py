@@ -2,6 +2,12 @@
 from draw import *
 
 
+def _slipper(s, cx, cy):
+    """Holm's felt slipper, pale-lined, seen from above: 64 long."""
+    s.ellipse(cx, cy, 32, 14, fill=NIGHT_MID, sw=3)
+    s.path(f"M{cx-4},{cy-10} Q{cx+22},{cy-10} {cx+22},{cy} Q{cx+22},{cy+10} {cx-4},{cy+10} Z", fill=SHADE, sw=2)
+
+
 def compartment(upto=4):
     """3.1 The sleeping compartment, the night the jewel case went missing. `upto` is the section
     it is shown for: a later section's clue is not drawn yet, so no answer lies in view early."""
@@ -32,10 +38,16 @@ def compartment(upto=4):
             for x, y in ((340, 352), (466, 354), (408, 356)):
                 s.circle(x, y, 4, fill=SNOW, sw=0)
             # a cord knotted round the window's handle, running up and out through the gap
-            s.path("M210,200 q10,14 22,0 q-10,-12 -22,0 Z", fill="none", stroke=SNOW, sw=6)
+            # (a plain hemp grey, no brighter than the pale cords that hang inside)
+            s.path("M210,200 q10,14 22,0 q-10,-12 -22,0 Z", fill="none", stroke=STONE_LIGHT, sw=6)
             s.path("M228,192 Q248,176 268,172 L338,166", stroke=INK, sw=9)
-            s.path("M228,192 Q248,176 268,172 L338,166", stroke=SNOW, sw=5)
-            s.path("M226,204 l-4,18 M232,204 l4,16", stroke=SNOW, sw=4)
+            s.path("M228,192 Q248,176 268,172 L338,166", stroke=STONE_LIGHT, sw=5)
+            s.path("M226,204 l-4,18 M232,204 l4,16", stroke=STONE_LIGHT, sw=4)
+    # the attendant's bell-pull by the window, a pale tasselled cord that hangs inside all night
+    s.rect(100, 124, 20, 10, fill=BRASS, sw=2)
+    s.path("M110,134 Q106,220 112,300", stroke=INK, sw=9)
+    s.path("M110,134 Q106,220 112,300", stroke=SNOW, sw=5)
+    s.path("M102,300 L122,300 L126,330 L98,330 Z", fill=SNOW, sw=3)
     # the luggage rack; the lady's case on it upside down, the handle underneath
     s.line(20, 110, 580, 110, stroke=BRASS, sw=6)
     s.line(20, 90, 580, 90, stroke=BRASS, sw=3)
@@ -45,6 +57,10 @@ def compartment(upto=4):
     s.rect(104, 28, 32, 12, fill="none", stroke=INK, sw=4, rx=5)
     if upto >= 2:  # the guard's search: the green case's lid thrown up
         s.poly([(60, 40), (180, 40), (194, 4), (74, 4)], fill=SAGE_LIGHT, sw=3)
+        # its pale strap, unbuckled for the search, hangs down over the rack inside the compartment
+        s.path("M84,40 Q78,90 84,120 Q90,150 82,196", stroke=INK, sw=9)
+        s.path("M84,40 Q78,90 84,120 Q90,150 82,196", stroke=SHADE, sw=5)
+        s.rect(74, 196, 16, 12, fill=BRASS, sw=2)
     with s.clue(1):
         s.rect(380, 34, 150, 56, fill=LEATHER, sw=4, rx=6)
         s.path("M436,90 L436,106 Q455,116 474,106 L474,90", stroke=INK, sw=4)
@@ -68,6 +84,13 @@ def compartment(upto=4):
             if upto >= 3:
                 s.path(f"M{x+2},660 Q{x+30},650 {x+48},676 Q{x+30},672 {x+2},672 Z", fill=SNOW, sw=2)
                 s.circle(x + 10, 604, 6, fill=SNOW, sw=0)
+    # what the search leaves on the floor beside the button: the Countess's other glove, Holm's
+    # slipper kicked out from under his bunk (its twin still there), all as large as the button
+    if upto >= 2:
+        s.path("M452,660 q10,-10 30,-4 l16,-6 q8,4 0,10 l10,4 q-2,8 -12,4 l-6,8 q-24,6 -38,-4 q-8,-6 0,-12 Z",
+               fill=SAGE_LIGHT, sw=3)
+        _slipper(s, 290, 652)
+    _slipper(s, 52, 676)
     # a brass button torn from a railwayman's coat, a tuft of thread still in its eye
     if upto >= 2:
         with s.clue(3):
@@ -92,7 +115,8 @@ def compartment(upto=4):
     else:
         s.ellipse(480, 466, 48, 14, fill=BRASS, sw=3)
     # the Countess's green gloves on her seat by her hat box, there from the start: a lady's, not a porter's
-    for gx, gy in ((352, 494), (364, 512)):
+    # (from the search on, one of the pair lies on the floor, knocked down when she got up)
+    for gx, gy in ((352, 494), (364, 512)) if upto < 2 else ((358, 504),):
         s.path(f"M{gx},{gy} q10,-10 30,-4 l16,-6 q8,4 0,10 l10,4 q-2,8 -12,4 l-6,8 q-24,6 -38,-4 q-8,-6 0,-12 Z",
                fill=SAGE_LIGHT, sw=3)
     # the table under the window with a lamp
@@ -140,10 +164,10 @@ def dining_car(upto=4):
         s.line(220 * t, y, 600 - 220 * t, y, stroke=BRASS, sw=3)
     # the far door, its key ring left hanging in the lock
     s.rect(220, 200, 160, 220, fill=WOOD, sw=4)
-    s.rect(256, 220, 88, 190, fill=LEATHER, sw=3, rx=4)
-    s.rect(272, 236, 56, 60, fill=NIGHT_DARK, sw=3)
-    s.circle(330, 330, 6, fill=BRASS, stroke=INK, sw=2)
-    with s.clue(1):
+    with s.clue(1):  # the door and its keys: a tap on either is the answer
+        s.rect(256, 220, 88, 190, fill=LEATHER, sw=3, rx=4)
+        s.rect(272, 236, 56, 60, fill=NIGHT_DARK, sw=3)
+        s.circle(330, 330, 6, fill=BRASS, stroke=INK, sw=2)
         s.circle(322, 354, 14, fill="none", stroke=BRASS_LIGHT, sw=4)
         s.path("M312,360 l-8,22 l6,0 l0,6", stroke=BRASS_LIGHT, sw=4)
         s.path("M330,364 l6,22 l6,-2", stroke=BRASS_LIGHT, sw=4)
@@ -164,16 +188,26 @@ def dining_car(upto=4):
     s.ellipse(152, 372, 28, 9, fill=NIGHT, sw=3)
     s.rect(147, 378, 10, 8, fill=BRASS, sw=1.5)
     s.path("M134,390 Q152,404 170,390 Z", fill=INK, sw=2)
+    # the steward's own little ring of keys on its hook, where it always hangs: they open his pantry
+    s.line(196, 372, 196, 382, stroke=BRASS, sw=4)
+    s.circle(196, 392, 10, fill="none", stroke=BRASS_LIGHT, sw=4)
+    s.path("M190,400 l-6,16 l5,0", stroke=BRASS_LIGHT, sw=4)
+    s.path("M202,400 l5,16 l5,-2", stroke=BRASS_LIGHT, sw=4)
     # left table with its bench; a false moustache on the carpet under it
     s.poly([(10, 470), (170, 440), (190, 470), (30, 510)], fill=PAPER, sw=3)
     s.line(100, 490, 100, 620, stroke=BRASS, sw=6)
     s.ellipse(100, 624, 30, 8, fill=BRASS, sw=2)
     s.rect(120, 300, 14, 30, fill=SKY_PALE, sw=2, fill_opacity=0.7)
     s.ellipse(60, 470, 20, 7, fill=SNOW, sw=2)
-    # another diner's newspaper, folded on the left table and whole
-    s.poly([(100, 458), (150, 448), (160, 470), (110, 482)], fill=PAPER, sw=3)
+    s.path("M50,470 L52,454 L68,454 L70,470 Z", fill=SNOW, sw=2)
+    # the left table was laid for two: a second coffee cup, and the two diners' newspaper open on
+    # it with a cutting taken out low on the page, one square hole no one could look through
+    s.ellipse(112, 452, 16, 5, fill=SNOW, sw=2)
+    s.path("M104,452 L105,438 L119,438 L120,452 Z", fill=SNOW, sw=2)
+    s.poly([(40, 486), (128, 470), (144, 500), (56, 518)], fill=PAPER, sw=3)
     for k in range(3):
-        s.line(110 + k * 2, 464 + k * 5, 146 + k * 2, 456 + k * 5, stroke=STONE, sw=2)
+        s.line(52 + k * 3, 490 + k * 7, 90 + k * 3, 483 + k * 7, stroke=STONE, sw=2)
+    s.poly([(100, 486), (122, 482), (128, 494), (106, 498)], fill=NIGHT_DARK, stroke=INK, sw=2)
     with s.clue(2 if upto >= 2 else None):
         s.path("M180,690 Q196,676 212,690 Q228,676 244,690 Q234,704 212,696 Q190,704 180,690 Z", fill=INK,
                sw=2, stroke=LEATHER_DARK)

@@ -68,6 +68,9 @@ def luggage_van(upto=4):
     s.line(20, 470, 210, 470, stroke=LEATHER_DARK, sw=3)
     s.rect(40, 380, 140, 50, fill=NIGHT_MID, sw=3, rx=6)
     s.rect(96, 370, 28, 10, fill="none", stroke=INK, sw=3, rx=4)
+    # the trunk's old label, yellowed and torn, there for many journeys
+    s.poly([(158, 500), (200, 496), (202, 526), (176, 530), (160, 526)], fill=SHADE, sw=3)
+    s.line(166, 508, 192, 506, stroke=STONE, sw=2)
     s.path("M220,570 Q210,500 236,470 Q252,440 276,452 Q300,440 312,478 Q328,520 318,570 Z", fill=SHADE, sw=3)
     s.path("M246,470 q20,-12 44,0", stroke=STONE, sw=2)
     # crates stacked at the far end behind the lady
@@ -117,6 +120,12 @@ def luggage_van(upto=4):
     s.rect(262, 652, 72, 78, fill=WOOD, sw=3)
     s.line(262, 678, 334, 678, stroke=LEATHER_DARK, sw=2)
     s.line(262, 704, 334, 704, stroke=LEATHER_DARK, sw=2)
+    if upto >= 3:
+        # a new label pasted on the crate tonight, white and still wet: it hides nothing
+        s.rect(274, 682, 48, 30, fill=SNOW, sw=3, rx=2)
+        for y in (692, 700):
+            s.line(282, y, 314, y, stroke=STONE, sw=2)
+        s.path("M278,708 q20,4 40,0", stroke=SKY_PALE, sw=2)
     if upto >= 2:
         # his tin mug of tea on the crate, still steaming
         s.path("M284,652 L286,622 L310,622 L312,652 Z", fill=STONE_LIGHT, sw=3)
@@ -198,7 +207,12 @@ def luggage_van(upto=4):
     for x in (466, 476, 486, 496, 506):
         s.line(x, 700 if x in (476, 486, 496) else 712, x, 776, stroke=BRASS, sw=2)
     s.line(458, 750, 514, 750, stroke=BRASS, sw=2)
-    s.path("M452,730 Q456,688 486,684 Q512,688 512,716 L486,724 Z", fill=NIGHT_MID, sw=2, opacity=0.95)
+    if upto < 3:
+        s.path("M452,730 Q456,688 486,684 Q512,688 512,716 L486,724 Z", fill=NIGHT_MID, sw=2, opacity=0.95)
+    else:
+        # awake, she has taken the cover off the cage: open wire, nothing in it but the bird
+        s.path("M528,790 Q530,770 552,768 Q580,768 586,790 Z", fill=NIGHT_MID, sw=3)
+        s.path("M540,780 q16,-6 36,0", stroke=NIGHT_DARK, sw=2)
     s.ellipse(490, 760, 8, 6, fill=BRASS_LIGHT, sw=2)
     s.circle(496, 754, 4, fill=BRASS_LIGHT, sw=2)
     s.line(486, 680, 486, 690, stroke=BRASS, sw=3)

@@ -32,6 +32,7 @@
     X(int, GetRendererOutputSize, (SDL_Renderer * a, int* b, int* c), (a, b, c))                                 \
     X(Uint32, GetWindowFlags, (SDL_Window * a), (a))                                                             \
     X(void, GetWindowSize, (SDL_Window * a, int* b, int* c), (a, b, c))                                          \
+    X(const char*, GetWindowTitle, (SDL_Window * a), (a))                                                        \
     X(SDL_bool, HasColorKey, (SDL_Surface * a), (a))                                                             \
     X(SDL_bool, HasIntersection, (const SDL_Rect* a, const SDL_Rect* b), (a, b))                                 \
     X(int, InitSubSystem, (Uint32 a), (a))                                                                       \
@@ -65,6 +66,7 @@
     X(int, SetTextureScaleMode, (SDL_Texture * a, SDL_ScaleMode b), (a, b))                                      \
     X(int, SetWindowFullscreen, (SDL_Window * a, Uint32 b), (a, b))                                              \
     X(void, SetWindowMinimumSize, (SDL_Window * a, int b, int c), (a, b, c))                                     \
+    X(void, SetWindowTitle, (SDL_Window * a, const char* b), (a, b))                                             \
     X(void, UnionRect, (const SDL_Rect* a, const SDL_Rect* b, SDL_Rect* c), (a, b, c))                           \
     X(void, UnlockTexture, (SDL_Texture * a), (a))                                                               \
     X(int, UpdateTexture, (SDL_Texture * a, const SDL_Rect* b, const void* c, int d), (a, b, c, d))              \

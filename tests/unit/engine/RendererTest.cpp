@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/EventSystem.h"
 #include "engine/Renderer.h"
 #include "engine/Visibility.h"
+#include "engine/Widgets.h"
 #include "frontend/headless/NullRenderer.h"
 #include "support/TestEngine.h"
 
@@ -171,18 +175,25 @@ public:
 
 float Brightness(const Color& c) { return c.r + c.g + c.b; }
 
-// A held button looks pressed only while a lift would click it; a disabled one is faded,
-// with its label, while its mark stays plain.
-TEST(ButtonLook, PressedWhileHeldOverItAndFadedWhenDisabled) {
-    TestEngine t;
+// A 200 x 100 button with a picture at the centre of a 640 x 1136 canvas.
+Node& ButtonOnCanvas(TestEngine& t) {
     Node& canvas = t.scene().CreateNode("Canvas");
     canvas.rect().w = 640;
     canvas.rect().h = 1136;
-    Node& button = canvas.AddChild("Button");  // 200 x 100 at the screen's centre
+    Node& button = canvas.AddChild("Button");
     button.rect().w = 200;
     button.rect().h = 100;
     button.AddComponent<Image>();
     button.AddComponent<Button>();
+    return button;
+}
+
+// A held button looks pressed only while a lift would click it; a disabled one is faded,
+// with its label, while its mark stays plain.
+TEST(ButtonLook, PressedWhileHeldOverItAndFadedWhenDisabled) {
+    TestEngine t;
+    Node& button = ButtonOnCanvas(t);
+    Node& canvas = *button.parent();
     button.AddChild("Label").AddComponent<Text>().SetText("go");
     Node& mark = button.AddChild("Mark");  // a lock mark at its right end
     mark.rect().x = 80;
@@ -253,4 +264,64 @@ TEST(ButtonLook, PressedWhileHeldOverItAndFadedWhenDisabled) {
     button.GetComponent<Button>()->interactable = true;
     canvas.AddComponent<CanvasGroup>().interactable = false;
     EXPECT_EQ(look().color, disabled.color);
+}
+
+// A button under the mouse shows it, lighter than held, while no finger is down; what comes
+// to lie over it, or the mouse leaving, takes the look away.
+TEST(ButtonLook, HighlightedUnderTheMouseWhileNoFingerIsDown) {
+    TestEngine t;
+    Node& button = ButtonOnCanvas(t);
+    Node& canvas = *button.parent();
+    Button& look = *button.GetComponent<Button>();
+    Node& cover = canvas.AddChild("Cover");  // a screen that opens over it later
+    cover.rect().w = 640;
+    cover.rect().h = 1136;
+    cover.AddComponent<Image>();
+    cover.SetActive(false);
+    t.scene().RunStarts();
+    t.Frames(1);
+    EventSystem& events = t.engine.events();
+    auto at = [](float x, float y) { return std::optional<Vec2>(Vec2{x, 1136 - y}); };
+
+    EXPECT_EQ(look.StateColor(), look.normalColor);
+    EXPECT_TRUE(events.SetPointer(at(320, 568))) << "a new target under the mouse";
+    EXPECT_EQ(look.StateColor(), look.highlightedColor);
+    EXPECT_LT(Brightness(look.highlightedColor), Brightness(look.normalColor));
+    EXPECT_GT(Brightness(look.highlightedColor), Brightness(look.pressedColor));
+    EXPECT_FALSE(events.SetPointer(at(380, 590))) << "the same button: nothing to draw again";
+    EXPECT_EQ(look.StateColor(), look.highlightedColor);
+
+    // Pressed while held, highlighted again once lifted over it.
+    t.engine.input().SetTouch(0, TouchPhase::Began, {320, 568});
+    t.Frames(1);
+    EXPECT_EQ(look.StateColor(), look.pressedColor);
+    t.engine.input().SetTouch(0, TouchPhase::Ended, {320, 568});
+    t.Frames(1);
+    EXPECT_EQ(look.StateColor(), look.highlightedColor);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        Color expected;
+    } cases[] = {
+        {"off it", [&] { EXPECT_TRUE(events.SetPointer(at(40, 40))); }, look.normalColor},
+        {"out of the window", [&] { EXPECT_TRUE(events.SetPointer(std::nullopt)); }, look.normalColor},
+        {"a screen opened over it, the mouse still",
+         [&] {
+             cover.SetActive(true);
+             t.Frames(1);
+         },
+         look.normalColor},
+        {"disabled", [&] { look.interactable = false; }, look.disabledColor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.SetPointer(at(320, 568));
+        ASSERT_EQ(look.StateColor(), look.highlightedColor);
+        c.change();
+        EXPECT_EQ(look.StateColor(), c.expected);
+        cover.SetActive(false);
+        look.interactable = true;
+        t.Frames(1);
+    }
 }

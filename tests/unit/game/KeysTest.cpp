@@ -100,8 +100,24 @@ TEST_F(KeysTest, EscapeStepsBackOneScreenAtATime) {
     } cases[] = {
         {"question card", Store(2), [](KeysTest& t) { t.Tap("Canvas/StartGame/bg/StartBtn"); },
          "GamePanel QuestionPanel", "GamePanel"},
-        {"chapter intro", Store(1), [](KeysTest& t) { t.Tap("Canvas/StartGame/bg/StartBtn"); },
-         "GamePanel QuestionPanel StageStrart", "GamePanel QuestionPanel"},
+        // The chapter intro steps back to where it was opened from.
+        {"chapter intro from the start menu", Store(1), [](KeysTest& t) { t.Tap("Canvas/StartGame/bg/StartBtn"); },
+         "GamePanel QuestionPanel StageStrart", "StartGame"},
+        {"chapter intro from the section list", Store(2),
+         [](KeysTest& t) {
+             t.ToGameScreen();
+             t.Tap("Canvas/GamePanel/UI/BackBtn");
+             t.Tap("Canvas/ChoiceLevel/Stage Scroll View/Viewport/Content/Stage1/Section1");
+             t.Tap("Canvas/ShowSectionQuestion/Question Scroll View/Viewport/Content/Question1");
+         },
+         "GamePanel QuestionPanel StageStrart", "ChoiceLevel ShowSectionQuestion"},
+        {"chapter intro of the next chapter", Store(4),
+         [](KeysTest& t) {
+             t.ToGameScreen();
+             t.Open(PanelName::SolvePanel);
+             t.Press(Key::Return);
+         },
+         "GamePanel QuestionPanel StageStrart", "ChoiceLevel"},
         {"tutorial", FirstLaunch(Store(2)), [](KeysTest& t) { t.ToGameScreen(); }, "GamePanel Tutorial", "GamePanel"},
         {"game screen", Store(2), [](KeysTest& t) { t.ToGameScreen(); }, "GamePanel", "ChoiceLevel"},
         {"hint", Store(2),
@@ -243,6 +259,19 @@ TEST_F(KeysTest, EnterPressesTheDefaultButtonOfTheTopScreen) {
         EXPECT_EQ(OpenScreens(), c.after);
         game.reset();
     }
+}
+
+// The out-of-stamina card's highlighted button is Watch: Enter asks for the video.
+TEST_F(KeysTest, EnterOnTheOutOfStaminaCardWatchesTheVideo) {
+    Launch(Store(2, {{"tili", 0}}));
+    ToGameScreen();
+    Tap(kPicture);
+    Tap("Canvas/GamePanel/UI/AnswerBtn");
+    ASSERT_EQ(OpenScreens(), "GamePanel TiliTip");
+    Press(Key::Return);
+    EXPECT_EQ(OpenScreens(), "GamePanel");
+    EXPECT_TRUE(std::any_of(host.calls().begin(), host.calls().end(),
+                            [](const engine::HostCall& c) { return c.method == "VRewardVideo"; }));
 }
 
 TEST_F(KeysTest, EnterOnTheSolvedScreenMovesToTheNextSection) {

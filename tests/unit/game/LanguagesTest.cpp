@@ -183,6 +183,80 @@ TEST(Languages, ASwitchKeepsThePuzzleAndTheScreenAndShowsTheNewTexts) {
     }
 }
 
+// The settings screen marks the language in use, the one a launch picked and the one a
+// switch chose.
+TEST(Languages, TheSettingsScreenMarksTheLanguageInUse) {
+    for (const Language& l : kLanguages) {
+        SCOPED_TRACE(l.system);
+        Game game({.packs = {ExamplePack()}, .systemLanguage = l.system});
+        auto marked = [&] {
+            std::string out;
+            for (const Language& b : kLanguages)
+                if (On<engine::Image>(game, kSettings + "/bg/IsConfigBG/" + b.button).sprite() ==
+                    std::optional<std::string>(QKSheZhiPanel::kLanguageInUsePicture))
+                    out += std::string(out.empty() ? "" : " ") + b.button;
+            return out;
+        };
+        EXPECT_EQ(marked(), l.button);
+        const Language& next = &l == &kLanguages[3] ? kLanguages[0] : (&l)[1];
+        game.manager().panels().OpenPanel(PanelName::ConfigPanel);
+        game.Frames(1);
+        TapAt(game, kSettings + "/bg/IsConfigBG/" + next.button);
+        game.Frames(2);
+        EXPECT_EQ(marked(), next.button);
+    }
+}
+
+// The window goes by the game's name in the language in use, and follows a switch.
+TEST(Languages, TheWindowsTitleIsTheGamesNameInTheLanguageInUse) {
+    const struct {
+        const char* system;
+        const char* title;
+    } cases[] = {
+        {"zh-Hans", "维尔莫拉侦探日记"},
+        {"en", "The Velmora Casebook"},
+        {"ja", "ヴェルモラ探偵日記"},
+        {"ru", "Дневник сыщика Велморы"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        Game game({.systemLanguage = c.system});
+        EXPECT_EQ(game.platform().title(), c.title);
+    }
+    Game game({.systemLanguage = "en"});
+    On<QKSheZhiPanel>(game, kSettings).ChangeJa();
+    game.Frames(2);
+    EXPECT_EQ(game.platform().title(), "ヴェルモラ探偵日記");
+}
+
+// However the switch comes, a tap on its button or a call of its method (a script's invoke),
+// the player is back on the settings screen, with the counts on their labels from the first
+// frame of the reloaded scene.
+TEST(Languages, ASwitchByTapOrByCallEndsOnTheSettingsScreenWithTheCountsShown) {
+    for (bool tap : {true, false}) {
+        SCOPED_TRACE(tap ? "tap" : "call");
+        Game game({.packs = {ExamplePack()},
+                   .prefs = json{{"pd", 1}, {"tili", 77}, {"naozi", 12}, {"First", 1}},
+                   .systemLanguage = "en"});
+        game.manager().panels().OpenPanel(PanelName::GamePanel);
+        game.Frames(200);  // the labels' own late refresh is long past
+        ASSERT_EQ(TextAt(game, "Canvas/GamePanel/UI/TiliText"), "77");
+        if (tap) {
+            game.manager().panels().OpenPanel(PanelName::ConfigPanel);
+            game.Frames(1);
+            TapAt(game, kSettings + "/bg/IsConfigBG/RussianBtn");
+        } else {
+            On<QKSheZhiPanel>(game, kSettings).ChangeRu();
+        }
+        game.Frames(2);
+        ASSERT_EQ(game.services().texts.language, LocalizationManager::russian);
+        EXPECT_TRUE(game.manager().panels().IsShown(PanelName::ConfigPanel));
+        EXPECT_TRUE(game.manager().panels().IsShown(PanelName::GamePanel));
+        EXPECT_EQ(TextAt(game, "Canvas/GamePanel/UI/TiliText"), "77");
+        EXPECT_EQ(TextAt(game, "Canvas/GamePanel/UI/NaoText"), "12");
+    }
+}
+
 // A language whose file the index does not name, names no file, or names one that does not
 // read is shown the Chinese file, and one warning says which files and why.
 TEST(Languages, AMissingTranslationFallsBackToTheChineseFileWithOneWarning) {
@@ -211,6 +285,31 @@ TEST(Languages, AMissingTranslationFallsBackToTheChineseFileWithOneWarning) {
         ASSERT_EQ(game.warnings().size(), 1u) << ::testing::PrintToString(game.warnings());
         EXPECT_NE(game.warnings()[0].find("file 1 (" + c.why), std::string::npos) << game.warnings()[0];
         EXPECT_EQ(game.errors(), std::vector<std::string>{});
+    }
+}
+
+// A translation that reads but holds nothing to play is played as it is, and warned of as
+// the Chinese file would be.
+TEST(Languages, ATranslationWithNothingToPlayIsWarnedOfAsTheChineseFileIs) {
+    struct Case {
+        const char* name;
+        json::json_pointer emptied;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"no chapters", json::json_pointer("/stage"), "Json/Stage/Pack1_ja: no chapters; the file has nothing to play"},
+        {"a chapter without sections", json::json_pointer("/stage/0/section"),
+         "Json/Stage/Pack1_ja: chapter 1 has no sections; it has nothing to play"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir pack;
+        json japanese = LevelFile(ExamplePack(), "_ja");
+        japanese[c.emptied] = json::array();
+        WriteFiles(pack.path(), {{"Json/Stage/Pack1_ja.json", japanese.dump()}});
+        Game game({.packs = {pack.path(), ExamplePack()}, .systemLanguage = "ja"});
+        EXPECT_EQ(game.warnings(), std::vector<std::string>{c.says});
+        EXPECT_EQ(game.manager().levels().jsonDataList->size(), 1u);
     }
 }
 

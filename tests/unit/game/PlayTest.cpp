@@ -601,11 +601,13 @@ TEST_F(PlayTest, TheWheelAndTheZoomKeysZoomAboutThePointer) {
     auto window = [&](Vec2 at) {
         return std::pair<int, int>{static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(screen.y - at.y))};
     };
+    // As the window hands the hovering pointer to the game.
     auto moveTo = [&](Vec2 at) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
         std::tie(e.motion.x, e.motion.y) = window(at);
         mouse.Handle(e, 0);
+        game->engine().events().SetPointer(mouse.pointer());
     };
     auto near = [&](Vec2 spot, Vec2 at) {
         const Vec2 now = ScreenOf(kPicture, spot);
@@ -640,7 +642,8 @@ TEST_F(PlayTest, TheWheelAndTheZoomKeysZoomAboutThePointer) {
     game->Frames(1);
     EXPECT_TRUE(near(other, pointer)) << "after +";
 
-    mouse.LeaveWindow();
+    mouse.ClearPointer();  // it left the window
+    game->engine().events().SetPointer(mouse.pointer());
     const Vec2 viewCentre = ScreenOf("Canvas/GamePanel/UI/GameImageMask", {0, 0});
     const Vec2 shown = Node(kPicture).WorldToLocal(game->engine().camera().ScreenToWorld(viewCentre));
     game->engine().input().PressKey(engine::Key::Minus);

@@ -84,6 +84,16 @@ TEST(Registry, WrongClassIsAnInvalidTypeError) {
     EXPECT_NO_THROW(m.panels().GetPanel<QKGamePanel>(PanelName::GamePanel));
 }
 
+// The typed lookup answers null for the wrong class and for a name with no screen.
+TEST(Registry, TheTypedFindIsTheScreenOnlyWhenItIsOfThatClass) {
+    Game game;
+    const PanelRegistry& panels = game.manager().panels();
+    EXPECT_EQ(panels.FindPanel<QKGamePanel>(PanelName::GamePanel), panels.FindPanel(PanelName::GamePanel));
+    EXPECT_NE(panels.FindPanel<QKGamePanel>(PanelName::GamePanel), nullptr);
+    EXPECT_EQ(panels.FindPanel<QKQuestionPanel>(PanelName::GamePanel), nullptr);
+    EXPECT_EQ(panels.FindPanel<BasePanel>(PanelName::IsHintPanel), nullptr);
+}
+
 TEST(Registry, TheEngineGuardLogsTheErrorAndPlayGoesOn) {
     Game game;
     UIGameManager& m = game.manager();

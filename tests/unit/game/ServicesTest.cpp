@@ -615,6 +615,7 @@ TEST_F(OfferTest, AnAnswerBoughtBeforeALanguageSwitchIsShownOnItsPuzzleAfterIt) 
     EXPECT_FALSE(shown(PanelName::SolvePanel));
     game->manager().panels().ClosePanel(PanelName::GamePanel);
     game->manager().progress().SetCurrentSectionId(section);
+    game->manager().panels().ClosePanel(PanelName::ConfigPanel);  // up again after the switch
     TapAt(*game, "Canvas/StartGame/bg/StartBtn");
     game->Frames(2);
     EXPECT_TRUE(shown(PanelName::SolvePanel));

@@ -261,6 +261,44 @@ TEST(SdlApp, LeavingSavesTheWindowsState) {
     }
 }
 
+// The mouse over the button puts it under the pointer, for its look; leaving the window
+// takes it away.
+TEST(SdlApp, TheMouseOverAButtonHoversItUntilItLeavesTheWindow) {
+    for (bool leaves : {false, true}) {
+        SCOPED_TRACE(leaves ? "and leaves" : "stays");
+        Windowed w({900, 700}, 0.2f);
+        const SDL_Point at = WindowPoint(*w.window, kButton);
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = at.x;
+        motion.motion.y = at.y;
+        SDL_PushEvent(&motion);
+        if (leaves) {
+            SDL_Event leave{};
+            leave.type = SDL_WINDOWEVENT;
+            leave.window.event = SDL_WINDOWEVENT_LEAVE;
+            SDL_PushEvent(&leave);
+        }
+        w.Run();
+        const engine::Node* button = w.session->engine().scene().Find("Canvas/Btn");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(w.session->engine().events().IsHovered(*button), !leaves);
+    }
+}
+
+// The window goes by the title the game gives, and by a new one once it changes.
+TEST(SdlApp, TheWindowShowsTheTitleTheGameGives) {
+    Windowed w({360, 640}, 0.1f);
+    w.platform.SetTitle("Дневник сыщика");
+    w.Run();
+    EXPECT_STREQ(SDL_GetWindowTitle(w.window->window()), "Дневник сыщика");
+    w.platform.ResetQuit();
+    w.probe().LeaveAfter(0.1f);
+    w.platform.SetTitle("探偵日記");
+    w.Run();
+    EXPECT_STREQ(SDL_GetWindowTitle(w.window->window()), "探偵日記");
+}
+
 TEST(SdlApp, LosingFocusSavesWhileTheGameGoesOn) {
     Windowed w({360, 640});
     SDL_Event focus{};

@@ -136,6 +136,26 @@ TEST(SdlInput, ADragIntoTheBarsStaysAtTheScreensEdgeAndHoverDoesNothing) {
     EXPECT_TRUE(f.engineInput.idle());
 }
 
+// The mouse hovers where the screen is drawn; in the bars, and after a finger has touched,
+// nothing is under it. Mouse events SDL makes from touches move nothing.
+TEST(SdlInput, TheMouseHoversOverTheScreenAndATouchHoversNothing) {
+    Letterboxed f;
+    EXPECT_FALSE(f.input.pointer());
+    f.Send(Motion(500, 500));
+    ASSERT_TRUE(f.input.pointer());
+    EXPECT_NEAR(f.input.pointer()->x, 320, 1);
+    EXPECT_NEAR(f.input.pointer()->y, 568, 1);
+    f.Send(Motion(5, 500));
+    EXPECT_FALSE(f.input.pointer()) << "in the bars";
+    f.Send(Motion(500, 500));
+    f.Send(Motion(600, 700, SDL_TOUCH_MOUSEID));
+    ASSERT_TRUE(f.input.pointer());
+    EXPECT_NEAR(f.input.pointer()->x, 320, 1) << "a touch's mouse event moves nothing";
+    f.Send(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+    EXPECT_FALSE(f.input.pointer()) << "a finger on a touch screen";
+    EXPECT_FALSE(f.engineInput.idle()) << "the finger itself is a touch";
+}
+
 TEST(SdlInput, MouseEventsMadeFromTouchesAreIgnoredAndFingersAreTheirOwn) {
     Letterboxed f;
     f.Send(Finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));

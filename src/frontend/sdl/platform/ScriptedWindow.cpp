@@ -46,6 +46,7 @@ void ScriptedWindow::FrameDone(engine::Engine& engine) {
     while (SDL_PollEvent(&e))
         if (e.type == SDL_QUIT) platform_.Quit();
     platform_.Reap();
+    window_.ShowTitle(platform_.title());
     Draw(engine);
     // After the first frame: a script of one frame never loads the mixer or opens a device.
     if (presented_ && !audio_) {

@@ -76,6 +76,7 @@ public:
         if (leaving_) return false;
         platform_.Reap();
         RunFrameWhenDue();
+        window_.ShowTitle(platform_.title());
         if (redraw_) Present();
         // Without a thread (the browser), large rasters are made here, after the frame
         // that shows their stand-ins; the ready event draws the next.
@@ -181,7 +182,15 @@ private:
             return true;
         }
         if (input_.Handle(e, Now())) wantFrame_ = true;
+        FollowPointer();
         return true;
+    }
+
+    // A button that comes under the mouse or leaves it is drawn again; no frame needs to run.
+    void FollowPointer() {
+        if (input_.pointer() == pointer_) return;
+        pointer_ = input_.pointer();
+        if (engine_.events().SetPointer(pointer_)) redraw_ = true;
     }
 
     bool HandleWindowEvent(const SDL_WindowEvent& window) {
@@ -196,7 +205,8 @@ private:
                 Save();
                 break;
             case SDL_WINDOWEVENT_LEAVE:
-                input_.LeaveWindow();
+                input_.ClearPointer();
+                FollowPointer();
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 window_.NoteResize();
@@ -308,6 +318,7 @@ private:
     // much when it wakes for a deadline, by kMaxFrameSeconds at most otherwise.
     double plannedGap_ = 0;
     SDL_TimerID settleTimer_ = 0;
+    std::optional<engine::Vec2> pointer_;  // as last handed to the engine
 };
 
 }  // namespace

@@ -124,8 +124,7 @@ bool SdlInput::Handle(const SDL_Event& event, double now) {
         case SDL_MOUSEMOTION: {
             const auto& m = event.motion;
             if (m.which == SDL_TOUCH_MOUSEID) return false;
-            // What the zoom keys zoom about; hovering needs no frame.
-            input_.SetPointer(ToScreen({static_cast<float>(m.x), static_cast<float>(m.y)}));
+            pointer_ = ToScreen({static_cast<float>(m.x), static_cast<float>(m.y)});
             if (pinch_ && !pinch_->fromWheel) {
                 // Dragging up spreads the fingers, down brings them together.
                 float moved = (pinch_->dragStartY - m.y * pixelsPerPoint_.y) / view_.scale();
@@ -133,7 +132,7 @@ bool SdlInput::Handle(const SDL_Event& event, double now) {
                 PlacePinch(TouchPhase::Moved);
                 return true;
             }
-            if (!mouse_) return false;  // hovering changes nothing
+            if (!mouse_) return false;  // hovering stages no touch
             mouse_ = ClampToScreen({static_cast<float>(m.x), static_cast<float>(m.y)});
             input_.SetTouch(kMouseFinger, TouchPhase::Moved, *mouse_);
             return true;
@@ -194,6 +193,7 @@ std::optional<Vec2> SdlInput::PressPoint(const SDL_Event& event) const {
 }
 
 bool SdlInput::HandleFinger(const SDL_TouchFingerEvent& f) {
+    pointer_.reset();  // a touch screen hovers nothing
     // Normalised to the window: the output's pixels are the same fraction of it.
     Vec2 output{f.x * view_.output().x, f.y * view_.output().y};
     Vec2 point{output.x / pixelsPerPoint_.x, output.y / pixelsPerPoint_.y};
@@ -242,8 +242,6 @@ std::optional<double> SdlInput::NextDeadline() const {
     if (!pinch_ || !pinch_->fromWheel) return std::nullopt;
     return pinch_->lastStep + kPinchQuiet;
 }
-
-void SdlInput::LeaveWindow() { input_.SetPointer(std::nullopt); }
 
 void SdlInput::CancelAll() {
     if (mouse_) input_.SetTouch(kMouseFinger, TouchPhase::Canceled, *mouse_);

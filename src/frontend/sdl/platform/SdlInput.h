@@ -46,10 +46,13 @@ public:
     std::optional<double> NextDeadline() const;
     // Lifts every finger (the window lost focus mid-gesture).
     void CancelAll();
-    // The mouse has left the window: no pointer until it moves in again.
-    void LeaveWindow();
 
     bool pinching() const { return pinch_.has_value(); }
+
+    // Where the mouse is over the screen (it hovers, or drags), for the buttons' hover look;
+    // nullopt once it is in the bars, has left the window or a finger has touched.
+    const std::optional<engine::Vec2>& pointer() const { return pointer_; }
+    void ClearPointer() { pointer_.reset(); }
 
 private:
     struct Pinch {
@@ -76,6 +79,7 @@ private:
         engine::Vec2 last;
     };
     std::optional<engine::Vec2> mouse_;  // where finger 0 was last staged while down
+    std::optional<engine::Vec2> pointer_;
     std::optional<Pinch> pinch_;
     std::map<SDL_FingerID, Finger> fingers_;
 };

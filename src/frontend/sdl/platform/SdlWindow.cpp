@@ -169,6 +169,12 @@ engine::Vec2 SdlWindow::PixelsPerPoint() const {
     return {static_cast<float>(pw) / static_cast<float>(w), static_cast<float>(ph) / static_cast<float>(h)};
 }
 
+void SdlWindow::ShowTitle(const std::string& title) {
+    if (title.empty() || title == title_) return;
+    title_ = title;
+    SDL_SetWindowTitle(window_, title_.c_str());
+}
+
 bool SdlWindow::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void SdlWindow::SetFullscreen(bool on) {

@@ -64,6 +64,9 @@ public:
     ViewTransform View() const;
     engine::Vec2 PixelsPerPoint() const;
 
+    // The window's title, set again only when it changed; an empty one keeps the title.
+    void ShowTitle(const std::string& title);
+
     bool fullscreen() const;
     void SetFullscreen(bool on);
     // The size to remember: the windowed size, also while fullscreen.
@@ -96,6 +99,7 @@ private:
     SDL_Texture* frame_ = nullptr;
     bool frameFailed_ = false;  // reported once
     bool straight_ = false;     // the last frame went straight to the window
+    std::string title_;
     engine::Vec2 screen_;
     engine::Vec2 windowedSize_;
 };
