@@ -23,7 +23,13 @@ struct TouchBox {
     engine::Vec2 min, max;  // screen, bottom-left origin
 };
 
-bool IsControlNode(const engine::Node& n) { return n.GetComponent<engine::Button>() || n.GetComponent<engine::Slider>(); }
+// A button, a slider, or anything else a tap acts on (the puzzle picture).
+bool IsControlNode(const engine::Node& n) {
+    for (const auto& c : n.components())
+        if (dynamic_cast<const engine::PointerClickHandler*>(c.get()) || dynamic_cast<const engine::Slider*>(c.get()))
+            return true;
+    return false;
+}
 
 // The controls a player can reach on the screen as it is: shown, and what a tap at the
 // control's centre finds is the control (not a card over it).
@@ -56,7 +62,8 @@ struct Screen {
 };
 
 // Every screen's controls take touches over at least a thumb's 44 CSS pixels each way on a
-// phone 390 wide (drawn smaller or not), and no two of a screen's touch areas overlap.
+// phone 390 wide (drawn smaller or not), and no two of a screen's touch areas overlap (nor
+// the puzzle picture's).
 TEST(TouchAreas, EveryControlOfEveryScreenIsThumbSizedAndClearOfItsNeighbours) {
     const Screen screens[] = {
         {"start menu", PanelName::StartGamePanel},
