@@ -38,7 +38,8 @@ try {
   const [px0, py0] = at(20, 168), [px1, py1] = at(620, 968);
   const pictureBox = [px0, py0, px1, py1];
 
-  // A fresh page on the game screen, the how-to card closed, a spot marked at `spot`.
+  // A fresh page on the game screen, the how-to card closed, a spot marked at `spot` (none
+  // without one).
   const markedGameScreen = async spot => {
     const page = await browser.newPage();
     await page.setViewport(viewport);
@@ -52,7 +53,7 @@ try {
                    ['the how-to card', at(320, 855), s => !howTo(s), howTo],
                    ['the picture', spot, s => redCentre(s, pictureBox).n > 200]];
     for (const [name, point, seen, wanted] of steps) {
-      if (wanted && !wanted(await shot(page))) continue;
+      if (wanted && !wanted(await shot(page)) || !point) continue;
       let done = false;
       for (let i = 0; i < 3 && !done; ++i) { await tap(page, ...point); done = await until(page, seen, 2500); }
       if (!done) { await page.close(); return { failed: `a tap on ${name}` }; }
@@ -102,6 +103,29 @@ try {
       check(after.n > before.n * 1.3, `two wheel notches zoom in (the mark ${before.n} to ${after.n} pixels)`);
       check(distance(after, spot) <= 10,
             `the marked spot stays under the pointer (${off(distance(after, spot), 'it')})`);
+      await page.close();
+    }
+  }
+
+  // The game's clock keeps time while nothing moves: the toast that Answer without a mark
+  // shows goes after its two seconds (the page used to wait for frames that never came).
+  {
+    const { page, failed } = await markedGameScreen(null);
+    check(!failed, `the game screen, for the toast${failed ? ': ' + failed + ' did nothing' : ''}`);
+    if (page) {
+      const before = await shot(page);
+      const changed = s => {
+        let n = 0;
+        for (let y = 0; y < s.height; y += 3) for (let x = 0; x < s.width; x += 3)
+          if (s.pixel(x, y).some((v, i) => Math.abs(v - before.pixel(x, y)[i]) > 30)) ++n;
+        return n > 40;
+      };
+      const asked = Date.now();
+      await tap(page, ...at(320, 990));
+      const shown = await until(page, changed, 1500);
+      const gone = shown && await until(page, s => !changed(s), 4000);
+      const lasted = Date.now() - asked;
+      check(shown && gone && lasted <= 3500, `the toast shows and goes after its 2 s (${shown ? gone ? lasted + ' ms' : 'not gone' : 'never shown'})`);
       await page.close();
     }
   }
