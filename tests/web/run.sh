@@ -44,3 +44,4 @@ if [ ! -d "$modules/node_modules/puppeteer-core" ]; then
         skip "cannot install puppeteer-core with npm"
 fi
 VELMORA_CHROMIUM=$chromium node tests/web/page_test.mjs build-web "$modules/node_modules"
+VELMORA_CHROMIUM=$chromium node tests/web/zoom_test.mjs build-web "$modules/node_modules"

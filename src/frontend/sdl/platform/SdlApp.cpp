@@ -81,6 +81,8 @@ public:
         // Without a thread (the browser), large rasters are made here, after the frame
         // that shows their stand-ins; the ready event draws the next.
         renderer_.pictures().Slice(kRasterSlice);
+        // The browser calls Step again at its next animation frame without sleeping here.
+        PlanNextFrame();
         return !engine_.quitRequested();
     }
 
@@ -280,10 +282,16 @@ private:
     }
 
     // Until the next event or the next frame that is due, whichever comes first.
-    void SleepUntilDue() {
-        // After the frame: what ran may have scheduled or finished something.
+    // When the next frame is due, after the frame: what ran may have scheduled or finished
+    // something. A frame that comes when planned may advance game time by the whole gap.
+    std::optional<double> PlanNextFrame() {
         std::optional<double> wakeAt = NextFrameAt();
         plannedGap_ = wakeAt ? *wakeAt - lastFrame_ : 0;
+        return wakeAt;
+    }
+
+    void SleepUntilDue() {
+        std::optional<double> wakeAt = PlanNextFrame();
         double now = Now();
         if (wakeAt && *wakeAt <= now) return;
         int timeout = -1;
