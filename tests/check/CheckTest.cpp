@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "Json/Stage/Stage2.json: stage[1].section[1]: answer point (420, -126) lies outside the 600 x 800 "
                    "picture",
-                   // and not on its clue, and the English file no longer matches it
-                   3},
+                   // and not on its clue, and the English and Russian files no longer match it
+                   4},
         BrokenCase{"SectionRemoved",
                    [](const fs::path& a) {
                        EditJson(a / "Json/Stage/Stage1.json",
@@ -202,10 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "Json/Stage/Stage3_en.json: stage[0].section[3]: answer point, area, size or picture differs"},
         BrokenCase{"StretchedAnswerPicture",
                    [](const fs::path& a) {
-                       EditJson(a / "Json/Stage/Stage1.json",
-                                [](nlohmann::json& j) { j["stage"][0]["section"][0]["answer_h"] = 480; });
-                       EditJson(a / "Json/Stage/Stage1_en.json",
-                                [](nlohmann::json& j) { j["stage"][0]["section"][0]["answer_h"] = 480; });
+                       for (const char* file : {"Stage1.json", "Stage1_en.json", "Stage1_ru.json"})
+                           EditJson(a / "Json/Stage" / file,
+                                    [](nlohmann::json& j) { j["stage"][0]["section"][0]["answer_h"] = 480; });
                    },
                    "Json/Stage/Stage1.json: stage[0].section[0]: answer picture is 480 x 360 but shown at 480 x 480"},
         // A few hundred bytes of PNG can claim a picture of gigabytes.
