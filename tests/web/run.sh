@@ -44,3 +44,5 @@ if [ ! -d "$modules/node_modules/puppeteer-core" ]; then
         skip "cannot install puppeteer-core with npm"
 fi
 VELMORA_CHROMIUM=$chromium node tests/web/page_test.mjs build-web "$modules/node_modules"
+# The page as a web app (served as ./play --web serves it): its own file, beside the page's.
+VELMORA_CHROMIUM=$chromium node tests/web/webapp_test.mjs build-web "$modules/node_modules"

@@ -1,0 +1,129 @@
+// The page's load on a throttled phone, two builds side by side in one run (bench/web_page.sh):
+//   node bench/web_page.mjs MODULES RUNS NAME=FOLDER[:SERVER] ...
+// SERVER is "serve" (tools/web/serve.py, as ./play --web serves today) or "plain" (python's
+// http.server, as it served before). Chromium at 390 x 844 CSS pixels, three device pixels to
+// one, touch; the CPU four times slower, 9 Mbit/s down and 60 ms round trips. Each run is a
+// new browser context: a first visit, then a repeat visit in a new tab of the same context
+// (its caches and service worker kept). Times are from the navigation's start: the first frame
+// (the game's "first frame presented" line), the start menu on screen, and the start menu
+// having taken a tap (Start tapped every 100 ms from the first frame; the moment the menu
+// leaves the screen, found by screenshots of one pixel, so within a screenshot's time).
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch, decodePng } from '../tests/web/page.mjs';
+import { serveFolder, watchWire } from '../tests/web/wire.mjs';
+
+const [modules, runsText, ...builds] = process.argv.slice(2);
+const runs = Number(runsText);
+const repository = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const network = { offline: false, latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: -1 };
+const servers = {
+  serve: ['python3', path.join(repository, 'tools/web/serve.py')],
+  plain: folder => ['python3', '-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
+};
+
+async function visit(context, url) {
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  const throttle = session => session.send('Network.emulateNetworkConditions', network);
+  const wire = await watchWire(context.browser(), page, throttle);
+  await wire.session.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.evaluateOnNewDocument(() => {
+    for (const kind of ['log', 'warn']) {
+      const write = console[kind].bind(console);
+      console[kind] = (...args) => {
+        if (window.velmoraFirstFrame === undefined && String(args[0]).includes('first frame presented'))
+          window.velmoraFirstFrame = performance.now();
+        write(...args);
+      };
+    }
+  });
+  const pixel = async (x, y) =>
+    decodePng(await page.screenshot({ type: 'png', clip: { x, y, width: 1, height: 1 } })).pixel(0, 0);
+  const gold = ([r, g, b]) => r > 180 && g > 130 && g < 200 && b < 120;
+  const started = Date.now();
+  page.goto(`${url}?lang=en`).catch(() => {});
+  const origin = await (async () => {
+    for (;;) {
+      const at = await page.evaluate(() => location.href.startsWith('http') ? performance.timeOrigin : null).catch(() => null);
+      if (at) return at;
+      await sleep(20);
+    }
+  })();
+  const since = () => Date.now() - origin;
+  let firstFrame;
+  for (const end = started + 60000; Date.now() < end; await sleep(20)) {
+    firstFrame = await page.evaluate(() => window.velmoraFirstFrame).catch(() => undefined);
+    if (firstFrame !== undefined) break;
+  }
+  // Start tapped every 100 ms meanwhile.
+  let tapping = true;
+  const taps = (async () => {
+    while (tapping) {
+      await page.touchscreen.tap(195, 444).catch(() => {});
+      await sleep(100);
+    }
+  })();
+  let menuShown = null, menuTook = null;
+  for (const end = Date.now() + 30000; Date.now() < end && menuTook === null;) {
+    const [r, g, b] = await pixel(150, 444);
+    const now = since();
+    if (menuShown === null && gold([r, g, b])) menuShown = now;
+    else if (menuShown !== null && !gold([r, g, b])) menuTook = now;
+  }
+  tapping = false;
+  await taps;
+  const bytes = wire.bytes();
+  // The worker takes over after a first visit; the repeat visit is meant to find it.
+  await page.waitForFunction(() => !('serviceWorker' in navigator) || navigator.serviceWorker.controller ||
+                                   !document.querySelector('link[rel=manifest]'), { timeout: 30000 }).catch(() => {});
+  await sleep(1500);
+  await wire.stop();
+  await page.close();
+  return { firstFrame, menuShown, menuTook, bytes };
+}
+
+const results = {};
+const served = [];
+const browser = await launch(modules);
+try {
+  const targets = [];
+  for (const entry of builds) {
+    const [name, spec] = entry.split('=');
+    const [folder, server = 'serve'] = spec.split(':');
+    const command = servers[server];
+    const { url, close } = await serveFolder(path.resolve(folder), command);
+    served.push(close);
+    targets.push({ name, url });
+    results[name] = { first: [], repeat: [] };
+  }
+  for (let run = 0; run < runs; ++run)
+    for (const { name, url } of targets) {  // side by side: each build in turn
+      const context = await browser.createBrowserContext();
+      results[name].first.push(await visit(context, url));
+      results[name].repeat.push(await visit(context, url));
+      await context.close();
+      const last = kind => results[name][kind].at(-1);
+      console.log(`run ${run + 1} ${name}: first ${JSON.stringify(last('first'))} repeat ${JSON.stringify(last('repeat'))}`);
+    }
+} finally {
+  await browser.close();
+  for (const close of served) close();
+}
+const median = values => {
+  const v = values.filter(x => x !== null && x !== undefined).sort((a, b) => a - b);
+  return v.length ? v[Math.floor((v.length - 1) / 2)] : null;
+};
+const range = values => {
+  const v = values.filter(x => x !== null && x !== undefined);
+  return v.length ? `${Math.round(Math.min(...v))} to ${Math.round(Math.max(...v))}` : 'never';
+};
+console.log('| build | visit | first frame (ms) | start menu shown (ms) | start menu took a tap (ms) | bytes on the wire |');
+console.log('|---|---|---|---|---|---|');
+for (const [name, { first, repeat }] of Object.entries(results))
+  for (const [visitName, list] of [['first', first], ['repeat', repeat]]) {
+    const column = key => `${Math.round(median(list.map(r => r[key])) ?? NaN)} (${range(list.map(r => r[key]))})`;
+    console.log(`| ${name} | ${visitName} | ${column('firstFrame')} | ${column('menuShown')} | ${column('menuTook')} | ${column('bytes')} |`);
+  }
