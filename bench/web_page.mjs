@@ -43,21 +43,14 @@ async function visit(context, url) {
   const pixel = async (x, y) =>
     decodePng(await page.screenshot({ type: 'png', clip: { x, y, width: 1, height: 1 } })).pixel(0, 0);
   const gold = ([r, g, b]) => r > 180 && g > 130 && g < 200 && b < 120;
-  const started = Date.now();
+  const firstLine = new Promise(resolve => page.on('console', m => m.text().includes('first frame presented') && resolve(m.text())));
   page.goto(`${url}?lang=en`).catch(() => {});
-  const origin = await (async () => {
-    for (;;) {
-      const at = await page.evaluate(() => location.href.startsWith('http') ? performance.timeOrigin : null).catch(() => null);
-      if (at) return at;
-      await sleep(20);
-    }
-  })();
+  // Waited for without asking the page (which would take its time from the throttled CPU).
+  const line = await firstLine;
+  const [firstFrame, origin] = await page.evaluate(() => [window.velmoraFirstFrame, performance.timeOrigin]);
   const since = () => Date.now() - origin;
-  let firstFrame;
-  for (const end = started + 60000; Date.now() < end; await sleep(20)) {
-    firstFrame = await page.evaluate(() => window.velmoraFirstFrame).catch(() => undefined);
-    if (firstFrame !== undefined) break;
-  }
+  // The game's own part of it: from its start (main) to the frame.
+  const inGame = Number(line.match(/presented (\d+) ms/)?.[1]);
   // Start tapped every 100 ms meanwhile.
   let tapping = true;
   const taps = (async () => {
@@ -76,18 +69,22 @@ async function visit(context, url) {
   tapping = false;
   await taps;
   const bytes = wire.bytes();
+  // When the program and its data were in.
+  const program = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter(e => /velmora\.(wasm|data)/.test(e.name)).reduce((end, e) => Math.max(end, e.responseEnd), 0));
+
   // The worker takes over after a first visit; the repeat visit is meant to find it.
   await page.waitForFunction(() => !('serviceWorker' in navigator) || navigator.serviceWorker.controller ||
                                    !document.querySelector('link[rel=manifest]'), { timeout: 30000 }).catch(() => {});
   await sleep(1500);
   await wire.stop();
   await page.close();
-  return { firstFrame, menuShown, menuTook, bytes };
+  return { firstFrame, programLoaded: program, mainToFrame: inGame, menuShown, menuTook, bytes };
 }
 
 const results = {};
 const served = [];
-const browser = await launch(modules);
+const browser = await launch(path.resolve(modules));
 try {
   const targets = [];
   for (const entry of builds) {
@@ -120,10 +117,10 @@ const range = values => {
   const v = values.filter(x => x !== null && x !== undefined);
   return v.length ? `${Math.round(Math.min(...v))} to ${Math.round(Math.max(...v))}` : 'never';
 };
-console.log('| build | visit | first frame (ms) | start menu shown (ms) | start menu took a tap (ms) | bytes on the wire |');
-console.log('|---|---|---|---|---|---|');
+console.log('| build | visit | program and data in (ms) | first frame (ms) | of which the game, from main (ms) | start menu shown (ms) | start menu took a tap (ms) | bytes on the wire |');
+console.log('|---|---|---|---|---|---|---|---|');
 for (const [name, { first, repeat }] of Object.entries(results))
   for (const [visitName, list] of [['first', first], ['repeat', repeat]]) {
     const column = key => `${Math.round(median(list.map(r => r[key])) ?? NaN)} (${range(list.map(r => r[key]))})`;
-    console.log(`| ${name} | ${visitName} | ${column('firstFrame')} | ${column('menuShown')} | ${column('menuTook')} | ${column('bytes')} |`);
+    console.log(`| ${name} | ${visitName} | ${['programLoaded', 'firstFrame', 'mainToFrame', 'menuShown', 'menuTook', 'bytes'].map(column).join(' | ')} |`);
   }

@@ -16,7 +16,7 @@ export async function serveFolder(folder, command = ['python3', server]) {
   const child = spawn(line[0], line.slice(1), { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     readline.createInterface({ input: child.stdout }).once('line', l => resolve(l.match(/http:\/\/[\d.]+:\d+\//)[0]));
-    child.once('exit', code => reject(new Error(`${command.join(' ')} ended (${code}) before serving`)));
+    child.once('exit', code => reject(new Error(`${line.join(" ")} ended (${code}) before serving`)));
   });
   return { url, close: () => child.kill() };
 }
