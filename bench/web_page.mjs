@@ -6,8 +6,10 @@
 // new browser context: a first visit, then a repeat visit in a new tab of the same context
 // (its caches and service worker kept). Times are from the navigation's start: the first frame
 // (the game's "first frame presented" line), the start menu on screen, and the start menu
-// having taken a tap (Start tapped every 100 ms from the first frame; the moment the menu
-// leaves the screen, found by screenshots of one pixel, so within a screenshot's time).
+// having taken a tap (Start tapped every 100 ms from the first frame; the moment the chapter
+// intro or the question card after it shows, or the menu seen goes, found by small
+// screenshots, so within a screenshot's time; the menu shown is missed where a tap takes it
+// before a screenshot sees it).
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch, decodePng } from '../tests/web/page.mjs';
@@ -40,8 +42,14 @@ async function visit(context, url) {
       };
     }
   });
-  const pixel = async (x, y) =>
-    decodePng(await page.screenshot({ type: 'png', clip: { x, y, width: 1, height: 1 } })).pixel(0, 0);
+  // The pixels of the Start button (150, 444), the chapter intro's frame (21, 320) and the
+  // question card's button (150, 572), from one screenshot of the rect holding them.
+  const pixels = async () => {
+    // At one pixel a CSS pixel (the clip's scale counts device pixels).
+    const shot = decodePng(await page.screenshot({ type: 'png', clip: { x: 21, y: 320, width: 130, height: 253, scale: 1 / phone.deviceScaleFactor } }));
+    const at = (x, y) => shot.pixel(Math.min(shot.width - 1, x - 21), Math.min(shot.height - 1, y - 320));
+    return { start: at(150, 444), intro: at(21, 320), card: at(150, 572) };
+  };
   const gold = ([r, g, b]) => r > 180 && g > 130 && g < 200 && b < 120;
   const firstLine = new Promise(resolve => page.on('console', m => m.text().includes('first frame presented') && resolve(m.text())));
   page.goto(`${url}?lang=en`).catch(() => {});
@@ -61,10 +69,11 @@ async function visit(context, url) {
   })();
   let menuShown = null, menuTook = null;
   for (const end = Date.now() + 30000; Date.now() < end && menuTook === null;) {
-    const [r, g, b] = await pixel(150, 444);
+    const { start, intro, card } = await pixels();
     const now = since();
-    if (menuShown === null && gold([r, g, b])) menuShown = now;
-    else if (menuShown !== null && !gold([r, g, b])) menuTook = now;
+    // A later visit's Start may lead past the intro (seen already): the menu gone counts too.
+    if (gold(intro) || gold(card) || (menuShown !== null && !gold(start))) menuTook = now;
+    else if (menuShown === null && gold(start)) menuShown = now;
   }
   tapping = false;
   await taps;

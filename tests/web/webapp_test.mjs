@@ -137,6 +137,8 @@ try {
     const r = loaded(name);
     check(r && r.encoding === 'br' && r.status === 200, `/${name} comes brotli-compressed (${r && r.encoding})`);
   }
+  const asked = program.map(name => wire.responses.filter(r => r.by === 'page' && new URL(r.url).pathname === `/${name}`).length);
+  check(asked.every(n => n === 1), `the page asks for each file of the program once (${asked.join(', ')})`);
   const wasm = loaded('velmora.wasm');
   check(wasm && wasm.type === 'application/wasm', `the wasm comes as application/wasm (${wasm && wasm.type})`);
   const workerDownloads = wire.responses.filter(r => r.by === 'worker' && program.some(p => r.url.includes(p)));
@@ -203,15 +205,27 @@ try {
   check(after.length === entries && after.ours && after.at.startsWith(url),
         `the page stays, its history as long as before with the game's entry on top (${entries} to ${after.length}, ${after.at})`);
   await page.setOfflineMode(false);
-  // On the start menu the step back leaves the page, as the browser does.
-  await page.goto('about:blank');
-  await page.goto(`${url}?lang=en`);
-  check(await until(menu, 20), 'the page opened again shows the start menu');
-  await page.keyboard.press('Shift');  // the browser counts a key as the player's gesture
-  await page.goBack();
-  let left = false;
-  for (let i = 0; i < 25 && !left; ++i) { left = page.url() === 'about:blank'; if (!left) await sleep(200); }
-  check(left, `the history's back step on the start menu leaves the page (${page.url()})`);
+  // On the start menu the step back leaves the page, as the browser does, and so does the
+  // game's own quit (Escape twice), which cannot close a page.
+  for (const [how, leaveBy] of [
+    ['the history\'s back step', async () => {
+      await page.keyboard.press('Shift');  // the browser counts a key as the player's gesture
+      await page.goBack();
+    }],
+    ['Escape twice', async () => {
+      await page.keyboard.press('Escape');
+      await sleep(300);
+      await page.keyboard.press('Escape');
+    }],
+  ]) {
+    await page.goto('about:blank');
+    await page.goto(`${url}?lang=en`);
+    check(await until(menu, 20), 'the page opened again shows the start menu');
+    await leaveBy();
+    let left = false;
+    for (let i = 0; i < 25 && !left; ++i) { left = page.url() === 'about:blank'; if (!left) await sleep(200); }
+    check(left, `${how} on the start menu leaves the page (${page.url()})`);
+  }
 
   // -- A server between builds: the new worker, the old files. It is not installed, and the
   // page offline is still the old build.
