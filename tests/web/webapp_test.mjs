@@ -148,17 +148,18 @@ try {
   // -- The manifest and its icons, and the favicon, as the browser gets them.
   const got = await page.evaluate(async () => {
     const bytesOf = async address => { const r = await fetch(address); return { type: r.headers.get('content-type'), bytes: [...new Uint8Array(await r.arrayBuffer())] }; };
-    const link = document.querySelector('link[rel=manifest]').href;
-    const manifest = await (await fetch(link)).json();
+    const link = document.querySelector('link[rel=manifest]')?.href;
+    const manifest = link ? await (await fetch(link)).json().catch(() => ({})) : {};
     const icons = [];
     for (const icon of manifest.icons || []) icons.push({ ...icon, ...await bytesOf(new URL(icon.src, link)) });
-    return { manifest, icons, favicon: await bytesOf(document.querySelector('link[rel=icon]').href),
-             scope: new URL(manifest.scope || './', link).href, start: new URL(manifest.start_url, link).href };
+    const icon = document.querySelector('link[rel=icon]')?.href;
+    return { manifest, icons, favicon: icon ? await bytesOf(icon) : { bytes: [] },
+             scope: link && new URL(manifest.scope || './', link).href, start: link && new URL(manifest.start_url, link).href };
   });
   const { manifest, icons } = got;
   const palette = [...fs.readFileSync(path.join(repository, 'docs/style.md'), 'utf8').matchAll(/^\| [a-z ]+ \| `(#[0-9A-F]{6})`/gm)].map(m => m[1]);
   check(manifest.name && manifest.short_name && manifest.short_name.length <= 12 && manifest.display === 'standalone' &&
-        manifest.orientation === 'portrait' && got.start.startsWith(got.scope) && got.start.startsWith(url),
+        manifest.orientation === 'portrait' && got.start?.startsWith(got.scope) && got.start.startsWith(url),
         `the manifest names the game, opens it standalone and upright at its own address (${manifest.name}, ${manifest.short_name}, ${manifest.display}, ${manifest.orientation})`);
   check(palette.length >= 8 && palette.includes(manifest.theme_color) && palette.includes(manifest.background_color),
         `its theme and background colours are the house style's (${manifest.theme_color}, ${manifest.background_color})`);
