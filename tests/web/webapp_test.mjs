@@ -157,6 +157,9 @@ try {
              scope: link && new URL(manifest.scope || './', link).href, start: link && new URL(manifest.start_url, link).href };
   });
   const { manifest, icons } = got;
+  // Chromium's own judgement of whether the page can be installed as an app.
+  const { installabilityErrors: cannot } = await wire.session.send('Page.getInstallabilityErrors');
+  check(cannot.length === 0, `Chromium finds the page installable (${cannot.map(e => e.errorId).join(', ') || 'no error'})`);
   const palette = [...fs.readFileSync(path.join(repository, 'docs/style.md'), 'utf8').matchAll(/^\| [a-z ]+ \| `(#[0-9A-F]{6})`/gm)].map(m => m[1]);
   check(manifest.name && manifest.short_name && manifest.short_name.length <= 12 && manifest.display === 'standalone' &&
         manifest.orientation === 'portrait' && got.start?.startsWith(got.scope) && got.start.startsWith(url),
