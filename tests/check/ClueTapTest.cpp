@@ -294,6 +294,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"HatBoxLidFromTheSearch", 3, 1, 2, {560, 516}, Tap::Wrong},
                              ClueTap{"GreenCasesLidFromTheSearch", 3, 1, 2, {130, 22}, Tap::Wrong},
                              ClueTap{"GreenCasesStrap", 3, 1, 2, {84, 150}, Tap::Wrong},
+                             ClueTap{"WashCabinetFromTheSearch", 3, 1, 2, {534, 240}, Tap::Wrong},
                              ClueTap{"BellPullByTheWindow", 3, 1, 2, {110, 240}, Tap::Wrong},
                              ClueTap{"BellPullsTassel", 3, 1, 2, {112, 316}, Tap::Wrong},
                              // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's glove or Holm's

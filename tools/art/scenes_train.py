@@ -43,6 +43,19 @@ def compartment(upto=4):
             s.path("M228,192 Q248,176 268,172 L338,166", stroke=INK, sw=9)
             s.path("M228,192 Q248,176 268,172 L338,166", stroke=STONE_LIGHT, sw=5)
             s.path("M226,204 l-4,18 M232,204 l4,16", stroke=STONE_LIGHT, sw=4)
+    # the wash cabinet on the wall by the window: shut when the theft is found; from the search on its
+    # door stands wide, the guard's search too, and nothing in it but a towel and the water carafe
+    s.rect(490, 176, 88, 132, fill=WOOD_LIGHT, sw=4, rx=4)
+    if upto >= 2:
+        s.rect(498, 184, 72, 116, fill=NIGHT_DARK, sw=2)
+        s.line(498, 244, 570, 244, stroke=WOOD_LIGHT, sw=4)
+        s.rect(506, 216, 40, 26, fill=SNOW, sw=2, rx=3)
+        s.line(506, 228, 546, 228, stroke=SHADE, sw=2)
+        s.path("M544,298 L546,270 Q540,262 548,252 L556,252 Q564,262 558,270 L560,298 Z", fill=SKY_PALE, sw=2)
+        s.poly([(578, 176), (598, 168), (598, 316), (578, 308)], fill=WOOD_LIGHT, sw=3)
+    else:
+        s.rect(498, 184, 72, 116, fill=WOOD, sw=2, rx=2)
+        s.circle(506, 244, 4, fill=BRASS, sw=1.5)
     # the attendant's bell-pull by the window, a pale tasselled cord that hangs inside all night
     s.rect(100, 124, 20, 10, fill=BRASS, sw=2)
     s.path("M110,134 Q106,220 112,300", stroke=INK, sw=9)
