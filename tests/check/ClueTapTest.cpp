@@ -303,6 +303,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"HatBoxLidFromTheSearch", 3, 1, 2, {560, 516}, Tap::Wrong},
                              ClueTap{"GreenCasesLidFromTheSearch", 3, 1, 2, {130, 22}, Tap::Wrong},
                              ClueTap{"GreenCasesStrap", 3, 1, 2, {84, 150}, Tap::Wrong},
+                             ClueTap{"WashCabinetFromTheSearch", 3, 1, 2, {534, 240}, Tap::Wrong},
                              ClueTap{"BellPullByTheWindow", 3, 1, 2, {110, 240}, Tap::Wrong},
                              ClueTap{"BellPullsTassel", 3, 1, 2, {112, 316}, Tap::Wrong},
                              // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's glove or Holm's
@@ -330,10 +331,11 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"PantryHatch", 3, 2, 1, {195, 307}, Tap::Wrong},
                              ClueTap{"KeysHangingBelowTheLock", 3, 2, 1, {346, 384}, Tap::Right},
                              ClueTap{"LampForTheKeys", 3, 2, 1, {180, 60}, Tap::Wrong},
-                             // 3.2.2: the false moustache, not the steward's cap, the napkin dropped in the aisle nor the plate
+                             // 3.2.2: the false moustache, not the steward's cap, the napkin or bow tie in the aisle nor the plate
                              ClueTap{"PlateForTheMoustache", 3, 2, 2, {150, 484}, Tap::Wrong},
                              ClueTap{"FalseMoustache", 3, 2, 2, {212, 690}, Tap::RightByPointAlone},
                              ClueTap{"NapkinInTheAisle", 3, 2, 2, {325, 617}, Tap::Wrong},
+                             ClueTap{"BowTieInTheAisle", 3, 2, 2, {360, 730}, Tap::Wrong},
                              ClueTap{"StewardsCapForTheMoustache", 3, 2, 2, {152, 384}, Tap::Wrong},
                              // 3.2.3: the newspaper with its eye holes, not the one on the left table with a cutting taken
                              // out, the left table's two cups, the cello case nor the coffee cup
@@ -342,10 +344,12 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CutNewspaperOnTheLeftTable", 3, 2, 3, {114, 490}, Tap::Wrong},
                              ClueTap{"SecondCupOnTheLeftTable", 3, 2, 3, {112, 446}, Tap::Wrong},
                              ClueTap{"CoffeeCupForTheNewspaper", 3, 2, 3, {540, 462}, Tap::Wrong},
-                             // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case
+                             // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case; not the pantry
+                             // hatch the steward has opened
                              ClueTap{"CelloCaseCorner", 3, 2, 4, {80, 647}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseNeck", 3, 2, 4, {60, 540}, Tap::Right},
                              ClueTap{"NewspaperForTheCelloCase", 3, 2, 4, {506, 534}, Tap::Wrong},
+                             ClueTap{"OpenPantryHatch", 3, 2, 4, {195, 312}, Tap::Wrong},
                              // 3.3.1: Brandt, the blue-grey thread left where his button was; not Miss Wren, nor the spare coat whose
                              // threads are white
                              ClueTap{"MissingButton", 3, 3, 1, {210, 640}, Tap::RightByPointAlone},

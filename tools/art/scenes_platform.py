@@ -67,7 +67,6 @@ def platform(upto=4):
     # the dawn sky over the line, the far hills
     s.rect(0, 0, 600, 460, fill=dawn, sw=0)
     s.path("M0,200 Q90,170 180,190 Q280,160 380,186 Q470,170 600,192 L600,230 L0,230 Z", fill=STONE_LIGHT, sw=0)
-    flakes(s, 0, 70, 600, 190, n=14, seed=5, r_=2)
     # the express along the platform: the luggage van, then the carriage
     s.rect(-10, 206, 212, 220, fill=LEATHER, sw=4, rx=6)
     s.rect(214, 206, 260, 220, fill=NIGHT, sw=4, rx=6)
@@ -119,6 +118,11 @@ def platform(upto=4):
     s.path("M516,218 Q536,196 556,218 Z", fill=INK, sw=0)
     s.rect(522, 172, 28, 9, fill=INK, sw=0, rx=2)
     s.path("M520,181 L556,181 L550,186 L522,186 Z", fill=INK, sw=0)
+    # the bars of his ticket window and the counter in front of him: a window with a man at work
+    # behind it, not a picture on a sign
+    for x in (508, 522, 550, 564):
+        s.line(x, 162, x, 216, stroke=STONE, sw=2)
+    s.rect(490, 210, 92, 10, fill=WOOD_LIGHT, sw=3)
     # the waiting room's window: Holm between a constable and the guard
     with s.clue(3 if upto >= 3 else None):
         s.rect(490, 252, 92, 124, fill=WOOD_LIGHT, sw=4, rx=4)
@@ -128,12 +132,14 @@ def platform(upto=4):
         s.path("M498,368 Q512,336 526,368 Z", fill=INK, sw=0)
         s.circle(560, 334, 12, fill=INK, sw=0)
         s.path("M546,368 Q560,340 574,368 Z", fill=INK, sw=0)
-        s.path("M520,320 Q518,290 536,284 Q554,290 552,320 Z", fill=INK, sw=0)
-        s.rect(514, 316, 44, 6, fill=INK, sw=0, rx=2)
-        s.circle(536, 280, 4, fill=INK, sw=0)
-        s.circle(536, 302, 5, fill=BRASS_LIGHT, sw=0)
-        s.circle(536, 330, 12, fill=INK, sw=0)
-        s.path("M520,368 Q536,330 552,368 Z", fill=INK, sw=0)
+        # the constable between them faces the window, lit: a tall domed helmet with its brass
+        # badge over a pale face, a shape no one takes for a cap
+        s.circle(536, 334, 12, fill=SHADE, stroke=INK, sw=2)
+        s.path("M516,324 Q512,280 536,272 Q560,280 556,324 Z", fill=NIGHT_DARK, stroke=INK, sw=2)
+        s.rect(510, 320, 52, 7, fill=NIGHT_DARK, stroke=INK, sw=2, rx=3)
+        s.circle(536, 268, 5, fill=NIGHT_DARK, stroke=INK, sw=2)
+        s.circle(536, 300, 8, fill=BRASS_LIGHT, stroke=INK, sw=2)
+        s.path("M520,368 Q536,344 552,368 Z", fill=NIGHT_DARK, sw=0)
     s.rect(486, 374, 100, 10, fill=WOOD_LIGHT, sw=3)
     s.path("M488,374 Q510,362 536,370 Q560,362 584,374 Z", fill=SNOW, stroke=INK, sw=2)
     # the waiting room door
@@ -192,8 +198,10 @@ def platform(upto=4):
     s.rect(424, 748, 28, 16, fill=NIGHT_DARK, sw=3)
     s.line(404, 500, 472, 500, stroke=NIGHT_DARK, sw=5)
     _bucket(s, 410, 530, snow_broken=False)
+    # dug open the moment the passenger stopped short: there from then on, so it is nothing new once
+    # the search comes up empty
     with s.clue(4 if upto >= 4 else None):
-        _bucket(s, 470, 530, snow_broken=upto >= 4)
+        _bucket(s, 470, 530, snow_broken=upto >= 3)
     # the figure in the long grey hooded cloak, at its side the hat box from the van on its false bottom
     with s.clue(2):
         s.shadow(530, 782, 40, 8)

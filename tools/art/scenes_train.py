@@ -43,6 +43,19 @@ def compartment(upto=4):
             s.path("M228,192 Q248,176 268,172 L338,166", stroke=INK, sw=9)
             s.path("M228,192 Q248,176 268,172 L338,166", stroke=STONE_LIGHT, sw=5)
             s.path("M226,204 l-4,18 M232,204 l4,16", stroke=STONE_LIGHT, sw=4)
+    # the wash cabinet on the wall by the window: shut when the theft is found; from the search on its
+    # door stands wide, the guard's search too, and nothing in it but a towel and the water carafe
+    s.rect(490, 176, 88, 132, fill=WOOD_LIGHT, sw=4, rx=4)
+    if upto >= 2:
+        s.rect(498, 184, 72, 116, fill=NIGHT_DARK, sw=2)
+        s.line(498, 244, 570, 244, stroke=WOOD_LIGHT, sw=4)
+        s.rect(506, 216, 40, 26, fill=SNOW, sw=2, rx=3)
+        s.line(506, 228, 546, 228, stroke=SHADE, sw=2)
+        s.path("M544,298 L546,270 Q540,262 548,252 L556,252 Q564,262 558,270 L560,298 Z", fill=SKY_PALE, sw=2)
+        s.poly([(578, 176), (598, 168), (598, 316), (578, 308)], fill=WOOD_LIGHT, sw=3)
+    else:
+        s.rect(498, 184, 72, 116, fill=WOOD, sw=2, rx=2)
+        s.circle(506, 244, 4, fill=BRASS, sw=1.5)
     # the attendant's bell-pull by the window, a pale tasselled cord that hangs inside all night
     s.rect(100, 124, 20, 10, fill=BRASS, sw=2)
     s.path("M110,134 Q106,220 112,300", stroke=INK, sw=9)
@@ -54,7 +67,12 @@ def compartment(upto=4):
     for x in range(40, 580, 60):
         s.line(x, 90, x, 110, stroke=BRASS, sw=2)
     s.rect(60, 40, 120, 50, fill=SAGE, sw=3, rx=6)
-    s.rect(104, 28, 32, 12, fill="none", stroke=INK, sw=4, rx=5)
+    s.rect(104, 26, 32, 14, fill="none", stroke=INK, sw=5, rx=5)
+    for x in (100, 134):
+        s.rect(x, 36, 6, 6, fill=BRASS, sw=1.5)
+    # its clasps by the handle, at the top, as a case standing the right way up has them
+    for x in (76, 158):
+        s.rect(x, 42, 10, 8, fill=BRASS_LIGHT, sw=2)
     if upto >= 2:  # the guard's search: the green case's lid thrown up
         s.poly([(60, 40), (180, 40), (194, 4), (74, 4)], fill=SAGE_LIGHT, sw=3)
         # its strap, unbuckled for the search, hangs down over the rack: a flat band of the case's own
@@ -65,7 +83,13 @@ def compartment(upto=4):
             s.circle(86, y, 2.5, fill=INK, sw=0)
     with s.clue(1):
         s.rect(380, 34, 150, 56, fill=LEATHER, sw=4, rx=6)
-        s.path("M436,90 L436,106 Q455,116 474,106 L474,90", stroke=INK, sw=4)
+        # the same carrying handle as the green case's, with its brass mounts, hanging under it, and
+        # its clasps down at the bottom edge beside it: the whole case stood on its head
+        s.rect(439, 90, 32, 14, fill="none", stroke=INK, sw=5, rx=5)
+        for x in (435, 469):
+            s.rect(x, 84, 6, 6, fill=BRASS, sw=1.5)
+        for x in (408, 492):
+            s.rect(x, 78, 10, 8, fill=BRASS_LIGHT, sw=2)
         for x in (396, 514):
             s.rect(x - 6, 34, 12, 56, fill=BRASS, sw=2)
         s.line(380, 48, 530, 48, stroke=LEATHER_DARK, sw=2)
@@ -102,8 +126,8 @@ def compartment(upto=4):
             s.circle(375, 718, 3, fill=INK, sw=0)
             s.circle(385, 726, 3, fill=INK, sw=0)
             # a tuft of pale blue-grey thread still in its eye, big enough to tell its colour
-            s.path("M385,726 q14,8 10,24 M385,726 q20,2 24,16 M375,718 q18,-6 28,8", stroke=INK, sw=7)
-            s.path("M385,726 q14,8 10,24 M385,726 q20,2 24,16 M375,718 q18,-6 28,8", stroke=SKY_PALE, sw=4)
+            s.path("M385,726 q14,8 10,24 M385,726 q20,2 24,16 M375,718 q18,-6 28,8", stroke=INK, sw=10)
+            s.path("M385,726 q14,8 10,24 M385,726 q20,2 24,16 M375,718 q18,-6 28,8", stroke=SKY_PALE, sw=6)
     # the opposite seat, the lady's hat box and her gloves
     s.rect(340, 430, 250, 110, fill=SAGE, sw=4, rx=8)
     s.rect(340, 540, 250, 60, fill=SAGE_DARK, sw=4)
@@ -201,10 +225,22 @@ def dining_car(upto=4):
     s.ellipse(152, 372, 28, 9, fill=NIGHT, sw=3)
     s.rect(147, 378, 10, 8, fill=BRASS, sw=1.5)
     s.path("M134,390 Q152,404 170,390 Z", fill=INK, sw=2)
-    # the steward's pantry hatch in the wall, and its one little key on the hook beside it, where it
-    # always hangs: it opens nothing but the pantry
-    s.poly([(178, 262), (212, 292), (212, 352), (178, 326)], fill=WOOD, sw=3)
-    s.circle(205, 320, 3, fill=INK, sw=0)
+    # the steward's pantry hatch in the wall, a small square cupboard over a serving ledge, no door
+    # anyone walks through; its one little key on the hook below it, where it always hangs: it opens
+    # nothing but the pantry. By morning the steward has it open, his cups and plates on its shelf.
+    s.poly([(176, 278), (214, 306), (214, 344), (176, 318)], fill=WOOD, sw=4)
+    if upto >= 4:
+        s.poly([(180, 286), (210, 308), (210, 340), (180, 318)], fill=NIGHT_DARK, sw=2)
+        s.line(180, 304, 210, 326, stroke=WOOD_LIGHT, sw=3)
+        for cx, cy in ((188, 302), (202, 312)):
+            s.path(f"M{cx-5},{cy} L{cx-4},{cy-9} L{cx+4},{cy-9} L{cx+5},{cy} Z", fill=SNOW, sw=1.5)
+        s.ellipse(195, 326, 10, 4, fill=SNOW, sw=1.5)
+        s.poly([(176, 278), (160, 284), (160, 326), (176, 318)], fill=WOOD_LIGHT, sw=3)
+    else:
+        s.line(195, 292, 195, 331, stroke=LEATHER_DARK, sw=2)
+        s.circle(191, 312, 2.5, fill=BRASS, sw=0)
+        s.circle(199, 318, 2.5, fill=BRASS, sw=0)
+    s.poly([(172, 318), (218, 350), (218, 356), (172, 324)], fill=WOOD_LIGHT, sw=2)
     s.line(196, 362, 196, 372, stroke=BRASS, sw=4)
     s.circle(196, 380, 7, fill="none", stroke=BRASS_LIGHT, sw=3)
     s.path("M196,387 l0,16 l5,0 M196,398 l4,0", stroke=BRASS_LIGHT, sw=3)
@@ -236,14 +272,20 @@ def dining_car(upto=4):
         s.path("M294,622 Q300,606 312,610 Q320,596 334,602 Q346,596 350,610 Q362,620 352,630 Q350,644 334,640 "
                "Q322,650 312,640 Q296,642 294,622 Z", fill=SNOW, sw=3)
         s.path("M306,620 Q318,618 326,628 M330,608 Q332,620 344,626 M316,634 Q326,632 334,640", stroke=SHADE, sw=2)
+        # and a diner's black bow tie, pulled off after dinner: as big and as dark as the moustache,
+        # but it changes no face
+        s.path("M360,730 L322,710 Q312,730 322,750 Z M360,730 L398,710 Q408,730 398,750 Z", fill=INK, sw=2,
+               stroke=LEATHER_DARK)
+        s.rect(352, 721, 16, 18, fill=INK, sw=2, stroke=LEATHER_DARK, rx=3)
+        s.path("M328,720 q10,6 20,8 M328,740 q10,-6 20,-8 M392,720 q-10,6 -20,8 M392,740 q-10,-6 -20,-8", stroke=STONE,
+               sw=1.5)
     # the cello case standing against the left wall, a jewel case's brass corner caught in its lid
     s.shadow(60, 760, 50, 10)
     with s.clue(4 if upto >= 4 else None):
         s.path("M40,760 Q20,700 38,660 Q30,620 44,590 L48,520 Q60,500 72,520 L76,590 Q92,620 84,660 Q102,700 82,760 Z",
                fill=NIGHT_MID, sw=4)
         s.line(60, 530, 60, 750, stroke=INK, sw=2)
-        if upto >= 3:
-            # the lid stands open a crack round the jewel case's corner, which juts out of it
+        if upto >= 4:
             # the lid stands open a finger's width round the jewel case's corner, which juts out of it:
             # dark leather bound in brass, with its little keyhole
             s.poly([(58, 590), (72, 626), (72, 676), (58, 710)], fill=NIGHT_DEEP, stroke=INK, sw=2)

@@ -20,8 +20,8 @@ def _threads(s, cx, cy, colour):
     that its colour reads at a glance, each strand edged in ink."""
     d = (f"M{cx-5},{cy-4} q-14,10 -12,28 M{cx+5},{cy-3} q14,10 10,28 M{cx},{cy} l0,26 "
          f"M{cx-2},{cy+2} q-6,12 -2,24")
-    s.path(d, stroke=INK, sw=7)
-    s.path(d, stroke=colour, sw=4)
+    s.path(d, stroke=INK, sw=10)
+    s.path(d, stroke=colour, sw=6)
 
 
 def luggage_van(upto=4):
@@ -116,16 +116,22 @@ def luggage_van(upto=4):
     # a paste pot keeping warm on the stove all night, the paste still white on its brush
     with s.clue(2 if upto >= 2 else None):
         s.path("M102,480 L106,446 L142,446 L146,480 Z", fill=STONE, sw=3)
-        s.ellipse(124, 446, 18, 5, fill=SNOW, sw=2)
+        s.path("M104,448 Q112,436 124,440 Q136,436 144,448 Z", fill=SNOW, sw=2)
         s.line(118, 446, 140, 404, stroke=WOOD, sw=5)
         s.path("M136,412 L146,398 L152,402 L142,416 Z", fill=SNOW, sw=2)
-        s.path("M106,452 q-2,8 2,14", stroke=SNOW, sw=3)
+        # fresh paste running down its side, and the warmth rising off it
+        for sw_, col in ((9, INK), (6, SNOW)):
+            s.path("M108,448 q-3,10 0,18 q1,6 -1,10", stroke=col, sw=sw_)
+        s.path("M112,434 q-6,-10 2,-18 M126,432 q-6,-10 2,-18", stroke=SNOW, sw=2.5, opacity=0.75)
     # the van's own label-paste pot, down on the floor away from the fire: its paste dried to a
     # cracked crust round a brush stuck fast in it, not opened for days
     s.shadow(92, 786, 34, 6)
     s.path("M66,784 L70,744 L114,744 L118,784 Z", fill=STONE, sw=3)
     s.ellipse(92, 744, 22, 6, fill=WALL_DARK, sw=2)
-    s.path("M78,744 l8,-3 l6,4 M98,742 l8,3", stroke=INK, sw=1.5)
+    s.path("M76,744 l8,-3 l6,4 l6,-4 M98,742 l8,3 l6,-2 M88,746 l4,2", stroke=INK, sw=2.5)
+    # dry flakes of old paste fallen round its foot
+    for x, y in ((58, 786), (126, 784), (132, 778)):
+        s.poly([(x - 4, y), (x, y - 4), (x + 5, y - 1), (x + 2, y + 3)], fill=WALL_DARK, sw=1.5)
     s.line(96, 744, 100, 700, stroke=WOOD, sw=5)
     s.rect(94, 690, 12, 12, fill=WALL_DARK, sw=2)
     # the crate by the porter's stool
@@ -140,11 +146,10 @@ def luggage_van(upto=4):
             s.line(278, y, 318, y, stroke=STONE, sw=2)
         s.path("M270,714 q28,6 56,0", stroke=SKY_PALE, sw=3)
         s.path("M326,690 q4,8 0,16", stroke=SNOW, sw=3)
-    if upto >= 2:
-        # his tin mug of tea on the crate, still steaming
-        s.path("M284,652 L286,622 L310,622 L312,652 Z", fill=STONE_LIGHT, sw=3)
-        s.path("M311,630 q12,2 10,12 q-2,6 -10,4", stroke=INK, sw=3)
-        s.path("M296,614 q-4,-8 2,-14", stroke=SNOW, sw=2, opacity=0.7)
+    # his tin mug of tea on the crate, still steaming, there all night: no news when work is asked about
+    s.path("M284,652 L286,622 L310,622 L312,652 Z", fill=STONE_LIGHT, sw=3)
+    s.path("M311,630 q12,2 10,12 q-2,6 -10,4", stroke=INK, sw=3)
+    s.path("M296,614 q-4,-8 2,-14", stroke=SNOW, sw=2, opacity=0.7)
     s.raw('<g id="clue-1">')
     # the porter on his stool, arms folded
     s.shadow(210, 748, 50, 8)
