@@ -8,8 +8,9 @@ VELMORA_PACKAGES=(g++ cmake make ninja-build ccache pkg-config nlohmann-json3-de
 # valgrind for the shipped art (asset_svg_valgrind) and python3 for the art scripts (art_from_scripts).
 VELMORA_TEST_PACKAGES=(xvfb xdotool valgrind python3)
 # The browser build (tools/web/build.sh) and its test in Chromium: emscripten, xxhash's header, sox for the
-# music as WAV, fonttools for the font subset, and the font it is cut from.
-VELMORA_WEB_PACKAGES=(emscripten libxxhash-dev sox fonttools fonts-wqy-microhei)
+# music as WAV, fonttools for the font subset, and the font it is cut from; rsvg-convert for the icons,
+# brotli and gzip for the compressed copies.
+VELMORA_WEB_PACKAGES=(emscripten libxxhash-dev sox fonttools fonts-wqy-microhei librsvg2-bin brotli gzip)
 VELMORA_WEB_TEST_PACKAGES=(chromium)
 # The fuzzers (fuzz/run.sh): clang with libFuzzer and the sanitizer runtimes. Clang 16,
 # as clang 14 lacks parts of C++20 the game uses (captured structured bindings).

@@ -1,7 +1,10 @@
 #include "engine/EventSystem.h"
 
+#include <algorithm>
+
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/Slider.h"
 #include "engine/Visibility.h"
 #include "engine/Widgets.h"
 
@@ -12,6 +15,13 @@ bool IsRaycastTarget(const Node& n) {
     for (auto& c : n.components())
         if (auto* g = dynamic_cast<const Graphic*>(c.get());
             g && g->raycastTarget && g->enabled() && !c->destroyPending())
+            return true;
+    return false;
+}
+
+bool IsControl(const Node& n) {
+    for (auto& c : n.components())
+        if ((dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Slider*>(c.get())) && !c->destroyPending())
             return true;
     return false;
 }
@@ -31,10 +41,19 @@ Node* EventSystem::RayCast(Vec2 screen) const {
     // Drawing order: the last node drawn is the top-most.
     const auto& nodes = view.nodes();
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        if (it->inherited.raycasts && IsRaycastTarget(*it->node) && it->rect().Contains(world) &&
+        if (it->inherited.raycasts && IsRaycastTarget(*it->node) && TouchArea(*it).Contains(world) &&
             view.InsideClips(*it, world))
             return const_cast<Node*>(it->node);
     return nullptr;
+}
+
+WorldRect EventSystem::TouchArea(const NodeView& view) const {
+    WorldRect area = view.rect();
+    if (minimumTouchSize_ > 0 && IsControl(*view.node)) {
+        area.size.x = std::max(area.size.x, minimumTouchSize_);
+        area.size.y = std::max(area.size.y, minimumTouchSize_);
+    }
+    return area;
 }
 
 Node* EventSystem::ClickTarget(Node* hit) { return NearestWith<PointerClickHandler>(hit); }

@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "engine/Visibility.h"
 
 namespace engine {
 
@@ -78,7 +79,13 @@ public:
 
     // The top-most node under the screen point whose graphic is a ray-cast target, inside
     // every mask above it, with every canvas group above it letting ray casts through.
+    // A control (a button or a slider) is under the point anywhere in its touch area.
     Node* RayCast(Vec2 screen) const;
+    // A control drawn smaller than this (in its own units, each way) takes touches over this
+    // size, centred on it: a thumb's width for a small icon. 0: its drawn rect.
+    void SetMinimumTouchSize(float size) { minimumTouchSize_ = size; }
+    // Where a node takes touches: its rect, or for a control its grown touch area.
+    WorldRect TouchArea(const NodeView& view) const;
     // The nearest node at or above `hit` with a click handler.
     static Node* ClickTarget(Node* hit);
 
@@ -98,6 +105,7 @@ public:
     bool SetPointer(std::optional<Vec2> screen);
     // The scene may have moved under a pointer that stood still: once a frame.
     void RefreshHover() { SetPointer(pointer_); }
+    std::optional<Vec2> pointer() const { return pointer_; }
     // Whether the node's click handler is the one under the mouse, and no finger is down
     // (a button's hover look).
     bool IsHovered(const Node& node) const { return presses_.empty() && hover_.get() == &node; }
@@ -120,6 +128,7 @@ private:
 
     Engine& engine_;
     std::map<int, Press> presses_;
+    float minimumTouchSize_ = 0;
     std::optional<Vec2> pointer_;
     NodeRef hover_;
 };

@@ -24,11 +24,22 @@ void QKKaiShiImage::Start() {
     StartAs(PanelName::StartImage);
     // The fade waits for the timer; the picture stays up until then.
     aniEnabled_ = false;
+    // The timer counts frames, and a front end runs none while nothing is due: it is asked
+    // for them until the fade, which runs frames of its own, takes over (or the picture goes).
+    engine::Ref<QKKaiShiImage> self(this);
+    waitFrames_ = engine().scheduler().AddFrameCallback(engine::Owner::Of(*this), [self] {
+        QKKaiShiImage* picture = self.get();
+        if (picture && (picture->aniEnabled_ || !picture->node().activeInHierarchy()))
+            picture->engine().scheduler().Remove(picture->waitFrames_);
+    });
 }
 
 void QKKaiShiImage::PlayAni() {
     if (aniEnabled_) return;
     aniEnabled_ = true;
+    // The menu below takes taps from the frame it shows: a picture fading over it is no
+    // longer a screen of its own.
+    if (engine::CanvasGroup* group = canvasGroup()) group->blocksRaycasts = false;
     auto* picture = node().GetComponent<engine::Image>();
     if (!picture) return;
     // The title drawn on the picture fades with it.

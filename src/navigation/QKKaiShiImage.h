@@ -1,11 +1,13 @@
 #pragma once
 #include "core/BasePanel.h"
+#include "engine/Scheduler.h"
 #include "engine/Tween.h"
 
 namespace velmora {
 
 // The start picture: shown from launch; after a second it opens the start menu and fades
-// out over it, and once fully transparent its node goes inactive for the rest of the run.
+// out over it, letting taps through to the menu, and once fully transparent its node goes
+// inactive for the rest of the run.
 class QKKaiShiImage : public BasePanel {
     ENGINE_COMPONENT(QKKaiShiImage)
 public:
@@ -28,6 +30,7 @@ protected:
 private:
     bool aniEnabled_ = false;
     engine::Tween fade_;
+    engine::Scheduler::Id waitFrames_{};
 };
 
 }  // namespace velmora

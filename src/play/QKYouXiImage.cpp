@@ -104,12 +104,23 @@ void QKYouXiImage::OnTouch() {
         tempLastPosition = tempStartPosition;
     }
 
+    // A finger put down or lifted makes a new pair, whose centre starts where it is.
+    const bool samePair = input.touchCount() == 2 && std::none_of(input.touches().begin(), input.touches().end(),
+                                                                  [](const engine::Touch& t) {
+                                                                      return t.phase == engine::TouchPhase::Began;
+                                                                  });
+    if (!samePair) pinchCentre_.reset();
     if (input.touchCount() == 2) {
         const engine::Touch& second = input.GetTouch(1);
         if (first.phase == engine::TouchPhase::Moved && second.phase == engine::TouchPhase::Moved) {
             DoubleTouchCurrDis = engine::Distance(first.position, second.position);
-            if (DoubleTouchLastDis != 0) Zoom((DoubleTouchCurrDis - DoubleTouchLastDis) / kPinchPixelsPerScale);
+            // The picture point between the fingers stays between them, also as they move.
+            const engine::Vec2 centre = MaskPoint((first.position + second.position) * 0.5f);
+            if (DoubleTouchLastDis != 0)
+                Zoom((DoubleTouchCurrDis - DoubleTouchLastDis) / kPinchPixelsPerScale, pinchCentre_.value_or(centre),
+                     centre);
             DoubleTouchLastDis = DoubleTouchCurrDis;
+            pinchCentre_ = centre;
         }
     }
 
@@ -118,6 +129,7 @@ void QKYouXiImage::OnTouch() {
     if (first.phase == engine::TouchPhase::Ended) {
         tempLastPosition = {};
         DoubleTouchLastDis = 0;
+        pinchCentre_.reset();
     }
 }
 
@@ -128,30 +140,46 @@ void QKYouXiImage::ClampOffset() {
     r.y = std::clamp(r.y, -by, by);
 }
 
-void QKYouXiImage::Zoom(float d) {
+engine::Vec2 QKYouXiImage::ZoomedOffset(engine::Vec2 offset, float scale, float next, engine::Vec2 from,
+                                       engine::Vec2 to) {
+    // The picture point under `from`, in the picture's own frame, then put under `to`.
+    const engine::Vec2 point = (from - offset) * (1 / scale);
+    const engine::Vec2 moved = to - point * next;
+    const float bx = (next - 1) * kHalfWidth, by = (next - 1) * kHalfHeight;
+    return {std::clamp(moved.x, -bx, bx), std::clamp(moved.y, -by, by)};
+}
+
+void QKYouXiImage::Zoom(float d, engine::Vec2 from, engine::Vec2 to) {
     engine::RectTransform& r = node().rect();
+    const float scale = r.scaleX;
     r.scaleX = std::clamp(r.scaleX + d, kMinScale, kMaxScale);
     r.scaleY = std::clamp(r.scaleY + d, kMinScale, kMaxScale);
-    if (d >= 0) return;
-    // Zooming out re-centres an axis whose offset still fits, and pulls one that does not
-    // to the nearer bound.
-    auto refit = [](float offset, float bound) {
-        if (offset < -bound) return -bound;
-        if (offset > bound) return bound;
-        return 0.f;
-    };
-    r.x = refit(r.x, (r.scaleX - 1) * kHalfWidth);
-    r.y = refit(r.y, (r.scaleY - 1) * kHalfHeight);
+    const engine::Vec2 offset = ZoomedOffset(r.position(), scale, r.scaleX, from, to);
+    r.x = offset.x;
+    r.y = offset.y;
+}
+
+engine::Vec2 QKYouXiImage::MaskPoint(engine::Vec2 screen) const {
+    const engine::Vec2 world = engine().camera().ScreenToWorld(screen);
+    const engine::Node* mask = node().parent();
+    return mask ? mask->WorldToLocal(world) : world;
+}
+
+engine::Vec2 QKYouXiImage::KeyZoomCentre() const {
+    const engine::Node* mask = node().parent();
+    if (auto pointer = engine().events().pointer(); pointer && mask)
+        if (mask->RectContainsWorldPoint(engine().camera().ScreenToWorld(*pointer))) return MaskPoint(*pointer);
+    return {};
 }
 
 // The zoom and arrow keys of a keyboard (the wheel arrives as a pinch of two fingers already).
 void QKYouXiImage::ViewKeys() {
     if (!engine::SceneView::Of(node()).visible) return;
     const engine::Input& input = engine().input();
-    if (input.GetKeyDown(engine::Key::Plus)) Zoom(kKeyPinchPixels / kPinchPixelsPerScale);
-    if (input.GetKeyDown(engine::Key::Minus)) Zoom(-kKeyPinchPixels / kPinchPixelsPerScale);
+    if (input.GetKeyDown(engine::Key::Plus)) Zoom(kKeyPinchPixels / kPinchPixelsPerScale, KeyZoomCentre());
+    if (input.GetKeyDown(engine::Key::Minus)) Zoom(-kKeyPinchPixels / kPinchPixelsPerScale, KeyZoomCentre());
     if (input.GetKeyDown(engine::Key::Digit0) && node().rect().scaleX > kMinScale)
-        Zoom(kMinScale - node().rect().scaleX);
+        Zoom(kMinScale - node().rect().scaleX, {});
     // The arrows move the view, as a scroll bar would: Left brings the picture's left side
     // in, so the picture itself moves right. The drag's bounds hold, and unzoomed they are 0.
     auto pressed = [&](engine::Key key) { return input.GetKeyDown(key) ? kArrowPanPixels : 0.f; };

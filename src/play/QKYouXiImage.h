@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/ScreenRoles.h"
@@ -81,12 +82,23 @@ public:
     static void Describe(engine::Bindings& b);
     void DumpFields(nlohmann::json& out) const override;
 
+    // The picture's offset after its scale goes from `scale` to `next`: the picture point
+    // that was under `from` is then under `to`, as far as the drag's bounds at `next` let
+    // it. Offsets and both points are in the mask's frame (the picture's parent).
+    static engine::Vec2 ZoomedOffset(engine::Vec2 offset, float scale, float next, engine::Vec2 from,
+                                     engine::Vec2 to);
+
 private:
     void ClearMark();
     void PutMark(engine::Vec2 at);
     void ShowMark(engine::Node& red, bool filling);
     void ShowPicture();
-    void Zoom(float d);
+    // Scales by d; the picture point under `from` (the mask's frame) moves under `to`.
+    void Zoom(float d, engine::Vec2 from, engine::Vec2 to);
+    void Zoom(float d, engine::Vec2 about) { Zoom(d, about, about); }
+    engine::Vec2 MaskPoint(engine::Vec2 screen) const;
+    // Where the zoom keys zoom about: the mouse's pointer over the picture, else the view's centre.
+    engine::Vec2 KeyZoomCentre() const;
     void ClampOffset();
     void ViewKeys();
     void Pulse(int step);
@@ -97,6 +109,9 @@ private:
     engine::Tween pulse_;
     bool judging_ = false;  // a ShowResult routine is waiting
     UIGameManager::Position section_;    // the section that the mark and the judgement belong to
+    // The fingers' centre in the last pinch frame (the mask's frame), while the same two
+    // fingers stay down.
+    std::optional<engine::Vec2> pinchCentre_;
 };
 
 }  // namespace velmora

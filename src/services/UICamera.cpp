@@ -55,6 +55,8 @@ void UICamera::Start() {
         KeepClearOfTheBanner(kPortraitHeight, kPortraitBannerBand);
     }
 
+    engine().events().SetMinimumTouchSize(kThumbSize);
+
     UIGameManager& m = manager();
     if (auto* source = node().GetComponent<engine::AudioSource>())
         m.sound().HandOverMusicPlayer(*source);

@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"UmbrellaInTheStand", 1, 1, 1, {512, 590}, Tap::RightByPointAlone},
                              ClueTap{"VisitorsCoat", 1, 1, 1, {560, 350}, Tap::Right},
                              ClueTap{"VisitorsHat", 1, 1, 1, {560, 222}, Tap::Right},
+                             ClueTap{"VosssInitialOnTheCoat", 1, 1, 1, {556, 300}, Tap::Right},
                              ClueTap{"RugForTheRack", 1, 1, 1, {320, 680}, Tap::Wrong},
                              ClueTap{"FireForTheVisitor", 1, 1, 1, {330, 470}, Tap::Wrong},
                              ClueTap{"RainOnTheWindowForTheVisitor", 1, 1, 1, {160, 140}, Tap::Wrong},
@@ -82,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"TableclothForTheSeats", 1, 1, 2, {330, 596}, Tap::Wrong},
                              // 1.1.3: the mantel clock, and the tall clock the hint sends a player to compare it with
                              ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
+                             ClueTap{"MantelClocksOpenGlassDoor", 1, 1, 3, {382, 262}, Tap::Right},
+                             ClueTap{"CandlestickForTheClocks", 1, 1, 3, {420, 250}, Tap::Wrong},
                              ClueTap{"TallClockFace", 1, 1, 3, {492, 152}, Tap::Right},
                              ClueTap{"TallClockPendulum", 1, 1, 3, {478, 366}, Tap::Right},
                              // 1.1.4: the print on the sill, its next step on the rug, the window the rain gets in
@@ -97,24 +100,30 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // that leave the cottage the other way
                              ClueTap{"TowerBody", 1, 2, 1, {480, 300}, Tap::Right},
                              ClueTap{"TowerLamp", 1, 2, 1, {480, 76}, Tap::Right},
-                             ClueTap{"MoonForTheTower", 1, 2, 1, {160, 110}, Tap::Wrong},
+                             ClueTap{"MoonForTheTower", 1, 2, 1, {358, 130}, Tap::Wrong},
                              ClueTap{"TowerStepsLeftEnd", 1, 2, 1, {438, 490}, Tap::Right},
                              ClueTap{"TowerSteps", 1, 2, 1, {480, 484}, Tap::RightByPointAlone},
                              ClueTap{"TowerDoor", 1, 2, 1, {480, 440}, Tap::Right},
                              ClueTap{"PathBetweenStakes", 1, 2, 1, {388, 540}, Tap::Right},
+                             ClueTap{"PathWhereItLeavesTheCottage", 1, 2, 1, {336, 572}, Tap::Right},
                              ClueTap{"TrailsForTheTower", 1, 2, 1, {190, 690}, Tap::Right},
-                             // 1.2.2: the lantern on the headland, not the keeper's glowing window
+                             // 1.2.2: the lantern on the headland, not the keeper's glowing window nor the moon's glitter on the sea
                              ClueTap{"FalseLantern", 1, 2, 2, {94, 350}, Tap::RightByPointAlone},
                              ClueTap{"CottageWindowForTheFalseLight", 1, 2, 2, {192, 548}, Tap::Wrong},
+                             ClueTap{"MoonsGlitterForTheFalseLight", 1, 2, 2, {370, 352}, Tap::Wrong},
                              // 1.2.3: the trails where they leave the cottage door, their middle, not the cave
                              ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
                              ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},
                              ClueTap{"TarpaulinForTheTrails", 1, 2, 3, {70, 724}, Tap::Wrong},
-                             // 1.2.4: the tarpaulined heap in the cave and its barrel, not the staves off the wreck
+                             // 1.2.4: the tarpaulined heap in the cave, its barrel and the trails' end at the cave mouth; not the
+                             // staves off the wreck, nor the woodpile the keeper's short trail goes to
                              ClueTap{"TarpaulinInTheCave", 1, 2, 4, {70, 745}, Tap::RightByPointAlone},
                              ClueTap{"BarrelAtTheTarpaulinsEdge", 1, 2, 4, {102, 784}, Tap::Right},
                              ClueTap{"StavesByTheWreck", 1, 2, 4, {214, 430}, Tap::Wrong},
                              ClueTap{"FirewoodByTheCottage", 1, 2, 4, {104, 578}, Tap::Wrong},
+                             ClueTap{"ChoppingBlockForTheBrandy", 1, 2, 4, {150, 600}, Tap::Wrong},
+                             ClueTap{"KeepersTrailToTheWoodpile", 1, 2, 4, {196, 624}, Tap::Wrong},
+                             ClueTap{"TrailsEndAtTheCaveMouth", 1, 2, 4, {128, 742}, Tap::Right},
                              // 1.3.1: the glass on the cobbles, and the broken pane it fell from
                              ClueTap{"GlassOnTheCobbles", 1, 3, 1, {138, 594}, Tap::RightByPointAlone},
                              ClueTap{"BrokenPane", 1, 3, 1, {110, 350}, Tap::Right},
@@ -136,15 +145,17 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"NailedBootPrintBesideTheRuts", 1, 3, 3, {446, 666}, Tap::Right},
                              ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
                              ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
+                             ClueTap{"HutsTallWallUnderTheRoof", 1, 3, 3, {500, 540}, Tap::Right},
                              ClueTap{"DeepRutsMidway", 1, 3, 3, {440, 652}, Tap::Right},
                              ClueTap{"CobblesWhereNoTrackRuns", 1, 3, 3, {330, 720}, Tap::Wrong},
                              ClueTap{"BoatAtTheQuay", 1, 3, 3, {115, 770}, Tap::Wrong},
                              ClueTap{"MudPastTheHut", 1, 3, 3, {592, 724}, Tap::Wrong},
-                             ClueTap{"StovePipeForTheTracks", 1, 3, 3, {577, 470}, Tap::Wrong},
-                             // 1.3.4: the snow-capped stove pipe, and the snow on the hut's roof beside it
-                             ClueTap{"SnowCapOfThePipe", 1, 3, 4, {577, 424}, Tap::RightByPointAlone},
-                             ClueTap{"StovePipe", 1, 3, 4, {577, 480}, Tap::RightByPointAlone},
-                             ClueTap{"SnowOnTheHutRoof", 1, 3, 4, {528, 545}, Tap::Right},
+                             ClueTap{"StovePipeForTheTracks", 1, 3, 3, {577, 440}, Tap::Wrong},
+                             // 1.3.4: the snow-capped stove pipe, and the snow on the hut's roof beside it; not the snow on a sill
+                             ClueTap{"SnowCapOfThePipe", 1, 3, 4, {577, 382}, Tap::RightByPointAlone},
+                             ClueTap{"StovePipe", 1, 3, 4, {577, 440}, Tap::RightByPointAlone},
+                             ClueTap{"SnowOnTheHutRoof", 1, 3, 4, {528, 502}, Tap::Right},
+                             ClueTap{"SnowOnAWindowSillForThePipe", 1, 3, 4, {470, 428}, Tap::Wrong},
                              ClueTap{"HutDoorForThePipe", 1, 3, 4, {540, 650}, Tap::Wrong},
                              // 1.4.1: the web across the porthole and the fixed stern windows: every way in from the sea
                              ClueTap{"WebInThePorthole", 1, 4, 1, {86, 300}, Tap::RightByPointAlone},
@@ -181,12 +192,15 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"WastepaperBasket", 2, 1, 2, {286, 712}, Tap::Wrong},
                              ClueTap{"EmptiedBasketInside", 2, 1, 2, {286, 718}, Tap::Wrong},
                              ClueTap{"UnlitCandleOnTheMantel", 2, 1, 2, {244, 292}, Tap::Wrong},
-                             // 2.1.3: the open inkwell, the written sheet and the wet blot; not the emptied basket
+                             // 2.1.3: the open inkwell and its pen, the written sheet and the wet blot, the whole blotter; not the
+                             // emptied basket
                              ClueTap{"Inkwell", 2, 1, 3, {480, 593}, Tap::RightByPointAlone},
                              ClueTap{"BlotsOnTheBlotter", 2, 1, 3, {420, 618}, Tap::RightByPointAlone},
                              ClueTap{"BlotterLeftEnd", 2, 1, 3, {384, 616}, Tap::Right},
                              ClueTap{"WrittenSheet", 2, 1, 3, {412, 616}, Tap::RightByPointAlone},
                              ClueTap{"WetBlot", 2, 1, 3, {460, 614}, Tap::RightByPointAlone},
+                             ClueTap{"QuillInTheInkwell", 2, 1, 3, {466, 545}, Tap::Right},
+                             ClueTap{"BlotterRightEnd", 2, 1, 3, {518, 616}, Tap::Right},
                              ClueTap{"EmptiedBasketForTheWriting", 2, 1, 3, {286, 740}, Tap::Wrong},
                              // 2.1.4: the spectacles and the armchair's seat they lie on; not the old man's, in their
                              // case or his portrait
@@ -198,11 +212,15 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 2.2.1: the empty slot in the frame and the pane leant against the wall
                              ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
                              ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
-                             // 2.2.2: the bone on the snow and the dog asleep behind it, not the frozen water bowl
+                             ClueTap{"LeantPanesFoot", 2, 2, 1, {284, 478}, Tap::Right},
+                             ClueTap{"EmptyFramesTopCorner", 2, 2, 1, {168, 336}, Tap::Right},
+                             // 2.2.2: the bone on the snow and the dog asleep behind it, not the frozen water bowl nor the old
+                             // bone the snow fell on
                              ClueTap{"BoneOnTheSnow", 2, 2, 2, {405, 526}, Tap::RightByPointAlone},
                              ClueTap{"FrozenWaterBowl", 2, 2, 2, {342, 584}, Tap::Wrong},
                              ClueTap{"FrozenBowlsNearRim", 2, 2, 2, {372, 580}, Tap::Wrong},
                              ClueTap{"DogAsleepBehindTheBone", 2, 2, 2, {382, 486}, Tap::RightByPointAlone},
+                             ClueTap{"OldBoneUnderTheNightsSnow", 2, 2, 2, {285, 546}, Tap::Wrong},
                              // 2.2.3: the single track out and back and the wheelbarrow that made it; not the sled under the
                              // night's snow; the snowman is the next puzzle
                              ClueTap{"WheelTrack", 2, 2, 3, {300, 620}, Tap::RightByPointAlone},
@@ -213,22 +231,24 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"FrozenBowlBesideTheTrack", 2, 2, 3, {312, 590}, Tap::Wrong},
                              ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
                              // 2.2.4 (on its own picture): the pot, leaves and bloom the thaw has opened in the snowman; not the
-                             // spare pots nor the box bush it has bared too
+                             // spare pots nor the box bush it has bared too, white with what is left of its snow
                              ClueTap{"PotRimInTheSnowman", 2, 2, 4, {500, 598}, Tap::RightByPointAlone},
                              ClueTap{"OrchidLeafTipInTheSnowman", 2, 2, 4, {486, 578}, Tap::RightByPointAlone},
                              ClueTap{"WhiteBloomInTheSnowman", 2, 2, 4, {500, 580}, Tap::RightByPointAlone},
                              ClueTap{"SparePotsByThePath", 2, 2, 4, {290, 745}, Tap::Wrong},
                              ClueTap{"BoxBushInItsTub", 2, 2, 4, {568, 408}, Tap::Wrong},
+                             ClueTap{"WetSnowLeftOnTheBoxBush", 2, 2, 4, {572, 386}, Tap::Wrong},
                              ClueTap{"KennelForThePot", 2, 2, 4, {390, 460}, Tap::Wrong},
                              ClueTap{"SnowmansMiddleRim", 2, 2, 4, {552, 584}, Tap::Right},
                              // 2.3.1: the brother's glass on the left of his plate, not a glass on the right
                              ClueTap{"BrothersGlass", 2, 3, 1, {60, 600}, Tap::RightByPointAlone},
                              ClueTap{"NiecesGlass", 2, 3, 1, {360, 600}, Tap::Wrong},
-                             // 2.3.2: the open bottle and its cork beside it; the decanter holds only wine
+                             // 2.3.2: the open bottle and its cork beside it; the decanter holds only wine, the cruets are stoppered
                              ClueTap{"MedicineBottle", 2, 3, 2, {530, 210}, Tap::RightByPointAlone},
                              ClueTap{"CorkBesideTheBottle", 2, 3, 2, {572, 231}, Tap::Right},
                              ClueTap{"Decanter", 2, 3, 2, {464, 214}, Tap::Wrong},
                              ClueTap{"DecantersStopper", 2, 3, 2, {464, 154}, Tap::Wrong},
+                             ClueTap{"StopperedCruetOnTheTable", 2, 3, 2, {386, 565}, Tap::Wrong},
                              // 2.3.3 (searched): the glove's tips, the palm's dug soil and what was spilt; not the fern
                              ClueTap{"GloveFingertips", 2, 3, 3, {84, 322}, Tap::RightByPointAlone},
                              ClueTap{"SpiltSoilOnTheFloor", 2, 3, 3, {150, 430}, Tap::Right},
@@ -283,6 +303,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"HatBoxLidFromTheSearch", 3, 1, 2, {560, 516}, Tap::Wrong},
                              ClueTap{"GreenCasesLidFromTheSearch", 3, 1, 2, {130, 22}, Tap::Wrong},
                              ClueTap{"GreenCasesStrap", 3, 1, 2, {84, 150}, Tap::Wrong},
+                             ClueTap{"WashCabinetFromTheSearch", 3, 1, 2, {534, 240}, Tap::Wrong},
                              ClueTap{"BellPullByTheWindow", 3, 1, 2, {110, 240}, Tap::Wrong},
                              ClueTap{"BellPullsTassel", 3, 1, 2, {112, 316}, Tap::Wrong},
                              // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's glove or Holm's
@@ -292,24 +313,29 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CountesssGlovesOnHerSeat", 3, 1, 3, {380, 502}, Tap::Wrong},
                              ClueTap{"CountesssGloveOnTheFloor", 3, 1, 3, {476, 656}, Tap::Wrong},
                              ClueTap{"HolmsSlipperOnTheCarpet", 3, 1, 3, {290, 652}, Tap::Wrong},
-                             ClueTap{"SlippersTwinUnderTheBunk", 3, 1, 3, {52, 676}, Tap::Wrong},
+                             ClueTap{"SlippersTwinUnderTheBunk", 3, 1, 3, {104, 676}, Tap::Wrong},
                              ClueTap{"TeaCupForTheButton", 3, 1, 3, {355, 372}, Tap::Wrong},
                              ClueTap{"GuardsLanternForTheButton", 3, 1, 3, {241, 366}, Tap::Wrong},
-                             // 3.1.4: Holm's snowy boots, not the button nor his watch put out on the table
+                             // 3.1.4: Holm's snowy boots, not the button, his watch put out on the table nor the snow
+                             // blown in on the sill
                              ClueTap{"WatchForTheBoots", 3, 1, 4, {384, 371}, Tap::Wrong},
                              ClueTap{"SnowyBoots", 3, 1, 4, {190, 664}, Tap::RightByPointAlone},
                              ClueTap{"ButtonForTheBoots", 3, 1, 4, {380, 722}, Tap::Wrong},
+                             ClueTap{"SillSnowForTheBoots", 3, 1, 4, {406, 336}, Tap::Wrong},
                              // 3.2.1: the guard's keys in the far door's lock, or the door they hang in; not the lamps nor the
-                             // steward's pantry keys on their hook
+                             // steward's pantry key on its hook, nor the pantry hatch it opens
                              ClueTap{"KeysInTheFarDoor", 3, 2, 1, {324, 352}, Tap::RightByPointAlone},
                              ClueTap{"FarDoorsWindow", 3, 2, 1, {300, 266}, Tap::Right},
                              ClueTap{"FarDoorsFoot", 3, 2, 1, {270, 400}, Tap::Right},
-                             ClueTap{"StewardsPantryKeys", 3, 2, 1, {196, 396}, Tap::Wrong},
+                             ClueTap{"StewardsPantryKeys", 3, 2, 1, {196, 390}, Tap::Wrong},
+                             ClueTap{"PantryHatch", 3, 2, 1, {195, 307}, Tap::Wrong},
+                             ClueTap{"KeysHangingBelowTheLock", 3, 2, 1, {346, 384}, Tap::Right},
                              ClueTap{"LampForTheKeys", 3, 2, 1, {180, 60}, Tap::Wrong},
-                             // 3.2.2: the false moustache, not the steward's cap, the napkin dropped in the aisle nor the plate
+                             // 3.2.2: the false moustache, not the steward's cap, the napkin or bow tie in the aisle nor the plate
                              ClueTap{"PlateForTheMoustache", 3, 2, 2, {150, 484}, Tap::Wrong},
                              ClueTap{"FalseMoustache", 3, 2, 2, {212, 690}, Tap::RightByPointAlone},
                              ClueTap{"NapkinInTheAisle", 3, 2, 2, {325, 617}, Tap::Wrong},
+                             ClueTap{"BowTieInTheAisle", 3, 2, 2, {360, 730}, Tap::Wrong},
                              ClueTap{"StewardsCapForTheMoustache", 3, 2, 2, {152, 384}, Tap::Wrong},
                              // 3.2.3: the newspaper with its eye holes, not the one on the left table with a cutting taken
                              // out, the left table's two cups, the cello case nor the coffee cup
@@ -318,10 +344,12 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CutNewspaperOnTheLeftTable", 3, 2, 3, {114, 490}, Tap::Wrong},
                              ClueTap{"SecondCupOnTheLeftTable", 3, 2, 3, {112, 446}, Tap::Wrong},
                              ClueTap{"CoffeeCupForTheNewspaper", 3, 2, 3, {540, 462}, Tap::Wrong},
-                             // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case
+                             // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case; not the pantry
+                             // hatch the steward has opened
                              ClueTap{"CelloCaseCorner", 3, 2, 4, {80, 647}, Tap::RightByPointAlone},
                              ClueTap{"CelloCaseNeck", 3, 2, 4, {60, 540}, Tap::Right},
                              ClueTap{"NewspaperForTheCelloCase", 3, 2, 4, {506, 534}, Tap::Wrong},
+                             ClueTap{"OpenPantryHatch", 3, 2, 4, {195, 312}, Tap::Wrong},
                              // 3.3.1: Brandt, the blue-grey thread left where his button was; not Miss Wren, nor the spare coat whose
                              // threads are white
                              ClueTap{"MissingButton", 3, 3, 1, {210, 640}, Tap::RightByPointAlone},
@@ -330,6 +358,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"SpareCoatsWhiteThreads", 3, 3, 1, {534, 256}, Tap::Wrong},
                              // 3.3.2: the warm paste pot on the stove, not the kettle beside it, the tea nor the dried pot on the floor
                              ClueTap{"PastePot", 3, 3, 2, {124, 460}, Tap::RightByPointAlone},
+                             ClueTap{"WetPasteOnTheBrush", 3, 3, 2, {146, 404}, Tap::Right},
                              ClueTap{"Kettle", 3, 3, 2, {52, 462}, Tap::Wrong},
                              ClueTap{"MugOfTea", 3, 3, 2, {298, 638}, Tap::Wrong},
                              ClueTap{"DriedLabelPastePot", 3, 3, 2, {92, 764}, Tap::Wrong},
@@ -342,8 +371,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CloakForTheJewels", 3, 3, 3, {395, 420}, Tap::Wrong},
                              ClueTap{"NewLabelOnTheCrate", 3, 3, 3, {298, 696}, Tap::Wrong},
                              ClueTap{"UncoveredBirdcage", 3, 3, 3, {486, 740}, Tap::Wrong},
-                             // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren, her birdcage
-                             // or the spare porter's coat
+                             // 3.3.4: the cloak on Brandt's peg, or the kit bag under it; not Brandt, Miss Wren, her birdcage,
+                             // the spare porter's coat nor the crate's new label beside the bag
                              ClueTap{"CloakOnThePeg", 3, 3, 4, {395, 420}, Tap::RightByPointAlone},
                              ClueTap{"CloaksHood", 3, 3, 4, {395, 296}, Tap::Right},
                              ClueTap{"CloaksHem", 3, 3, 4, {395, 540}, Tap::Right},
@@ -352,6 +381,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"PorterForTheCloak", 3, 3, 4, {210, 640}, Tap::Wrong},
                              ClueTap{"QuietLadyForTheCloak", 3, 3, 4, {524, 600}, Tap::Wrong},
                              ClueTap{"SpareCoatForTheDisguise", 3, 3, 4, {534, 300}, Tap::Wrong},
+                             ClueTap{"NewLabelOnTheCrateForTheDisguise", 3, 3, 4, {318, 696}, Tap::Wrong},
                              // 3.4.1: the boot prints from the van's door, all the way; not the porter's between his
                              // wheel tracks, nor the passengers' from the carriage steps
                              ClueTap{"PrintsFromTheVan", 3, 4, 1, {232, 470}, Tap::Right},
@@ -360,7 +390,9 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"PrintsBelowTheBuckets", 3, 4, 1, {380, 586}, Tap::Right},
                              ClueTap{"PrintsAtTheCloakedFigure", 3, 4, 1, {454, 768}, Tap::Right},
                              ClueTap{"PorterPrints", 3, 4, 1, {113, 531}, Tap::Wrong},
-                             ClueTap{"TrampledSnowAtTheSteps", 3, 4, 1, {318, 500}, Tap::Wrong},
+                             ClueTap{"TrampledSnowAtTheSteps", 3, 4, 1, {318, 510}, Tap::Wrong},
+                             ClueTap{"TrampledSnowNextToTheTurn", 3, 4, 1, {352, 502}, Tap::Wrong},
+                             ClueTap{"PrintsWhereTheyTurnDown", 3, 4, 1, {376, 490}, Tap::Right},
                              ClueTap{"WomansPrintsFromTheSteps", 3, 4, 1, {266, 563}, Tap::Wrong},
                              // 3.4.2: the cloaked figure and its hat box on the false bottom; not the hooded woman from the carriage
                              // nor her plain box
@@ -382,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"WholeSnowBucketRim", 3, 4, 4, {430, 540}, Tap::Wrong},
                              ClueTap{"ConstableForTheJewels", 3, 4, 4, {376, 700}, Tap::Wrong},
                              ClueTap{"PortersSnowHeap", 3, 4, 4, {258, 772}, Tap::Wrong},
-                             ClueTap{"PortersShovel", 3, 4, 4, {284, 700}, Tap::Wrong}),
+                             ClueTap{"PortersShovel", 3, 4, 4, {222, 718}, Tap::Wrong},
+                             ClueTap{"PorterShovelling", 3, 4, 4, {176, 700}, Tap::Wrong}),
                          [](const testing::TestParamInfo<ClueTap>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,7 +14,7 @@ velmora_install_packages "${VELMORA_WEB_PACKAGES[@]}" "${VELMORA_WEB_TEST_PACKAG
 # Debian's npm only where no npm came with the machine's node (a node of its own carries one).
 command -v npm >/dev/null || velmora_install_packages npm || true
 missing=()
-for tool in emcc sox pyftsubset node npm; do command -v "$tool" >/dev/null || missing+=("$tool"); done
+for tool in emcc sox pyftsubset rsvg-convert brotli gzip node npm; do command -v "$tool" >/dev/null || missing+=("$tool"); done
 [ ${#missing[@]} -eq 0 ] || skip "cannot install ${missing[*]} (Debian packages ${VELMORA_WEB_PACKAGES[*]} ${VELMORA_WEB_TEST_PACKAGES[*]})"
 # Chromium as the page's test finds it: VELMORA_CHROMIUM, else on PATH.
 chromium=${VELMORA_CHROMIUM:-}
@@ -44,3 +44,6 @@ if [ ! -d "$modules/node_modules/puppeteer-core" ]; then
         skip "cannot install puppeteer-core with npm"
 fi
 VELMORA_CHROMIUM=$chromium node tests/web/page_test.mjs build-web "$modules/node_modules"
+VELMORA_CHROMIUM=$chromium node tests/web/zoom_test.mjs build-web "$modules/node_modules"
+# The page as a web app (served as ./play --web serves it): its own file, beside the page's.
+VELMORA_CHROMIUM=$chromium node tests/web/webapp_test.mjs build-web "$modules/node_modules"

@@ -137,6 +137,8 @@ def parlour():
         s.line(540, 262, 580, 262, stroke=WOOD_LIGHT, sw=6)
         s.path("M548,266 L528,420 Q560,430 590,420 L574,266 Z", fill=NIGHT, sw=3)
         s.line(561, 276, 560, 418, stroke=NIGHT_MID, sw=2)
+        # and his initial worked in brass thread on the breast: the coat is Voss's
+        s.path("M548,290 L556,312 L564,290", stroke=BRASS_LIGHT, sw=3.5)
         s.rect(538, 236, 44, 8, fill=INK, sw=0, rx=3)
         s.rect(546, 210, 28, 28, fill=INK, sw=0, rx=4)
         s.shadow(520, 700, 56, 12)
@@ -189,20 +191,24 @@ def lighthouse(barrels=False):
 
     The heap in the cave, the last question's answer, is on every picture and matters only once the
     cargo is asked for. The last question's own picture adds what the tide and the night brought
-    (staves by the wreck, gulls, the keeper's short trail to his woodpile), none of it the answer,
-    so a trail ends at each of the two heaps."""
+    (staves by the wreck, gulls, the keeper's short trail to his open woodpile), none of it the
+    answer, so a trail ends at each of the two heaps, and a hooped keg the tarpaulin has slipped
+    from tells the cave's heap from the sawn logs."""
     s = Svg()
     sky = s.linear("sky", [("0%", NIGHT_DEEP), ("70%", NIGHT), ("100%", NIGHT_MID)])
     sea = s.linear("sea", [("0%", NIGHT_MID), ("100%", NIGHT_DARK)])
     s.rect(0, 0, 600, 420, fill=sky, sw=0)
     # a crescent moon high over the sea, and a few stars: the snow has stopped
-    s.circle(160, 110, 30, fill=PAPER, sw=0)
-    s.circle(174, 100, 28, fill=NIGHT_DEEP, sw=0)
-    for x, y in ((60, 60), (250, 40), (330, 150), (400, 70), (560, 180), (40, 220), (590, 40)):
+    s.circle(370, 130, 30, fill=PAPER, sw=0)
+    s.circle(384, 120, 28, fill=NIGHT_DEEP, sw=0)
+    for x, y in ((60, 60), (250, 40), (330, 190), (160, 100), (560, 180), (40, 220), (590, 40)):
         s.circle(x, y, 2, fill=SNOW, sw=0, opacity=0.8)
     s.rect(0, 320, 600, 160, fill=sea, sw=0)
     for y in (350, 380, 414, 450):
         s.path(f"M0,{y} q30,-6 60,0 t60,0 t60,0 t60,0 t60,0 t60,0 t60,0 t60,0 t60,0 t60,0", stroke=SKY_PALE, sw=2, opacity=0.5)
+    # the moon's glitter on the water, far out
+    for x, y, w in ((350, 338, 44), (340, 352, 62), (354, 366, 50), (364, 380, 30)):
+        s.line(x, y, x + w, y, stroke=PAPER, sw=4, opacity=0.75)
     # the wreck on the reef
     s.poly([(200, 372), (260, 360), (330, 366), (320, 392), (212, 396)], fill=STONE, sw=3)
     s.path("M222,372 L312,352 L300,336 L232,352 Z", fill=LEATHER, sw=3)
@@ -238,9 +244,17 @@ def lighthouse(barrels=False):
         for d in ("M34,752 Q60,748 72,766", "M100,730 Q80,736 72,766", "M70,724 Q72,744 72,766",
                   "M40,790 Q60,780 72,766"):
             s.path(d, stroke=INK, sw=2, opacity=0.6)
-        s.ellipse(102, 784, 15, 17, fill=WOOD_LIGHT, sw=3)
-        s.line(88, 776, 116, 776, stroke=BRASS, sw=3)
-        s.line(88, 792, 116, 792, stroke=BRASS, sw=3)
+        if barrels:
+            # by the time the cargo is asked for, the tarpaulin has slipped off a hooped keg
+            s.ellipse(104, 780, 19, 21, fill=WOOD_LIGHT, sw=3)
+            for d in ("M92,764 Q104,780 92,796", "M116,764 Q104,780 116,796"):
+                s.path(d, stroke=LEATHER_DARK, sw=1.5)
+            s.line(86, 770, 122, 770, stroke=BRASS, sw=3)
+            s.line(86, 790, 122, 790, stroke=BRASS, sw=3)
+        else:
+            s.ellipse(102, 784, 15, 17, fill=WOOD_LIGHT, sw=3)
+            s.line(88, 776, 116, 776, stroke=BRASS, sw=3)
+            s.line(88, 792, 116, 792, stroke=BRASS, sw=3)
     s.path("M0,640 Q70,628 150,668 Q120,650 60,646 Q20,644 0,650 Z", fill=SNOW, sw=2)
 
     with s.clue(None if barrels else 1):  # the tower, its door, its steps, the path to them, the trails
@@ -292,15 +306,20 @@ def lighthouse(barrels=False):
     s.line(172, 548, 212, 548, sw=2)
     s.rect(240, 536, 40, 76, fill=WOOD, sw=3)
     s.circle(272, 576, 3, fill=BRASS, sw=0)
-    # the keeper's firewood stacked by the wall under sacking, its sawn log ends showing: a heap
-    # as big as the one in the cave
-    s.path("M62,612 Q58,586 70,570 Q70,548 92,544 Q112,536 128,548 Q146,556 146,580 Q150,598 148,612 Z",
-           fill=SAGE_DARK, sw=3)
-    for d in ("M70,570 Q96,566 108,584", "M128,548 Q112,560 108,584"):
-        s.path(d, stroke=INK, sw=2, opacity=0.6)
-    for x, y in ((120, 598), (136, 598), (128, 584)):
-        s.circle(x, y, 7, fill=WOOD_LIGHT, sw=2)
-        s.circle(x, y, 3, fill="none", stroke=LEATHER_DARK, sw=1.5)
+    # the keeper's firewood stacked open against the wall, no cover on it: sawn logs with their
+    # bark and growth rings, the chopping block and its axe beside them, as big a heap as the one
+    # in the cave and plainly no cask
+    for row, (y, xs) in enumerate(((600, (76, 100, 124)), (580, (88, 112, 136)), (560, (100, 124)))):
+        for x in xs:
+            s.circle(x, y, 11, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=3)
+            s.circle(x, y, 6.5, fill="none", stroke=LEATHER_DARK, sw=1.5)
+            s.circle(x, y, 2.5, fill=LEATHER_DARK, sw=0)
+    for x, y in ((82, 590), (124, 570), (112, 549)):
+        s.path(f"M{x - 9},{y} q9,-5 18,0", fill=SNOW, stroke=INK, sw=1.5)
+    s.rect(138, 588, 24, 24, fill=WOOD, sw=3, rx=3)
+    s.ellipse(150, 588, 12, 4, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
+    s.line(150, 586, 168, 560, stroke=WOOD_LIGHT, sw=4)
+    s.path("M144,584 L154,574 L160,586 Z", fill=STONE_LIGHT, stroke=INK, sw=2)
     if barrels:
         # and by now the keeper has fetched his firewood: a short new trail of his boots from the door
         # to the woodpile, so a trail ends at each heap
@@ -353,7 +372,7 @@ def warehouse():
         s.line(300, 110, 300, 70, stroke=WOOD, sw=8)
         s.line(300, 74, 404, 74, stroke=WOOD, sw=10, cap="butt")
         s.circle(392, 86, 12, fill=BRASS, stroke=INK, sw=3)
-        s.path("M392,98 Q384,300 400,560 Q404,580 420,586", stroke=SHADE, sw=4)
+        s.path("M392,98 Q384,300 400,560 Q404,580 420,586", stroke=WOOD_LIGHT, sw=4)
         s.path("M410,580 q12,-10 22,0 q-8,12 -22,0 Z", fill=STONE, sw=2)
         s.rect(270, 176, 70, 90, fill=NIGHT_DEEP, sw=4)
         s.poly([(340, 176), (372, 168), (372, 276), (340, 266)], fill=WOOD, sw=3)
@@ -365,6 +384,7 @@ def warehouse():
         s.line(x + 40, 330, x + 40, 430, stroke=WOOD, sw=5)
         s.line(x, 380, x + 80, 380, stroke=WOOD, sw=5)
         s.rect(x - 6, 430, 92, 10, fill=STONE_LIGHT, sw=3)
+        s.path(f"M{x - 6},431 Q{x + 40},422 {x + 86},431 Z", fill=SNOW, stroke=INK, sw=1.5)
 
     window(430)
     s.rect(434, 334, 32, 42, fill=SKY_PALE, sw=0, opacity=0.25)
@@ -390,9 +410,10 @@ def warehouse():
     s.path("M282,470 q18,16 36,0", stroke=STONE_LIGHT, sw=5)
     s.rect(292, 478, 16, 18, fill=BRASS, sw=2, rx=3)
 
-    # the mud of the quay, where the cobbles give way by the hut
-    s.path("M360,600 Q374,584 398,590 Q454,606 512,652 L600,690 L600,744 "
-           "Q560,750 520,738 Q440,700 356,654 Q336,630 360,600 Z", fill=WOOD, stroke=LEATHER_DARK, sw=2)
+    # the mud of the quay, from under the rope to the hut's door, and no further: the cobbles run
+    # on past the hut
+    s.path("M360,600 Q374,584 398,590 Q454,606 500,640 L500,690 L590,690 "
+           "Q560,712 520,708 Q440,690 356,654 Q336,630 360,600 Z", fill=WOOD, stroke=LEATHER_DARK, sw=2)
     # and left loaded, cutting deep ruts from under the rope to the door of the watchman's hut,
     # the mud heaped up along their edges; a man in nailed boots walked beside it
     with s.clue(3):  # the deep ruts and the hut they end at
@@ -404,24 +425,31 @@ def warehouse():
         s.ellipse(542, 694, 34, 7, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
         for x, y in ((380, 640), (430, 656), (480, 674)):
             boot_print(s, x, y, 0.55, 22)
-        # the watchman's hut at the right edge, its wide door at the ruts' end
-        s.rect(500, 560, 120, 130, fill=WOOD_LIGHT, sw=4)
-        s.poly([(490, 566), (560, 520), (620, 540), (620, 566)], fill=LEATHER_DARK, sw=4)
-        s.rect(514, 594, 56, 96, fill=LEATHER, sw=3)
-        s.line(542, 594, 542, 690, stroke=LEATHER_DARK, sw=2)
+        # the watchman's hut at the right edge, a store as tall as the warehouse doors, its double
+        # doors wide enough for a cart at the ruts' end
+        s.rect(490, 520, 130, 170, fill=WOOD_LIGHT, sw=4)
+        for y in (560, 600, 640):
+            s.line(490, y, 506, y, stroke=LEATHER_DARK, sw=2)
+            s.line(578, y, 620, y, stroke=LEATHER_DARK, sw=2)
+        s.poly([(478, 526), (560, 478), (620, 496), (620, 526)], fill=LEATHER_DARK, sw=4)
+        s.rect(506, 580, 72, 110, fill=LEATHER, sw=3)
+        s.line(542, 580, 542, 690, stroke=LEATHER_DARK, sw=2)
+        s.circle(534, 636, 3, fill=BRASS, sw=0)
+        s.circle(550, 636, 3, fill=BRASS, sw=0)
     # the hut's stove pipe, cold: the snow since midnight lies on its cap and on the roof, and
     # no smoke rises
     with s.clue(4):
-        s.path("M494,562 L560,520 L620,538 L620,548 L560,532 L498,570 Z", fill=SNOW, stroke=INK, sw=2)
-        s.rect(566, 440, 22, 92, fill=STONE, sw=3)
-        s.rect(558, 432, 38, 10, fill=STONE, sw=3)
-        s.path("M554,434 Q556,414 577,412 Q598,414 600,434 Z", fill=SNOW, stroke=INK, sw=2)
+        s.path("M482,522 L560,478 L620,494 L620,504 L560,490 L486,530 Z", fill=SNOW, stroke=INK, sw=2)
+        s.rect(566, 398, 22, 90, fill=STONE, sw=3)
+        s.rect(558, 390, 38, 10, fill=STONE, sw=3)
+        s.path("M554,392 Q556,372 577,370 Q598,372 600,392 Z", fill=SNOW, stroke=INK, sw=2)
 
     # the quay lamp and the water at the left foot
     s.rect(0, 0, 600, 800, fill=lamp, sw=0)
     s.line(60, 660, 60, 450, stroke=INK, sw=8)
     s.rect(46, 424, 28, 32, fill=BRASS_LIGHT, sw=3)
     s.path("M42,424 L60,408 L78,424 Z", fill=INK, sw=2)
+    s.path("M46,418 L60,406 L74,418 Q60,414 46,418 Z", fill=SNOW, stroke=INK, sw=1.5)
     s.path("M0,720 L230,720 L260,800 L0,800 Z", fill=NIGHT_DARK, sw=4)
     for y in (740, 762, 784):
         s.path(f"M10,{y} q20,-5 40,0 t40,0 t40,0 t40,0 t40,0", stroke=NIGHT_MID, sw=2)
@@ -432,7 +460,7 @@ def warehouse():
         s.poly([(x, y), (x + 12, y + 4), (x + 4, y + 10)], fill=SAGE_LIGHT, stroke=INK, sw=1.5,
                transform=f"rotate({a} {x} {y})")
     return s, {"shards": (138, 594), "loft": (322, 222), "deep ruts": (446, 648), "hut door": (542, 640),
-               "boat": (115, 770), "pipe": (577, 460)}
+               "boat": (115, 770), "pipe": (577, 420)}
 
 
 def cabin(later=False):
@@ -479,13 +507,13 @@ def cabin(later=False):
         for k in range(8):
             import math
             a = math.radians(k * 45 + 10)
-            s.line(86, 300, 86 + math.cos(a) * 40, 300 + math.sin(a) * 40, stroke=PAPER, sw=1.5)
+            s.line(86, 300, 86 + math.cos(a) * 40, 300 + math.sin(a) * 40, stroke=SKY_PALE, sw=1.5)
         for rr in (12, 22, 32):
             pts = []
             for k in range(9):
                 a = math.radians(k * 45 + 10)
                 pts.append((86 + math.cos(a) * rr, 300 + math.sin(a) * rr))
-            s.path("M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in pts), stroke=PAPER, sw=1.5)
+            s.path("M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in pts), stroke=SKY_PALE, sw=1.5)
         s.circle(100, 318, 4, fill=INK, sw=0)
     for k in range(8):
         a = math.radians(k * 45)

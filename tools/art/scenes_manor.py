@@ -202,6 +202,16 @@ def garden(noon=False):
     for k in range(7):
         s.ellipse(390 - k * 5, 474 + k * 6, 3, 2, fill="none", stroke=STONE, sw=2)
     s.line(356, 510, 356, 530, stroke=WOOD, sw=5)
+    # the dog's own old bone by the stake, grey and gnawed, there before the night's snow: snow lies along it
+    for x, y in ((316, 548), (320, 558), (370, 542), (374, 552)):
+        s.circle(x, y, 7, fill=STONE_LIGHT, stroke=INK, sw=2)
+    s.rect(318, 544, 54, 11, fill=STONE_LIGHT, sw=0, transform="rotate(-8 345 550)")
+    s.line(320, 546, 372, 539, stroke=INK, sw=2)
+    s.line(322, 557, 374, 550, stroke=INK, sw=2)
+    s.path("M338,546 l4,5 l-3,4", stroke=STONE, sw=1.5)  # gnawed
+    if not noon:
+        s.path("M306,552 Q312,532 344,534 Q376,528 384,546 Q360,542 344,548 Q322,544 306,552 Z", fill=SNOW,
+               stroke=SHADE, sw=2)
     s.path("M368,580 L378,600 L426,600 L436,580 Z", fill=NIGHT_MID, sw=3)
     s.ellipse(402, 580, 34, 7, fill=SKY_PALE, stroke=INK, sw=3)
     s.path("M380,580 l10,-3 l8,4 l12,-3 M404,581 l6,4", stroke=PAPER, sw=2)
@@ -310,6 +320,10 @@ def garden(noon=False):
         s.circle(568 + dx, 408 + dy, 5, fill=SAGE, stroke=INK, sw=1.5)
     if noon:
         s.path("M546,430 q22,8 44,0 q-4,6 -22,6 q-18,0 -22,-6 Z", fill=SNOW, stroke=STONE, sw=1.5)
+        # what is left of its cap: lumps of wet snow among the leaves, white on green like a bloom at a glance
+        for x, y in ((554, 396), (572, 388), (586, 404), (564, 414)):
+            s.path(f"M{x-8},{y+3} q1,-8 7,-8 q3,-4 7,0 q4,2 2,8 q-8,4 -16,0 Z", fill=SNOW, stroke=STONE, sw=1.5)
+        s.line(586, 412, 586, 420, stroke=SKY_PALE, sw=2.5)
     else:
         s.path("M540,416 Q542,378 568,376 Q594,378 596,416 Q582,408 568,414 Q554,408 540,416 Z", fill=SNOW,
                stroke=SHADE, sw=3)
@@ -356,10 +370,10 @@ def dinner(searched=False, glass_taken=False):
         s.rect(514, 194, 32, 28, fill=PAPER, sw=2)
         s.line(520, 204, 540, 204, stroke=INK, sw=2)
         s.line(520, 212, 536, 212, stroke=INK, sw=2)
-        # the cork, lying on its side by the bottle's foot
-        s.path("M556,218 L586,214 L588,240 L556,238 Z", fill=WOOD_LIGHT, stroke=INK, sw=3)
-        s.ellipse(587, 227, 5, 13, fill=BRASS_LIGHT, stroke=INK, sw=2)
-        for cx, cy in ((564, 226), (574, 232), (570, 222), (578, 224)):
+        # the cork, lying on its side by the bottle's foot: no bigger than the neck it came out of
+        s.path("M556,226 L578,223 L579,239 L557,240 Z", fill=WOOD_LIGHT, stroke=INK, sw=2.5)
+        s.ellipse(578, 231, 4, 8, fill=BRASS_LIGHT, stroke=INK, sw=2)
+        for cx, cy in ((562, 232), (570, 235), (567, 228)):
             s.circle(cx, cy, 1.5, fill=WOOD, sw=0)
     # a potted palm, a pair of white gloves pushed into its soil
     s.path("M40,420 L52,340 L128,340 L140,420 Z", fill=BRASS, sw=4)
@@ -405,6 +419,15 @@ def dinner(searched=False, glass_taken=False):
         s.rect(x - 4, top, 8, 22 - burnt, fill=PAPER, sw=1.5)
         s.path(f"M{x},{top - 2} q-4,-6 0,-12 q4,6 0,12 Z", fill=BRASS_LIGHT, sw=1)
     s.ellipse(300, 584, 26, 7, fill=BRASS, sw=2)
+    # the cruet stand: oil and vinegar, each with its glass stopper in
+    s.ellipse(400, 586, 30, 7, fill=STONE_LIGHT, stroke=INK, sw=2)
+    s.line(400, 584, 400, 528, stroke=STONE, sw=3)
+    s.circle(400, 524, 5, fill=STONE_LIGHT, stroke=INK, sw=2)
+    for bx, tint in ((386, BRASS_LIGHT), (414, SAGE_LIGHT)):
+        s.path(f"M{bx-10},584 L{bx-10},558 Q{bx-10},548 {bx-4},546 L{bx-4},536 L{bx+4},536 L{bx+4},546 "
+               f"Q{bx+10},548 {bx+10},558 L{bx+10},584 Z", fill=tint, stroke=INK, sw=2.5, fill_opacity=0.8)
+        s.rect(bx - 4, 530, 8, 7, fill=SKY_PALE, stroke=INK, sw=2)
+        s.circle(bx, 526, 5, fill=SKY_PALE, stroke=INK, sw=2)
 
     def place(cx, cy, swapped=False, glass_left=False, glass=True, setting_clue=None, glass_clue=None):
         with s.clue(setting_clue):
@@ -436,9 +459,13 @@ def dinner(searched=False, glass_taken=False):
     for x in (120, 300, 480):
         if searched and x == 120:  # the brother's chair, pushed back as he was helped away, his napkin dropped
             s.rect(x - 64, 762, 100, 48, fill=WOOD, sw=4, rx=10, transform=f"rotate(-8 {x} 786)")
-            # his napkin, a square of linen dropped flat on the floor, its hem showing
-            s.poly([(178, 780), (214, 770), (232, 790), (194, 800)], fill=SNOW, stroke=INK, sw=2)
-            s.poly([(184, 781), (213, 773), (227, 789), (196, 797)], fill="none", stroke=SHADE, sw=1.5)
+            # his napkin, a square of linen dropped on the floor: soft edges, a stitched hem, a corner flopped over
+            s.path("M164,772 Q190,766 222,768 Q226,784 230,800 L160,800 Q164,786 164,772 Z", fill=SNOW, stroke=INK,
+                   sw=2.5)
+            s.path("M170,777 Q192,772 217,773 Q220,786 223,800", stroke=BRASS, sw=1.5, stroke_dasharray="4 3")
+            s.path("M166,800 Q166,788 170,777", stroke=BRASS, sw=1.5, stroke_dasharray="4 3")
+            s.path("M204,768 Q214,766 222,768 Q224,778 226,786 Q214,780 204,768 Z", fill=SHADE, stroke=INK, sw=2)
+            s.path("M180,796 Q186,786 196,784", stroke=SHADE, sw=2)
         else:
             s.rect(x - 50, 752, 100, 48, fill=WOOD, sw=4, rx=10)
     if glass_taken:

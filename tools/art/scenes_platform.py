@@ -42,7 +42,7 @@ def _bucket(s, cx, top, snow_broken):
         # the cap dug open: a dark hollow, snow thrown on the rim
         s.path(f"M{cx-26},{top+2} Q{cx-24},{top-12} {cx-12},{top-8} L{cx-8},{top+2} Z", fill=SNOW, stroke=INK, sw=2)
         s.path(f"M{cx+26},{top+2} Q{cx+22},{top-10} {cx+12},{top-6} L{cx+8},{top+2} Z", fill=SNOW, stroke=INK, sw=2)
-        s.ellipse(cx, top + 1, 16, 6, fill=NIGHT_DEEP, stroke=INK, sw=2)
+        s.ellipse(cx, top + 1, 19, 8, fill=NIGHT_DEEP, stroke=INK, sw=2)
         s.circle(cx - 30, top + 10, 3, fill=SNOW, sw=0)
         s.circle(cx + 30, top + 14, 3, fill=SNOW, sw=0)
     else:
@@ -50,8 +50,10 @@ def _bucket(s, cx, top, snow_broken):
                fill=SNOW, stroke=INK, sw=2)
 
 
-VAN_TRAIL = [(166, 464), (188, 468), (210, 470), (232, 470), (254, 469), (276, 468), (298, 468), (320, 468),
-             (342, 470), (362, 476), (374, 492), (378, 514), (378, 538), (378, 562), (380, 586), (386, 610),
+# along the platform's edge, clear of the trampled snow at the carriage steps, then down past the
+# buckets' post to the cloaked figure
+VAN_TRAIL = [(168, 466), (190, 466), (212, 466), (234, 466), (256, 466), (278, 466), (300, 466), (322, 466),
+             (344, 468), (364, 474), (376, 490), (380, 512), (378, 538), (378, 562), (380, 586), (386, 610),
              (394, 634), (402, 658), (410, 682), (416, 706), (422, 730), (434, 752), (454, 768), (476, 778)]
 
 
@@ -65,7 +67,6 @@ def platform(upto=4):
     # the dawn sky over the line, the far hills
     s.rect(0, 0, 600, 460, fill=dawn, sw=0)
     s.path("M0,200 Q90,170 180,190 Q280,160 380,186 Q470,170 600,192 L600,230 L0,230 Z", fill=STONE_LIGHT, sw=0)
-    flakes(s, 0, 70, 600, 190, n=14, seed=5, r_=2)
     # the express along the platform: the luggage van, then the carriage
     s.rect(-10, 206, 212, 220, fill=LEATHER, sw=4, rx=6)
     s.rect(214, 206, 260, 220, fill=NIGHT, sw=4, rx=6)
@@ -117,6 +118,11 @@ def platform(upto=4):
     s.path("M516,218 Q536,196 556,218 Z", fill=INK, sw=0)
     s.rect(522, 172, 28, 9, fill=INK, sw=0, rx=2)
     s.path("M520,181 L556,181 L550,186 L522,186 Z", fill=INK, sw=0)
+    # the bars of his ticket window and the counter in front of him: a window with a man at work
+    # behind it, not a picture on a sign
+    for x in (508, 522, 550, 564):
+        s.line(x, 162, x, 216, stroke=STONE, sw=2)
+    s.rect(490, 210, 92, 10, fill=WOOD_LIGHT, sw=3)
     # the waiting room's window: Holm between a constable and the guard
     with s.clue(3 if upto >= 3 else None):
         s.rect(490, 252, 92, 124, fill=WOOD_LIGHT, sw=4, rx=4)
@@ -126,22 +132,24 @@ def platform(upto=4):
         s.path("M498,368 Q512,336 526,368 Z", fill=INK, sw=0)
         s.circle(560, 334, 12, fill=INK, sw=0)
         s.path("M546,368 Q560,340 574,368 Z", fill=INK, sw=0)
-        s.path("M520,320 Q518,290 536,284 Q554,290 552,320 Z", fill=INK, sw=0)
-        s.rect(514, 316, 44, 6, fill=INK, sw=0, rx=2)
-        s.circle(536, 280, 4, fill=INK, sw=0)
-        s.circle(536, 302, 5, fill=BRASS_LIGHT, sw=0)
-        s.circle(536, 330, 12, fill=INK, sw=0)
-        s.path("M520,368 Q536,330 552,368 Z", fill=INK, sw=0)
+        # the constable between them faces the window, lit: a tall domed helmet with its brass
+        # badge over a pale face, a shape no one takes for a cap
+        s.circle(536, 334, 12, fill=SHADE, stroke=INK, sw=2)
+        s.path("M516,324 Q512,280 536,272 Q560,280 556,324 Z", fill=NIGHT_DARK, stroke=INK, sw=2)
+        s.rect(510, 320, 52, 7, fill=NIGHT_DARK, stroke=INK, sw=2, rx=3)
+        s.circle(536, 268, 5, fill=NIGHT_DARK, stroke=INK, sw=2)
+        s.circle(536, 300, 8, fill=BRASS_LIGHT, stroke=INK, sw=2)
+        s.path("M520,368 Q536,344 552,368 Z", fill=NIGHT_DARK, sw=0)
     s.rect(486, 374, 100, 10, fill=WOOD_LIGHT, sw=3)
     s.path("M488,374 Q510,362 536,370 Q560,362 584,374 Z", fill=SNOW, stroke=INK, sw=2)
     # the waiting room door
     s.rect(500, 440, 76, 190, fill=LEATHER, sw=4, rx=3)
     s.circle(566, 540, 5, fill=BRASS, sw=2)
     # trampled snow at the carriage steps, the passengers' prints leading away from them
-    for cx, cy in ((304, 486), (330, 484), (352, 492), (318, 500), (286, 494), (342, 506), (300, 510)):
+    for cx, cy in ((304, 496), (330, 494), (352, 502), (318, 510), (286, 504), (342, 516), (300, 520)):
         s.ellipse(cx, cy, 7, 4, fill=STONE, sw=0, opacity=0.55)
-    _prints(s, along((306, 504), (226, 622), 8), size=1.1, opacity=0.45)
-    _prints(s, along((322, 508), (334, 590), 6), size=1.1, opacity=0.45)
+    _prints(s, along((306, 514), (226, 622), 8), size=1.1, opacity=0.45)
+    _prints(s, along((322, 518), (334, 590), 6), size=1.1, opacity=0.45)
     # the porter's way from the van: his prints between his trolley's wheel tracks
     s.path("M100,458 Q80,580 40,704", stroke=STONE, sw=4, opacity=0.8)
     s.path("M140,458 Q170,580 186,704", stroke=STONE, sw=4, opacity=0.8)
@@ -165,12 +173,14 @@ def platform(upto=4):
     s.rect(112, 558, 92, 52, fill=NIGHT_MID, sw=4, rx=6)
     s.rect(146, 548, 24, 10, fill="none", stroke=INK, sw=3, rx=4)
     _chalk(s, 158, 584, 10)
-    # the porter, cap and brass buttons, behind his trolley
-    person(s, 40, 790, 200, coat=NIGHT, hat=False)
-    s.rect(24, 618, 32, 12, fill=NIGHT_DARK, sw=2, rx=3)
-    s.rect(20, 628, 40, 4, fill=INK, sw=0)
+    # the porter, cap and brass buttons, behind his trolley; at daybreak he has gone to clear the
+    # platform beside it
+    porter_x = 40 if upto < 4 else 176
+    person(s, porter_x, 790, 200, coat=NIGHT, hat=False)
+    s.rect(porter_x - 16, 618, 32, 12, fill=NIGHT_DARK, sw=2, rx=3)
+    s.rect(porter_x - 20, 628, 40, 4, fill=INK, sw=0)
     for y in (690, 716, 742):
-        s.circle(40, y, 3, fill=BRASS, sw=0)
+        s.circle(porter_x, y, 3, fill=BRASS, sw=0)
     # a woman from the carriage in a blue-grey hooded cloak much like the van's, hood up against
     # the cold, a plain hat box of her own in her hand: her prints start at the carriage steps
     s.path("M199,534 Q197,488 222,481 Q247,488 245,534 Z", fill=NIGHT_MID, sw=4)
@@ -188,8 +198,10 @@ def platform(upto=4):
     s.rect(424, 748, 28, 16, fill=NIGHT_DARK, sw=3)
     s.line(404, 500, 472, 500, stroke=NIGHT_DARK, sw=5)
     _bucket(s, 410, 530, snow_broken=False)
+    # dug open the moment the passenger stopped short: there from then on, so it is nothing new once
+    # the search comes up empty
     with s.clue(4 if upto >= 4 else None):
-        _bucket(s, 470, 530, snow_broken=upto >= 4)
+        _bucket(s, 470, 530, snow_broken=upto >= 3)
     # the figure in the long grey hooded cloak, at its side the hat box from the van on its false bottom
     with s.clue(2):
         s.shadow(530, 782, 40, 8)
@@ -201,14 +213,15 @@ def platform(upto=4):
         s.line(500, 690, 486, 700, sw=4)
         _hat_box(s, 470, 690, false_bottom=True)
     if upto >= 4:
-        # daybreak: the station porter has begun clearing the platform by his trolley, his shovel
-        # left standing in the heap, far from where the cloaked passenger stopped
-        s.path("M196,792 Q200,770 222,762 Q236,744 258,748 Q276,738 292,752 Q314,760 320,792 Z", fill=SNOW,
+        # daybreak: the station porter clearing the platform by his trolley, shovel in his hands,
+        # throwing the snow onto a heap in full view, far from where the cloaked passenger stopped
+        s.path("M212,792 Q216,770 238,762 Q252,744 274,748 Q292,738 308,752 Q330,760 336,792 Z", fill=SNOW,
                stroke=INK, sw=3)
-        s.path("M222,774 q12,-8 24,-4 M272,762 q12,0 20,10 M236,786 q16,-6 30,0", stroke=STONE, sw=2)
-        s.line(266, 758, 292, 680, stroke=WOOD, sw=6)
-        s.path("M282,678 L302,682", stroke=INK, sw=5)
-        s.poly([(252, 756), (280, 760), (276, 772), (250, 768)], fill=STONE, sw=3)
+        s.path("M238,774 q12,-8 24,-4 M288,762 q12,0 20,10 M252,786 q16,-6 30,0", stroke=STONE, sw=2)
+        s.line(188, 680, 246, 746, stroke=WOOD, sw=6)
+        s.poly([(236, 744), (262, 736), (268, 752), (244, 760)], fill=STONE, sw=3)
+        for hx, hy in ((190, 684), (214, 710)):
+            s.circle(hx, hy, 6, fill=SHADE, sw=2)
         # daybreak: a constable come out to search the cloaked passenger
         person(s, 376, 790, 200, coat=NIGHT, hat=False)
         s.path("M358,628 Q358,600 376,596 Q394,600 394,628 Z", fill=NIGHT_DARK, sw=3)
@@ -216,7 +229,7 @@ def platform(upto=4):
         s.circle(376, 614, 4, fill=BRASS_LIGHT, sw=0)
         for y in (690, 716, 742):
             s.circle(376, y, 3, fill=BRASS_LIGHT, sw=0)
-    spots = {"trail": (220, 490), "cloaked_figure": (470, 728), "window": (536, 314), "bucket": (470, 548)}
+    spots = {"trail": (234, 466), "cloaked_figure": (470, 728), "window": (536, 314), "bucket": (470, 548)}
     return s, {k: v for k, v in list(spots.items())[:upto]}
 
 

@@ -46,8 +46,10 @@ def man(s, x, feet, coat, glasses=False, snowy=False, cap=False, collar=SHADE, k
                f"L{x-20*k},{feet-158*k} Z", fill=STONE, sw=3)
 
 
-def hall():
-    """2.4 The hall at daybreak: the snow has stopped and the police sledge is at the door."""
+def hall(lineup=True):
+    """2.4 The hall at daybreak: the snow has stopped and the police sledge is at the door. The
+    three men stand in it only once the inspector has lined them up (the last puzzle's picture),
+    so no one's snowy boots stand in for the trench before then."""
     s = Svg()
     dawn = s.linear("dawn", [("0%", SKY_PALE), ("70%", PAPER), ("100%", BRASS_LIGHT)])
     lamp = s.radial("lamp", 300, 300, 380, [("0%", BRASS_LIGHT, 0.35), ("100%", BRASS_LIGHT, 0)])
@@ -133,12 +135,13 @@ def hall():
         s.circle(fx, fy, 3, fill=LEATHER, sw=0)
     s.path("M436,346 q-14,-8 -18,-24 q14,4 20,20 Z", fill=SAGE, sw=2)
     s.path("M468,346 q14,-8 18,-24 q-14,4 -20,20 Z", fill=SAGE, sw=2)
+    # folded once, front page up: a black masthead and printed columns, nothing written by hand
     s.poly([(490, 378), (556, 374), (560, 398), (494, 402)], fill=PAPER, sw=2)
-    s.line(524, 376, 527, 400, stroke=STONE, sw=1.5)
-    for y in (382, 388, 394):
-        s.line(498, y + 1, 518, y, stroke=STONE, sw=1.5)
-        s.line(532, y - 1, 552, y - 2, stroke=STONE, sw=1.5)
-    s.rect(498, 380, 22, 6, fill=STONE, sw=0)
+    s.poly([(494, 380), (552, 377), (553, 383), (495, 386)], fill=INK, sw=0)
+    for cx in (500, 520, 540):
+        for y in (390, 394):
+            s.line(cx, y - (cx - 500) * 0.06, cx + 14, y - (cx - 486) * 0.06, stroke=STONE, sw=1.5)
+    s.line(495, 398, 556, 394, stroke=STONE, sw=1.5)
 
     # the hall bench left of the door, a packed suitcase and a hatbox on it, lids shut
     s.shadow(100, 562, 84, 8)
@@ -166,10 +169,10 @@ def hall():
         s.rect(108, 414, 62, 6, fill=SAGE_DARK, sw=2)
         s.path("M112,472 L166,472 L164,486 Q150,490 140,486 L136,486 Q122,490 114,486 Z", fill=NIGHT_MID, sw=0,
                opacity=0.8)  # the bench's edge wet under it
-        for dy in (500, 522, 546):
-            s.path(f"M146,{dy - 8} q-6,10 0,12 q6,-2 0,-12 Z", fill=SKY_PALE, stroke=INK, sw=1.5)
-        s.ellipse(146, 572, 34, 7, fill=SKY_PALE, stroke=INK, sw=2)
-        s.path("M128,571 q10,-3 20,0", stroke=SNOW, sw=1.5)
+        for dy in (508, 540):
+            s.path(f"M146,{dy - 6} q-5,8 0,10 q5,-2 0,-10 Z", fill=SKY_PALE, stroke=INK, sw=1.5)
+        s.ellipse(146, 572, 24, 5, fill=SKY_PALE, stroke=INK, sw=2)
+        s.path("M134,571 q8,-2 16,0", stroke=SNOW, sw=1.5)
 
     # under the hall table, the picnic hamper, dry and its lid shut
     s.rect(440, 496, 96, 58, fill=WOOD_LIGHT, sw=3, rx=4)
@@ -188,20 +191,24 @@ def hall():
         s.rect(x - 3, 72, 6, 18, fill=PAPER, sw=1.5)
         s.circle(x, 66, 4, fill=BRASS_LIGHT, sw=0)
 
-    # the three men the inspector has lined up: the butler, the gardener, the nephew
-    s.raw('<g id="clue-4">')
-    man(s, 116, 786, NIGHT, glasses=True, snowy=True, collar=SAGE)
-    # his hat held in his left hand (on our right, as he faces us)
-    s.path("M138,758 L141,734 Q150,729 159,734 L162,758 Z", fill=INK, stroke=STONE, sw=2)
-    s.ellipse(150, 758, 16, 4, fill=INK, stroke=STONE, sw=2)
-    s.raw("</g>")
-    man(s, 300, 786, LEATHER_DARK, glasses=True, collar=PAPER)
-    # the butler's candlestick in his right hand (on our left)
-    s.ellipse(266, 744, 10, 3, fill=BRASS, sw=2)
-    s.rect(263, 714, 6, 30, fill=PAPER, sw=1.5)
-    s.path("M266,712 q-4,-6 0,-12 q4,6 0,12 Z", fill=BRASS_LIGHT, sw=1)
-    man(s, 484, 786, SAGE_DARK, snowy=True, cap=True)
-    return s, {"sheets": (573, 304), "hatbox": (139, 470), "trench": (260, 500), "nephew": (116, 700)}
+    if lineup:
+        # the three men the inspector has lined up: the butler, the gardener, the nephew
+        s.raw('<g id="clue-4">')
+        man(s, 116, 786, NIGHT, glasses=True, snowy=True, collar=SAGE)
+        # his hat held in his left hand (on our right, as he faces us)
+        s.path("M138,758 L141,734 Q150,729 159,734 L162,758 Z", fill=INK, stroke=STONE, sw=2)
+        s.ellipse(150, 758, 16, 4, fill=INK, stroke=STONE, sw=2)
+        s.raw("</g>")
+        man(s, 300, 786, LEATHER_DARK, glasses=True, collar=PAPER)
+        # the butler's candlestick in his right hand (on our left)
+        s.ellipse(266, 744, 10, 3, fill=BRASS, sw=2)
+        s.rect(263, 714, 6, 30, fill=PAPER, sw=1.5)
+        s.path("M266,712 q-4,-6 0,-12 q4,6 0,12 Z", fill=BRASS_LIGHT, sw=1)
+        man(s, 484, 786, SAGE_DARK, snowy=True, cap=True)
+    spots = {"sheets": (573, 304), "hatbox": (139, 470), "trench": (260, 500)}
+    if lineup:
+        spots["nephew"] = (116, 700)
+    return s, spots
 
 
-SCENES = {"Stage2_4": hall}
+SCENES = {"Stage2_4": hall, "Stage2_4a": lambda: hall(lineup=False)}

@@ -43,6 +43,19 @@ def compartment(upto=4):
             s.path("M228,192 Q248,176 268,172 L338,166", stroke=INK, sw=9)
             s.path("M228,192 Q248,176 268,172 L338,166", stroke=STONE_LIGHT, sw=5)
             s.path("M226,204 l-4,18 M232,204 l4,16", stroke=STONE_LIGHT, sw=4)
+    # the wash cabinet on the wall by the window: shut when the theft is found; from the search on its
+    # door stands wide, the guard's search too, and nothing in it but a towel and the water carafe
+    s.rect(490, 176, 88, 132, fill=WOOD_LIGHT, sw=4, rx=4)
+    if upto >= 2:
+        s.rect(498, 184, 72, 116, fill=NIGHT_DARK, sw=2)
+        s.line(498, 244, 570, 244, stroke=WOOD_LIGHT, sw=4)
+        s.rect(506, 216, 40, 26, fill=SNOW, sw=2, rx=3)
+        s.line(506, 228, 546, 228, stroke=SHADE, sw=2)
+        s.path("M544,298 L546,270 Q540,262 548,252 L556,252 Q564,262 558,270 L560,298 Z", fill=SKY_PALE, sw=2)
+        s.poly([(578, 176), (598, 168), (598, 316), (578, 308)], fill=WOOD_LIGHT, sw=3)
+    else:
+        s.rect(498, 184, 72, 116, fill=WOOD, sw=2, rx=2)
+        s.circle(506, 244, 4, fill=BRASS, sw=1.5)
     # the attendant's bell-pull by the window, a pale tasselled cord that hangs inside all night
     s.rect(100, 124, 20, 10, fill=BRASS, sw=2)
     s.path("M110,134 Q106,220 112,300", stroke=INK, sw=9)
@@ -54,16 +67,29 @@ def compartment(upto=4):
     for x in range(40, 580, 60):
         s.line(x, 90, x, 110, stroke=BRASS, sw=2)
     s.rect(60, 40, 120, 50, fill=SAGE, sw=3, rx=6)
-    s.rect(104, 28, 32, 12, fill="none", stroke=INK, sw=4, rx=5)
+    s.rect(104, 26, 32, 14, fill="none", stroke=INK, sw=5, rx=5)
+    for x in (100, 134):
+        s.rect(x, 36, 6, 6, fill=BRASS, sw=1.5)
+    # its clasps by the handle, at the top, as a case standing the right way up has them
+    for x in (76, 158):
+        s.rect(x, 42, 10, 8, fill=BRASS_LIGHT, sw=2)
     if upto >= 2:  # the guard's search: the green case's lid thrown up
         s.poly([(60, 40), (180, 40), (194, 4), (74, 4)], fill=SAGE_LIGHT, sw=3)
-        # its pale strap, unbuckled for the search, hangs down over the rack inside the compartment
-        s.path("M84,40 Q78,90 84,120 Q90,150 82,196", stroke=INK, sw=9)
-        s.path("M84,40 Q78,90 84,120 Q90,150 82,196", stroke=SHADE, sw=5)
-        s.rect(74, 196, 16, 12, fill=BRASS, sw=2)
+        # its strap, unbuckled for the search, hangs down over the rack: a flat band of the case's own
+        # green leather with its buckle, plainly part of the case and nothing like a cord
+        s.path("M76,40 L92,40 L94,150 L78,150 Z", fill=SAGE_DARK, sw=3)
+        s.rect(74, 140, 22, 18, fill="none", stroke=BRASS, sw=4, rx=2)
+        for y in (70, 100, 126):
+            s.circle(86, y, 2.5, fill=INK, sw=0)
     with s.clue(1):
         s.rect(380, 34, 150, 56, fill=LEATHER, sw=4, rx=6)
-        s.path("M436,90 L436,106 Q455,116 474,106 L474,90", stroke=INK, sw=4)
+        # the same carrying handle as the green case's, with its brass mounts, hanging under it, and
+        # its clasps down at the bottom edge beside it: the whole case stood on its head
+        s.rect(439, 90, 32, 14, fill="none", stroke=INK, sw=5, rx=5)
+        for x in (435, 469):
+            s.rect(x, 84, 6, 6, fill=BRASS, sw=1.5)
+        for x in (408, 492):
+            s.rect(x, 78, 10, 8, fill=BRASS_LIGHT, sw=2)
         for x in (396, 514):
             s.rect(x - 6, 34, 12, 56, fill=BRASS, sw=2)
         s.line(380, 48, 530, 48, stroke=LEATHER_DARK, sw=2)
@@ -77,20 +103,20 @@ def compartment(upto=4):
     s.rect(10, 540, 250, 60, fill=LEATHER_DARK, sw=4)
     # his boots below the bunk, snow still on their toes
     s.shadow(190, 688, 70, 10)
-    with s.clue(4 if upto >= 3 else None):
+    # (there from the first picture: they only matter once the time the snow began is asked)
+    with s.clue(4 if upto >= 4 else None):
         for x in (154, 214):
             s.path(f"M{x},600 L{x+24},600 L{x+24},664 Q{x+50},668 {x+50},684 L{x-4},684 L{x-4},664 Z", fill=INK, sw=3,
                    stroke=LEATHER_DARK)
-            if upto >= 3:
-                s.path(f"M{x+2},660 Q{x+30},650 {x+48},676 Q{x+30},672 {x+2},672 Z", fill=SNOW, sw=2)
-                s.circle(x + 10, 604, 6, fill=SNOW, sw=0)
+            s.path(f"M{x+2},660 Q{x+30},650 {x+48},676 Q{x+30},672 {x+2},672 Z", fill=SNOW, sw=2)
+            s.circle(x + 10, 604, 6, fill=SNOW, sw=0)
     # what the search leaves on the floor beside the button: the Countess's other glove, Holm's
     # slipper kicked out from under his bunk (its twin still there), all as large as the button
     if upto >= 2:
         s.path("M452,660 q10,-10 30,-4 l16,-6 q8,4 0,10 l10,4 q-2,8 -12,4 l-6,8 q-24,6 -38,-4 q-8,-6 0,-12 Z",
                fill=SAGE_LIGHT, sw=3)
         _slipper(s, 290, 652)
-    _slipper(s, 52, 676)
+    _slipper(s, 104, 676)
     # a brass button torn from a railwayman's coat, a tuft of thread still in its eye
     if upto >= 2:
         with s.clue(3):
@@ -99,7 +125,9 @@ def compartment(upto=4):
             s.circle(380, 722, 12, fill="none", stroke=BRASS_LIGHT, sw=3)
             s.circle(375, 718, 3, fill=INK, sw=0)
             s.circle(385, 726, 3, fill=INK, sw=0)
-            s.path("M385,726 q14,8 10,22 M375,718 q18,-4 26,10", stroke=SKY_PALE, sw=3)
+            # a tuft of pale blue-grey thread still in its eye, big enough to tell its colour
+            s.path("M385,726 q14,8 10,24 M385,726 q20,2 24,16 M375,718 q18,-6 28,8", stroke=INK, sw=10)
+            s.path("M385,726 q14,8 10,24 M385,726 q20,2 24,16 M375,718 q18,-6 28,8", stroke=SKY_PALE, sw=6)
     # the opposite seat, the lady's hat box and her gloves
     s.rect(340, 430, 250, 110, fill=SAGE, sw=4, rx=8)
     s.rect(340, 540, 250, 60, fill=SAGE_DARK, sw=4)
@@ -166,12 +194,21 @@ def dining_car(upto=4):
     s.rect(220, 200, 160, 220, fill=WOOD, sw=4)
     with s.clue(1):  # the door and its keys: a tap on either is the answer
         s.rect(256, 220, 88, 190, fill=LEATHER, sw=3, rx=4)
+        # through its window, the luggage van: its lantern and the crates stacked in it
         s.rect(272, 236, 56, 60, fill=NIGHT_DARK, sw=3)
-        s.circle(330, 330, 6, fill=BRASS, stroke=INK, sw=2)
-        s.circle(322, 354, 14, fill="none", stroke=BRASS_LIGHT, sw=4)
-        s.path("M312,360 l-8,22 l6,0 l0,6", stroke=BRASS_LIGHT, sw=4)
-        s.path("M330,364 l6,22 l6,-2", stroke=BRASS_LIGHT, sw=4)
-        s.line(330, 336, 324, 342, stroke=BRASS_LIGHT, sw=3)
+        s.circle(300, 252, 16, fill=BRASS_LIGHT, sw=0, opacity=0.35)
+        s.path("M294,246 L306,246 L304,260 L296,260 Z", fill=BRASS_LIGHT, sw=1.5)
+        s.rect(276, 272, 24, 22, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
+        s.rect(302, 266, 22, 28, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
+        s.line(276, 272, 300, 294, stroke=LEATHER_DARK, sw=1.5)
+        # the guard's big ring of keys, turned in the lock
+        s.rect(324, 318, 12, 22, fill=BRASS, stroke=INK, sw=2, rx=2)
+        s.circle(330, 330, 4, fill=INK, sw=0)
+        s.circle(322, 356, 16, fill="none", stroke=BRASS_LIGHT, sw=4)
+        s.line(330, 334, 326, 342, stroke=BRASS_LIGHT, sw=3)
+        for d in ("M310,362 l-10,20 l6,2 l-2,6", "M318,370 l-4,24 l6,0", "M328,371 l4,24 l6,-2",
+                  "M336,364 l10,20 l5,-3"):
+            s.path(d, stroke=BRASS_LIGHT, sw=4)
     # windows on both sides
     for k, (x0, x1) in enumerate(((20, 110), (130, 190))):
         y0 = 60 + x0 * 0.9
@@ -188,11 +225,25 @@ def dining_car(upto=4):
     s.ellipse(152, 372, 28, 9, fill=NIGHT, sw=3)
     s.rect(147, 378, 10, 8, fill=BRASS, sw=1.5)
     s.path("M134,390 Q152,404 170,390 Z", fill=INK, sw=2)
-    # the steward's own little ring of keys on its hook, where it always hangs: they open his pantry
-    s.line(196, 372, 196, 382, stroke=BRASS, sw=4)
-    s.circle(196, 392, 10, fill="none", stroke=BRASS_LIGHT, sw=4)
-    s.path("M190,400 l-6,16 l5,0", stroke=BRASS_LIGHT, sw=4)
-    s.path("M202,400 l5,16 l5,-2", stroke=BRASS_LIGHT, sw=4)
+    # the steward's pantry hatch in the wall, a small square cupboard over a serving ledge, no door
+    # anyone walks through; its one little key on the hook below it, where it always hangs: it opens
+    # nothing but the pantry. By morning the steward has it open, his cups and plates on its shelf.
+    s.poly([(176, 278), (214, 306), (214, 344), (176, 318)], fill=WOOD, sw=4)
+    if upto >= 4:
+        s.poly([(180, 286), (210, 308), (210, 340), (180, 318)], fill=NIGHT_DARK, sw=2)
+        s.line(180, 304, 210, 326, stroke=WOOD_LIGHT, sw=3)
+        for cx, cy in ((188, 302), (202, 312)):
+            s.path(f"M{cx-5},{cy} L{cx-4},{cy-9} L{cx+4},{cy-9} L{cx+5},{cy} Z", fill=SNOW, sw=1.5)
+        s.ellipse(195, 326, 10, 4, fill=SNOW, sw=1.5)
+        s.poly([(176, 278), (160, 284), (160, 326), (176, 318)], fill=WOOD_LIGHT, sw=3)
+    else:
+        s.line(195, 292, 195, 331, stroke=LEATHER_DARK, sw=2)
+        s.circle(191, 312, 2.5, fill=BRASS, sw=0)
+        s.circle(199, 318, 2.5, fill=BRASS, sw=0)
+    s.poly([(172, 318), (218, 350), (218, 356), (172, 324)], fill=WOOD_LIGHT, sw=2)
+    s.line(196, 362, 196, 372, stroke=BRASS, sw=4)
+    s.circle(196, 380, 7, fill="none", stroke=BRASS_LIGHT, sw=3)
+    s.path("M196,387 l0,16 l5,0 M196,398 l4,0", stroke=BRASS_LIGHT, sw=3)
     # left table with its bench; a false moustache on the carpet under it
     s.poly([(10, 470), (170, 440), (190, 470), (30, 510)], fill=PAPER, sw=3)
     s.line(100, 490, 100, 620, stroke=BRASS, sw=6)
@@ -209,24 +260,39 @@ def dining_car(upto=4):
         s.line(52 + k * 3, 490 + k * 7, 90 + k * 3, 483 + k * 7, stroke=STONE, sw=2)
     s.poly([(100, 486), (122, 482), (128, 494), (106, 498)], fill=NIGHT_DARK, stroke=INK, sw=2)
     with s.clue(2 if upto >= 2 else None):
-        s.path("M180,690 Q196,676 212,690 Q228,676 244,690 Q234,704 212,696 Q190,704 180,690 Z", fill=INK,
+        # a bushy false moustache, its two waxed ends curled up, big enough to read as one
+        s.path("M212,690 Q196,672 178,680 Q166,686 168,676 Q156,690 172,698 Q192,708 212,698 "
+               "Q232,708 252,698 Q268,690 256,676 Q258,686 246,680 Q228,672 212,690 Z", fill=INK,
                sw=2, stroke=LEATHER_DARK)
-        s.path("M186,688 q10,-6 20,2 M218,690 q10,-8 20,-2", stroke=STONE, sw=1.5)
+        s.path("M184,688 q12,-6 22,2 M218,690 q12,-8 22,-2 M190,696 q10,-2 18,0 M216,696 q10,-2 18,0",
+               stroke=STONE, sw=1.5)
     if upto >= 2:
         # a napkin dropped in the aisle after dinner
-        s.path("M300,610 L334,598 L350,622 L314,636 Z", fill=SNOW, sw=3)
-        s.line(318, 606, 332, 628, stroke=SHADE, sw=2)
+        # a napkin dropped in the aisle after dinner: soft folded linen
+        s.path("M294,622 Q300,606 312,610 Q320,596 334,602 Q346,596 350,610 Q362,620 352,630 Q350,644 334,640 "
+               "Q322,650 312,640 Q296,642 294,622 Z", fill=SNOW, sw=3)
+        s.path("M306,620 Q318,618 326,628 M330,608 Q332,620 344,626 M316,634 Q326,632 334,640", stroke=SHADE, sw=2)
+        # and a diner's black bow tie, pulled off after dinner: as big and as dark as the moustache,
+        # but it changes no face
+        s.path("M360,730 L322,710 Q312,730 322,750 Z M360,730 L398,710 Q408,730 398,750 Z", fill=INK, sw=2,
+               stroke=LEATHER_DARK)
+        s.rect(352, 721, 16, 18, fill=INK, sw=2, stroke=LEATHER_DARK, rx=3)
+        s.path("M328,720 q10,6 20,8 M328,740 q10,-6 20,-8 M392,720 q-10,6 -20,8 M392,740 q-10,-6 -20,-8", stroke=STONE,
+               sw=1.5)
     # the cello case standing against the left wall, a jewel case's brass corner caught in its lid
     s.shadow(60, 760, 50, 10)
     with s.clue(4 if upto >= 4 else None):
         s.path("M40,760 Q20,700 38,660 Q30,620 44,590 L48,520 Q60,500 72,520 L76,590 Q92,620 84,660 Q102,700 82,760 Z",
                fill=NIGHT_MID, sw=4)
         s.line(60, 530, 60, 750, stroke=INK, sw=2)
-        if upto >= 3:
-            # the lid stands open a crack round the jewel case's corner, which juts out of it
-            s.poly([(60, 596), (66, 632), (66, 668), (60, 704)], fill=NIGHT_DEEP, stroke=INK, sw=2)
-            s.poly([(62, 638), (98, 632), (100, 656), (64, 662)], fill=BRASS_LIGHT, sw=3)
-            s.line(70, 646, 94, 642, stroke=INK, sw=1.5)
+        if upto >= 4:
+            # the lid stands open a finger's width round the jewel case's corner, which juts out of it:
+            # dark leather bound in brass, with its little keyhole
+            s.poly([(58, 590), (72, 626), (72, 676), (58, 710)], fill=NIGHT_DEEP, stroke=INK, sw=2)
+            s.poly([(64, 630), (106, 622), (110, 664), (66, 672)], fill=LEATHER, sw=3)
+            s.path("M90,625 L106,622 L109,640", stroke=BRASS_LIGHT, sw=5)
+            s.path("M92,669 L110,664 L109,648", stroke=BRASS_LIGHT, sw=5)
+            s.circle(84, 648, 3, fill=BRASS_LIGHT, sw=0)
         for y in (600, 700):
             s.rect(52, y, 16, 8, fill=BRASS, sw=2)
     # right table, a newspaper on the seat with two eye holes cut in it
@@ -252,8 +318,6 @@ def dining_car(upto=4):
     if upto >= 3:
         s.path("M36,470 L40,420 L48,410 L48,398 L56,398 L56,410 L64,420 L68,470 Z", fill=SAGE_DARK, sw=3)
         s.ellipse(460, 462, 18, 5, fill=SNOW, sw=2)
-    if upto >= 4:
-        s.path("M352,640 q30,-14 54,2 q-8,14 -26,16 q-20,0 -28,-18 Z", fill=SHADE, sw=2)
     spots = {"keys": (324, 352), "moustache": (212, 690), "newspaper": (505, 534), "cello": (72, 648)}
     return s, {k: v for k, v in list(spots.items())[:upto]}
 

@@ -15,6 +15,15 @@ def hat_box(s, cx, top, w, h, fill):
     s.path(f"M{fmt(cx - 18)},{fmt(top)} Q{fmt(cx)},{fmt(top - 26)} {fmt(cx + 18)},{fmt(top)}", stroke=INK, sw=3)
 
 
+def _threads(s, cx, cy, colour):
+    """The tuft of loose thread left where a coat's button was torn off: long and thick enough
+    that its colour reads at a glance, each strand edged in ink."""
+    d = (f"M{cx-5},{cy-4} q-14,10 -12,28 M{cx+5},{cy-3} q14,10 10,28 M{cx},{cy} l0,26 "
+         f"M{cx-2},{cy+2} q-6,12 -2,24")
+    s.path(d, stroke=INK, sw=10)
+    s.path(d, stroke=colour, sw=6)
+
+
 def luggage_van(upto=4):
     """3.3 The luggage van at night: Brandt the porter by his stove, Miss Wren with her birdcage.
     `upto` is the section it is shown for: a later section's clue is not drawn yet."""
@@ -69,8 +78,11 @@ def luggage_van(upto=4):
     s.rect(40, 380, 140, 50, fill=NIGHT_MID, sw=3, rx=6)
     s.rect(96, 370, 28, 10, fill="none", stroke=INK, sw=3, rx=4)
     # the trunk's old label, yellowed and torn, there for many journeys
-    s.poly([(158, 500), (200, 496), (202, 526), (176, 530), (160, 526)], fill=SHADE, sw=3)
-    s.line(166, 508, 192, 506, stroke=STONE, sw=2)
+    # (brown with age, one corner torn away, its ink faded: nothing like tonight's white paper)
+    s.poly([(156, 498), (200, 494), (204, 528), (186, 532), (180, 522), (170, 532), (158, 528)], fill=WALL_DARK, sw=3)
+    s.line(164, 506, 194, 504, stroke=STONE, sw=2, opacity=0.6)
+    s.line(164, 514, 186, 513, stroke=STONE, sw=2, opacity=0.6)
+    s.circle(192, 518, 5, fill=WOOD_LIGHT, sw=0, opacity=0.6)
     s.path("M220,570 Q210,500 236,470 Q252,440 276,452 Q300,440 312,478 Q328,520 318,570 Z", fill=SHADE, sw=3)
     s.path("M246,470 q20,-12 44,0", stroke=STONE, sw=2)
     # crates stacked at the far end behind the lady
@@ -104,16 +116,22 @@ def luggage_van(upto=4):
     # a paste pot keeping warm on the stove all night, the paste still white on its brush
     with s.clue(2 if upto >= 2 else None):
         s.path("M102,480 L106,446 L142,446 L146,480 Z", fill=STONE, sw=3)
-        s.ellipse(124, 446, 18, 5, fill=SNOW, sw=2)
+        s.path("M104,448 Q112,436 124,440 Q136,436 144,448 Z", fill=SNOW, sw=2)
         s.line(118, 446, 140, 404, stroke=WOOD, sw=5)
         s.path("M136,412 L146,398 L152,402 L142,416 Z", fill=SNOW, sw=2)
-        s.path("M106,452 q-2,8 2,14", stroke=SNOW, sw=3)
+        # fresh paste running down its side, and the warmth rising off it
+        for sw_, col in ((9, INK), (6, SNOW)):
+            s.path("M108,448 q-3,10 0,18 q1,6 -1,10", stroke=col, sw=sw_)
+        s.path("M112,434 q-6,-10 2,-18 M126,432 q-6,-10 2,-18", stroke=SNOW, sw=2.5, opacity=0.75)
     # the van's own label-paste pot, down on the floor away from the fire: its paste dried to a
     # cracked crust round a brush stuck fast in it, not opened for days
     s.shadow(92, 786, 34, 6)
     s.path("M66,784 L70,744 L114,744 L118,784 Z", fill=STONE, sw=3)
     s.ellipse(92, 744, 22, 6, fill=WALL_DARK, sw=2)
-    s.path("M78,744 l8,-3 l6,4 M98,742 l8,3", stroke=INK, sw=1.5)
+    s.path("M76,744 l8,-3 l6,4 l6,-4 M98,742 l8,3 l6,-2 M88,746 l4,2", stroke=INK, sw=2.5)
+    # dry flakes of old paste fallen round its foot
+    for x, y in ((58, 786), (126, 784), (132, 778)):
+        s.poly([(x - 4, y), (x, y - 4), (x + 5, y - 1), (x + 2, y + 3)], fill=WALL_DARK, sw=1.5)
     s.line(96, 744, 100, 700, stroke=WOOD, sw=5)
     s.rect(94, 690, 12, 12, fill=WALL_DARK, sw=2)
     # the crate by the porter's stool
@@ -122,15 +140,16 @@ def luggage_van(upto=4):
     s.line(262, 704, 334, 704, stroke=LEATHER_DARK, sw=2)
     if upto >= 3:
         # a new label pasted on the crate tonight, white and still wet: it hides nothing
-        s.rect(274, 682, 48, 30, fill=SNOW, sw=3, rx=2)
-        for y in (692, 700):
-            s.line(282, y, 314, y, stroke=STONE, sw=2)
-        s.path("M278,708 q20,4 40,0", stroke=SKY_PALE, sw=2)
-    if upto >= 2:
-        # his tin mug of tea on the crate, still steaming
-        s.path("M284,652 L286,622 L310,622 L312,652 Z", fill=STONE_LIGHT, sw=3)
-        s.path("M311,630 q12,2 10,12 q-2,6 -10,4", stroke=INK, sw=3)
-        s.path("M296,614 q-4,-8 2,-14", stroke=SNOW, sw=2, opacity=0.7)
+        # (as big and as bright with wet paste as the hat box's new seam)
+        s.rect(268, 674, 60, 44, fill=SNOW, sw=3, rx=2)
+        for y in (686, 696, 706):
+            s.line(278, y, 318, y, stroke=STONE, sw=2)
+        s.path("M270,714 q28,6 56,0", stroke=SKY_PALE, sw=3)
+        s.path("M326,690 q4,8 0,16", stroke=SNOW, sw=3)
+    # his tin mug of tea on the crate, still steaming, there all night: no news when work is asked about
+    s.path("M284,652 L286,622 L310,622 L312,652 Z", fill=STONE_LIGHT, sw=3)
+    s.path("M311,630 q12,2 10,12 q-2,6 -10,4", stroke=INK, sw=3)
+    s.path("M296,614 q-4,-8 2,-14", stroke=SNOW, sw=2, opacity=0.7)
     s.raw('<g id="clue-1">')
     # the porter on his stool, arms folded
     s.shadow(210, 748, 50, 8)
@@ -149,7 +168,7 @@ def luggage_van(upto=4):
     for y in (602, 621, 659, 678):
         s.circle(210, y, 8, fill=BRASS, stroke=INK, sw=2)
     s.circle(210, 640, 10, fill=NIGHT_DEEP, stroke=INK, sw=2)
-    s.path("M205,636 q-10,8 -8,20 M215,637 q10,8 6,20 M210,640 l0,14", stroke=SKY_PALE, sw=3)
+    _threads(s, 210, 640, SKY_PALE)
     s.circle(210, 562, 20, fill=SHADE, sw=3)
     s.path("M200,566 q4,3 8,0 M212,566 q4,3 8,0", stroke=INK, sw=2)
     s.path("M204,576 q6,3 12,0", stroke=INK, sw=2)
@@ -183,7 +202,7 @@ def luggage_van(upto=4):
     for y in (196, 226, 286, 316):
         s.circle(534, y, 8, fill=BRASS, stroke=INK, sw=2)
     s.circle(534, 256, 10, fill=NIGHT_DEEP, stroke=INK, sw=2)
-    s.path("M529,252 q-10,8 -8,20 M539,253 q10,8 6,20 M534,256 l0,14", stroke=SNOW, sw=3)
+    _threads(s, 534, 256, SNOW)
     # the quiet lady on her trunk, her birdcage at her feet
     s.shadow(524, 712, 74, 10)
     s.rect(456, 610, 136, 96, fill=LEATHER_DARK, sw=4, rx=6)

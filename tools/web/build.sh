@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build-web/: index.html, velmora.js, velmora.wasm,
-# velmora.data (the assets, the music as WAV, the font subset and its license).
+# velmora.data (the assets, the music as WAV, the font subset and its license), and around
+# them the manifest, icons and service worker, with compressed copies (tools/web/package.py).
 # VELMORA_WEB_SOURCES names a folder holding the ports' and SDL_image's release tarballs
 # (a machine without internet access); without it emscripten and this script download them.
 # The emscripten cache and the built ports live in VELMORA_WEB_CACHE (default
@@ -138,7 +139,10 @@ emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel "-DCMA
 # The assets are packed at link time: a changed asset relinks.
 rm -f "$out/cmake/velmora.js"
 cmake --build "$out/cmake" -j "$jobs"
-cp tools/web/index.html "$out/index.html"
 cp "$out/cmake/velmora.js" "$out/cmake/velmora.wasm" "$out/cmake/velmora.data" "$out/"
 cp "$stage/font/LICENSE" "$out/FONT-LICENSE"
-echo "build.sh: $(du -cb "$out"/index.html "$out"/velmora.* | tail -1 | cut -f1) bytes in $out" >&2
+# The page around the program: icons, manifest, index.html, the service worker, and the
+# compressed copies of them all.
+build=$(python3 tools/web/package.py "$out")
+echo "build.sh: build $build, $(du -cb "$out"/index.html "$out"/velmora.{js,wasm,data} | tail -1 | cut -f1) bytes," \
+     "$(du -cb "$out"/index.html.br "$out"/velmora.{js,wasm,data}.br | tail -1 | cut -f1) with brotli, in $out" >&2

@@ -193,3 +193,34 @@ Module.preRun.push(function () {
     if (context && context.state === 'suspended') context.resume();
   }, true);
 });
+
+// The phone's back gesture steps back a screen as Escape does. Above the page's own entry the
+// history holds one of the game's, pushed at the first touch, click or key (a browser's back
+// skips entries a page pushed without one) and kept over a reload. Going back from it offers
+// Escape to the game (SdlApp): a screen that takes it puts the entry back; where none does
+// (the start menu), and when the game quits, the page leaves as the browser would.
+(function () {
+  var ours = function () { return !!(history.state && history.state.velmora); };
+  var above = ours(), leaving = false;
+  function push() {
+    if (above || leaving) return;
+    history.pushState({ velmora: true }, '');
+    above = true;
+  }
+  function leave() {
+    leaving = true;
+    history.go(above ? -2 : -1);
+    // Still here a moment later: nothing lay behind the page.
+    setTimeout(function () { leaving = false; }, 1000);
+  }
+  ['pointerdown', 'keydown'].forEach(function (type) { addEventListener(type, push, true); });
+  addEventListener('popstate', function () {
+    if (ours()) { above = true; return; }
+    if (!above) return;
+    above = false;
+    if (leaving) return;
+    if (runtimeInitialized) Module._velmora_back(); else leave();
+  });
+  Module.velmoraBackAnswered = function (taken) { if (taken) push(); else leave(); };
+  Module.velmoraLeave = leave;
+})();

@@ -86,6 +86,41 @@ TEST_F(EventsTest, ClickGoesToNearestHandlerAboveTheHitAndMasksClip) {
     EXPECT_EQ(upperClicks, 1);
 }
 
+// A control drawn smaller than the minimum touch size takes taps over that size, centred on
+// it; a picture that is no control keeps its drawn rect.
+TEST_F(EventsTest, ASmallControlTakesTapsOverItsMinimumTouchSize) {
+    Node& icon = upper().AddChild("Icon");  // 40 x 40 at the centre (320, 568)
+    icon.rect().w = icon.rect().h = 40;
+    icon.AddComponent<Image>();
+    int iconClicks = 0;
+    icon.AddComponent<Button>().AddListener([&] { ++iconClicks; });
+    Node& badge = upper().AddChild("Badge");  // a picture, 200 to the right
+    badge.rect().x = 200;
+    badge.rect().w = badge.rect().h = 40;
+    badge.AddComponent<Image>();
+    t.scene().RunStarts();
+    const struct {
+        const char* name;
+        float minimum;
+        Vec2 at;  // top-left screen point
+        int icon, upper;
+    } cases[] = {
+        {"beside the icon, no minimum", 0, {320 + 30, 568}, 0, 1},
+        {"beside the icon, inside the minimum", 80, {320 + 30, 568}, 1, 0},
+        {"above it, just inside", 80, {320, 568 - 39.5f}, 1, 0},
+        {"past the minimum's edge", 80, {320 + 41, 568}, 0, 1},
+        {"beside the picture, which does not grow", 80, {520 + 30, 568}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        iconClicks = upperClicks = 0;
+        t.engine.events().SetMinimumTouchSize(c.minimum);
+        t.Tap(c.at.x, c.at.y);
+        EXPECT_EQ(iconClicks, c.icon);
+        EXPECT_EQ(upperClicks, c.upper);
+    }
+}
+
 // The game's tap sound hears each click that ran a button, and no refused one.
 TEST_F(EventsTest, EveryClickThatRunsAButtonIsHeardOnce) {
     int heard = 0;

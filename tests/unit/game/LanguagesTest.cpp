@@ -127,6 +127,18 @@ TEST(Languages, EveryLevelTextIsShownFromTheFileOfTheInterfaceLanguage) {
     }
 }
 
+// The built-in casebook is written in all four languages too: no language falls back.
+TEST(Languages, TheCasebooksFirstChapterIsShownInEachLanguagesOwnFile) {
+    for (const Language& l : kLanguages) {
+        SCOPED_TRACE(l.system);
+        Game game({.systemLanguage = l.system});
+        std::ifstream in(GameAssets() / ("Json/Stage/Stage1" + std::string(l.suffix) + ".json"));
+        ExpectTextsOf(l, ShowEverything(game), json::parse(in));
+        EXPECT_EQ(game.warnings(), std::vector<std::string>{});
+        EXPECT_EQ(game.errors(), std::vector<std::string>{});
+    }
+}
+
 // A switch reloads the scene, yet the player stays on the puzzle and the screen they left,
 // under the settings screen, with every level text in the new language.
 TEST(Languages, ASwitchKeepsThePuzzleAndTheScreenAndShowsTheNewTexts) {

@@ -542,6 +542,26 @@ TEST(StartPicture, OpensTheMenuOnTheFrameThatReachesOneSecondThenFadesAndGoes) {
     EXPECT_TRUE(Panel<QKStartGamePanel>(game, PanelName::StartGamePanel).IsShow());
 }
 
+// The menu takes taps from the frame it shows, though the start picture still fades over
+// it; before that there is no menu to tap.
+TEST(StartPicture, ATapOnStartDuringTheHandOverReachesTheMenu) {
+    struct Case {
+        int frames;  // of a sixtieth before the press
+        bool opens;
+    };
+    const Case cases[] = {{50, false}, {60, true}, {62, true}, {75, true}, {93, true}, {100, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        Game game({.packs = {ThreeFilePack()}});
+        game.Frames(c.frames);
+        const bool fading = At(game, "Canvas/StartImage").activeSelf() &&
+                            At(game, "Canvas/StartImage").GetComponent<engine::Image>()->color.a > 0;
+        EXPECT_EQ(fading, c.frames < 96) << "the start picture is still up";
+        TapAt(game, "Canvas/StartGame/bg/StartBtn");
+        EXPECT_EQ(game.manager().panels().GetPanel<BasePanel>(PanelName::GamePanel).IsShow(), c.opens);
+    }
+}
+
 TEST(StartPicture, GoesOnTheFirstFrameItsAlphaIsZeroEvenBeforeOneSecond) {
     Game game({.packs = {ThreeFilePack()}});
     engine::Node& picture = At(game, "Canvas/StartImage");

@@ -6,6 +6,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/LocalizationManager.h"
@@ -461,11 +463,14 @@ TEST_F(PlayTest, PinchAndPanStayInsideTheirBounds) {
     Drag(centre, {3000, -3000});
     EXPECT_EQ(r.position(), (Vec2{450, -600}));
 
-    // Pinching in: an axis still within the new bounds re-centres, one outside goes to the bound.
-    Drag(centre, {-430, 0});  // x 20, y -600
-    Pinch(-40);               // scale 2.2: bounds 360 and 480
+    // Pinching in about the picture's centre keeps it under the fingers where the new
+    // bounds allow (x), and pulls the axis that would leave them to the bound (y).
+    Drag(centre, {-430, 0});  // x about 20, y -600
+    const float x = r.x;
+    ASSERT_GT(std::abs(x), 1);
+    Pinch(-40);  // scale 2.2: bounds 360 and 480
     EXPECT_NEAR(r.scaleX, 2.2f, 1e-4);
-    EXPECT_EQ(r.x, 0);
+    EXPECT_NEAR(r.x, x, 1e-3);
     EXPECT_NEAR(r.y, -480, 1e-3);
     Pinch(-180);
     EXPECT_EQ(r.scaleX, 1);
@@ -495,14 +500,155 @@ TEST_F(PlayTest, TheZoomKeysZoomThroughThePinchAndZeroResets) {
     }
     EXPECT_EQ(r.scaleX, 2.5f);
     Drag(ScreenOf(kPicture, {0, 0}), {200, 0});
+    const float x = r.x;
+    ASSERT_GT(x, 100);
     game->engine().input().PressKey(engine::Key::Minus);
     game->Frames(1);
     EXPECT_EQ(r.scaleX, 2.25f);
-    EXPECT_EQ(r.x, 0) << "zooming out re-centres an axis that fits its new bound, as a pinch in does";
+    // Without a mouse the keys zoom about the view's centre: the point shown there stays.
+    EXPECT_NEAR(r.x, x * 2.25f / 2.5f, 1e-3);
     game->engine().input().PressKey(engine::Key::Digit0);
     game->Frames(1);
     EXPECT_EQ(r.scaleX, 1);
     EXPECT_EQ(r.position(), (Vec2{0, 0}));
+}
+
+// The zoom's arithmetic: the point under the fingers stays there, unless the drag's bounds
+// at the new scale hold the picture back.
+TEST(PictureZoom, KeepsThePointUnderTheFingersInsideTheDragsBounds) {
+    struct Case {
+        const char* name;
+        Vec2 offset;
+        float scale, next;
+        Vec2 from, to;  // the mask's frame
+        Vec2 expected;
+        bool kept;  // the point under `from` lands on `to`
+    };
+    const Case cases[] = {
+        {"about the centre", {0, 0}, 1, 2, {0, 0}, {0, 0}, {0, 0}, true},
+        {"near the right edge", {0, 0}, 1, 2, {280, 0}, {280, 0}, {-280, 0}, true},
+        {"the top-right corner, up to the largest scale", {0, 0}, 1, 2.5f, {300, 400}, {300, 400}, {-450, -600}, true},
+        {"the corner again, zooming out", {-450, -600}, 2.5f, 2, {300, 400}, {300, 400}, {-300, -400}, true},
+        {"near the bottom-left edge, a little", {0, 0}, 1, 1.25f, {-290, -390}, {-290, -390}, {72.5f, 97.5f}, true},
+        {"outside the picture (a wheel over a button)", {0, 0}, 1, 2, {400, 0}, {400, 0}, {-300, 0}, false},
+        {"zooming out past what the bounds keep", {0, 0}, 2, 1.2f, {280, 0}, {280, 0}, {60, 0}, false},
+        {"back to scale 1", {-200, 150}, 2, 1, {100, 100}, {100, 100}, {0, 0}, false},
+        {"the fingers slide at the largest scale", {0, 0}, 2.5f, 2.5f, {0, 0}, {50, -20}, {50, -20}, true},
+        {"they slide past the bound", {400, 0}, 2.5f, 2.5f, {0, 0}, {100, 0}, {450, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec2 got = QKYouXiImage::ZoomedOffset(c.offset, c.scale, c.next, c.from, c.to);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-3);
+        EXPECT_NEAR(got.y, c.expected.y, 1e-3);
+        const Vec2 point = (c.from - c.offset) * (1 / c.scale);
+        const Vec2 landed = got + point * c.next;
+        EXPECT_EQ(Distance(landed, c.to) < 1e-3f, c.kept) << landed.x << ", " << landed.y;
+    }
+}
+
+// A pinch over a spot of the picture: the spot stays between the fingers as they spread and
+// close, and follows them as they slide together.
+TEST_F(PlayTest, APinchKeepsThePictureSpotBetweenTheFingers) {
+    struct Case {
+        const char* name;
+        Vec2 spot;     // the picture's frame
+        float spread;  // pixels the fingers open by (closing after an opening when negative)
+        Vec2 slide;    // then both fingers move by this, their distance kept
+    };
+    const Case cases[] = {
+        {"a spot near the top-left corner", {-250, 330}, 120, {}},
+        {"a spot near the right edge, opened then closed", {270, -100}, -60, {}},
+        {"opened, then slid", {-100, -200}, 100, {40, -30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        Launch();
+        Vec2 centre = ScreenOf(kPicture, c.spot);
+        float d = 60;
+        auto fingers = [&](engine::TouchPhase phase) {
+            Fingers(phase, {{centre.x - d, centre.y}, {centre.x + d, centre.y}});
+        };
+        fingers(engine::TouchPhase::Began);
+        const float open = std::abs(c.spread) + (c.spread < 0 ? 40 : 0);
+        for (float done = 0; done < open; done += 10) {
+            d += 5;
+            fingers(engine::TouchPhase::Moved);
+        }
+        for (float done = 0; c.spread < 0 && done < 40; done += 10) {
+            d -= 5;
+            fingers(engine::TouchPhase::Moved);
+        }
+        for (int i = 0; i < 5 && (c.slide.x || c.slide.y); ++i) {
+            centre = centre + c.slide * 0.2f;
+            fingers(engine::TouchPhase::Moved);
+        }
+        ASSERT_GT(Node(kPicture).rect().scaleX, 1.2f);
+        const Vec2 now = ScreenOf(kPicture, c.spot);
+        EXPECT_LT(Distance(now, centre), 0.5f) << now.x << ", " << now.y << " against " << centre.x << ", " << centre.y;
+        fingers(engine::TouchPhase::Ended);
+    }
+}
+
+// The wheel zooms about the mouse's pointer, and so do + and -, about the view's centre once
+// the pointer has left the window (or when it is not over the picture).
+TEST_F(PlayTest, TheWheelAndTheZoomKeysZoomAboutThePointer) {
+    Launch();
+    const Vec2 screen = game->engine().platform().screenSize();
+    sdl::SdlInput mouse(game->engine().input());
+    mouse.SetView(sdl::ViewTransform(screen, screen));
+    auto window = [&](Vec2 at) {
+        return std::pair<int, int>{static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(screen.y - at.y))};
+    };
+    // As the window hands the hovering pointer to the game.
+    auto moveTo = [&](Vec2 at) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        std::tie(e.motion.x, e.motion.y) = window(at);
+        mouse.Handle(e, 0);
+        game->engine().events().SetPointer(mouse.pointer());
+    };
+    auto near = [&](Vec2 spot, Vec2 at) {
+        const Vec2 now = ScreenOf(kPicture, spot);
+        return Distance(now, {std::round(at.x), std::round(at.y)}) < 1.5f;
+    };
+
+    const Vec2 spot{180, 250};
+    const Vec2 at = ScreenOf(kPicture, spot);
+    moveTo(at);
+    double now = 10;
+    for (int notch = 0; notch < 2; ++notch) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.preciseY = 1;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        std::tie(e.wheel.mouseX, e.wheel.mouseY) = window(at);
+        mouse.Handle(e, now);
+        game->Frames(1);
+        now += 0.05;
+    }
+    game->Frames(4);
+    ASSERT_TRUE(mouse.Tick(now + sdl::SdlInput::kPinchQuiet));
+    game->Frames(2);
+    engine::RectTransform& r = Node(kPicture).rect();
+    ASSERT_GT(r.scaleX, 1.3f);
+    EXPECT_TRUE(near(spot, at)) << "after two notches";
+
+    const Vec2 other{-100, -150};
+    const Vec2 pointer = ScreenOf(kPicture, other);
+    moveTo(pointer);
+    game->engine().input().PressKey(engine::Key::Plus);
+    game->Frames(1);
+    EXPECT_TRUE(near(other, pointer)) << "after +";
+
+    mouse.ClearPointer();  // it left the window
+    game->engine().events().SetPointer(mouse.pointer());
+    const Vec2 viewCentre = ScreenOf("Canvas/GamePanel/UI/GameImageMask", {0, 0});
+    const Vec2 shown = Node(kPicture).WorldToLocal(game->engine().camera().ScreenToWorld(viewCentre));
+    game->engine().input().PressKey(engine::Key::Minus);
+    game->Frames(1);
+    EXPECT_TRUE(near(shown, viewCentre)) << "after - without a pointer";
 }
 
 // The arrows move the view over a zoomed picture (Left shows more of its left side) and

@@ -87,6 +87,19 @@ std::filesystem::path ProbeAssets() { return std::filesystem::path(VELMORA_FIXTU
 
 using testing_support::ReadFile;
 
+// Ends the loop that many milliseconds from now.
+SDL_TimerID QuitAfter(Uint32 ms) {
+    return SDL_AddTimer(
+        ms,
+        [](Uint32, void*) -> Uint32 {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            return 0;
+        },
+        nullptr);
+}
+
 // The probe scene in a window of its own, on a fresh data folder.
 struct Windowed {
     TempDir data;
@@ -115,15 +128,7 @@ struct Windowed {
     std::string Stored() { return ReadFile(data.path() / "prefs.json"); }
     // Runs the loop; SDL_QUIT ends it after `limitMs` if nothing else did.
     sdl::SdlApp::FrameCounts Run(Uint32 limitMs = 5000) {
-        SDL_TimerID limit = SDL_AddTimer(
-            limitMs,
-            [](Uint32, void*) -> Uint32 {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
-                return 0;
-            },
-            nullptr);
+        SDL_TimerID limit = QuitAfter(limitMs);
         sdl::SdlApp app(session->engine(), *window, platform);
         app.Run();
         SDL_RemoveTimer(limit);
@@ -325,6 +330,36 @@ TEST(SdlApp, LosingFocusSavesWhileTheGameGoesOn) {
     w.Run();
     SDL_RemoveTimer(t);
     EXPECT_NE(seen.find("velmora.window"), std::string::npos) << seen;
+}
+
+// The start picture counts its second in frames: the loop, which otherwise sleeps until the
+// next deadline, runs them while it waits, also with no host whose calls fall due then.
+TEST(SdlApp, TheStartMenuOpensAfterASecondWithNothingElseDue) {
+    TempDir data;
+    engine::Log log{engine::Log::SilentSink()};
+    sdl::SdlPlatform platform{"en", {640, 1136}, log};
+    engine::EngineOptions options;
+    options.assets = VELMORA_ASSETS;
+    options.dataDir = data.path();
+    options.analytics = false;
+    app::GameSession session(options, log, platform);
+    ASSERT_TRUE(session.Start());
+    sdl::WindowSettings settings;
+    settings.size = {360, 640};
+    auto window = sdl::SdlWindow::Open(settings, log);
+    ASSERT_TRUE(window);
+    SDL_TimerID limit = QuitAfter(1600);
+    sdl::SdlApp app(session.engine(), *window, platform);
+    const auto begin = std::chrono::steady_clock::now();
+    app.Run();
+    SDL_RemoveTimer(limit);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double game = session.engine().time().time;
+    auto* menu = session.engine().scene().Find("Canvas/StartGame")->GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(menu);
+    // The first frame's rasters take a part of the time (0.4 s here).
+    EXPECT_GT(game, wall / 3) << "the game's clock stood still";
+    EXPECT_EQ(menu->alpha > 0, game >= 1) << game << " s of game time";
 }
 
 // Under an X server (the ctest entry runs it in xvfb-run): a real click by xdotool.

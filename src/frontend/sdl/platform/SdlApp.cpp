@@ -29,6 +29,14 @@ double Now() { return Seconds(std::chrono::steady_clock::now()); }
 // The time a loop step gives rasters made aside beyond the first (which cannot be cut short).
 constexpr std::chrono::milliseconds kRasterSlice{8};
 
+#ifdef __EMSCRIPTEN__
+// The page's step back in its history (a phone's back gesture), asked for by the page
+// (tools/web/pre.js) and offered to the game as Escape; the page hears whether a screen
+// took it, and leaves where none did.
+bool backAsked = false;
+EM_JS(void, AnswerBack, (bool taken), { if (Module.velmoraBackAnswered) Module.velmoraBackAnswered(taken); });
+#endif
+
 bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
     if (key.repeat) return false;
     SDL_Keycode sym = key.keysym.sym;
@@ -75,12 +83,17 @@ public:
         while (!leaving_ && SDL_PollEvent(&e)) leaving_ = !Handle(e);
         if (leaving_) return false;
         platform_.Reap();
+#ifdef __EMSCRIPTEN__
+        if (backAsked) OfferBack();
+#endif
         RunFrameWhenDue();
         window_.ShowTitle(platform_.title());
         if (redraw_) Present();
         // Without a thread (the browser), large rasters are made here, after the frame
         // that shows their stand-ins; the ready event draws the next.
         renderer_.pictures().Slice(kRasterSlice);
+        // The browser calls Step again at its next animation frame without sleeping here.
+        PlanNextFrame();
         return !engine_.quitRequested();
     }
 
@@ -254,7 +267,23 @@ private:
         engine_.RunFrame(static_cast<float>(dt));
         if (audio_) audio_->Sync(engine_.scene());
         redraw_ = true;
+#ifdef __EMSCRIPTEN__
+        // An Escape no screen used is still down after the frame.
+        if (backOffered_) AnswerBack(!engine_.input().GetKeyDown(engine::Key::Escape));
+        backOffered_ = false;
+#endif
     }
+
+#ifdef __EMSCRIPTEN__
+    void OfferBack() {
+        backAsked = false;
+        wantFrame_ = true;
+        // The desktop host's video takes it first, as it takes the key.
+        if (overlay_.HandleKey(engine::Key::Escape)) return AnswerBack(true);
+        engine_.input().PressKey(engine::Key::Escape);
+        backOffered_ = true;
+    }
+#endif
 
     void Present() {
         redraw_ = false;
@@ -280,10 +309,16 @@ private:
     }
 
     // Until the next event or the next frame that is due, whichever comes first.
-    void SleepUntilDue() {
-        // After the frame: what ran may have scheduled or finished something.
+    // When the next frame is due, after the frame: what ran may have scheduled or finished
+    // something. A frame that comes when planned may advance game time by the whole gap.
+    std::optional<double> PlanNextFrame() {
         std::optional<double> wakeAt = NextFrameAt();
         plannedGap_ = wakeAt ? *wakeAt - lastFrame_ : 0;
+        return wakeAt;
+    }
+
+    void SleepUntilDue() {
+        std::optional<double> wakeAt = PlanNextFrame();
         double now = Now();
         if (wakeAt && *wakeAt <= now) return;
         int timeout = -1;
@@ -319,9 +354,16 @@ private:
     double plannedGap_ = 0;
     SDL_TimerID settleTimer_ = 0;
     std::optional<engine::Vec2> pointer_;  // as last handed to the engine
+#ifdef __EMSCRIPTEN__
+    bool backOffered_ = false;
+#endif
 };
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_back() { backAsked = true; }
+#endif
 
 SdlApp::SdlApp(engine::Engine& engine, SdlWindow& window, SdlPlatform& platform, DrawOptions draw)
     : engine_(engine), window_(window), platform_(platform), draw_(std::move(draw)) {}

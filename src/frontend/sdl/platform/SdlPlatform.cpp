@@ -3,6 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 EM_JS(void, OpenInNewTab, (const char* url), { window.open(UTF8ToString(url), '_blank', 'noopener'); });
+EM_JS(void, LeavePage, (), { if (Module.velmoraLeave) Module.velmoraLeave(); });
 #endif
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,6 +33,14 @@ SdlPlatform::SdlPlatform(std::string languageTag, engine::Vec2 screenSize, engin
     : languageTag_(std::move(languageTag)), screenSize_(screenSize), log_(log), opener_(std::move(opener)) {}
 
 SdlPlatform::~SdlPlatform() { Reap(); }
+
+void SdlPlatform::Quit() {
+#ifdef __EMSCRIPTEN__
+    LeavePage();
+#else
+    quit_ = true;
+#endif
+}
 
 void SdlPlatform::OpenURL(const std::string& url) {
     opened_.push_back(url);

@@ -23,7 +23,9 @@ public:
     engine::Vec2 screenSize() const override { return screenSize_; }
     // Only http and https addresses are opened; anything else is refused with a log line.
     void OpenURL(const std::string& url) override;
-    void Quit() override { quit_ = true; }
+    // In the browser a page cannot close itself: it leaves as the browser's back would, and
+    // the game runs on should nothing lie behind it.
+    void Quit() override;
     bool quitRequested() const override { return quit_; }
     void ResetQuit() { quit_ = false; }
 
