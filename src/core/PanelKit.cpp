@@ -51,9 +51,13 @@ void SetText(const engine::Ref<engine::Text>& label, std::string text) {
 }
 
 void SetScrollingText(engine::Engine& engine, const engine::Ref<engine::Text>& label, std::string text) {
+    SetText(label, std::move(text));
+    FitScrollingText(engine, label);
+}
+
+void FitScrollingText(engine::Engine& engine, const engine::Ref<engine::Text>& label) {
     engine::Text* t = label.get();
     if (!t) return;
-    t->SetText(std::move(text));
     engine::Node& labelNode = t->node();
     engine::Node* content = labelNode.parent();
     engine::Node* viewport = content ? content->parent() : nullptr;

@@ -62,6 +62,9 @@ void SetText(const engine::Ref<engine::Text>& label, std::string text);
 // smallest size, so that the view scrolls to its end instead of cutting it. The view starts
 // at the top.
 void SetScrollingText(engine::Engine& engine, const engine::Ref<engine::Text>& label, std::string text);
+// The same sizing of the label's text as it is: the screen that shows it calls it as it is
+// shown, when the interface's scale and the window's measure of text are those it is drawn with.
+void FitScrollingText(engine::Engine& engine, const engine::Ref<engine::Text>& label);
 void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable);
 void SetActive(const engine::NodeRef& node, bool active);
 

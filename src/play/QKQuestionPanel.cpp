@@ -40,6 +40,11 @@ void QKQuestionPanel::OnCloseBtn() {
     adverts().ShowBanner();
 }
 
+void QKQuestionPanel::Show() {
+    BasePanel::Show();
+    FitScrollingText(engine(), questionText);
+}
+
 bool QKQuestionPanel::StepBack() { return Press(closeBtn.get()); }
 bool QKQuestionPanel::PressDefault() { return Press(closeBtn.get()); }
 

@@ -18,6 +18,7 @@ public:
     // The card's title: "3.name", the section's number and name.
     static std::string TitleFor(int section, const std::string& sectionName);
     void OnCloseBtn();
+    void Show() override;
     bool StepBack() override;
     bool PressDefault() override;
 

@@ -76,6 +76,11 @@ void QKReSultPanel::OnNextBtn() {
     engine().analytics().MissionBegin(std::to_string(progress.CurrentStageId()));
 }
 
+void QKReSultPanel::Show() {
+    BasePanel::Show();
+    FitScrollingText(engine(), rightTxt);
+}
+
 bool QKReSultPanel::StepBack() { return Press(nextBtn.get()); }
 bool QKReSultPanel::PressDefault() { return Press(nextBtn.get()); }
 

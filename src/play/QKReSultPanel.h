@@ -23,6 +23,7 @@ public:
     void OnNextBtn();
     // Next is the way out that keeps the solve (the list button leaves it unrecorded), so
     // Escape takes it too.
+    void Show() override;
     bool StepBack() override;
     bool PressDefault() override;
 

@@ -314,49 +314,64 @@ TEST(ScreenTable, EveryLabelOfEveryScreenFitsItsRectInEveryLanguage) {
         }
 }
 
-// A pack's explanation far longer than the solved screen's box (which the checker would refuse):
-// the screen draws all of it at the label's smallest size and scrolls to its last line.
-TEST(ScreenTable, AnExplanationLongerThanItsBoxIsDrawnWholeAndScrollsToItsEnd) {
-    testing_support::TempDir tmp;
-    const std::filesystem::path pack = tmp.path() / "pack";
-    std::filesystem::copy(VELMORA_EXAMPLES "/level-pack", pack, std::filesystem::copy_options::recursive);
-    const std::filesystem::path file = pack / "Json/Stage/Pack1_en.json";
-    nlohmann::json level = nlohmann::json::parse(std::ifstream(file));
-    std::string answer;
-    for (int i = 0; i < 24; ++i) answer += "The key was hidden in the rack by the door. ";
-    answer += "The butler did it.";
-    level["stage"][0]["section"][0]["answer"] = answer;
-    std::ofstream(file) << level.dump(2);
-    const std::string content = "Canvas/SolvePanel/ShowText/Viewport/Content";
-    for (Vec2 screen : {Vec2{640, 1136}, Vec2{768, 1024}}) {
-        const std::string at = std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
-        // A drag from the box's middle far up: further than the text is long.
-        const std::string x = std::to_string(static_cast<int>(screen.x / 2));
-        const std::string drag = "touch began 0 " + x + " " + std::to_string(static_cast<int>(screen.y * 0.6f)) +
-                                 "\n" + "touch moved 0 " + x + " 300\nframes 1\ntouch moved 0 " + x +
-                                 " 0\nframes 1\ntouch ended 0 " + x + " 0\nframes 1\n";
-        const std::string script = std::string() +
-                                   "frames 1\nwait 2\nclick Canvas/StartGame/bg/StartBtn\nwait 1\n"
-                                   "click Canvas/StageStrart\nwait 1\n"
-                                   "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n"
-                                   "invoke Canvas/GamePanel CloseTutorial\nwait 1\n"
-                                   "invoke Canvas/SolvePanel Show\nwait 1\n"
-                                   "screenshot solved\ndump \"" + content + "\"\n" + drag +
-                                   "screenshot solved_end\ndump \"" + content + "\"\n";
-        Played r = Play("en", screen, script, {}, {pack});
-        ASSERT_EQ(r.exitCode, 0) << at << ": " << r.errors;
-        ASSERT_EQ(r.dumps.size(), 2u) << at;
-        for (const std::string& p : r.problems) ADD_FAILURE() << at << " " << p;
-        for (const char* shot : {"solved", "solved_end"})
-            EXPECT_TRUE(std::any_of(r.drawn[shot].begin(), r.drawn[shot].end(),
-                                    [&](const DrawnLabel& l) { return l.text == answer; }))
-                << at << " " << shot;
-        // Taller than the box, at rest with its top on the box's; after the drag its foot is.
-        const float view = 272, h = r.dumps[0]["h"], top = r.dumps[0]["y"].get<float>() + h / 2;
-        EXPECT_GT(h, view) << at;
-        EXPECT_FLOAT_EQ(top, view / 2) << at;
-        const float foot = r.dumps[1]["y"].get<float>() - r.dumps[1]["h"].get<float>() / 2;
-        EXPECT_FLOAT_EQ(foot, -view / 2) << at;
+// The solved screen's explanation, from a pack: one far longer than its box (which the checker
+// would refuse) is drawn whole at the label's smallest size and the box scrolls to its last
+// line; one the checker lets pass (the longest shipped, 3.4.4 in English) keeps the box as it is.
+TEST(ScreenTable, TheExplanationScrollsOnlyWhenItIsLongerThanItsBox) {
+    auto read = [](const std::filesystem::path& f) { return nlohmann::json::parse(std::ifstream(f)); };
+    std::string tooLong;
+    for (int i = 0; i < 24; ++i) tooLong += "The key was hidden in the rack by the door. ";
+    tooLong += "The butler did it.";
+    const std::string longestShipped =
+        read(std::filesystem::path(VELMORA_ASSETS) / "Json/Stage/Stage3_en.json")["stage"][3]["section"][3]["answer"];
+    struct Case {
+        const char* name;
+        std::string answer;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"too long", tooLong, true}, Case{"longest shipped", longestShipped, false}}) {
+        testing_support::TempDir tmp;
+        const std::filesystem::path pack = tmp.path() / "pack";
+        std::filesystem::copy(VELMORA_EXAMPLES "/level-pack", pack, std::filesystem::copy_options::recursive);
+        const std::filesystem::path file = pack / "Json/Stage/Pack1_en.json";
+        nlohmann::json level = read(file);
+        level["stage"][0]["section"][0]["answer"] = c.answer;
+        std::ofstream(file) << level.dump(2);
+        const std::string content = "Canvas/SolvePanel/ShowText/Viewport/Content";
+        for (Vec2 screen : {Vec2{640, 1136}, Vec2{768, 1024}}) {
+            const std::string at = std::string(c.name) + " " + std::to_string(static_cast<int>(screen.x)) + "x" +
+                                   std::to_string(static_cast<int>(screen.y));
+            // A drag from the box's middle far up: further than the text is long.
+            const std::string x = std::to_string(static_cast<int>(screen.x / 2));
+            const std::string drag = "touch began 0 " + x + " " + std::to_string(static_cast<int>(screen.y * 0.6f)) +
+                                     "\n" + "touch moved 0 " + x + " 300\nframes 1\ntouch moved 0 " + x +
+                                     " 0\nframes 1\ntouch ended 0 " + x + " 0\nframes 1\n";
+            const std::string script = std::string() +
+                                       "frames 1\nwait 2\nclick Canvas/StartGame/bg/StartBtn\nwait 1\n"
+                                       "click Canvas/StageStrart\nwait 1\n"
+                                       "click Canvas/QuestionPanel/bg/ShowTextBG/StartBtn\n"
+                                       "invoke Canvas/GamePanel CloseTutorial\nwait 1\n"
+                                       "invoke Canvas/SolvePanel Show\nwait 1\n"
+                                       "screenshot solved\ndump \"" + content + "\"\n" + drag +
+                                       "screenshot solved_end\ndump \"" + content + "\"\n";
+            Played r = Play("en", screen, script, {}, {pack});
+            ASSERT_EQ(r.exitCode, 0) << at << ": " << r.errors;
+            ASSERT_EQ(r.dumps.size(), 2u) << at;
+            for (const std::string& p : r.problems) ADD_FAILURE() << at << " " << p;
+            for (const char* shot : {"solved", "solved_end"})
+                EXPECT_TRUE(std::any_of(r.drawn[shot].begin(), r.drawn[shot].end(),
+                                        [&](const DrawnLabel& l) { return l.text == c.answer; }))
+                    << at << " " << shot;
+            // At rest its top lies on the box's; after the drag its foot does.
+            const float view = 272, h = r.dumps[0]["h"], top = r.dumps[0]["y"].get<float>() + h / 2;
+            if (c.scrolls)
+                EXPECT_GT(h, view) << at;
+            else
+                EXPECT_EQ(h, view) << at;
+            EXPECT_FLOAT_EQ(top, view / 2) << at;
+            const float foot = r.dumps[1]["y"].get<float>() - r.dumps[1]["h"].get<float>() / 2;
+            EXPECT_FLOAT_EQ(foot, -view / 2) << at;
+        }
     }
 }
 
