@@ -65,7 +65,10 @@ void FitScrollingText(engine::Engine& engine, const engine::Ref<engine::Text>& l
     const float view = viewport->rect().h;
     const float scale = labelNode.LocalToWorldMatrix().ApplyVector({0, 1}).Length();
     const float needed = std::ceil(engine.TextHeight(t->text(), t->SmallestFontSize(), labelNode.rect().w, scale));
-    const float height = std::max(view, needed);
+    // A pack's text of line breaks alone could ask for a raster taller than any texture; past
+    // that the label is cut, as every label is at its rect.
+    constexpr float kMostViews = 8;
+    const float height = std::min(std::max(view, needed), view * kMostViews);
     labelNode.rect().h = height;
     labelNode.rect().y = 0;
     content->rect().h = height;

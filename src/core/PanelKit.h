@@ -59,8 +59,8 @@ void SetText(const engine::Ref<engine::Text>& label, std::string text);
 // For a label that fills a scroll view's content (the question card's, the explanation's): a
 // text that fits the view at a size the label may shrink to is drawn in it as before; a longer
 // one, which a pack may bring, makes the label and the content as tall as the text at that
-// smallest size, so that the view scrolls to its end instead of cutting it. The view starts
-// at the top.
+// smallest size (up to eight times the view's height), so that the view scrolls to its end
+// instead of cutting it. The view starts at the top.
 void SetScrollingText(engine::Engine& engine, const engine::Ref<engine::Text>& label, std::string text);
 // The same sizing of the label's text as it is: the screen that shows it calls it as it is
 // shown, when the interface's scale and the window's measure of text are those it is drawn with.

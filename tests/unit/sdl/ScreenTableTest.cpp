@@ -327,9 +327,12 @@ TEST(ScreenTable, TheExplanationScrollsOnlyWhenItIsLongerThanItsBox) {
     struct Case {
         const char* name;
         std::string answer;
-        bool scrolls;
+        float height;  // the box's, in the layout's units
     };
-    for (const Case& c : {Case{"too long", tooLong, true}, Case{"longest shipped", longestShipped, false}}) {
+    // Line breaks alone, as long as a text may be: the box grows to eight times its height, no more.
+    const std::string breaks = std::string(4000, '\n') + "The butler did it.";
+    for (const Case& c : {Case{"too long", tooLong, 0}, Case{"longest shipped", longestShipped, 272},
+                          Case{"line breaks", breaks, 8 * 272}}) {
         testing_support::TempDir tmp;
         const std::filesystem::path pack = tmp.path() / "pack";
         std::filesystem::copy(VELMORA_EXAMPLES "/level-pack", pack, std::filesystem::copy_options::recursive);
@@ -357,18 +360,21 @@ TEST(ScreenTable, TheExplanationScrollsOnlyWhenItIsLongerThanItsBox) {
             Played r = Play("en", screen, script, {}, {pack});
             ASSERT_EQ(r.exitCode, 0) << at << ": " << r.errors;
             ASSERT_EQ(r.dumps.size(), 2u) << at;
-            for (const std::string& p : r.problems) ADD_FAILURE() << at << " " << p;
+            // Drawn whole (but the line breaks, which are cut at the grown box).
+            if (c.answer != breaks)
+                for (const std::string& p : r.problems) ADD_FAILURE() << at << " " << p;
             for (const char* shot : {"solved", "solved_end"})
                 EXPECT_TRUE(std::any_of(r.drawn[shot].begin(), r.drawn[shot].end(),
                                         [&](const DrawnLabel& l) { return l.text == c.answer; }))
                     << at << " " << shot;
             // At rest its top lies on the box's; after the drag its foot does.
             const float view = 272, h = r.dumps[0]["h"], top = r.dumps[0]["y"].get<float>() + h / 2;
-            if (c.scrolls)
+            if (c.height == 0)
                 EXPECT_GT(h, view) << at;
             else
-                EXPECT_EQ(h, view) << at;
+                EXPECT_EQ(h, c.height) << at;
             EXPECT_FLOAT_EQ(top, view / 2) << at;
+            if (c.answer == breaks) continue;  // longer than the drag
             const float foot = r.dumps[1]["y"].get<float>() - r.dumps[1]["h"].get<float>() / 2;
             EXPECT_FLOAT_EQ(foot, -view / 2) << at;
         }
