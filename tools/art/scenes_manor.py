@@ -405,9 +405,11 @@ def dinner(searched=False, glass_taken=False):
     if searched:
         with s.clue(3):  # the palm's soil, dug over and spilt, and a glove's fingertip showing in it
             s.path("M60,340 Q70,326 84,330 Q96,322 110,332 Q118,336 120,340 Z", fill=WOOD, stroke=INK, sw=2)
-            s.path("M80,334 L77,312 Q80,304 88,306 L92,332 Z", fill=PAPER, stroke=INK, sw=2)
-            s.path("M94,334 L96,314 Q100,308 106,312 L104,336 Z", fill=PAPER, stroke=INK, sw=2)
-            s.path("M107,336 L111,322 Q115,318 119,322 L114,338 Z", fill=PAPER, stroke=INK, sw=2)
+            # four slim fingers, rounded at the tips and stitched down the back: a glove, not a packet
+            for fx, top, lean in ((78, 312, -3), (88, 306, -1), (98, 308, 1), (108, 316, 3)):
+                s.path(f"M{fx-4},336 L{fx-4+lean},{top+4} Q{fx+lean},{top-3} {fx+4+lean},{top+4} L{fx+4},336 Z",
+                       fill=PAPER, stroke=INK, sw=2)
+                s.line(fx + lean * 0.5, top + 8, fx, 332, stroke=STONE, sw=1, stroke_dasharray="2 2")
             s.path("M134,432 q12,-12 34,-4 q4,6 -6,8 q-16,4 -28,-4 Z", fill=WOOD, stroke=INK, sw=1.5)
             for cx, cy in ((146, 422), (172, 428), (130, 426), (160, 438)):
                 s.circle(cx, cy, 4, fill=WOOD, stroke=INK, sw=1.5)

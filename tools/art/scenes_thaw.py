@@ -161,8 +161,8 @@ def hall(lineup=True):
         for x in (118, 130, 142, 154, 164):
             s.line(x, 418, x, 470, stroke=BRASS_LIGHT, sw=5, cap="butt")
         # the soaked foot: darker, its edge ragged where the wet has crept up the card
-        s.path("M110,440 l6,4 l6,-6 l8,8 l6,-4 l8,6 l8,-8 l6,6 l10,-4 L168,474 L110,474 Z", fill=NIGHT_MID, sw=0,
-               opacity=0.8)
+        s.path("M110,440 l6,4 l6,-6 l8,8 l6,-4 l8,6 l8,-8 l6,6 l10,-4 L168,474 L110,474 Z", fill=LEATHER_DARK, sw=0,
+               opacity=0.55)
         s.line(110, 416, 110, 470, sw=3)
         s.line(168, 416, 168, 470, sw=3)
         s.path("M110,470 Q139,482 168,470", stroke=INK, sw=3)
@@ -170,6 +170,8 @@ def hall(lineup=True):
         s.ellipse(139, 406, 33, 6, fill=LEATHER, sw=2.5)
         s.path("M139,400 L139,470", stroke=BRASS, sw=3)  # its ribbon, tied in a bow on top
         s.path("M139,402 q-12,-12 -14,0 q6,4 14,0 q12,-12 14,0 q-6,4 -14,0 Z", fill=BRASS, stroke=INK, sw=1.5)
+        # the tip of a long green leaf caught under the lid's rim, hanging down the stripes
+        s.path("M152,417 q8,6 6,22 q-3,-4 -8,-14 Z", fill=SAGE, stroke=INK, sw=1.5)
         s.path("M112,472 L166,472 L164,486 Q150,490 140,486 L136,486 Q122,490 114,486 Z", fill=NIGHT_MID, sw=0,
                opacity=0.8)  # the bench's edge wet under it
         for dy in (508, 540):
