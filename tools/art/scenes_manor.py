@@ -194,10 +194,10 @@ def garden(noon=False):
     s.circle(146, 440, 3, fill=BRASS, sw=0)
     # the garden's own rake against the glass, there since autumn: the night's snow lies on its head
     s.line(62, 484, 84, 352, stroke=WOOD, sw=5)
-    s.line(70, 352, 100, 356, stroke=STONE, sw=5)
-    for k in range(6):
-        s.line(72 + k * 5, 353 + k * 0.7, 71 + k * 5, 363 + k * 0.7, stroke=STONE, sw=2)
-    s.path("M68,351 q16,-9 34,2 Z", fill=SNOW, stroke=SHADE, sw=1.5)
+    s.line(66, 350, 104, 356, stroke=LEATHER_DARK, sw=5)
+    for k in range(7):
+        s.line(68 + k * 6, 351 + k * 0.9, 67 + k * 6, 367 + k * 0.9, stroke=LEATHER_DARK, sw=2.5)
+    s.path("M66,348 q18,-5 38,5 Z", fill=SNOW, stroke=SHADE, sw=1.5)
     s.raw('<g transform="translate(-60 0)">')
     # the kennel; a bone as big as a boot in front of it, the dog asleep
     s.shadow(450, 500, 80, 10)
