@@ -113,10 +113,10 @@ def hall(lineup=True):
     s.raw('<g id="clue-1">')
     # big enough to read the loops, and clear of the picture's edge
     for i, (ox, rot) in enumerate(((540, -7), (550, 4), (545, -2))):
-        s.rect(ox, 262, 44, 66, fill=PAPER, sw=2, transform=f"rotate({rot} {ox + 22} 296)")
-        for ly in (274, 288):
+        s.rect(ox, 270, 44, 60, fill=PAPER, sw=2, transform=f"rotate({rot} {ox + 22} 300)")
+        for ly in (282, 296):
             s.path(f"M{ox+5},{ly+i} q5,-10 10,0 t10,0 q5,-5 12,2", stroke=INK, sw=1.8,
-                   transform=f"rotate({rot} {ox + 22} 296)")
+                   transform=f"rotate({rot} {ox + 22} 300)")
     s.rect(540, 318, 58, 36, fill=NIGHT, sw=2, rx=3)  # the pocket they stick out of
     s.line(542, 324, 596, 324, stroke=SHADE, sw=1.5)
     s.raw("</g>")
