@@ -209,11 +209,12 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"ArmchairBack", 2, 1, 4, {120, 540}, Tap::Wrong},
                              ClueTap{"OldMansSpectaclesOnTheMantel", 2, 1, 4, {356, 311}, Tap::Wrong},
                              ClueTap{"SpectaclesInThePortrait", 2, 1, 4, {310, 178}, Tap::Wrong},
-                             // 2.2.1: the empty slot in the frame and the pane leant against the wall
+                             // 2.2.1: the empty slot in the frame and the pane leant against the wall, not the garden's rake
                              ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
                              ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
                              ClueTap{"LeantPanesFoot", 2, 2, 1, {284, 478}, Tap::Right},
                              ClueTap{"EmptyFramesTopCorner", 2, 2, 1, {168, 336}, Tap::Right},
+                             ClueTap{"RakeAgainstTheGlass", 2, 2, 1, {73, 418}, Tap::Wrong},
                              // 2.2.2: the bone on the snow and the dog asleep behind it, not the frozen water bowl nor the old
                              // bone the snow fell on
                              ClueTap{"BoneOnTheSnow", 2, 2, 2, {405, 526}, Tap::RightByPointAlone},
@@ -249,13 +250,16 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"Decanter", 2, 3, 2, {464, 214}, Tap::Wrong},
                              ClueTap{"DecantersStopper", 2, 3, 2, {464, 154}, Tap::Wrong},
                              ClueTap{"StopperedCruetOnTheTable", 2, 3, 2, {386, 565}, Tap::Wrong},
-                             // 2.3.3 (searched): the glove's tips, the palm's dug soil and what was spilt; not the fern
+                             // 2.3.3 (searched): the glove's tips, the palm's dug soil and what was spilt; not the fern, nor what
+                             // the search and the evening left about the room
                              ClueTap{"GloveFingertips", 2, 3, 3, {84, 322}, Tap::RightByPointAlone},
                              ClueTap{"SpiltSoilOnTheFloor", 2, 3, 3, {150, 430}, Tap::Right},
                              ClueTap{"FernsSmoothSoil", 2, 3, 3, {304, 242}, Tap::Wrong},
                              ClueTap{"PalmSoil", 2, 3, 3, {124, 344}, Tap::RightByPointAlone},
                              ClueTap{"PalmFronds", 2, 3, 3, {160, 250}, Tap::Wrong},
                              ClueTap{"NapkinByThePushedBackChair", 2, 3, 3, {200, 782}, Tap::Wrong},
+                             ClueTap{"SideboardLeftOpenByTheSearch", 2, 3, 3, {472, 312}, Tap::Wrong},
+                             ClueTap{"NiecesShawlOnHerChair", 2, 3, 3, {300, 770}, Tap::Wrong},
                              // 2.3.4 (on its own picture): the right-hand place laid fork right, knife left, anywhere on it
                              ClueTap{"SwappedPlate", 2, 3, 4, {480, 670}, Tap::RightByPointAlone},
                              ClueTap{"ForkOnTheRight", 2, 3, 4, {538, 640}, Tap::Right},
@@ -266,13 +270,16 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"ScrawledSheets", 2, 4, 1, {573, 304}, Tap::RightByPointAlone},
                              ClueTap{"GreatcoatPocket", 2, 4, 1, {571, 336}, Tap::RightByPointAlone},
                              ClueTap{"GreatcoatPocketCorner", 2, 4, 1, {596, 350}, Tap::Right},
+                             ClueTap{"ScrawledSheetsLeftEdge", 2, 4, 1, {544, 290}, Tap::RightByPointAlone},
                              ClueTap{"MorningPaperOnTheTable", 2, 4, 1, {524, 388}, Tap::Wrong},
-                             // 2.4.2: the hatbox soaked at its foot, the drips off the bench and the pool below; not the dry
+                             // 2.4.2: the hatbox, lid to soaked foot, the drips off the bench and the pool below; not the dry
                              // suitcase beside it nor the hamper, and the vase's flowers stand in plain sight
                              ClueTap{"Hatbox", 2, 4, 2, {139, 440}, Tap::RightByPointAlone},
                              ClueTap{"HatboxsWetFoot", 2, 4, 2, {139, 464}, Tap::RightByPointAlone},
                              ClueTap{"DripsOffTheBench", 2, 4, 2, {146, 522}, Tap::Right},
                              ClueTap{"PoolOnTheFloor", 2, 4, 2, {146, 572}, Tap::Right},
+                             ClueTap{"HatboxsTiedLid", 2, 4, 2, {139, 406}, Tap::Right},
+                             ClueTap{"LeafTipUnderTheLid", 2, 4, 2, {156, 428}, Tap::RightByPointAlone},
                              ClueTap{"SuitcaseBesideIt", 2, 4, 2, {90, 440}, Tap::Wrong},
                              ClueTap{"HamperUnderTheTable", 2, 4, 2, {488, 524}, Tap::Wrong},
                              ClueTap{"FlowersInTheVase", 2, 4, 2, {452, 310}, Tap::Wrong},
