@@ -304,6 +304,11 @@ def lighthouse(barrels=False):
     s.line(172, 548, 212, 548, sw=2)
     s.rect(240, 536, 40, 76, fill=WOOD, sw=3)
     s.circle(272, 576, 3, fill=BRASS, sw=0)
+    # and his lantern hung out by the door, lit like the one on the headland but high on the cliff
+    s.circle(298, 528, 34, fill=BRASS_LIGHT, sw=0, opacity=0.35)
+    s.line(284, 506, 298, 506, stroke=WOOD, sw=4)
+    s.rect(289, 514, 18, 26, fill=BRASS_LIGHT, sw=3, rx=3)
+    s.path("M287,514 L298,505 L309,514 Z", fill=INK, sw=2)
     # the keeper's firewood stacked open against the wall, no cover on it: sawn logs with their
     # bark and growth rings, the chopping block and its axe beside them, as big a heap as the one
     # in the cave and plainly no cask
