@@ -439,10 +439,10 @@ def warehouse():
         # loaded, cutting two deep ruts and heaping the mud along their edges; they end inside the
         # doorway, and the cobbles round it are clean. A man in nailed boots walked beside it
         rut = "M410,590 C408,700 446,774 500,776 C534,778 540,748 538,712"
-        s.path(rut, stroke=WOOD, sw=84, cap="butt")
-        s.path(rut, stroke=WOOD_LIGHT, sw=50, cap="butt")
-        s.path(rut, stroke=NIGHT_DEEP, sw=40, cap="butt")
-        s.path(rut, stroke=WOOD_LIGHT, sw=22, cap="butt")
+        s.path(rut, stroke=WOOD, sw=66, cap="butt")
+        s.path(rut, stroke=WOOD_LIGHT, sw=46, cap="butt")
+        s.path(rut, stroke=NIGHT_DEEP, sw=38, cap="butt")
+        s.path(rut, stroke=WOOD_LIGHT, sw=20, cap="butt")
         s.ellipse(538, 716, 30, 8, fill=WOOD, stroke=LEATHER_DARK, sw=2)
         for x, y, a in ((352, 630, 88), (368, 700, 66), (404, 764, 36)):
             boot_print(s, x, y, 0.55, a)
