@@ -141,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"ChainedDoors", 1, 3, 2, {300, 480}, Tap::Wrong},
                              ClueTap{"BrokenWindowForTheChests", 1, 3, 2, {110, 380}, Tap::Wrong},
                              ClueTap{"DrainpipeForTheChests", 1, 3, 2, {187, 400}, Tap::Wrong},
+                             ClueTap{"ShutteredLoftWindowForTheChests", 1, 3, 2, {116, 228}, Tap::Wrong},
                              // 1.3.3: the deep ruts and the hut's open doors they end in; not the bare cobbles
                              // beside them, the boat, nor the pipe
                              ClueTap{"HutDoorWhereTheRutsEnd", 1, 3, 3, {542, 640}, Tap::RightByPointAlone},
