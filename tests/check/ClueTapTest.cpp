@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"SheetedFootstool", 1, 1, 2, {424, 640}, Tap::Right},
                              ClueTap{"VaseForTheSeats", 1, 1, 2, {330, 530}, Tap::Wrong},
                              ClueTap{"TableclothForTheSeats", 1, 1, 2, {330, 596}, Tap::Wrong},
+                             ClueTap{"MarbleFireplaceForTheSeats", 1, 1, 2, {240, 420}, Tap::Wrong},
                              // 1.1.3: the mantel clock, and the tall clock the hint sends a player to compare it with
                              ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
                              ClueTap{"MantelClocksOpenGlassDoor", 1, 1, 3, {382, 262}, Tap::Right},
@@ -105,11 +106,14 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"TowerSteps", 1, 2, 1, {480, 484}, Tap::RightByPointAlone},
                              ClueTap{"TowerDoor", 1, 2, 1, {480, 440}, Tap::Right},
                              ClueTap{"PathBetweenStakes", 1, 2, 1, {388, 540}, Tap::Right},
+                             ClueTap{"SmoothPathAtTheTowerEnd", 1, 2, 1, {450, 510}, Tap::Right},
                              ClueTap{"PathWhereItLeavesTheCottage", 1, 2, 1, {336, 572}, Tap::Right},
                              ClueTap{"TrailsForTheTower", 1, 2, 1, {190, 690}, Tap::Right},
-                             // 1.2.2: the lantern on the headland, not the keeper's glowing window nor the moon's glitter on the sea
+                             // 1.2.2: the lantern on the headland, not the keeper's glowing window or door lantern, nor the moon's
+                             // glitter on the sea
                              ClueTap{"FalseLantern", 1, 2, 2, {94, 350}, Tap::RightByPointAlone},
                              ClueTap{"CottageWindowForTheFalseLight", 1, 2, 2, {192, 548}, Tap::Wrong},
+                             ClueTap{"CottageDoorLanternForTheFalseLight", 1, 2, 2, {298, 527}, Tap::Wrong},
                              ClueTap{"MoonsGlitterForTheFalseLight", 1, 2, 2, {370, 352}, Tap::Wrong},
                              // 1.2.3: the trails where they leave the cottage door, their middle, not the cave
                              ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
@@ -137,19 +141,21 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"ChainedDoors", 1, 3, 2, {300, 480}, Tap::Wrong},
                              ClueTap{"BrokenWindowForTheChests", 1, 3, 2, {110, 380}, Tap::Wrong},
                              ClueTap{"DrainpipeForTheChests", 1, 3, 2, {187, 400}, Tap::Wrong},
-                             // 1.3.3: the deep ruts and the hut door they end at; not the bare cobbles below, the
-                             // boat, nor the pipe
+                             ClueTap{"ShutteredLoftWindowForTheChests", 1, 3, 2, {116, 228}, Tap::Wrong},
+                             // 1.3.3: the deep ruts and the hut's open doors they end in; not the bare cobbles
+                             // beside them, the boat, nor the pipe
                              ClueTap{"HutDoorWhereTheRutsEnd", 1, 3, 3, {542, 640}, Tap::RightByPointAlone},
                              ClueTap{"TracksEndAtTheHut", 1, 3, 3, {545, 676}, Tap::Right},
-                             ClueTap{"DeepRutsNearEnd", 1, 3, 3, {502, 662}, Tap::Right},
-                             ClueTap{"NailedBootPrintBesideTheRuts", 1, 3, 3, {446, 666}, Tap::Right},
+                             ClueTap{"DeepRutsNearEnd", 1, 3, 3, {520, 750}, Tap::Right},
+                             ClueTap{"DeepRutsWhereTheyTurn", 1, 3, 3, {470, 770}, Tap::Right},
+                             ClueTap{"NailedBootPrintBesideTheRuts", 1, 3, 3, {378, 722}, Tap::Right},
                              ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
                              ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
                              ClueTap{"HutsTallWallUnderTheRoof", 1, 3, 3, {500, 540}, Tap::Right},
                              ClueTap{"DeepRutsMidway", 1, 3, 3, {440, 652}, Tap::Right},
                              ClueTap{"CobblesWhereNoTrackRuns", 1, 3, 3, {330, 720}, Tap::Wrong},
                              ClueTap{"BoatAtTheQuay", 1, 3, 3, {115, 770}, Tap::Wrong},
-                             ClueTap{"MudPastTheHut", 1, 3, 3, {592, 724}, Tap::Wrong},
+                             ClueTap{"CobblesRightOfTheRuts", 1, 3, 3, {592, 780}, Tap::Wrong},
                              ClueTap{"StovePipeForTheTracks", 1, 3, 3, {577, 440}, Tap::Wrong},
                              // 1.3.4: the snow-capped stove pipe, and the snow on the hut's roof beside it; not the snow on a sill
                              ClueTap{"SnowCapOfThePipe", 1, 3, 4, {577, 382}, Tap::RightByPointAlone},
@@ -173,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 1.4.4: either clay-caked boot, its cuff, or its print on the mat; not the strongbox
                              ClueTap{"BootCuff", 1, 4, 4, {444, 605}, Tap::Right},
                              ClueTap{"BootPrintOnTheMat", 1, 4, 4, {470, 764}, Tap::Right},
+                             ClueTap{"KitTagMarkedR", 1, 4, 4, {440, 612}, Tap::Right},
                              ClueTap{"CaptainsChartsForTheThief", 1, 4, 4, {527, 316}, Tap::Wrong},
                              ClueTap{"RightBoot", 1, 4, 4, {514, 660}, Tap::RightByPointAlone},
                              ClueTap{"LeftBoot", 1, 4, 4, {444, 650}, Tap::Right},
