@@ -24,8 +24,9 @@ ANON = "(anonymous namespace)"
 
 
 def base_name(symbol):
-    """`(anonymous namespace)::Helper(int)` -> `(anonymous namespace)::Helper`: overloads clash too,
-    and `F()::x`, a local of a function, is None: only names at namespace scope clash."""
+    """`(anonymous namespace)::Helper(int)` -> `(anonymous namespace)::Helper`: overloads clash too.
+    None for anything but a function's own name and parameters: `F()::x`, a local of a function,
+    or `F()::{lambda()#1}* std::G<...>()`, a function whose type names one."""
     symbol = symbol.replace(ANON, "@")
     depth = 0
     for i, c in enumerate(symbol):
@@ -34,7 +35,14 @@ def base_name(symbol):
         elif c == ">":
             depth -= 1
         elif c == "(" and depth == 0 and not symbol.startswith("operator", max(0, i - 8)):
-            if "::" in symbol[i:].split(")")[-1]:
+            if " " in symbol[:i]:
+                return None  # a return type first: a template's instance, a header's
+            parens = 0
+            for j in range(i, len(symbol)):
+                parens += {"(": 1, ")": -1}.get(symbol[j], 0)
+                if parens == 0:
+                    break
+            if symbol[j + 1:].strip() not in ("", "const", "&", "&&", "const &", "const &&"):
                 return None
             return symbol[:i].replace("@", ANON)
     return symbol.replace("@", ANON)
@@ -67,13 +75,20 @@ def local_functions(obj, placed):
     return functions
 
 
+def free_function(name):
+    """A local symbol outside an anonymous namespace is a static function; inside one, a member
+    of a class there has the class between them."""
+    return ANON not in name or name.rpartition("::")[0].endswith(ANON)
+
+
 def clashes_in(obj, files):
     """Names of the unit's functions defined in more than one of its files, with those files."""
     seen = {}
     for symbol, (name, _) in local_functions(obj, placed=False).items():
         seen.setdefault(name, set()).add(symbol)
-    # Only an overload, two symbols of one name, can come from two files.
-    suspects = {name for name, symbols in seen.items() if len(symbols) > 1}
+    # Only an overload, two symbols of one name, can come from two files, and only of a free
+    # function: a class of the same name in a second file fails to compile.
+    suspects = {name for name, symbols in seen.items() if len(symbols) > 1 and free_function(name)}
     clashes = {}
     if suspects:
         for symbol, (name, file) in local_functions(obj, placed=True).items():
