@@ -1,9 +1,12 @@
 // The script reader: the fuzzed text played as a whole script against the runner's
 // fixture scene. Scripts asking for more frames than a small budget are skipped, so that
-// a slow input means a slow game, not "frames 99999999".
+// a slow input means a slow game, not "frames 99999999". Two seconds of frames reach every
+// edge ten do (the fixture has nothing that waits longer), and frames were most of the time
+// of the inputs that asked for hundreds.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -17,7 +20,7 @@
 
 namespace {
 
-constexpr double kFrameBudget = 600;
+constexpr double kFrameBudget = 120;
 
 // Frames the script could run at most, counting every line as if it were carried out.
 double FramesAsked(std::string_view script) {
@@ -64,8 +67,9 @@ std::shared_ptr<const engine::ParsedLayouts> FixtureLayouts() {
 
 // The one place that builds a runner, so a change of its constructor is mended here.
 void Play(const std::string& script) {
+    static const std::filesystem::path assets = velmora::testing::FixtureAssets();
     engine::EngineOptions options;
-    options.assets = velmora::testing::FixtureAssets();
+    options.assets = assets;
     options.seed = 1;  // no data folder: the store is never written
     options.layouts = FixtureLayouts();
     engine::Log log(engine::Log::SilentSink());

@@ -23,6 +23,11 @@ if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ]; then
     done
 fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The prefs and layout harnesses write a file an input into a scratch folder; in memory
+# (tmpfs) the prefs fuzzer runs a third more inputs than on a disk's file system.
+# VELMORA_FUZZ_TMPDIR names another folder for them.
+scratch=${VELMORA_FUZZ_TMPDIR:-/dev/shm}
+if [ -d "$scratch" ] && [ -w "$scratch" ]; then export TMPDIR=$scratch; fi
 
 # All fuzzers at once, each for SECONDS; then each one's result in order.
 pids=()

@@ -26,9 +26,10 @@ VELMORA_CLANG_OPTIONS=(-DCMAKE_CXX_COMPILER="$VELMORA_FUZZ_CXX" -DCMAKE_BUILD_TY
 # which its reports' stacks need, compile in half the time of -O2 and full debug information.
 VELMORA_TSAN_OPTIONS=(-DVELMORA_TESTS=ON -DVELMORA_TSAN=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 # Both sanitizer trees compile the engine and the game as unity builds, eight files to a unit (the
-# game's files then compile in a quarter of the time, the engine's in 70 %), and each test folder
-# in the units its binary names (CMakeLists.txt, velmora_test_binary). The front end, build/ and
-# the browser build stay one file at a time; build/ checks the test units' names (unity_names).
+# game's files then compile in a quarter of the time, the engine's in 70 %). The front end, build/'s
+# libraries and the browser build stay one file at a time; every tree compiles each test folder in
+# the units its binary names (CMakeLists.txt, velmora_test_binary), whose names build/ checks
+# (unity_names).
 VELMORA_CLANG_OPTIONS+=(-DCMAKE_UNITY_BUILD=ON)
 VELMORA_TSAN_OPTIONS+=(-DCMAKE_UNITY_BUILD=ON)
 
@@ -70,7 +71,7 @@ velmora_build() {
     fi
     if command -v ccache >/dev/null; then
         export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
-        # The tests' precompiled headers are cached only with these (ccache's manual); the
+        # Precompiled headers are cached only with these (ccache's manual); the
         # compiler's own dependency files spare a miss the preprocessor's second pass.
         export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
         export CCACHE_DEPEND=${CCACHE_DEPEND:-1}

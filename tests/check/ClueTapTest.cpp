@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"SheetedFootstool", 1, 1, 2, {424, 640}, Tap::Right},
                              ClueTap{"VaseForTheSeats", 1, 1, 2, {330, 530}, Tap::Wrong},
                              ClueTap{"TableclothForTheSeats", 1, 1, 2, {330, 596}, Tap::Wrong},
+                             ClueTap{"MarbleFireplaceForTheSeats", 1, 1, 2, {240, 420}, Tap::Wrong},
                              // 1.1.3: the mantel clock, and the tall clock the hint sends a player to compare it with
                              ClueTap{"MantelClock", 1, 1, 3, {322, 258}, Tap::RightByPointAlone},
                              ClueTap{"MantelClocksOpenGlassDoor", 1, 1, 3, {382, 262}, Tap::Right},
@@ -105,11 +106,14 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"TowerSteps", 1, 2, 1, {480, 484}, Tap::RightByPointAlone},
                              ClueTap{"TowerDoor", 1, 2, 1, {480, 440}, Tap::Right},
                              ClueTap{"PathBetweenStakes", 1, 2, 1, {388, 540}, Tap::Right},
+                             ClueTap{"SmoothPathAtTheTowerEnd", 1, 2, 1, {450, 510}, Tap::Right},
                              ClueTap{"PathWhereItLeavesTheCottage", 1, 2, 1, {336, 572}, Tap::Right},
                              ClueTap{"TrailsForTheTower", 1, 2, 1, {190, 690}, Tap::Right},
-                             // 1.2.2: the lantern on the headland, not the keeper's glowing window nor the moon's glitter on the sea
+                             // 1.2.2: the lantern on the headland, not the keeper's glowing window or door lantern, nor the moon's
+                             // glitter on the sea
                              ClueTap{"FalseLantern", 1, 2, 2, {94, 350}, Tap::RightByPointAlone},
                              ClueTap{"CottageWindowForTheFalseLight", 1, 2, 2, {192, 548}, Tap::Wrong},
+                             ClueTap{"CottageDoorLanternForTheFalseLight", 1, 2, 2, {298, 527}, Tap::Wrong},
                              ClueTap{"MoonsGlitterForTheFalseLight", 1, 2, 2, {370, 352}, Tap::Wrong},
                              // 1.2.3: the trails where they leave the cottage door, their middle, not the cave
                              ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
@@ -137,19 +141,21 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"ChainedDoors", 1, 3, 2, {300, 480}, Tap::Wrong},
                              ClueTap{"BrokenWindowForTheChests", 1, 3, 2, {110, 380}, Tap::Wrong},
                              ClueTap{"DrainpipeForTheChests", 1, 3, 2, {187, 400}, Tap::Wrong},
-                             // 1.3.3: the deep ruts and the hut door they end at; not the bare cobbles below, the
-                             // boat, nor the pipe
+                             ClueTap{"ShutteredLoftWindowForTheChests", 1, 3, 2, {116, 228}, Tap::Wrong},
+                             // 1.3.3: the deep ruts and the hut's open doors they end in; not the bare cobbles
+                             // beside them, the boat, nor the pipe
                              ClueTap{"HutDoorWhereTheRutsEnd", 1, 3, 3, {542, 640}, Tap::RightByPointAlone},
                              ClueTap{"TracksEndAtTheHut", 1, 3, 3, {545, 676}, Tap::Right},
-                             ClueTap{"DeepRutsNearEnd", 1, 3, 3, {502, 662}, Tap::Right},
-                             ClueTap{"NailedBootPrintBesideTheRuts", 1, 3, 3, {446, 666}, Tap::Right},
+                             ClueTap{"DeepRutsNearEnd", 1, 3, 3, {520, 750}, Tap::Right},
+                             ClueTap{"DeepRutsWhereTheyTurn", 1, 3, 3, {470, 770}, Tap::Right},
+                             ClueTap{"NailedBootPrintBesideTheRuts", 1, 3, 3, {378, 722}, Tap::Right},
                              ClueTap{"HutDoor", 1, 3, 3, {540, 640}, Tap::Right},
                              ClueTap{"HutWall", 1, 3, 3, {595, 600}, Tap::Right},
                              ClueTap{"HutsTallWallUnderTheRoof", 1, 3, 3, {500, 540}, Tap::Right},
                              ClueTap{"DeepRutsMidway", 1, 3, 3, {440, 652}, Tap::Right},
                              ClueTap{"CobblesWhereNoTrackRuns", 1, 3, 3, {330, 720}, Tap::Wrong},
                              ClueTap{"BoatAtTheQuay", 1, 3, 3, {115, 770}, Tap::Wrong},
-                             ClueTap{"MudPastTheHut", 1, 3, 3, {592, 724}, Tap::Wrong},
+                             ClueTap{"CobblesRightOfTheRuts", 1, 3, 3, {592, 780}, Tap::Wrong},
                              ClueTap{"StovePipeForTheTracks", 1, 3, 3, {577, 440}, Tap::Wrong},
                              // 1.3.4: the snow-capped stove pipe, and the snow on the hut's roof beside it; not the snow on a sill
                              ClueTap{"SnowCapOfThePipe", 1, 3, 4, {577, 382}, Tap::RightByPointAlone},
@@ -173,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 1.4.4: either clay-caked boot, its cuff, or its print on the mat; not the strongbox
                              ClueTap{"BootCuff", 1, 4, 4, {444, 605}, Tap::Right},
                              ClueTap{"BootPrintOnTheMat", 1, 4, 4, {470, 764}, Tap::Right},
+                             ClueTap{"KitTagMarkedR", 1, 4, 4, {440, 612}, Tap::Right},
                              ClueTap{"CaptainsChartsForTheThief", 1, 4, 4, {527, 316}, Tap::Wrong},
                              ClueTap{"RightBoot", 1, 4, 4, {514, 660}, Tap::RightByPointAlone},
                              ClueTap{"LeftBoot", 1, 4, 4, {444, 650}, Tap::Right},
@@ -209,11 +216,12 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"ArmchairBack", 2, 1, 4, {120, 540}, Tap::Wrong},
                              ClueTap{"OldMansSpectaclesOnTheMantel", 2, 1, 4, {356, 311}, Tap::Wrong},
                              ClueTap{"SpectaclesInThePortrait", 2, 1, 4, {310, 178}, Tap::Wrong},
-                             // 2.2.1: the empty slot in the frame and the pane leant against the wall
+                             // 2.2.1: the empty slot in the frame and the pane leant against the wall, not the garden's rake
                              ClueTap{"EmptyFrameSlot", 2, 2, 1, {184, 371}, Tap::RightByPointAlone},
                              ClueTap{"LeantPane", 2, 2, 1, {287, 440}, Tap::Right},
                              ClueTap{"LeantPanesFoot", 2, 2, 1, {284, 478}, Tap::Right},
                              ClueTap{"EmptyFramesTopCorner", 2, 2, 1, {168, 336}, Tap::Right},
+                             ClueTap{"RakeAgainstTheGlass", 2, 2, 1, {73, 418}, Tap::Wrong},
                              // 2.2.2: the bone on the snow and the dog asleep behind it, not the frozen water bowl nor the old
                              // bone the snow fell on
                              ClueTap{"BoneOnTheSnow", 2, 2, 2, {405, 526}, Tap::RightByPointAlone},
@@ -249,13 +257,16 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"Decanter", 2, 3, 2, {464, 214}, Tap::Wrong},
                              ClueTap{"DecantersStopper", 2, 3, 2, {464, 154}, Tap::Wrong},
                              ClueTap{"StopperedCruetOnTheTable", 2, 3, 2, {386, 565}, Tap::Wrong},
-                             // 2.3.3 (searched): the glove's tips, the palm's dug soil and what was spilt; not the fern
+                             // 2.3.3 (searched): the glove's tips, the palm's dug soil and what was spilt; not the fern, nor what
+                             // the search and the evening left about the room
                              ClueTap{"GloveFingertips", 2, 3, 3, {84, 322}, Tap::RightByPointAlone},
                              ClueTap{"SpiltSoilOnTheFloor", 2, 3, 3, {150, 430}, Tap::Right},
                              ClueTap{"FernsSmoothSoil", 2, 3, 3, {304, 242}, Tap::Wrong},
                              ClueTap{"PalmSoil", 2, 3, 3, {124, 344}, Tap::RightByPointAlone},
                              ClueTap{"PalmFronds", 2, 3, 3, {160, 250}, Tap::Wrong},
                              ClueTap{"NapkinByThePushedBackChair", 2, 3, 3, {200, 782}, Tap::Wrong},
+                             ClueTap{"SideboardLeftOpenByTheSearch", 2, 3, 3, {472, 312}, Tap::Wrong},
+                             ClueTap{"NiecesShawlOnHerChair", 2, 3, 3, {300, 770}, Tap::Wrong},
                              // 2.3.4 (on its own picture): the right-hand place laid fork right, knife left, anywhere on it
                              ClueTap{"SwappedPlate", 2, 3, 4, {480, 670}, Tap::RightByPointAlone},
                              ClueTap{"ForkOnTheRight", 2, 3, 4, {538, 640}, Tap::Right},
@@ -266,13 +277,16 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"ScrawledSheets", 2, 4, 1, {573, 304}, Tap::RightByPointAlone},
                              ClueTap{"GreatcoatPocket", 2, 4, 1, {571, 336}, Tap::RightByPointAlone},
                              ClueTap{"GreatcoatPocketCorner", 2, 4, 1, {596, 350}, Tap::Right},
+                             ClueTap{"ScrawledSheetsLeftEdge", 2, 4, 1, {544, 290}, Tap::RightByPointAlone},
                              ClueTap{"MorningPaperOnTheTable", 2, 4, 1, {524, 388}, Tap::Wrong},
-                             // 2.4.2: the hatbox soaked at its foot, the drips off the bench and the pool below; not the dry
+                             // 2.4.2: the hatbox, lid to soaked foot, the drips off the bench and the pool below; not the dry
                              // suitcase beside it nor the hamper, and the vase's flowers stand in plain sight
                              ClueTap{"Hatbox", 2, 4, 2, {139, 440}, Tap::RightByPointAlone},
                              ClueTap{"HatboxsWetFoot", 2, 4, 2, {139, 464}, Tap::RightByPointAlone},
                              ClueTap{"DripsOffTheBench", 2, 4, 2, {146, 522}, Tap::Right},
                              ClueTap{"PoolOnTheFloor", 2, 4, 2, {146, 572}, Tap::Right},
+                             ClueTap{"HatboxsTiedLid", 2, 4, 2, {139, 406}, Tap::Right},
+                             ClueTap{"LeafTipUnderTheLid", 2, 4, 2, {156, 428}, Tap::RightByPointAlone},
                              ClueTap{"SuitcaseBesideIt", 2, 4, 2, {90, 440}, Tap::Wrong},
                              ClueTap{"HamperUnderTheTable", 2, 4, 2, {488, 524}, Tap::Wrong},
                              ClueTap{"FlowersInTheVase", 2, 4, 2, {452, 310}, Tap::Wrong},

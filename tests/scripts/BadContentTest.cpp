@@ -64,13 +64,6 @@ struct ScreensRun {
     std::string log;
 };
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The built game on the screens script with `pack`, killed if it runs past 60 s.
 ScreensRun PlayScreens(const fs::path& pack, const fs::path& scratch) {
     const fs::path script = scratch / "screens.txt", out = scratch / "out.jsonl", log = scratch / "log.txt",
@@ -97,21 +90,21 @@ ScreensRun PlayScreens(const fs::path& pack, const fs::path& scratch) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            r.log = ReadText(log);
+            r.log = ReadFile(log);
             return r;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     r.finished = WIFEXITED(status);
     r.exitCode = r.finished ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(ReadText(out));
+    std::istringstream lines(ReadFile(out));
     for (std::string line; std::getline(lines, line);) r.out.push_back(json::parse(line, nullptr, false));
-    r.log = ReadText(log);
+    r.log = ReadFile(log);
     return r;
 }
 
 void Edit(const fs::path& file, const std::function<void(json&)>& change) {
-    json doc = json::parse(ReadText(file));
+    json doc = json::parse(ReadFile(file));
     change(doc);
     std::ofstream(file) << doc.dump();
 }

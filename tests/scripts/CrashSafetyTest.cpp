@@ -140,13 +140,6 @@ std::string PlayFrom(const std::vector<Section>& sections, size_t first) {
     return script;
 }
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Enough stamina for any number of tries, so that the run is about saving, not waiting.
 void SeedStore(const fs::path& data) {
     fs::create_directories(data);
@@ -173,7 +166,7 @@ TEST(CrashSafety, KilledAtRandomWhilePlayingTheStoreKeepsEveryFinishedSave) {
     copies.pids[0] = 0;
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_TRUE(nlohmann::json::parse(ReadText(data / "prefs.json")).contains("Over"));
+    ASSERT_TRUE(nlohmann::json::parse(ReadFile(data / "prefs.json")).contains("Over"));
     SeedStore(data);
 
     std::mt19937 random(20270105);
@@ -199,13 +192,13 @@ TEST(CrashSafety, KilledAtRandomWhilePlayingTheStoreKeepsEveryFinishedSave) {
 
         // The last whole line printed before the kill.
         int printedRank = -1;
-        std::istringstream lines(ReadText(out));
+        std::istringstream lines(ReadFile(out));
         for (std::string line; std::getline(lines, line) && !lines.eof();) {
             const auto state = nlohmann::json::parse(line);
             printedRank = Rank(sections, state["CurrentJsonId"], state["CurrentStageId"], state["CurrentSectionId"],
                                false);
         }
-        const std::string text = ReadText(data / "prefs.json");
+        const std::string text = ReadFile(data / "prefs.json");
         const auto doc = nlohmann::json::parse(text, nullptr, false);
         ASSERT_TRUE(doc.is_object()) << "after kill " << kills << ": " << text;
         int rank = 0;
@@ -378,7 +371,7 @@ TEST(CrashSafety, DataFolderThatCannotBeWrittenKeepsTheGameAndTheOldFile) {
                 continue;
             }
         }
-        const std::string before = ReadText(data / "prefs.json");
+        const std::string before = ReadFile(data / "prefs.json");
         LiveGame game(data, log, c.beforeLaunch);
         ASSERT_GT(game.pid(), 0);
         ASSERT_TRUE(game.Ask("state").is_object());
@@ -387,20 +380,20 @@ TEST(CrashSafety, DataFolderThatCannotBeWrittenKeepsTheGameAndTheOldFile) {
         game.Send(twoSections + "frames 30\n");
         EXPECT_EQ(game.Next()["CurrentSectionId"], 2);
         const nlohmann::json state = game.Next();
-        ASSERT_TRUE(state.is_object()) << ReadText(log);
+        ASSERT_TRUE(state.is_object()) << ReadFile(log);
         EXPECT_EQ(state["CurrentSectionId"], 3);
-        EXPECT_EQ(CountSaveFailures(game.Ask("errors")), 1) << ReadText(log);
-        EXPECT_EQ(ReadText(data / "prefs.json"), before);
+        EXPECT_EQ(CountSaveFailures(game.Ask("errors")), 1) << ReadFile(log);
+        EXPECT_EQ(ReadFile(data / "prefs.json"), before);
         EXPECT_FALSE(HasTemporaries(data));
 
         c.unblock(data, game.pid());
         game.Send("frames 1\n");
         EXPECT_EQ(CountSaveFailures(game.Ask("errors")), 1);
-        const auto saved = nlohmann::json::parse(ReadText(data / "prefs.json"), nullptr, false);
+        const auto saved = nlohmann::json::parse(ReadFile(data / "prefs.json"), nullptr, false);
         ASSERT_TRUE(saved.is_object());
         EXPECT_EQ(saved.value("VELMORA3SectionId", 0), 3);
         EXPECT_EQ(saved.value("tili", 0), 1000000);
-        EXPECT_EQ(game.Finish(), 0) << ReadText(log);
+        EXPECT_EQ(game.Finish(), 0) << ReadFile(log);
     }
 }
 

@@ -11,7 +11,7 @@ namespace velmora::testing {
 namespace {
 
 // The probe's own fields in a `dump Ads` line: rewards, the frame of the last, what it was told.
-std::string Probe(const std::string& dumpLine) {
+std::string ProbeFields(const std::string& dumpLine) {
     auto j = nlohmann::json::parse(dumpLine);
     return std::to_string(j.at("rewards").get<int>()) + "@" + std::to_string(j.at("rewardFrame").get<int>()) +
            " said \"" + j.at("said").get<std::string>() + "\"";
@@ -32,8 +32,8 @@ TEST(HostScript, MessageArrivesBeforeTheNextFrameAndAMissingNodeIsAnError) {
                                        "errors\n");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     ASSERT_EQ(r.lines.size(), 4u);
-    EXPECT_EQ(Probe(r.lines[0]), "0@0 said \"\"");
-    EXPECT_EQ(Probe(r.lines[1]), "1@3 said \"hi there\"");
+    EXPECT_EQ(ProbeFields(r.lines[0]), "0@0 said \"\"");
+    EXPECT_EQ(ProbeFields(r.lines[1]), "1@3 said \"hi there\"");
     EXPECT_EQ(r.lines[2], "[]");
     EXPECT_EQ(r.lines[3], R"(["SendMessage: no active node named \"Ghost\" for TestBackCall"])");
 }
@@ -54,7 +54,7 @@ struct VideoCase {
     bool none;     // --host none
     bool rewards;  // --host-reward watched (else never)
     std::string script;
-    std::vector<std::string> probes;  // each `dump Ads`, as Probe() reads it
+    std::vector<std::string> probes;  // each `dump Ads`, as ProbeFields() reads it
     std::string calls;                // what `host` prints at the end
 };
 
@@ -103,7 +103,7 @@ TEST_P(HostVideo, RewardsOnlyAWatchedVideo) {
     for (const std::string& line : r.lines) {
         // The rest is `errors`: a reward sent to no one would show there.
         if (line.front() == '{')
-            probes.push_back(Probe(line));
+            probes.push_back(ProbeFields(line));
         else
             EXPECT_EQ(line, "[]");
     }

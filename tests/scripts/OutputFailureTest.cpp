@@ -38,7 +38,7 @@ struct OutputCase {
 
 // A line after the failing print would end the run with its own error ("line 2: ...") if
 // the runner went on.
-const std::vector<OutputCase> kCases = {
+const std::vector<OutputCase> kOutputCases = {
     {"the first print", "prefs\nbogus\n", 0, ""},
     {"a later print", "prefs\nopened\nbogus\n", 3, "{}\n"},
     {"a print cut short", "opened\nbogus\n", 1, "["},
@@ -60,7 +60,7 @@ TEST_P(OutputFailure, EndsTheRunWithAMessage) {
     EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << "one line only: " << r.errors;
 }
 
-INSTANTIATE_TEST_SUITE_P(Runner, OutputFailure, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Runner, OutputFailure, ::testing::ValuesIn(kOutputCases),
                          [](const ::testing::TestParamInfo<OutputCase>& info) {
                              std::string name;
                              for (char ch : std::string(info.param.name))

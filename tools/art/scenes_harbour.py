@@ -85,10 +85,14 @@ def parlour():
         for x, y in ((248, 690), (404, 756), (388, 746)):
             s.ellipse(x, y, 6, 4, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=1.5)
 
-    # fireplace
-    s.rect(226, 300, 208, 220, fill=STONE_LIGHT, sw=4)
+    # fireplace, its surround of pale marble as big and light as the sheeted chair beside it
+    s.rect(226, 300, 208, 220, fill=PAPER, sw=4)
+    for d in ("M232,330 Q248,350 240,380 Q236,400 250,420", "M420,320 Q410,360 424,390",
+              "M236,470 Q246,490 240,512", "M412,440 Q424,470 416,506"):
+        s.path(d, stroke=STONE_LIGHT, sw=2)
     s.rect(262, 352, 136, 168, fill=NIGHT_DEEP, sw=3, rx=6)
-    # the fire has burned all evening, so nobody came down the chimney
+    # the fire the maid lights at dusk to air the shut room has burned all evening, so nobody came
+    # down the chimney
     s.path("M282,512 q6,-60 30,-76 q-2,30 12,40 q6,-44 30,-60 q8,40 -4,62 q14,-12 18,-30 q14,34 -6,64 Z",
            fill=BRASS, stroke=BRASS_LIGHT, sw=2)
     s.path("M304,512 q4,-30 16,-40 q2,18 10,24 q6,-20 16,-26 q4,24 -6,42 Z", fill=BRASS_LIGHT, sw=0)
@@ -101,11 +105,11 @@ def parlour():
     s.rect(262, 108, 136, 94, fill=SKY_PALE, sw=2)
     s.path("M262,176 L300,140 L330,166 L360,130 L398,176 L398,202 L262,202 Z", fill=SAGE, sw=2)
     s.circle(370, 128, 10, fill=PAPER, sw=0)
-    # candlesticks on the mantel
+    # candlesticks on the mantel, their candles new and never lit tonight: nobody sat here by them
     for x in (238, 420):
         s.rect(x - 6, 262, 12, 28, fill=BRASS, sw=2)
         s.rect(x - 4, 236, 8, 26, fill=PAPER, sw=2)
-        s.path(f"M{x},222 q5,8 0,14 q-5,-6 0,-14 Z", fill=BRASS_LIGHT, stroke=BRASS, sw=1.5)
+        s.line(x, 236, x, 229, sw=2)
     # the mantel clock: stopped at nine, its glass door standing open
     with s.clue(3):  # the stopped clock and the one still going
         s.rect(290, 230, 64, 60, fill=WOOD, sw=4, rx=8)
@@ -138,7 +142,7 @@ def parlour():
         s.path("M548,266 L528,420 Q560,430 590,420 L574,266 Z", fill=NIGHT, sw=3)
         s.line(561, 276, 560, 418, stroke=NIGHT_MID, sw=2)
         # and his initial worked in brass thread on the breast: the coat is Voss's
-        s.path("M548,290 L556,312 L564,290", stroke=BRASS_LIGHT, sw=3.5)
+        s.path("M551,292 L556,304 L561,292", stroke=BRASS, sw=2)
         s.rect(538, 236, 44, 8, fill=INK, sw=0, rx=3)
         s.rect(546, 210, 28, 28, fill=INK, sw=0, rx=4)
         s.shadow(520, 700, 56, 12)
@@ -191,9 +195,9 @@ def lighthouse(barrels=False):
 
     The heap in the cave, the last question's answer, is on every picture and matters only once the
     cargo is asked for. The last question's own picture adds what the tide and the night brought
-    (staves by the wreck, gulls, the keeper's short trail to his open woodpile), none of it the
-    answer, so a trail ends at each of the two heaps, and a hooped keg the tarpaulin has slipped
-    from tells the cave's heap from the sawn logs."""
+    (staves by the wreck, gulls, the keeper's short trail to his open woodpile and back), none of it
+    the answer, so a trail reaches each of the two heaps, and the hooped keg at the tarpaulin's edge,
+    drawn alike on every picture, tells the cave's heap from the sawn logs."""
     s = Svg()
     sky = s.linear("sky", [("0%", NIGHT_DEEP), ("70%", NIGHT), ("100%", NIGHT_MID)])
     sea = s.linear("sea", [("0%", NIGHT_MID), ("100%", NIGHT_DARK)])
@@ -244,17 +248,10 @@ def lighthouse(barrels=False):
         for d in ("M34,752 Q60,748 72,766", "M100,730 Q80,736 72,766", "M70,724 Q72,744 72,766",
                   "M40,790 Q60,780 72,766"):
             s.path(d, stroke=INK, sw=2, opacity=0.6)
-        if barrels:
-            # by the time the cargo is asked for, the tarpaulin has slipped off a hooped keg
-            s.ellipse(104, 780, 19, 21, fill=WOOD_LIGHT, sw=3)
-            for d in ("M92,764 Q104,780 92,796", "M116,764 Q104,780 116,796"):
-                s.path(d, stroke=LEATHER_DARK, sw=1.5)
-            s.line(86, 770, 122, 770, stroke=BRASS, sw=3)
-            s.line(86, 790, 122, 790, stroke=BRASS, sw=3)
-        else:
-            s.ellipse(102, 784, 15, 17, fill=WOOD_LIGHT, sw=3)
-            s.line(88, 776, 116, 776, stroke=BRASS, sw=3)
-            s.line(88, 792, 116, 792, stroke=BRASS, sw=3)
+        # the hooped end of a keg at the tarpaulin's edge, the same on every picture
+        s.ellipse(102, 784, 15, 17, fill=WOOD_LIGHT, sw=3)
+        s.line(88, 776, 116, 776, stroke=BRASS, sw=3)
+        s.line(88, 792, 116, 792, stroke=BRASS, sw=3)
     s.path("M0,640 Q70,628 150,668 Q120,650 60,646 Q20,644 0,650 Z", fill=SNOW, sw=2)
 
     with s.clue(None if barrels else 1):  # the tower, its door, its steps, the path to them, the trails
@@ -275,7 +272,8 @@ def lighthouse(barrels=False):
         s.rect(444, 472, 72, 10, fill=STONE_LIGHT, sw=3)
         s.path("M440,470 Q480,458 520,470 L520,486 L440,486 Z", fill=SNOW, stroke=INK, sw=2)
         s.path("M436,484 Q480,474 526,484 Q520,496 480,498 Q440,496 436,484 Z", fill=SNOW, stroke=INK, sw=2)
-        # the path from the cottage to the tower, marked by posts
+        # the path from the cottage to the tower, marked by posts, its snow lying smooth between them
+        s.path("M318,590 Q380,548 446,494 L460,520 Q400,570 336,616 Z", fill=SNOW, stroke=WALL, sw=3)
         for i, (x, y) in enumerate(((340, 560), (370, 540), (400, 522), (428, 506))):
             s.line(x, y, x, y - 30, stroke=WOOD, sw=5)
             s.line(x + 8, y + 36, x + 8, y + 6, stroke=WOOD, sw=5)
@@ -306,6 +304,11 @@ def lighthouse(barrels=False):
     s.line(172, 548, 212, 548, sw=2)
     s.rect(240, 536, 40, 76, fill=WOOD, sw=3)
     s.circle(272, 576, 3, fill=BRASS, sw=0)
+    # and his lantern hung out by the door, lit like the one on the headland but high on the cliff
+    s.circle(298, 528, 34, fill=BRASS_LIGHT, sw=0, opacity=0.35)
+    s.line(284, 506, 298, 506, stroke=WOOD, sw=4)
+    s.rect(289, 514, 18, 26, fill=BRASS_LIGHT, sw=3, rx=3)
+    s.path("M287,514 L298,505 L309,514 Z", fill=INK, sw=2)
     # the keeper's firewood stacked open against the wall, no cover on it: sawn logs with their
     # bark and growth rings, the chopping block and its axe beside them, as big a heap as the one
     # in the cave and plainly no cask
@@ -323,8 +326,11 @@ def lighthouse(barrels=False):
     if barrels:
         # and by now the keeper has fetched his firewood: a short new trail of his boots from the door
         # to the woodpile, so a trail ends at each heap
+        # and back, so he went there and home again, carrying logs
         for x, y in ((228, 628), (196, 624), (164, 620)):
             boot_print(s, x, y, 0.4, 188)
+        for x, y in ((150, 632), (182, 636), (214, 640)):
+            boot_print(s, x, y, 0.4, 8)
     return s, {"steps": (480, 478), "tower": (480, 300), "path": (388, 540), "lantern": (94, 350),
                "trails": (190, 690), "barrels": (70, 745), "staves": (214, 430)}
 
@@ -371,13 +377,21 @@ def warehouse():
         s.rect(286, 92, 28, 30, fill=LEATHER_DARK, sw=3)
         s.line(300, 110, 300, 70, stroke=WOOD, sw=8)
         s.line(300, 74, 404, 74, stroke=WOOD, sw=10, cap="butt")
-        s.circle(392, 86, 12, fill=BRASS, stroke=INK, sw=3)
+        s.circle(392, 86, 12, fill=STONE_LIGHT, stroke=INK, sw=3)
+        s.circle(392, 86, 4, fill=STONE, stroke=INK, sw=1.5)
         s.path("M392,98 Q384,300 400,560 Q404,580 420,586", stroke=WOOD_LIGHT, sw=4)
         s.path("M410,580 q12,-10 22,0 q-8,12 -22,0 Z", fill=STONE, sw=2)
         s.rect(270, 176, 70, 90, fill=NIGHT_DEEP, sw=4)
         s.poly([(340, 176), (372, 168), (372, 276), (340, 266)], fill=WOOD, sw=3)
         s.line(356, 174, 356, 270, stroke=LEATHER_DARK, sw=2)
         s.rect(262, 266, 86, 10, fill=WOOD, sw=3)
+    # the other loft window, its shutters shut and barred across as every night
+    s.rect(78, 190, 76, 76, fill=NIGHT_DEEP, sw=4)
+    for x in (80, 117):
+        s.rect(x, 192, 35, 72, fill=WOOD, sw=3)
+        s.line(x + 6, 200, x + 29, 256, stroke=LEATHER_DARK, sw=2)
+    s.rect(70, 222, 92, 10, fill=STONE, sw=3)
+    s.rect(72, 266, 80, 8, fill=WOOD, sw=3)
     # windows: the left one broken from inside, its glass lying out on the cobbles
     def window(x):
         s.rect(x, 330, 80, 100, fill=NIGHT_DARK, sw=4)
@@ -410,36 +424,33 @@ def warehouse():
     s.path("M282,470 q18,16 36,0", stroke=STONE_LIGHT, sw=5)
     s.rect(292, 478, 16, 18, fill=BRASS, sw=2, rx=3)
 
-    # the mud of the quay, from under the rope to the hut's door, and no further: the cobbles run
-    # on past the hut
-    s.path("M360,600 Q374,584 398,590 Q454,606 500,640 L500,690 L590,690 "
-           "Q560,712 520,708 Q440,690 356,654 Q336,630 360,600 Z", fill=WOOD, stroke=LEATHER_DARK, sw=2)
-    # and left loaded, cutting deep ruts from under the rope to the door of the watchman's hut,
-    # the mud heaped up along their edges; a man in nailed boots walked beside it
-    with s.clue(3):  # the deep ruts and the hut they end at
-        # they stop dead at the hut's door: nothing goes on past it
-        for d in ("M384,598 Q470,626 526,684", "M362,624 Q476,650 560,690"):
-            s.path(d, stroke=WOOD_LIGHT, sw=20, cap="butt")
-            s.path(d, stroke=NIGHT_DEEP, sw=11, cap="butt")
-            s.path(d, stroke=SKY_PALE, sw=2, opacity=0.5)
-        s.ellipse(542, 694, 34, 7, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
-        for x, y in ((380, 640), (430, 656), (480, 674)):
-            boot_print(s, x, y, 0.55, 22)
-        # the watchman's hut at the right edge, a store as tall as the warehouse doors, its double
-        # doors wide enough for a cart at the ruts' end
-        s.rect(490, 520, 130, 170, fill=WOOD_LIGHT, sw=4)
-        for y in (560, 600, 640):
-            s.line(490, y, 506, y, stroke=LEATHER_DARK, sw=2)
-            s.line(578, y, 620, y, stroke=LEATHER_DARK, sw=2)
-        s.poly([(478, 526), (560, 478), (620, 496), (620, 526)], fill=LEATHER_DARK, sw=4)
-        s.rect(506, 580, 72, 110, fill=LEATHER, sw=3)
-        s.line(542, 580, 542, 690, stroke=LEATHER_DARK, sw=2)
-        s.circle(534, 636, 3, fill=BRASS, sw=0)
-        s.circle(550, 636, 3, fill=BRASS, sw=0)
+    # the watchman's hut at the right edge, a store taller than the warehouse doors and deep enough
+    # for forty chests, its double doors standing open on the dark inside
+    with s.clue(3):  # the deep ruts and the hut they end in
+        s.rect(466, 520, 154, 210, fill=WOOD_LIGHT, sw=4)
+        for y in (560, 600, 640, 680):
+            s.line(466, y, 484, y, stroke=LEATHER_DARK, sw=2)
+        s.poly([(458, 538), (560, 478), (620, 496), (620, 526), (466, 530)], fill=LEATHER_DARK, sw=4)
+        s.rect(486, 578, 104, 12, fill=LEATHER_DARK, sw=3)
+        s.rect(492, 590, 92, 140, fill=NIGHT_DEEP, sw=3)
+        # its leaves swung wide, out of the cart's way
+        s.poly([(492, 590), (470, 602), (470, 740), (492, 730)], fill=LEATHER, sw=3)
+        s.poly([(584, 590), (604, 602), (604, 740), (584, 730)], fill=LEATHER, sw=3)
+        # the mud of the quay, from under the rope round to the hut's doorway, where the cart went in
+        # loaded, cutting two deep ruts and heaping the mud along their edges; they end inside the
+        # doorway, and the cobbles round it are clean. A man in nailed boots walked beside it
+        rut = "M410,590 C408,700 446,774 500,776 C534,778 540,748 538,712"
+        s.path(rut, stroke=WOOD, sw=66, cap="butt")
+        s.path(rut, stroke=WOOD_LIGHT, sw=46, cap="butt")
+        s.path(rut, stroke=NIGHT_DEEP, sw=38, cap="butt")
+        s.path(rut, stroke=WOOD_LIGHT, sw=20, cap="butt")
+        s.ellipse(538, 716, 30, 8, fill=WOOD, stroke=LEATHER_DARK, sw=2)
+        for x, y, a in ((352, 630, 88), (368, 700, 66), (404, 764, 36)):
+            boot_print(s, x, y, 0.55, a)
     # the hut's stove pipe, cold: the snow since midnight lies on its cap and on the roof, and
     # no smoke rises
     with s.clue(4):
-        s.path("M482,522 L560,478 L620,494 L620,504 L560,490 L486,530 Z", fill=SNOW, stroke=INK, sw=2)
+        s.path("M462,534 L560,478 L620,494 L620,504 L560,490 L468,542 Z", fill=SNOW, stroke=INK, sw=2)
         s.rect(566, 398, 22, 90, fill=STONE, sw=3)
         s.rect(558, 390, 38, 10, fill=STONE, sw=3)
         s.path("M554,392 Q556,372 577,370 Q598,372 600,392 Z", fill=SNOW, stroke=INK, sw=2)
@@ -467,8 +478,9 @@ def cabin(later=False):
     """1.4 The captain's cabin: the strongbox emptied on a calm night at sea.
 
     The globe's top half sits a little crooked on every section's picture, a glint in its seam,
-    and matters only once the gold is asked for. The last two questions' picture adds only
-    innocent things (the captain's mug, his rolled charts on the bunk), so a newcomer is no answer."""
+    and matters only once the gold is asked for. The last two questions' picture adds the captain's
+    mug and his rolled charts on the bunk, innocent things, and the kit tag on the boots that names
+    their owner, which matters only once the thief is asked for."""
     s = Svg()
     sea = s.linear("sea", [("0%", NIGHT), ("100%", NIGHT_DARK)])
     glow = s.radial("glow", 300, 200, 330, [("0%", BRASS_LIGHT, 0.45), ("100%", BRASS_LIGHT, 0)])
@@ -497,8 +509,8 @@ def cabin(later=False):
         for x in (150, 250, 350):
             s.rect(x, 110, 90, 120, fill=sea, sw=4, rx=10)
             for k in (1, 2):
-                s.line(x + 30 * k, 110, x + 30 * k, 230, stroke=WOOD_LIGHT, sw=5)
-                s.line(x, 110 + 40 * k, x + 90, 110 + 40 * k, stroke=WOOD_LIGHT, sw=5)
+                s.line(x + 30 * k, 110, x + 30 * k, 230, stroke=WOOD_LIGHT, sw=9)
+                s.line(x, 110 + 40 * k, x + 90, 110 + 40 * k, stroke=WOOD_LIGHT, sw=9)
             s.circle(x + 76, 130, 5, fill=PAPER, sw=0, opacity=0.8)
         s.rect(140, 230, 320, 16, fill=WOOD_LIGHT, sw=3)
         s.rect(286, 110, 28, 120, fill=LEATHER, sw=3)  # the middle beam stands in front of them
@@ -566,7 +578,7 @@ def cabin(later=False):
     with s.clue(2):
         for x, y, rx, ry in ((270, 580, 20, 8), (298, 586, 14, 6), (320, 576, 12, 5), (252, 594, 10, 4),
                              (240, 576, 8, 4)):
-            s.ellipse(x, y, rx, ry, fill=PAPER, stroke=SHADE, sw=1.5)
+            s.ellipse(x, y, rx, ry, fill=WALL, stroke=WALL_DARK, sw=1.5)
         s.rect(274, 566, 12, 14, fill=PAPER, sw=2)
         s.path("M280,553 q5,6 0,12 q-5,-6 0,-12 Z", fill=BRASS_LIGHT, stroke=BRASS, sw=1.5)
         s.path("M274,574 q-4,6 -6,10 M286,572 q4,6 4,10", stroke=PAPER, sw=3)
@@ -590,6 +602,12 @@ def cabin(later=False):
             s.path(f"M{x+10},694 Q{x+36},688 {x+52},708 L{x+54},716 L{x+4},716 Z", fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
             s.circle(x - 10, 708, 6, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=1.5)
         boot_print(s, 432, 764, 0.9, -3)
+        if later:
+            # and the kit tag a seaman ties to his boots, marked with his initial: R
+            s.line(436, 606, 440, 600, stroke=LEATHER_DARK, sw=2)
+            s.rect(426, 600, 28, 26, fill=PAPER, sw=2.5, rx=3)
+            s.path("M433,620 L433,605 L441,605 Q447,605 447,609.5 Q447,614 441,614 L433,614 M440,614 L448,620",
+                   stroke=INK, sw=3)
     return s, {"porthole": (86, 300), "wax": (280, 574), "globe": (130, 560), "boots": (514, 660),
                "print on the mat": (470, 764), "mug": (512, 446)}
 

@@ -68,9 +68,9 @@ def library():
     # the old man's own spectacles, folded in their open case on the mantel where the butler put them
     s.rect(332, 304, 48, 16, fill=LEATHER_DARK, sw=2, rx=7)
     s.path("M334,304 q22,-14 44,0", fill=LEATHER_DARK, stroke=INK, sw=2)
-    for x in (346, 366):
-        s.circle(x, 311, 6, fill=SKY_PALE, stroke=BRASS_LIGHT, sw=2, fill_opacity=0.7)
-    s.line(352, 311, 360, 311, stroke=BRASS_LIGHT, sw=2)
+    for x in (345, 367):
+        s.circle(x, 311, 8, fill=SKY_PALE, stroke=BRASS_LIGHT, sw=3, fill_opacity=0.7)
+    s.line(353, 311, 359, 311, stroke=BRASS_LIGHT, sw=3)
     s.rect(0, 0, 600, 800, fill=fire, sw=0)
     # portrait of the old man above the mantel
     s.rect(254, 120, 112, 150, fill=BRASS, sw=4)
@@ -79,9 +79,9 @@ def library():
     s.path("M276,260 Q310,196 344,260 Z", fill=INK, sw=2)
     s.path("M296,190 q14,10 28,0", stroke=PAPER, sw=3)
     # he wears the same gold-rimmed spectacles that lie in their case on the mantel
-    for x in (301, 319):
-        s.circle(x, 178, 7, fill=SKY_PALE, stroke=BRASS_LIGHT, sw=2.5, fill_opacity=0.6)
-    s.line(308, 178, 312, 178, stroke=BRASS_LIGHT, sw=2.5)
+    for x in (300, 320):
+        s.circle(x, 178, 8, fill=SKY_PALE, stroke=BRASS_LIGHT, sw=3, fill_opacity=0.6)
+    s.line(308, 178, 312, 178, stroke=BRASS_LIGHT, sw=3)
     # the armchair, a pair of spectacles on its seat
     s.shadow(120, 740, 104, 16)
     s.path("M30,730 L40,560 Q50,520 120,520 Q190,520 200,560 L210,730 Z", fill=LEATHER, sw=4)
@@ -91,10 +91,11 @@ def library():
         s.circle(x, 560, 3, fill=BRASS, sw=0)
     with s.clue(4):  # the spectacles and the seat they lie on
         s.rect(56, 640, 128, 40, fill=LEATHER, sw=3, rx=10)
-        s.circle(104, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
-        s.circle(138, 654, 12, fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.6)
-        s.path("M116,652 q5,-6 10,0", stroke=INK, sw=3)
-        s.path("M92,650 L72,640 M150,650 L168,642", stroke=INK, sw=2)
+        # heavy black rims, nothing like the old man's thin gold ones
+        s.circle(104, 654, 12, fill=SKY_PALE, stroke=NIGHT_DEEP, sw=5, fill_opacity=0.6)
+        s.circle(138, 654, 12, fill=SKY_PALE, stroke=NIGHT_DEEP, sw=5, fill_opacity=0.6)
+        s.path("M116,652 q5,-6 10,0", stroke=NIGHT_DEEP, sw=4)
+        s.path("M92,650 L72,640 M150,650 L168,642", stroke=NIGHT_DEEP, sw=3)
     # the wastepaper basket, emptied by the butler at ten: nothing in it but its own dark inside
     s.shadow(286, 776, 30, 6)
     s.poly([(258, 718), (314, 718), (306, 776), (266, 776)], fill=WOOD_LIGHT, sw=3)
@@ -181,13 +182,22 @@ def garden(noon=False):
         s.path(f"M{x},470 q-12,-30 0,-54 q12,24 0,54 Z", fill=SAGE, sw=2)
     # the pane taken out of its frame (the gap) and leant neatly against the wall
     with s.clue(1):  # the empty frame and the pane taken out of it
-        s.rect(162, 334, 40, 72, fill=NIGHT_DARK, sw=0, opacity=0.0)
-        s.rect(166, 334, 36, 74, fill=PAPER, sw=0)
+        # no glass in it: the greenhouse's shadowy inside shows straight through, unpaled
+        s.rect(166, 334, 36, 74, fill=NIGHT_DARK, sw=0)
+        s.rect(166, 378, 36, 6, fill=WOOD, sw=0)  # the staging bench inside
+        s.ellipse(184, 378, 10, 3, fill="none", stroke=STONE_LIGHT, sw=2)  # the ring where a pot stood
+        s.path("M166,334 l4,6 l-4,6 M202,352 l-4,5 l4,5", stroke=SNOW, sw=2)  # putty scraped off the bars
         s.rect(166, 334, 36, 74, fill="none", stroke=INK, sw=2)
         s.poly([(262, 480), (270, 396), (310, 398), (306, 484)], fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.85)
         s.line(276, 410, 290, 470, stroke=PAPER, sw=3)
     s.rect(110, 400, 44, 80, fill=WOOD, sw=3)
     s.circle(146, 440, 3, fill=BRASS, sw=0)
+    # the garden's own rake against the glass, there since autumn: the night's snow lies on its head
+    s.line(62, 484, 84, 352, stroke=WOOD, sw=5)
+    s.line(66, 350, 104, 356, stroke=LEATHER_DARK, sw=5)
+    for k in range(7):
+        s.line(68 + k * 6, 351 + k * 0.9, 67 + k * 6, 367 + k * 0.9, stroke=LEATHER_DARK, sw=2.5)
+    s.path("M66,348 q18,-5 38,5 Z", fill=SNOW, stroke=SHADE, sw=1.5)
     s.raw('<g transform="translate(-60 0)">')
     # the kennel; a bone as big as a boot in front of it, the dog asleep
     s.shadow(450, 500, 80, 10)
@@ -295,9 +305,10 @@ def garden(noon=False):
             s.path("M480,600 Q480,590 500,588 Q520,590 520,600 Q500,606 480,600 Z", fill=BRASS, stroke=INK, sw=2)
             s.path("M494,590 q-12,-8 -14,-20 q12,4 16,18 Z", fill=SAGE, stroke=INK, sw=2)
             s.path("M504,590 q4,-14 16,-20 q0,12 -14,22 Z", fill=SAGE, stroke=INK, sw=2)
-            for dx, dy in ((-6, -1), (6, -1), (0, -7), (0, 5)):  # its white bloom
-                s.ellipse(500 + dx, 580 + dy, 6, 4.5, fill=SNOW, stroke=INK, sw=1.5)
-            s.circle(500, 580, 3, fill=BRASS, sw=0)
+            for dx, dy in ((-5, 0), (5, 0), (0, 5)):  # its white bloom, half under the slush
+                s.ellipse(500 + dx, 581 + dy, 4.5, 3.5, fill=SNOW, stroke=INK, sw=1.5)
+            s.path("M474,578 Q486,566 500,572 Q514,566 526,578 Q524,568 510,564 Q500,562 490,564 Q476,568 474,578 Z",
+                   fill=SNOW, stroke=STONE, sw=2)  # the slush sagging over the hollow's top
         for dx, dy in ((-40, 640), (36, 628), (-20, 760)):
             s.line(500 + dx, dy, 500 + dx, dy + 14, stroke=SKY_PALE, sw=3)
     s.circle(488, 478, 4, fill=INK, sw=0)
@@ -358,6 +369,14 @@ def dinner(searched=False, glass_taken=False):
     s.rect(424, 240, 172, 14, fill=WOOD_LIGHT, sw=3)
     for x in (440, 510):
         s.rect(x, 270, 64, 84, fill=LEATHER, sw=2, rx=4)
+    if searched:  # the searchers left the sideboard's doors open on its plates and linen
+        for x in (440, 510):
+            s.rect(x + 4, 274, 56, 76, fill=NIGHT_DEEP, sw=0)
+            s.rect(x + 8, 330, 48, 16, fill=SNOW, sw=1.5)
+            s.ellipse(x + 32, 300, 22, 6, fill=SNOW, stroke=STONE, sw=1.5)
+            s.ellipse(x + 32, 294, 22, 6, fill=SNOW, stroke=STONE, sw=1.5)
+        s.poly([(440, 270), (424, 278), (424, 362), (440, 354)], fill=LEATHER, sw=2)
+        s.poly([(574, 270), (590, 278), (590, 362), (574, 354)], fill=LEATHER, sw=2)
     s.path("M446,240 L446,206 Q446,190 458,186 L458,170 L470,170 L470,186 Q482,190 482,206 L482,240 Z",
            fill=SKY_PALE, stroke=INK, sw=3, fill_opacity=0.7)
     # the decanter's glass stopper, firmly in
@@ -386,9 +405,11 @@ def dinner(searched=False, glass_taken=False):
     if searched:
         with s.clue(3):  # the palm's soil, dug over and spilt, and a glove's fingertip showing in it
             s.path("M60,340 Q70,326 84,330 Q96,322 110,332 Q118,336 120,340 Z", fill=WOOD, stroke=INK, sw=2)
-            s.path("M80,334 L77,312 Q80,304 88,306 L92,332 Z", fill=PAPER, stroke=INK, sw=2)
-            s.path("M94,334 L96,314 Q100,308 106,312 L104,336 Z", fill=PAPER, stroke=INK, sw=2)
-            s.path("M107,336 L111,322 Q115,318 119,322 L114,338 Z", fill=PAPER, stroke=INK, sw=2)
+            # four slim fingers, rounded at the tips and stitched down the back: a glove, not a packet
+            for fx, top, lean in ((78, 312, -3), (88, 306, -1), (98, 308, 1), (108, 316, 3)):
+                s.path(f"M{fx-4},336 L{fx-4+lean},{top+4} Q{fx+lean},{top-3} {fx+4+lean},{top+4} L{fx+4},336 Z",
+                       fill=PAPER, stroke=INK, sw=2)
+                s.line(fx + lean * 0.5, top + 8, fx, 332, stroke=STONE, sw=1, stroke_dasharray="2 2")
             s.path("M134,432 q12,-12 34,-4 q4,6 -6,8 q-16,4 -28,-4 Z", fill=WOOD, stroke=INK, sw=1.5)
             for cx, cy in ((146, 422), (172, 428), (130, 426), (160, 438)):
                 s.circle(cx, cy, 4, fill=WOOD, stroke=INK, sw=1.5)
@@ -468,6 +489,11 @@ def dinner(searched=False, glass_taken=False):
             s.path("M180,796 Q186,786 196,784", stroke=SHADE, sw=2)
         else:
             s.rect(x - 50, 752, 100, 48, fill=WOOD, sw=4, rx=10)
+            if searched and x == 300:  # the niece's shawl, fetched and thrown over her chair
+                s.path("M254,756 Q300,744 346,756 L340,800 L326,800 Q300,770 274,800 L260,800 Z", fill=SAGE,
+                       stroke=INK, sw=2.5)
+                for fx in (264, 278, 322, 336):
+                    s.line(fx, 796, fx, 800, stroke=SAGE_DARK, sw=2)
     if glass_taken:
         return s, {"cutlery": (480, 660)}
     if searched:

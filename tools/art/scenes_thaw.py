@@ -111,13 +111,14 @@ def hall(lineup=True):
     s.path("M556,140 L546,180 L542,372 L600,372 L600,180 L590,140 Q574,130 556,140 Z", fill=NIGHT_DARK, sw=3)
     s.path("M560,140 L574,200 L586,140", stroke=SHADE, sw=2)
     s.raw('<g id="clue-1">')
-    for i, (ox, rot) in enumerate(((548, -8), (560, 4), (554, -2))):
-        s.rect(ox, 282, 38, 52, fill=PAPER, sw=2, transform=f"rotate({rot} {ox + 19} 308)")
-        for ly in (292, 304):
-            s.path(f"M{ox+5},{ly+i} q5,-8 9,0 t9,0 q4,-4 10,2", stroke=INK, sw=1.5,
-                   transform=f"rotate({rot} {ox + 19} 308)")
-    s.rect(544, 318, 54, 34, fill=NIGHT, sw=2, rx=3)  # the pocket they stick out of
-    s.line(546, 324, 596, 324, stroke=SHADE, sw=1.5)
+    # big enough to read the loops, and clear of the picture's edge
+    for i, (ox, rot) in enumerate(((540, -7), (550, 4), (545, -2))):
+        s.rect(ox, 270, 44, 60, fill=PAPER, sw=2, transform=f"rotate({rot} {ox + 22} 300)")
+        for ly in (282, 296):
+            s.path(f"M{ox+5},{ly+i} q5,-10 10,0 t10,0 q5,-5 12,2", stroke=INK, sw=1.8,
+                   transform=f"rotate({rot} {ox + 22} 300)")
+    s.rect(540, 318, 58, 36, fill=NIGHT, sw=2, rx=3)  # the pocket they stick out of
+    s.line(542, 324, 596, 324, stroke=SHADE, sw=1.5)
     s.raw("</g>")
 
     # the hall table right of the door: flowers in a vase and the morning paper
@@ -156,17 +157,21 @@ def hall(lineup=True):
     # the hatbox has been thawing since the night: its foot soaked dark, meltwater dripping off
     # the bench into a pool on the floor
     with s.clue(2):
-        s.rect(110, 416, 58, 54, fill=SHADE, sw=0)
-        for x in (120, 132, 146, 158):
-            s.line(x, 418, x, 470, stroke=SAGE, sw=4, cap="butt")
+        s.rect(110, 416, 58, 54, fill=PAPER, sw=0)
+        for x in (118, 130, 142, 154, 164):
+            s.line(x, 418, x, 470, stroke=BRASS_LIGHT, sw=5, cap="butt")
         # the soaked foot: darker, its edge ragged where the wet has crept up the card
-        s.path("M110,440 l6,4 l6,-6 l8,8 l6,-4 l8,6 l8,-8 l6,6 l10,-4 L168,474 L110,474 Z", fill=NIGHT_MID, sw=0,
-               opacity=0.8)
+        s.path("M110,440 l6,4 l6,-6 l8,8 l6,-4 l8,6 l8,-8 l6,6 l10,-4 L168,474 L110,474 Z", fill=LEATHER_DARK, sw=0,
+               opacity=0.55)
         s.line(110, 416, 110, 470, sw=3)
         s.line(168, 416, 168, 470, sw=3)
         s.path("M110,470 Q139,482 168,470", stroke=INK, sw=3)
-        s.ellipse(139, 414, 31, 7, fill=SAGE_DARK, sw=3)
-        s.rect(108, 414, 62, 6, fill=SAGE_DARK, sw=2)
+        s.rect(106, 406, 66, 12, fill=LEATHER, sw=2.5)  # the lid, overhanging the box
+        s.ellipse(139, 406, 33, 6, fill=LEATHER, sw=2.5)
+        s.path("M139,400 L139,470", stroke=BRASS, sw=3)  # its ribbon, tied in a bow on top
+        s.path("M139,402 q-12,-12 -14,0 q6,4 14,0 q12,-12 14,0 q-6,4 -14,0 Z", fill=BRASS, stroke=INK, sw=1.5)
+        # the tip of a long green leaf caught under the lid's rim, hanging down the stripes
+        s.path("M152,417 q8,6 6,22 q-3,-4 -8,-14 Z", fill=SAGE, stroke=INK, sw=1.5)
         s.path("M112,472 L166,472 L164,486 Q150,490 140,486 L136,486 Q122,490 114,486 Z", fill=NIGHT_MID, sw=0,
                opacity=0.8)  # the bench's edge wet under it
         for dy in (508, 540):

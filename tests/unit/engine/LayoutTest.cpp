@@ -16,6 +16,8 @@
 #include "frontend/headless/HeadlessPlatform.h"
 #include "support/TempDir.h"
 
+// Of its own: the engine's other tests have a Probe component too.
+namespace layout_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -420,3 +422,4 @@ TEST_F(LayoutFieldValueTest, BoundNodesAndComponentsLetGoOfWhatIsDestroyed) {
 }
 
 }  // namespace
+}  // namespace layout_test

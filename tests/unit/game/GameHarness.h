@@ -71,6 +71,9 @@ struct Flags {
 };
 Flags CollectFlags(const UIGameManager& manager);
 
+// The game screen's picture, which the tests tap and zoom.
+inline const std::string kPicture = "Canvas/GamePanel/UI/GameImageMask/GameImage";
+
 // The node at a scene path; a missing one fails the test with the path.
 engine::Node& At(Game& game, const std::string& path);
 

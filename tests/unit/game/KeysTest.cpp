@@ -18,8 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Key;
 
-const std::string kPicture = "Canvas/GamePanel/UI/GameImageMask/GameImage";
-
 // The play fixture with placeholder pictures: file 1 has chapters 1 and 2.
 nlohmann::json Store(int section, nlohmann::json extra = nlohmann::json::object()) {
     nlohmann::json store = {{"pd", 1},

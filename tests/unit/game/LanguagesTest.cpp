@@ -56,7 +56,6 @@ const std::string kExplanation = "Canvas/SolvePanel/ShowText/Viewport/Content/Te
 const std::string kIntro = "Canvas/StageStrart/ShowText/Content";
 const std::string kDiary = "Canvas/LogPanel/bg/ShowTextBG/Diary Scroll View/Viewport/Content";
 const std::string kSettings = "Canvas/ConfigPanel";
-const std::string kPicture = "Canvas/GamePanel/UI/GameImageMask/GameImage";
 
 std::string Diary(Game& game) {
     std::string out;

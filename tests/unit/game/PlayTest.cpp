@@ -25,7 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Vec2;
 
-const char* kPicture = "Canvas/GamePanel/UI/GameImageMask/GameImage";
 const char* kAnswerBtn = "Canvas/GamePanel/UI/AnswerBtn";
 const char* kList = "Canvas/ChoiceLevel/Stage Scroll View/Viewport/Content/";
 const char* kQuestions = "Canvas/ShowSectionQuestion/Question Scroll View/Viewport/Content/";

@@ -55,7 +55,7 @@ void ExpectFlags(Flags actual, Flags expected) {
     EXPECT_EQ(actual.solvedSections, expected.solvedSections);
 }
 
-json Store(int maxJson, int maxStage, int maxSection, bool over) {
+json StoreReaching(int maxJson, int maxStage, int maxSection, bool over) {
     json store = {{"pd", 1},
                   {PersonData::maxJsonId, maxJson},
                   {PersonData::maxStageId, maxStage},
@@ -76,7 +76,7 @@ class Unlocking : public ::testing::TestWithParam<UnlockCase> {};
 
 TEST_P(Unlocking, DerivesTheFlagsFromTheFurthestPosition) {
     const UnlockCase& c = GetParam();
-    Game game({.packs = {ThreeFilePack()}, .prefs = Store(c.maxJson, c.maxStage, c.maxSection, c.over)});
+    Game game({.packs = {ThreeFilePack()}, .prefs = StoreReaching(c.maxJson, c.maxStage, c.maxSection, c.over)});
     ExpectFlags(CollectFlags(game.manager()), c.expected.flags());
     EXPECT_TRUE(game.errors().empty()) << game.errors().front();
 }
@@ -119,7 +119,7 @@ TEST(Unlocking, VisitStopsAtTheFirstLaterSectionAndKeepsFlagsFromTheText) {
                     {"stageId": 1, "section": [{"sectionId": 1}, {"sectionId": 3}, {"sectionId": 2}, {"sectionId": 4}]},
                     {"stageId": 2, "section": [{"sectionId": 1}, {"sectionId": 2},
                                                {"sectionId": 3, "isPrefect": true}, {"sectionId": 4}]}]})"}});
-    Game game({.packs = {pack.path()}, .prefs = Store(1, 1, 2, false)});
+    Game game({.packs = {pack.path()}, .prefs = StoreReaching(1, 1, 2, false)});
     // Sections 3, 2 and 4 of chapter 1 are never visited; chapter 2 keeps its solved mark from the text.
     Flags expected = Expect().Stage(1, 1).Solved(1, 1, 1, 1).flags();
     expected.solvedSections.push_back("1.2.3");
@@ -133,13 +133,13 @@ TEST(Unlocking, OpenlevelOpensLeadingChaptersOfFileOneWithoutSolvingThem) {
     config["Openlevel"] = 2;
     std::ofstream(assets.path() / "config.json") << config.dump();
 
-    Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 1, 1, false), .assets = assets.path()});
+    Game game({.packs = {ThreeFilePack()}, .prefs = StoreReaching(1, 1, 1, false), .assets = assets.path()});
     EXPECT_EQ(game.manager().Openlevel(), 2);
     ExpectFlags(CollectFlags(game.manager()), Expect().Stage(1, 1).Open(1, 1).Stage(1, 2).Open(1, 2).flags());
 }
 
 TEST(Unlocking, OpenUnlocksEverythingUntilTheNextStart) {
-    Game game({.packs = {ThreeFilePack()}, .prefs = Store(1, 2, 3, false)});
+    Game game({.packs = {ThreeFilePack()}, .prefs = StoreReaching(1, 2, 3, false)});
     // As a control bound to it in a layout would call it.
     UIGameManager& m = game.manager();
     const auto* open = m.bindings().FindMethod("Open");

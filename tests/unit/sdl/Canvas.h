@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "engine/Renderer.h"
 
 namespace testing_support {
+
+// The fixtures' pictures.
+inline const std::filesystem::path kPictures = std::filesystem::path(VELMORA_FIXTURES) / "pictures";
 
 // A software renderer drawing into a surface of its own, whose pixels a test reads back.
 class Canvas {

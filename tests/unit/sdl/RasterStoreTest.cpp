@@ -19,13 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::Canvas;
+using testing_support::kPictures;
 using testing_support::TempDir;
 using velmora::sdl::RasterStore;
 using velmora::sdl::SurfacePtr;
 using velmora::sdl::TextureCache;
 using velmora::sdl::TextureCacheOptions;
-
-const fs::path kPictures = fs::path(VELMORA_FIXTURES) / "pictures";
 
 SurfacePtr Pattern(int w, int h) {
     SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));

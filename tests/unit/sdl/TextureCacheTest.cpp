@@ -13,9 +13,8 @@ namespace {
 
 using engine::Vec2;
 using testing_support::Canvas;
+using testing_support::kPictures;
 using velmora::sdl::TextureCache;
-
-const std::filesystem::path kPictures = std::filesystem::path(VELMORA_FIXTURES) / "pictures";
 
 TEST(TextureCache, AnSvgIsRasterisedOncePerSizeStepAndAtLeastAsLargeAsDrawn) {
     Canvas canvas(8, 8);
