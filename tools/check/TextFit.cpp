@@ -110,8 +110,13 @@ const char* const kTour =
     "wait 1\n"
     "screenshot question_list\n";
 
-// A box far taller than any text: the width alone decides.
-constexpr float kUnbounded = 100000;
+// The box made far taller than any text, its top kept: the width alone decides.
+void Unbounded(LabelDraw& d) {
+    constexpr float kUnbounded = 100000;
+    const engine::Vec2 down = (d.rect[0] - d.rect[3]) * (kUnbounded / (d.rect[0] - d.rect[3]).Length());
+    d.rect[0] = d.rect[3] + down;
+    d.rect[1] = d.rect[2] + down;
+}
 
 // The label of a box in the scene, or null while its screen has not built it.
 const engine::Node* LabelNode(const engine::Scene& scene, const BoxKind& kind) {
@@ -142,11 +147,7 @@ public:
             d.minFontSize = text->SmallestFontSize();
             d.alignment = text->alignment;
             d.scale = v->world.ApplyVector({0, 1}).Length();
-            if (Kinds()[k].grows) {
-                const engine::Vec2 down = (d.rect[0] - d.rect[3]) * (kUnbounded / (d.rect[0] - d.rect[3]).Length());
-                d.rect[0] = d.rect[3] + down;
-                d.rect[1] = d.rect[2] + down;
-            }
+            if (Kinds()[k].grows) Unbounded(d);
             boxes[k] = d;
         }
         return std::nullopt;
@@ -308,9 +309,7 @@ std::vector<Problem> TextFit::Check(const JsonData& data, const std::string& fil
                 const int fitLines = shown->lines, size = shown->pixelSize;
                 LabelDraw all = box;  // the same text at the smallest size, the box unbounded below
                 all.fontSize = box.minFontSize;
-                const engine::Vec2 down = (all.rect[0] - all.rect[3]) * (kUnbounded / (all.rect[0] - all.rect[3]).Length());
-                all.rect[0] = all.rect[3] + down;
-                all.rect[1] = all.rect[2] + down;
+                Unbounded(all);
                 const std::optional<sdl::CachedLabel> whole = shape.LayOut(all, text);
                 message += ": even at its smallest size (" + std::to_string(size) + " px) it takes " +
                            std::to_string(whole ? whole->lines : 0) + " lines where " + std::to_string(fitLines) +
