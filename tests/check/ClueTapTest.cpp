@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"BellPullByTheWindow", 3, 1, 2, {110, 240}, Tap::Wrong},
                              ClueTap{"BellPullsTassel", 3, 1, 2, {112, 316}, Tap::Wrong},
                              // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's glove or Holm's
-                             // slipper on the floor beside it, her tea or the guard's lantern
+                             // slipper and cuff link on the floor beside it, her tea or the guard's lantern
                              ClueTap{"ButtonOnTheCarpet", 3, 1, 3, {380, 722}, Tap::RightByPointAlone},
                              ClueTap{"BootsForTheButton", 3, 1, 3, {190, 664}, Tap::Wrong},
                              ClueTap{"CountesssGlovesOnHerSeat", 3, 1, 3, {380, 502}, Tap::Wrong},
@@ -330,11 +330,13 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"SlippersTwinUnderTheBunk", 3, 1, 3, {104, 676}, Tap::Wrong},
                              ClueTap{"TeaCupForTheButton", 3, 1, 3, {355, 372}, Tap::Wrong},
                              ClueTap{"GuardsLanternForTheButton", 3, 1, 3, {241, 366}, Tap::Wrong},
+                             ClueTap{"HolmsCuffLinkOnTheFloor", 3, 1, 3, {250, 752}, Tap::Wrong},
                              // 3.1.4: Holm's snowy boots, not the button, his watch put out on the table nor the snow
                              // blown in on the sill
                              ClueTap{"WatchForTheBoots", 3, 1, 4, {384, 371}, Tap::Wrong},
                              ClueTap{"SnowyBoots", 3, 1, 4, {190, 664}, Tap::RightByPointAlone},
                              ClueTap{"ButtonForTheBoots", 3, 1, 4, {380, 722}, Tap::Wrong},
+                             ClueTap{"CuffLinkForTheBoots", 3, 1, 4, {250, 752}, Tap::Wrong},
                              ClueTap{"SillSnowForTheBoots", 3, 1, 4, {406, 336}, Tap::Wrong},
                              // 3.2.1: the guard's keys in the far door's lock, or the door they hang in; not the lamps nor the
                              // steward's pantry key in the hatch's own lock, nor the pantry hatch it opens

@@ -117,6 +117,14 @@ def compartment(upto=4):
                fill=SAGE_LIGHT, sw=3)
         _slipper(s, 290, 652)
     _slipper(s, 104, 676)
+    # Holm's brass cuff link, as round and as bright as the button, dropped when he undressed: its
+    # twin lies on his blanket, so it is an occupant's, not a stranger's
+    if upto >= 2:
+        for cx, cy, r in ((250, 752, 16), (214, 446, 11)):
+            s.line(cx + r - 2, cy, cx + r + 10, cy + 4, stroke=BRASS, sw=4)
+            s.ellipse(cx + r + 12, cy + 5, 5, 3, fill=BRASS, sw=2)
+            s.ellipse(cx, cy, r, r * 0.8, fill=BRASS, sw=3)
+            s.ellipse(cx, cy, r * 0.5, r * 0.4, fill=BRASS_LIGHT, sw=0)
     # a brass button torn from a railwayman's coat, a tuft of thread still in its eye
     if upto >= 2:
         with s.clue(3):
