@@ -17,9 +17,9 @@ def hat_box(s, cx, top, w, h, fill):
 
 def _threads(s, cx, cy, colour):
     """The tuft of loose thread left where a coat's button was torn off: long and thick enough
-    that its colour reads at a glance, each strand edged in ink."""
-    d = (f"M{cx-5},{cy-4} q-14,10 -12,28 M{cx+5},{cy-3} q14,10 10,28 M{cx},{cy} l0,26 "
-         f"M{cx-2},{cy+2} q-6,12 -2,24")
+    that its colour reads at a glance, each strand edged in ink. The strands hang out to either
+    side of the button below, not over it, so no button half shows under them."""
+    d = f"M{cx-4},{cy-2} q-12,4 -16,18 M{cx+4},{cy-2} q12,4 16,18 M{cx-2},{cy-4} q-8,2 -12,10"
     s.path(d, stroke=INK, sw=10)
     s.path(d, stroke=colour, sw=6)
 
