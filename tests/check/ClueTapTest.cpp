@@ -427,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 3.4.3: the waiting room's window with the helmet, not the booking clerk in his cap
                              ClueTap{"WaitingRoomWindow", 3, 4, 3, {536, 314}, Tap::RightByPointAlone},
                              ClueTap{"WaitingRoomWindowCorner", 3, 4, 3, {496, 366}, Tap::Right},
-                             ClueTap{"BookingClerksCap", 3, 4, 3, {536, 178}, Tap::Wrong},
+                             ClueTap{"BookingClerksCap", 3, 4, 3, {536, 150}, Tap::Wrong},
                              // 3.4.4: the bucket with its snow dug open, not the one beside it, the constable nor the snow
                              // the station porter shovelled
                              ClueTap{"DugOpenBucket", 3, 4, 4, {470, 548}, Tap::RightByPointAlone},
