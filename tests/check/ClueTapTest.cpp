@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"BellPullByTheWindow", 3, 1, 2, {110, 240}, Tap::Wrong},
                              ClueTap{"BellPullsTassel", 3, 1, 2, {112, 316}, Tap::Wrong},
                              // 3.1.3: the railwayman's button on the carpet, not the boots, the Countess's glove or Holm's
-                             // slipper on the floor beside it, her tea or the guard's lantern
+                             // slipper and cuff link on the floor beside it, her tea or the guard's lantern
                              ClueTap{"ButtonOnTheCarpet", 3, 1, 3, {380, 722}, Tap::RightByPointAlone},
                              ClueTap{"BootsForTheButton", 3, 1, 3, {190, 664}, Tap::Wrong},
                              ClueTap{"CountesssGlovesOnHerSeat", 3, 1, 3, {380, 502}, Tap::Wrong},
@@ -330,26 +330,30 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"SlippersTwinUnderTheBunk", 3, 1, 3, {104, 676}, Tap::Wrong},
                              ClueTap{"TeaCupForTheButton", 3, 1, 3, {355, 372}, Tap::Wrong},
                              ClueTap{"GuardsLanternForTheButton", 3, 1, 3, {241, 366}, Tap::Wrong},
+                             ClueTap{"HolmsCuffLinkOnTheFloor", 3, 1, 3, {250, 752}, Tap::Wrong},
                              // 3.1.4: Holm's snowy boots, not the button, his watch put out on the table nor the snow
                              // blown in on the sill
                              ClueTap{"WatchForTheBoots", 3, 1, 4, {384, 371}, Tap::Wrong},
                              ClueTap{"SnowyBoots", 3, 1, 4, {190, 664}, Tap::RightByPointAlone},
                              ClueTap{"ButtonForTheBoots", 3, 1, 4, {380, 722}, Tap::Wrong},
+                             ClueTap{"CuffLinkForTheBoots", 3, 1, 4, {250, 752}, Tap::Wrong},
                              ClueTap{"SillSnowForTheBoots", 3, 1, 4, {406, 336}, Tap::Wrong},
                              // 3.2.1: the guard's keys in the far door's lock, or the door they hang in; not the lamps nor the
-                             // steward's pantry key on its hook, nor the pantry hatch it opens
+                             // steward's pantry key in the hatch's own lock, nor the pantry hatch it opens
                              ClueTap{"KeysInTheFarDoor", 3, 2, 1, {324, 352}, Tap::RightByPointAlone},
                              ClueTap{"FarDoorsWindow", 3, 2, 1, {300, 266}, Tap::Right},
                              ClueTap{"FarDoorsFoot", 3, 2, 1, {270, 400}, Tap::Right},
-                             ClueTap{"StewardsPantryKeys", 3, 2, 1, {196, 390}, Tap::Wrong},
+                             ClueTap{"StewardsKeyInTheHatchLock", 3, 2, 1, {204, 337}, Tap::Wrong},
                              ClueTap{"PantryHatch", 3, 2, 1, {195, 307}, Tap::Wrong},
                              ClueTap{"KeysHangingBelowTheLock", 3, 2, 1, {346, 384}, Tap::Right},
                              ClueTap{"LampForTheKeys", 3, 2, 1, {180, 60}, Tap::Wrong},
-                             // 3.2.2: the false moustache, not the steward's cap, the napkin or bow tie in the aisle nor the plate
+                             // 3.2.2: the false moustache, not the steward's cap, the napkin or bow tie in the aisle, the diner's
+                             // glove on the floor nor the plate
                              ClueTap{"PlateForTheMoustache", 3, 2, 2, {150, 484}, Tap::Wrong},
                              ClueTap{"FalseMoustache", 3, 2, 2, {212, 690}, Tap::RightByPointAlone},
                              ClueTap{"NapkinInTheAisle", 3, 2, 2, {325, 617}, Tap::Wrong},
                              ClueTap{"BowTieInTheAisle", 3, 2, 2, {360, 730}, Tap::Wrong},
+                             ClueTap{"DinersGloveOnTheFloor", 3, 2, 2, {230, 764}, Tap::Wrong},
                              ClueTap{"StewardsCapForTheMoustache", 3, 2, 2, {152, 384}, Tap::Wrong},
                              // 3.2.3: the newspaper with its eye holes, not the one on the left table with a cutting taken
                              // out, the left table's two cups, the cello case nor the coffee cup
@@ -358,9 +362,11 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"CutNewspaperOnTheLeftTable", 3, 2, 3, {114, 490}, Tap::Wrong},
                              ClueTap{"SecondCupOnTheLeftTable", 3, 2, 3, {112, 446}, Tap::Wrong},
                              ClueTap{"CoffeeCupForTheNewspaper", 3, 2, 3, {540, 462}, Tap::Wrong},
-                             // 3.2.4: the cello case with the jewel case's corner in its lid, anywhere on the case; not the pantry
-                             // hatch the steward has opened
-                             ClueTap{"CelloCaseCorner", 3, 2, 4, {80, 647}, Tap::RightByPointAlone},
+                             // 3.2.4: the cello case with the cut cord caught in its lid, anywhere on the case or the cord's
+                             // frayed end; not the pantry hatch the steward has opened nor the glove on the floor
+                             ClueTap{"CordCaughtInTheCelloLid", 3, 2, 4, {76, 664}, Tap::RightByPointAlone},
+                             ClueTap{"CordsFrayedEnd", 3, 2, 4, {72, 702}, Tap::Right},
+                             ClueTap{"GloveForTheCelloCase", 3, 2, 4, {230, 764}, Tap::Wrong},
                              ClueTap{"CelloCaseNeck", 3, 2, 4, {60, 540}, Tap::Right},
                              ClueTap{"NewspaperForTheCelloCase", 3, 2, 4, {506, 534}, Tap::Wrong},
                              ClueTap{"OpenPantryHatch", 3, 2, 4, {195, 312}, Tap::Wrong},
@@ -380,7 +386,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 3.3.3: the hat box on its false bottom, anywhere on it, not its twin, the cloak, the label
                              // pasted on the crate tonight nor the uncovered birdcage
                              ClueTap{"FalseBottom", 3, 3, 3, {234, 236}, Tap::RightByPointAlone},
-                             ClueTap{"HatBoxLid", 3, 3, 3, {228, 172}, Tap::Right},
+                             ClueTap{"HatBoxLid", 3, 3, 3, {228, 162}, Tap::Right},
+                             ClueTap{"PaperStripOverTheJoin", 3, 3, 3, {272, 220}, Tap::Right},
                              ClueTap{"PlainHatBox", 3, 3, 3, {88, 222}, Tap::Wrong},
                              ClueTap{"CloakForTheJewels", 3, 3, 3, {395, 420}, Tap::Wrong},
                              ClueTap{"NewLabelOnTheCrate", 3, 3, 3, {298, 696}, Tap::Wrong},
@@ -420,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              // 3.4.3: the waiting room's window with the helmet, not the booking clerk in his cap
                              ClueTap{"WaitingRoomWindow", 3, 4, 3, {536, 314}, Tap::RightByPointAlone},
                              ClueTap{"WaitingRoomWindowCorner", 3, 4, 3, {496, 366}, Tap::Right},
-                             ClueTap{"BookingClerksCap", 3, 4, 3, {536, 178}, Tap::Wrong},
+                             ClueTap{"BookingClerksCap", 3, 4, 3, {536, 150}, Tap::Wrong},
                              // 3.4.4: the bucket with its snow dug open, not the one beside it, the constable nor the snow
                              // the station porter shovelled
                              ClueTap{"DugOpenBucket", 3, 4, 4, {470, 548}, Tap::RightByPointAlone},

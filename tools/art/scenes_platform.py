@@ -112,17 +112,19 @@ def platform(upto=4):
         s.line(474, y, 600, y, stroke=WALL_DARK, sw=2, opacity=0.6)
     # the booking office window, its shutter up since the train came in: the booking clerk at his
     # counter in the railway's peaked cap, a railwayman, nothing for a passenger to fear
-    s.rect(494, 148, 84, 70, fill=lit, sw=4, rx=4)
-    s.line(498, 160, 574, 160, stroke=LEATHER_DARK, sw=2)
-    s.circle(536, 190, 11, fill=INK, sw=0)
-    s.path("M516,218 Q536,196 556,218 Z", fill=INK, sw=0)
-    s.rect(522, 172, 28, 9, fill=INK, sw=0, rx=2)
-    s.path("M520,181 L556,181 L550,186 L522,186 Z", fill=INK, sw=0)
+    # (as big and as lit as the waiting room's window below it, and he as plainly a man in uniform)
+    s.rect(490, 104, 92, 114, fill=lit, sw=4, rx=4)
+    s.line(494, 116, 578, 116, stroke=LEATHER_DARK, sw=2)
+    s.path("M508,212 Q536,176 564,212 Z", fill=NIGHT_DARK, stroke=INK, sw=2)
+    s.circle(536, 170, 13, fill=SHADE, stroke=INK, sw=2)
+    s.rect(519, 142, 34, 14, fill=NIGHT_DARK, stroke=INK, sw=2, rx=3)
+    s.path("M514,156 L558,156 L552,163 L520,163 Z", fill=INK, sw=0)
+    s.circle(536, 149, 3.5, fill=BRASS_LIGHT, sw=0)
     # the bars of his ticket window and the counter in front of him: a window with a man at work
     # behind it, not a picture on a sign
-    for x in (508, 522, 550, 564):
-        s.line(x, 162, x, 216, stroke=STONE, sw=2)
-    s.rect(490, 210, 92, 10, fill=WOOD_LIGHT, sw=3)
+    for x in (504, 518, 554, 568):
+        s.line(x, 118, x, 210, stroke=STONE, sw=2)
+    s.rect(486, 208, 100, 10, fill=WOOD_LIGHT, sw=3)
     # the waiting room's window: Holm between a constable and the guard
     with s.clue(3 if upto >= 3 else None):
         s.rect(490, 252, 92, 124, fill=WOOD_LIGHT, sw=4, rx=4)

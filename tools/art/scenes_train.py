@@ -117,6 +117,14 @@ def compartment(upto=4):
                fill=SAGE_LIGHT, sw=3)
         _slipper(s, 290, 652)
     _slipper(s, 104, 676)
+    # Holm's brass cuff link, as round and as bright as the button, dropped when he undressed: its
+    # twin lies on his blanket, so it is an occupant's, not a stranger's
+    if upto >= 2:
+        for cx, cy, r in ((250, 752, 16), (214, 446, 11)):
+            s.line(cx + r - 2, cy, cx + r + 10, cy + 4, stroke=BRASS, sw=4)
+            s.ellipse(cx + r + 12, cy + 5, 5, 3, fill=BRASS, sw=2)
+            s.ellipse(cx, cy, r, r * 0.8, fill=BRASS, sw=3)
+            s.ellipse(cx, cy, r * 0.5, r * 0.4, fill=BRASS_LIGHT, sw=0)
     # a brass button torn from a railwayman's coat, a tuft of thread still in its eye
     if upto >= 2:
         with s.clue(3):
@@ -226,8 +234,8 @@ def dining_car(upto=4):
     s.rect(147, 378, 10, 8, fill=BRASS, sw=1.5)
     s.path("M134,390 Q152,404 170,390 Z", fill=INK, sw=2)
     # the steward's pantry hatch in the wall, a small square cupboard over a serving ledge, no door
-    # anyone walks through; its one little key on the hook below it, where it always hangs: it opens
-    # nothing but the pantry. By morning the steward has it open, his cups and plates on its shelf.
+    # anyone walks through; its one little key left in its own lock, which opens nothing but the
+    # pantry. By morning the steward has it open, his cups and plates on its shelf.
     s.poly([(176, 278), (214, 306), (214, 344), (176, 318)], fill=WOOD, sw=4)
     if upto >= 4:
         s.poly([(180, 286), (210, 308), (210, 340), (180, 318)], fill=NIGHT_DARK, sw=2)
@@ -239,11 +247,11 @@ def dining_car(upto=4):
     else:
         s.line(195, 292, 195, 331, stroke=LEATHER_DARK, sw=2)
         s.circle(191, 312, 2.5, fill=BRASS, sw=0)
-        s.circle(199, 318, 2.5, fill=BRASS, sw=0)
+        # the little key turned in the hatch's own lock, its ring hanging just below
+        s.rect(200, 310, 8, 12, fill=BRASS, stroke=INK, sw=1.5, rx=1)
+        s.line(204, 322, 204, 330, stroke=BRASS_LIGHT, sw=3)
+        s.circle(204, 337, 7, fill="none", stroke=BRASS_LIGHT, sw=3)
     s.poly([(172, 318), (218, 350), (218, 356), (172, 324)], fill=WOOD_LIGHT, sw=2)
-    s.line(196, 362, 196, 372, stroke=BRASS, sw=4)
-    s.circle(196, 380, 7, fill="none", stroke=BRASS_LIGHT, sw=3)
-    s.path("M196,387 l0,16 l5,0 M196,398 l4,0", stroke=BRASS_LIGHT, sw=3)
     # left table with its bench; a false moustache on the carpet under it
     s.poly([(10, 470), (170, 440), (190, 470), (30, 510)], fill=PAPER, sw=3)
     s.line(100, 490, 100, 620, stroke=BRASS, sw=6)
@@ -266,8 +274,14 @@ def dining_car(upto=4):
                sw=2, stroke=LEATHER_DARK)
         s.path("M184,688 q12,-6 22,2 M218,690 q12,-8 22,-2 M190,696 q10,-2 18,0 M216,696 q10,-2 18,0",
                stroke=STONE, sw=1.5)
+    # a diner's black kid glove dropped under the left table, as dark as the moustache: its twin
+    # lies on the table above, so it is only a diner's
+    s.path("M104,474 l20,-6 l6,4 l-2,6 l-20,6 Z", fill=INK, sw=2, stroke=LEATHER_DARK)
+    s.path("M210,772 Q202,752 214,746 L216,728 Q220,722 224,728 L224,742 L228,724 Q232,718 236,724 L234,744 "
+           "L240,730 Q245,725 248,732 L242,754 Q254,748 256,756 Q242,772 234,786 Q220,792 210,772 Z",
+           fill=INK, sw=2, stroke=LEATHER_DARK)
+    s.path("M218,774 q12,4 22,-6", stroke=STONE, sw=1.5)
     if upto >= 2:
-        # a napkin dropped in the aisle after dinner
         # a napkin dropped in the aisle after dinner: soft folded linen
         s.path("M294,622 Q300,606 312,610 Q320,596 334,602 Q346,596 350,610 Q362,620 352,630 Q350,644 334,640 "
                "Q322,650 312,640 Q296,642 294,622 Z", fill=SNOW, sw=3)
@@ -279,20 +293,19 @@ def dining_car(upto=4):
         s.rect(352, 721, 16, 18, fill=INK, sw=2, stroke=LEATHER_DARK, rx=3)
         s.path("M328,720 q10,6 20,8 M328,740 q10,-6 20,-8 M392,720 q-10,6 -20,8 M392,740 q-10,-6 -20,-8", stroke=STONE,
                sw=1.5)
-    # the cello case standing against the left wall, a jewel case's brass corner caught in its lid
+    # the cello case standing against the left wall, a cut end of grey cord caught in its lid
     s.shadow(60, 760, 50, 10)
     with s.clue(4 if upto >= 4 else None):
         s.path("M40,760 Q20,700 38,660 Q30,620 44,590 L48,520 Q60,500 72,520 L76,590 Q92,620 84,660 Q102,700 82,760 Z",
                fill=NIGHT_MID, sw=4)
         s.line(60, 530, 60, 750, stroke=INK, sw=2)
         if upto >= 4:
-            # the lid stands open a finger's width round the jewel case's corner, which juts out of it:
-            # dark leather bound in brass, with its little keyhole
-            s.poly([(58, 590), (72, 626), (72, 676), (58, 710)], fill=NIGHT_DEEP, stroke=INK, sw=2)
-            s.poly([(64, 630), (106, 622), (110, 664), (66, 672)], fill=LEATHER, sw=3)
-            s.path("M90,625 L106,622 L109,640", stroke=BRASS_LIGHT, sw=5)
-            s.path("M92,669 L110,664 L109,648", stroke=BRASS_LIGHT, sw=5)
-            s.circle(84, 648, 3, fill=BRASS_LIGHT, sw=0)
+            # the lid not quite shut on a cut end of the hemp-grey cord the case hung on outside
+            # the window, its frayed end hanging out down the case's side; nothing else shows
+            s.line(60, 610, 60, 690, stroke=NIGHT_DEEP, sw=4)
+            s.path("M60,640 Q74,646 76,664 Q78,680 72,694", stroke=INK, sw=9)
+            s.path("M60,640 Q74,646 76,664 Q78,680 72,694", stroke=STONE_LIGHT, sw=5)
+            s.path("M72,694 l-5,10 M72,694 l1,11 M72,694 l6,9", stroke=STONE_LIGHT, sw=3)
         for y in (600, 700):
             s.rect(52, y, 16, 8, fill=BRASS, sw=2)
     # right table, a newspaper on the seat with two eye holes cut in it

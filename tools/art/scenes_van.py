@@ -17,9 +17,9 @@ def hat_box(s, cx, top, w, h, fill):
 
 def _threads(s, cx, cy, colour):
     """The tuft of loose thread left where a coat's button was torn off: long and thick enough
-    that its colour reads at a glance, each strand edged in ink."""
-    d = (f"M{cx-5},{cy-4} q-14,10 -12,28 M{cx+5},{cy-3} q14,10 10,28 M{cx},{cy} l0,26 "
-         f"M{cx-2},{cy+2} q-6,12 -2,24")
+    that its colour reads at a glance, each strand edged in ink. The strands hang out to either
+    side of the button below, not over it, so no button half shows under them."""
+    d = f"M{cx-4},{cy-2} q-12,4 -16,18 M{cx+4},{cy-2} q12,4 16,18 M{cx-2},{cy-4} q-8,2 -12,10"
     s.path(d, stroke=INK, sw=10)
     s.path(d, stroke=colour, sw=6)
 
@@ -64,9 +64,15 @@ def luggage_van(upto=4):
             s.line(182, 224, 182, 248, sw=3)
             s.line(286, 224, 286, 248, sw=3)
             s.path("M182,248 A52,10 0 0 0 286,248", fill=STONE_LIGHT, sw=3)
-            hat_box(s, 228, 170, 104, 54, SHADE)
+            hat_box(s, 228, 160, 104, 64, SHADE)
             s.path("M180,226 A52,12 0 0 0 284,226", stroke=SNOW, sw=5)
             s.path("M180,226 A52,12 0 0 0 284,226", stroke=INK, sw=1.5, opacity=0.6)
+            # strips of paper pasted across the join, white and wet like the crate's new label, one
+            # run of paste dripping from its foot: the drum is stuck on, not a dish the box stands on
+            for x, y in ((194, 220), (220, 226), (246, 226), (272, 220)):
+                s.rect(x - 6, y - 12, 12, 26, fill=SNOW, sw=2, rx=1)
+                s.line(x - 2, y - 8, x - 2, y + 8, stroke=SKY_PALE, sw=1.5)
+            s.path("M246,240 q2,8 0,14 q-3,4 -5,-2 Z", fill=SNOW, sw=1.5)
     else:
         hat_box(s, 228, 184, 104, 64, SHADE)
     # the luggage under the shelf: a trunk, a suitcase on it, mail sacks
