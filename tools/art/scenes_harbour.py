@@ -194,10 +194,10 @@ def lighthouse(barrels=False):
     dusk lying on the ground.
 
     The heap in the cave, the last question's answer, is on every picture and matters only once the
-    cargo is asked for. The last question's own picture adds what the tide and the night brought
-    (staves by the wreck, gulls, the keeper's short trail to his open woodpile and back), none of it
-    the answer, so a trail reaches each of the two heaps, and the hooped keg at the tarpaulin's edge,
-    drawn alike on every picture, tells the cave's heap from the sawn logs."""
+    cargo is asked for, and so is the keeper's short trail to his open woodpile and back, so a trail
+    reaches each of the two heaps on every picture and the hooped keg at the tarpaulin's edge tells
+    the cave's heap from the sawn logs. The last question's own picture adds only what the tide
+    brought (staves by the wreck, gulls), none of it the answer."""
     s = Svg()
     sky = s.linear("sky", [("0%", NIGHT_DEEP), ("70%", NIGHT), ("100%", NIGHT_MID)])
     sea = s.linear("sea", [("0%", NIGHT_MID), ("100%", NIGHT_DARK)])
@@ -323,14 +323,12 @@ def lighthouse(barrels=False):
     s.ellipse(150, 588, 12, 4, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
     s.line(150, 586, 168, 560, stroke=WOOD_LIGHT, sw=4)
     s.path("M144,584 L154,574 L160,586 Z", fill=STONE_LIGHT, stroke=INK, sw=2)
-    if barrels:
-        # and by now the keeper has fetched his firewood: a short new trail of his boots from the door
-        # to the woodpile, so a trail ends at each heap
-        # and back, so he went there and home again, carrying logs
-        for x, y in ((228, 628), (196, 624), (164, 620)):
-            boot_print(s, x, y, 0.4, 188)
-        for x, y in ((150, 632), (182, 636), (214, 640)):
-            boot_print(s, x, y, 0.4, 8)
+    # the keeper's own short trail from his door to the woodpile and back, fetching his firewood
+    # before the snow stopped, on every picture, so a trail ends at each heap and neither is new
+    for x, y in ((228, 628), (196, 624), (164, 620)):
+        boot_print(s, x, y, 0.4, 188)
+    for x, y in ((150, 632), (182, 636), (214, 640)):
+        boot_print(s, x, y, 0.4, 8)
     return s, {"steps": (480, 478), "tower": (480, 300), "path": (388, 540), "lantern": (94, 350),
                "trails": (190, 690), "barrels": (70, 745), "staves": (214, 430)}
 
@@ -346,6 +344,37 @@ def bricks(s, x0, y0, x1, y1, h=16, w=36):
             x += w
         y += h
         row += 1
+
+
+def cart_ruts(s, *pts):
+    """Two wheel ruts a cart's width apart along the two cubic curves through pts, dark mud in the
+    snow with a ridge of thrown-up clods on each side; the gap widens towards the viewer."""
+    import math
+
+    def bez(p, q, r, w, t):
+        u = 1 - t
+        return (u ** 3 * p[0] + 3 * u * u * t * q[0] + 3 * u * t * t * r[0] + t ** 3 * w[0],
+                u ** 3 * p[1] + 3 * u * u * t * q[1] + 3 * u * t * t * r[1] + t ** 3 * w[1])
+
+    centre = []
+    for k in range(0, len(pts) - 1, 3):
+        centre += [bez(*pts[k:k + 4], n / 16) for n in range(0 if k == 0 else 1, 17)]
+    # the snow between and round them churned to brown slush by the wheels and the man's boots
+    mid = "M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in centre)
+    s.path(mid, stroke=WOOD_LIGHT, sw=44, opacity=0.35)
+    for side in (-1, 1):
+        line = []
+        for i, (x, y) in enumerate(centre):
+            (ax, ay), (bx, by) = centre[max(i - 1, 0)], centre[min(i + 1, len(centre) - 1)]
+            d = math.hypot(bx - ax, by - ay)
+            half = 11 + 9 * (y - 590) / 180
+            line.append((x - (by - ay) / d * half * side, y + (bx - ax) / d * half * side))
+        d = "M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in line)
+        s.path(d, stroke=WOOD, sw=15)
+        s.path(d, stroke=LEATHER_DARK, sw=8)
+        for i, (x, y) in enumerate(line[2:-2:3]):
+            off = 7 if i % 2 else -7
+            s.ellipse(x + off * 0.9, y + off * 0.5, 5, 3.5, fill=WOOD, stroke=LEATHER_DARK, sw=1)
 
 
 def warehouse():
@@ -365,6 +394,8 @@ def warehouse():
         for x in range(-20 + (row % 2) * 18, 600, 36):
             r = (r * 7 + 3) % 11
             s.rect(x, y, 32, 18, fill=STONE_LIGHT if r % 3 else STONE, stroke=INK, sw=1.5, rx=6, opacity=0.8)
+    # the snow since midnight lies thin on the quay too, the cobbles showing through it
+    s.rect(0, 562, 600, 238, fill=SNOW, sw=0, opacity=0.72)
     # the warehouse wall
     s.rect(40, 150, 520, 410, fill=LEATHER, sw=4)
     bricks(s, 42, 152, 558, 558)
@@ -408,7 +439,7 @@ def warehouse():
         window(90)
         s.poly([(92, 332), (128, 332), (112, 352), (124, 366), (104, 378), (92, 360)], fill=NIGHT_DEEP, stroke=SKY_PALE, sw=2)
         for x, y, a in shards:
-            s.poly([(x, y), (x + 14, y + 4), (x + 4, y + 12)], fill=SKY_PALE, stroke=PAPER, sw=1.5,
+            s.poly([(x, y), (x + 14, y + 4), (x + 4, y + 12)], fill=SKY_PALE, stroke=INK, sw=1.5,
                    transform=f"rotate({a} {x} {y})")
     # the drainpipe from the gutter to the cobbles: as long a line down the wall as the hoist's rope
     s.line(40, 158, 560, 158, stroke=STONE, sw=6)
@@ -436,15 +467,11 @@ def warehouse():
         # its leaves swung wide, out of the cart's way
         s.poly([(492, 590), (470, 602), (470, 740), (492, 730)], fill=LEATHER, sw=3)
         s.poly([(584, 590), (604, 602), (604, 740), (584, 730)], fill=LEATHER, sw=3)
-        # the mud of the quay, from under the rope round to the hut's doorway, where the cart went in
-        # loaded, cutting two deep ruts and heaping the mud along their edges; they end inside the
-        # doorway, and the cobbles round it are clean. A man in nailed boots walked beside it
-        rut = "M410,590 C408,700 446,774 500,776 C534,778 540,748 538,712"
-        s.path(rut, stroke=WOOD, sw=66, cap="butt")
-        s.path(rut, stroke=WOOD_LIGHT, sw=46, cap="butt")
-        s.path(rut, stroke=NIGHT_DEEP, sw=38, cap="butt")
-        s.path(rut, stroke=WOOD_LIGHT, sw=20, cap="butt")
-        s.ellipse(538, 716, 30, 8, fill=WOOD, stroke=LEATHER_DARK, sw=2)
+        # a cart's two wheels, from under the rope round to the hut's doorway where it went in loaded:
+        # each cut a narrow rut through the thin snow into the mud beneath, clods thrown up along its
+        # edges, a cart's width apart and closer where they run off into the distance. Nothing else
+        # crosses the snow round them but the nailed boots of the man who walked beside it
+        cart_ruts(s, (408, 592), (404, 690), (440, 766), (498, 768), (526, 769), (540, 752), (540, 730))
         for x, y, a in ((352, 630, 88), (368, 700, 66), (404, 764, 36)):
             boot_print(s, x, y, 0.55, a)
     # the hut's stove pipe, cold: the snow since midnight lies on its cap and on the roof, and
@@ -479,8 +506,8 @@ def cabin(later=False):
 
     The globe's top half sits a little crooked on every section's picture, a glint in its seam,
     and matters only once the gold is asked for. The last two questions' picture adds the captain's
-    mug and his rolled charts on the bunk, innocent things, and the kit tag on the boots that names
-    their owner, which matters only once the thief is asked for."""
+    mug and his rolled charts on the bunk, innocent things. The kit tag on the boots that names their
+    owner is on every picture, as ordinary as the boots, and matters only once the thief is asked for."""
     s = Svg()
     sea = s.linear("sea", [("0%", NIGHT), ("100%", NIGHT_DARK)])
     glow = s.radial("glow", 300, 200, 330, [("0%", BRASS_LIGHT, 0.45), ("100%", BRASS_LIGHT, 0)])
@@ -602,12 +629,11 @@ def cabin(later=False):
             s.path(f"M{x+10},694 Q{x+36},688 {x+52},708 L{x+54},716 L{x+4},716 Z", fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
             s.circle(x - 10, 708, 6, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=1.5)
         boot_print(s, 432, 764, 0.9, -3)
-        if later:
-            # and the kit tag a seaman ties to his boots, marked with his initial: R
-            s.line(436, 606, 440, 600, stroke=LEATHER_DARK, sw=2)
-            s.rect(426, 600, 28, 26, fill=PAPER, sw=2.5, rx=3)
-            s.path("M433,620 L433,605 L441,605 Q447,605 447,609.5 Q447,614 441,614 L433,614 M440,614 L448,620",
-                   stroke=INK, sw=3)
+        # and the kit tag a seaman ties to his boots, marked with his initial: R, on every picture
+        s.line(436, 606, 440, 600, stroke=LEATHER_DARK, sw=2)
+        s.rect(426, 600, 28, 26, fill=PAPER, sw=2.5, rx=3)
+        s.path("M433,620 L433,605 L441,605 Q447,605 447,609.5 Q447,614 441,614 L433,614 M440,614 L448,620",
+               stroke=INK, sw=3)
     return s, {"porthole": (86, 300), "wax": (280, 574), "globe": (130, 560), "boots": (514, 660),
                "print on the mat": (470, 764), "mug": (512, 446)}
 
