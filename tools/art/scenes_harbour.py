@@ -153,18 +153,20 @@ def parlour():
         s.path("M502,624 Q500,590 506,566 L520,566 Q524,594 522,624 Z", fill=LEATHER, sw=3)
         s.rect(500, 590, 24, 8, fill=BRASS_LIGHT, sw=2)
 
-    # the armchair and the footstool under their dust sheets, and the tea table
-    s.shadow(140, 680, 110, 18)
+    # the armchair and the footstool under their dust sheets, and the tea table; the chair drawn
+    # smaller than the fireplace and the tall clock, so the room's biggest things are not the answer
+    chair = "matrix(0.82 0 0 0.82 25.2 122.4)"
+    s.shadow(140, 680, 90, 15)
     with s.clue(2):
-        s.path("M42,680 L52,520 Q70,470 140,468 Q212,470 226,520 L238,680 Z", fill=SHADE, sw=4)
-        s.path("M30,560 Q30,530 62,540 L70,680 L34,680 Z", fill=SHADE, sw=4)
-        s.path("M250,560 Q252,530 218,540 L210,680 L246,680 Z", fill=SHADE, sw=4)
+        s.path("M42,680 L52,520 Q70,470 140,468 Q212,470 226,520 L238,680 Z", fill=SHADE, sw=4, transform=chair)
+        s.path("M30,560 Q30,530 62,540 L70,680 L34,680 Z", fill=SHADE, sw=4, transform=chair)
+        s.path("M250,560 Q252,530 218,540 L210,680 L246,680 Z", fill=SHADE, sw=4, transform=chair)
         for d in ("M90,490 Q100,580 86,676", "M140,470 Q150,560 140,676", "M190,490 Q176,580 196,676",
                   "M60,600 Q140,620 230,600"):
-            s.path(d, stroke=WALL_DARK, sw=2)
+            s.path(d, stroke=WALL_DARK, sw=2, transform=chair)
         # the sheet's tapes tied in a bow at the front
         s.path("M140,604 q-14,-10 -18,0 q4,10 18,0 q14,-10 18,0 q-4,10 -18,0 M140,604 l-8,16 M140,604 l8,16",
-               stroke=WALL_DARK, sw=2.5)
+               stroke=WALL_DARK, sw=2.5, transform=chair)
         # and the footstool under its own
         s.shadow(424, 664, 46, 8)
         s.path("M382,664 L388,618 Q424,602 460,618 L466,664 Z", fill=SHADE, sw=4)
@@ -359,9 +361,6 @@ def cart_ruts(s, *pts):
     centre = []
     for k in range(0, len(pts) - 1, 3):
         centre += [bez(*pts[k:k + 4], n / 16) for n in range(0 if k == 0 else 1, 17)]
-    # the snow between and round them churned to brown slush by the wheels and the man's boots
-    mid = "M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in centre)
-    s.path(mid, stroke=WOOD_LIGHT, sw=44, opacity=0.35)
     for side in (-1, 1):
         line = []
         for i, (x, y) in enumerate(centre):
@@ -372,9 +371,9 @@ def cart_ruts(s, *pts):
         d = "M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in line)
         s.path(d, stroke=WOOD, sw=15)
         s.path(d, stroke=LEATHER_DARK, sw=8)
-        for i, (x, y) in enumerate(line[2:-2:3]):
-            off = 7 if i % 2 else -7
-            s.ellipse(x + off * 0.9, y + off * 0.5, 5, 3.5, fill=WOOD, stroke=LEATHER_DARK, sw=1)
+        for i, (x, y) in enumerate(line[2:-2:2]):
+            off = (7, -8, 9, -6)[i % 4]
+            s.ellipse(x + off * 0.9, y + off * 0.4, 3 + i % 3, 2 + i % 2, fill=WOOD, sw=0)
 
 
 def warehouse():
@@ -471,7 +470,7 @@ def warehouse():
         # each cut a narrow rut through the thin snow into the mud beneath, clods thrown up along its
         # edges, a cart's width apart and closer where they run off into the distance. Nothing else
         # crosses the snow round them but the nailed boots of the man who walked beside it
-        cart_ruts(s, (408, 592), (404, 690), (440, 766), (498, 768), (526, 769), (540, 752), (540, 730))
+        cart_ruts(s, (408, 592), (404, 690), (440, 766), (498, 768), (528, 769), (542, 748), (542, 712))
         for x, y, a in ((352, 630, 88), (368, 700, 66), (404, 764, 36)):
             boot_print(s, x, y, 0.55, a)
     # the hut's stove pipe, cold: the snow since midnight lies on its cap and on the roof, and
