@@ -144,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"BrokenWindowForTheChests", 1, 3, 2, {110, 380}, Tap::Wrong},
                              ClueTap{"DrainpipeForTheChests", 1, 3, 2, {187, 400}, Tap::Wrong},
                              ClueTap{"ShutteredLoftWindowForTheChests", 1, 3, 2, {116, 228}, Tap::Wrong},
+                             ClueTap{"IdleHoistsPulleyForTheChests", 1, 3, 2, {60, 190}, Tap::Wrong},
+                             ClueTap{"IdleHoistsCoiledRopeForTheChests", 1, 3, 2, {60, 230}, Tap::Wrong},
                              // 1.3.3: the deep ruts and the hut's open doors they end in; not the bare cobbles
                              // beside them, the boat, nor the pipe
                              ClueTap{"HutDoorWhereTheRutsEnd", 1, 3, 3, {542, 640}, Tap::RightByPointAlone},

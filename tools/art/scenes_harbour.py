@@ -326,7 +326,7 @@ def lighthouse(barrels=False):
     s.line(150, 586, 168, 560, stroke=WOOD_LIGHT, sw=4)
     s.path("M144,584 L154,574 L160,586 Z", fill=STONE_LIGHT, stroke=INK, sw=2)
     # the keeper's own short trail from his door to the woodpile and back, fetching his firewood
-    # before the snow stopped, on every picture, so a trail ends at each heap and neither is new
+    # after the snow stopped, on every picture, so a trail ends at each heap and neither is new
     for x, y in ((228, 628), (196, 624), (164, 620)):
         boot_print(s, x, y, 0.4, 188)
     for x, y in ((150, 632), (182, 636), (214, 640)):
@@ -422,6 +422,14 @@ def warehouse():
         s.line(x + 6, 200, x + 29, 256, stroke=LEATHER_DARK, sw=2)
     s.rect(70, 222, 92, 10, fill=STONE, sw=3)
     s.rect(72, 266, 80, 8, fill=WOOD, sw=3)
+    # and its own hoist, idle: the arm over it, the pulley, and the rope coiled up and tied off
+    s.rect(44, 170, 112, 11, fill=WOOD, sw=3)
+    s.circle(60, 190, 11, fill=STONE_LIGHT, stroke=INK, sw=3)
+    s.circle(60, 190, 4, fill=STONE, stroke=INK, sw=1.5)
+    s.line(60, 201, 60, 214, stroke=WOOD_LIGHT, sw=4)
+    for y in (222, 230, 238):
+        s.ellipse(60, y, 13, 6, fill="none", stroke=WOOD_LIGHT, sw=4)
+    s.path("M60,244 q-4,8 -2,16 M60,244 q4,8 2,16", stroke=WOOD_LIGHT, sw=3)
     # windows: the left one broken from inside, its glass lying out on the cobbles
     def window(x):
         s.rect(x, 330, 80, 100, fill=NIGHT_DARK, sw=4)
