@@ -109,12 +109,13 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"SmoothPathAtTheTowerEnd", 1, 2, 1, {450, 510}, Tap::Right},
                              ClueTap{"PathWhereItLeavesTheCottage", 1, 2, 1, {336, 572}, Tap::Right},
                              ClueTap{"TrailsForTheTower", 1, 2, 1, {190, 690}, Tap::Right},
-                             // 1.2.2: the lantern on the headland, not the keeper's glowing window or door lantern, nor the moon's
-                             // glitter on the sea
+                             // 1.2.2: the lantern on the headland, not the keeper's glowing window or door lantern, the fishing
+                             // boat's light out at sea, nor the moon's glitter on the sea
                              ClueTap{"FalseLantern", 1, 2, 2, {94, 350}, Tap::RightByPointAlone},
                              ClueTap{"CottageWindowForTheFalseLight", 1, 2, 2, {192, 548}, Tap::Wrong},
                              ClueTap{"CottageDoorLanternForTheFalseLight", 1, 2, 2, {298, 527}, Tap::Wrong},
                              ClueTap{"MoonsGlitterForTheFalseLight", 1, 2, 2, {370, 352}, Tap::Wrong},
+                             ClueTap{"FishingBoatsLightForTheFalseLight", 1, 2, 2, {566, 330}, Tap::Wrong},
                              // 1.2.3: the trails where they leave the cottage door, their middle, not the cave
                              ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
                              ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},

@@ -227,6 +227,13 @@ def lighthouse(barrels=False):
             s.rect(x, y, 30, 7, fill=WOOD_LIGHT, sw=2, rx=3, transform=f"rotate({r} {x} {y})")
         for x, y in ((300, 250), (340, 230), (210, 210)):
             s.path(f"M{x-14},{y} Q{x-7},{y-9} {x},{y} Q{x+7},{y-9} {x+14},{y}", stroke=SNOW, sw=3)
+    # a fishing boat riding out at sea with its masthead light, lit like the lantern but far out on
+    # the open water, nowhere a harbour mouth could be
+    s.circle(566, 330, 30, fill=BRASS_LIGHT, sw=0, opacity=0.35)
+    s.path("M538,356 L594,356 L586,368 L546,368 Z", fill=WOOD, sw=3)
+    s.line(566, 356, 566, 322, sw=3)
+    s.rect(558, 318, 16, 22, fill=BRASS_LIGHT, sw=3, rx=3)
+    s.path("M556,318 L566,310 L576,318 Z", fill=INK, sw=2)
     # the far headland and the lantern on its pole
     s.path("M0,470 L0,392 Q30,376 70,384 L120,400 Q150,420 160,470 Z", fill=STONE, sw=4)
     s.path("M0,392 Q30,376 70,384 L120,400 Q126,404 130,410 Q80,396 0,404 Z", fill=SNOW, sw=3)
