@@ -80,6 +80,9 @@ void ReadScreen(Reading& r, const Language& l, const std::string& what, const st
     });
 }
 
+// A second of game time in a few long frames: the window draws every frame, and the game's
+// timers and slides count game time only.
+const std::string kSecond = "frames 4 0.25\n";
 const std::string kGame = "Canvas/GamePanel/UI/";
 const std::string kPicture = kGame + "GameImageMask/GameImage";
 const std::string kDiaryEntries = "bg/ShowTextBG/Diary Scroll View/Viewport/Content";
@@ -97,7 +100,7 @@ void ReadGameScreen(Reading& r, const Language& l, const json& chapter, size_t i
     ReadScreen(r, l, "the game screen's title", "GameTitle", {{"Label", Text(s, "sectionName"), false}});
     r.Do("click " + kGame + "HintBtn\n");
     ReadScreen(r, l, "the hint", "Canvas/HintPanel", {{"bg/HintBg/ShowTextBG/HintText", Text(s, "hint")}});
-    r.Do("click Canvas/HintPanel/bg/HintBg/ShowTextBG/CloseBtn\nclick GameTitle/LogBtn\nwait 1\n");
+    r.Do("click Canvas/HintPanel/bg/HintBg/ShowTextBG/CloseBtn\nclick GameTitle/LogBtn\n" + kSecond);
     ReadScreen(r, l, "the diary", "Canvas/LogPanel", {});
     // One entry for each puzzle so far: a solved one with its explanation, this one without.
     r.Read("the diary's entries", "dump \"Canvas/LogPanel/" + kDiaryEntries + "\"", [chapter, i](const json& content) {
@@ -113,7 +116,7 @@ void ReadGameScreen(Reading& r, const Language& l, const json& chapter, size_t i
             }
         }
     });
-    r.Do("click Canvas/LogPanel/bg/ShowTextBG/CloseBtn\nwait 1\n");
+    r.Do("click Canvas/LogPanel/bg/ShowTextBG/CloseBtn\n" + kSecond);
 }
 
 // The settings screen's language button, tapped over the game screen.
@@ -126,7 +129,7 @@ void SwitchTo(Reading& r, const Language& l) {
 Reading PlayFirstChapter(const Language& l, const Language& other) {
     const json chapter = FirstChapterOf(l), otherChapter = FirstChapterOf(other);
     Reading r;
-    r.Do("wait 2\nclick Canvas/StartGame/bg/StartBtn\nframes 2\n");
+    r.Do(kSecond + kSecond + "click Canvas/StartGame/bg/StartBtn\nframes 2\n");
     ReadScreen(r, l, "the chapter intro", "Canvas/StageStrart", {{"ShowText/Content", Text(chapter, "stageName")}});
     r.Do("click Canvas/StageStrart\nframes 2\n");
     const size_t count = chapter["section"].size();
@@ -158,7 +161,9 @@ Reading PlayFirstChapter(const Language& l, const Language& other) {
                        {{"Label", Text(s, "sectionName"), false}});
         }
         // The mark set before the switches still stands.
-        r.Do("click " + kGame + "AnswerBtn\nwait 1\nclick Canvas/RigthtPanel/CloseBtn\n");
+        r.Do("click " + kGame + "AnswerBtn\n" + kSecond);
+        ReadScreen(r, l, "the right-answer screen", "Canvas/RigthtPanel", {});
+        r.Do("click Canvas/RigthtPanel/CloseBtn\n");
         ReadScreen(r, l, "the explanation", "Canvas/SolvePanel",
                    {{"ShowText/Viewport/Content/Text", Text(s, "answer")}});
         r.Do("click Canvas/SolvePanel/NextBtn\nframes 2\n");
@@ -183,6 +188,8 @@ std::vector<Run> Runs() {
         for (const Language& l : kLanguages) out.push_back({&l, window});
     return out;
 }
+
+void PrintTo(const Run& run, std::ostream* os) { *os << run.language->system << (run.window ? " in the window" : " headless"); }
 
 class FirstChapter : public ::testing::TestWithParam<Run> {};
 
