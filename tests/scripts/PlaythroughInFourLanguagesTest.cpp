@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -27,7 +28,7 @@ json FirstChapterOf(const Language& l) {
     return json::parse(std::ifstream(GameAssets() / (file + ".json")))["stage"][0];
 }
 
-std::string Text(const json& section, const char* key) { return section[key].get<std::string>(); }
+std::string TextOf(const json& section, const char* key) { return section[key].get<std::string>(); }
 
 // The texts a player sees in a dumped subtree: those of nodes that are visible, by their paths
 // below it, in tree order.
@@ -36,7 +37,8 @@ void VisibleTexts(const json& node, const std::string& path, Texts& out) {
     if (!node.value("visible", false)) return;
     if (node.contains("text")) out.emplace_back(path, node["text"].get<std::string>());
     for (const json& child : node["children"])
-        VisibleTexts(child, path.empty() ? child["name"].get<std::string>() : path + "/" + child["name"].get<std::string>(),
+        VisibleTexts(child,
+                     path.empty() ? child["name"].get<std::string>() : path + "/" + child["name"].get<std::string>(),
                      out);
 }
 
@@ -90,16 +92,16 @@ const std::string kDiaryEntries = "bg/ShowTextBG/Diary Scroll View/Viewport/Cont
 void ReadQuestionCard(Reading& r, const Language& l, const json& chapter, size_t i) {
     const json& s = chapter["section"][i];
     ReadScreen(r, l, "the question card", "Canvas/QuestionPanel",
-               {{"bg/ShowTextBG/TitleText", Text(s, "sectionName"), false},
-                {"bg/ShowTextBG/ShowText/Viewport/Content/QuestionText", Text(s, "question")}});
+               {{"bg/ShowTextBG/TitleText", TextOf(s, "sectionName"), false},
+                {"bg/ShowTextBG/ShowText/Viewport/Content/QuestionText", TextOf(s, "question")}});
 }
 
 // What the game screen shows of puzzle i: its title, its hint, and the diary up to it.
 void ReadGameScreen(Reading& r, const Language& l, const json& chapter, size_t i) {
     const json& s = chapter["section"][i];
-    ReadScreen(r, l, "the game screen's title", "GameTitle", {{"Label", Text(s, "sectionName"), false}});
+    ReadScreen(r, l, "the game screen's title", "GameTitle", {{"Label", TextOf(s, "sectionName"), false}});
     r.Do("click " + kGame + "HintBtn\n");
-    ReadScreen(r, l, "the hint", "Canvas/HintPanel", {{"bg/HintBg/ShowTextBG/HintText", Text(s, "hint")}});
+    ReadScreen(r, l, "the hint", "Canvas/HintPanel", {{"bg/HintBg/ShowTextBG/HintText", TextOf(s, "hint")}});
     r.Do("click Canvas/HintPanel/bg/HintBg/ShowTextBG/CloseBtn\nclick GameTitle/LogBtn\n" + kSecond);
     ReadScreen(r, l, "the diary", "Canvas/LogPanel", {});
     // One entry for each puzzle so far: a solved one with its explanation, this one without.
@@ -110,9 +112,9 @@ void ReadGameScreen(Reading& r, const Language& l, const json& chapter, size_t i
         for (size_t k = 0; k <= i; ++k) {
             const json& s = chapter["section"][k];
             for (const char* key : {"sectionName", "question", "answer"}) {
-                const bool shown = entries[k].second.find(Text(s, key)) != std::string::npos;
-                EXPECT_EQ(shown, k < i || key != std::string("answer")) << "entry " << k + 1 << "'s " << key << ": "
-                                                                         << entries[k].second;
+                const bool shown = entries[k].second.find(TextOf(s, key)) != std::string::npos;
+                EXPECT_EQ(shown, k < i || key != std::string("answer"))
+                    << "entry " << k + 1 << "'s " << key << ": " << entries[k].second;
             }
         }
     });
@@ -121,7 +123,8 @@ void ReadGameScreen(Reading& r, const Language& l, const json& chapter, size_t i
 
 // The settings screen's language button, tapped over the game screen.
 void SwitchTo(Reading& r, const Language& l) {
-    r.Do("click " + kGame + "ConfigBtn\nclick Canvas/ConfigPanel/bg/IsConfigBG/" + std::string(l.button) + "\nframes 2\n");
+    r.Do("click " + kGame + "ConfigBtn\nclick Canvas/ConfigPanel/bg/IsConfigBG/" + std::string(l.button) +
+         "\nframes 2\n");
 }
 
 // The first chapter from a fresh start, every level text read on the way; on the second
@@ -130,7 +133,7 @@ Reading PlayFirstChapter(const Language& l, const Language& other) {
     const json chapter = FirstChapterOf(l), otherChapter = FirstChapterOf(other);
     Reading r;
     r.Do(kSecond + kSecond + "click Canvas/StartGame/bg/StartBtn\nframes 2\n");
-    ReadScreen(r, l, "the chapter intro", "Canvas/StageStrart", {{"ShowText/Content", Text(chapter, "stageName")}});
+    ReadScreen(r, l, "the chapter intro", "Canvas/StageStrart", {{"ShowText/Content", TextOf(chapter, "stageName")}});
     r.Do("click Canvas/StageStrart\nframes 2\n");
     const size_t count = chapter["section"].size();
     for (size_t i = 0; i < count; ++i) {
@@ -158,14 +161,14 @@ Reading PlayFirstChapter(const Language& l, const Language& other) {
             SwitchTo(r, l);
             r.Do("click Canvas/ConfigPanel/bg/IsConfigBG/CloseBtn\n");
             ReadScreen(r, l, "the game screen's title, switched back", "GameTitle",
-                       {{"Label", Text(s, "sectionName"), false}});
+                       {{"Label", TextOf(s, "sectionName"), false}});
         }
         // The mark set before the switches still stands.
         r.Do("click " + kGame + "AnswerBtn\n" + kSecond);
         ReadScreen(r, l, "the right-answer screen", "Canvas/RigthtPanel", {});
         r.Do("click Canvas/RigthtPanel/CloseBtn\n");
         ReadScreen(r, l, "the explanation", "Canvas/SolvePanel",
-                   {{"ShowText/Viewport/Content/Text", Text(s, "answer")}});
+                   {{"ShowText/Viewport/Content/Text", TextOf(s, "answer")}});
         r.Do("click Canvas/SolvePanel/NextBtn\nframes 2\n");
     }
     r.Read("the chapter solved", "state", [count](const json& state) {
@@ -177,21 +180,23 @@ Reading PlayFirstChapter(const Language& l, const Language& other) {
     return r;
 }
 
-struct Run {
+struct Playing {
     const Language* language;
     bool window;  // the real renderer under SDL's dummy video driver, else --headless
 };
 
-std::vector<Run> Runs() {
-    std::vector<Run> out;
+std::vector<Playing> Playings() {
+    std::vector<Playing> out;
     for (bool window : {false, true})
         for (const Language& l : kLanguages) out.push_back({&l, window});
     return out;
 }
 
-void PrintTo(const Run& run, std::ostream* os) { *os << run.language->system << (run.window ? " in the window" : " headless"); }
+std::ostream& operator<<(std::ostream& os, const Playing& p) {
+    return os << p.language->system << (p.window ? " in the window" : " headless");
+}
 
-class FirstChapter : public ::testing::TestWithParam<Run> {};
+class FirstChapter : public ::testing::TestWithParam<Playing> {};
 
 TEST_P(FirstChapter, PlaysShowingOnlyThatLanguagesTextsAndASwitchKeepsThePuzzle) {
     const Language& l = *GetParam().language;
@@ -214,8 +219,8 @@ TEST_P(FirstChapter, PlaysShowingOnlyThatLanguagesTextsAndASwitchKeepsThePuzzle)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Acceptance, FirstChapter, ::testing::ValuesIn(Runs()),
-                         [](const ::testing::TestParamInfo<Run>& info) {
+INSTANTIATE_TEST_SUITE_P(Acceptance, FirstChapter, ::testing::ValuesIn(Playings()),
+                         [](const ::testing::TestParamInfo<Playing>& info) {
                              std::string name = info.param.language->system;
                              for (char& c : name)
                                  if (c == '-') c = '_';
