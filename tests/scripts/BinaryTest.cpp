@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "check/Playthrough.h"
+#include "scripts/BinaryHarness.h"
 #include "scripts/RunnerHarness.h"
 
 namespace velmora::testing {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "scripts/BinaryHarness.h"
 #include "scripts/RunnerHarness.h"
 #include "support/Languages.h"
 

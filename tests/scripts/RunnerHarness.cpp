@@ -1,10 +1,7 @@
 #include "scripts/RunnerHarness.h"
 
 #include <stdlib.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -166,38 +163,6 @@ ScriptResult RunScriptTo(std::ostream& out, const std::filesystem::path& assets,
     headless::HeadlessPlatform platform("en", {640, 1136});
     app::HeadlessRunnerHost host(platform);
     return Run(platform, host, out, assets, script, {});
-}
-
-std::string ShellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-Outcome RunVelmora(const std::string& args, const std::string& input, const std::string& envPrefix) {
-    TempDir io;
-    auto in = io.path() / "in.txt", err = io.path() / "err.txt";
-    std::ofstream(in) << input;
-    std::string command = envPrefix + ShellQuote(VELMORA_BINARY) + " " + args + " < " + ShellQuote(in.string()) +
-                          " 2> " + ShellQuote(err.string());
-    Outcome r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-    int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream e;
-    e << std::ifstream(err).rdbuf();
-    r.err = e.str();
-    return r;
-}
-
-std::vector<nlohmann::json> JsonLines(const std::string& out) {
-    std::vector<nlohmann::json> values;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) values.push_back(nlohmann::json::parse(line));
-    return values;
 }
 
 }  // namespace velmora::testing

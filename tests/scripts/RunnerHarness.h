@@ -1,7 +1,6 @@
 #pragma once
 #include <filesystem>
 #include <iosfwd>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -55,6 +54,7 @@ public:
     void Say(const std::string& text);
 };
 
+using testing_support::ReadFile;
 using testing_support::TempDir;
 
 std::filesystem::path FixtureAssets();  // the runner's own tiny scene
@@ -82,20 +82,5 @@ ScriptResult RunScriptWithHost(engine::HostActivity& hostActivity, const std::fi
                                const std::string& script);
 // The same with standard output going to `out`; `lines` stays empty.
 ScriptResult RunScriptTo(std::ostream& out, const std::filesystem::path& assets, const std::string& script);
-
-// An argument for the shell, quoted.
-std::string ShellQuote(const std::string& s);
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
-
-// Runs the built program through the shell with `input` on its standard input; `envPrefix`
-// goes before it on the command line (`env NAME=VALUE `).
-Outcome RunVelmora(const std::string& args, const std::string& input = "", const std::string& envPrefix = "");
-
-// The runner's output, a JSON value a line.
-std::vector<nlohmann::json> JsonLines(const std::string& out);
 
 }  // namespace velmora::testing
