@@ -54,7 +54,6 @@ public:
     void Say(const std::string& text);
 };
 
-using testing_support::ReadFile;
 using testing_support::TempDir;
 
 std::filesystem::path FixtureAssets();  // the runner's own tiny scene
