@@ -109,16 +109,19 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"SmoothPathAtTheTowerEnd", 1, 2, 1, {450, 510}, Tap::Right},
                              ClueTap{"PathWhereItLeavesTheCottage", 1, 2, 1, {336, 572}, Tap::Right},
                              ClueTap{"TrailsForTheTower", 1, 2, 1, {190, 690}, Tap::Right},
-                             // 1.2.2: the lantern on the headland, not the keeper's glowing window or door lantern, nor the moon's
-                             // glitter on the sea
+                             // 1.2.2: the lantern on the headland, not the keeper's glowing window or door lantern, the fishing
+                             // boat's light out at sea, nor the moon's glitter on the sea
                              ClueTap{"FalseLantern", 1, 2, 2, {94, 350}, Tap::RightByPointAlone},
                              ClueTap{"CottageWindowForTheFalseLight", 1, 2, 2, {192, 548}, Tap::Wrong},
                              ClueTap{"CottageDoorLanternForTheFalseLight", 1, 2, 2, {298, 527}, Tap::Wrong},
                              ClueTap{"MoonsGlitterForTheFalseLight", 1, 2, 2, {370, 352}, Tap::Wrong},
+                             ClueTap{"FishingBoatsLightForTheFalseLight", 1, 2, 2, {566, 330}, Tap::Wrong},
                              // 1.2.3: the trails where they leave the cottage door, their middle, not the cave
                              ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
                              ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},
                              ClueTap{"TarpaulinForTheTrails", 1, 2, 3, {70, 724}, Tap::Wrong},
+                             // the keeper's own trail to his woodpile and back, on every picture: one man's boots
+                             ClueTap{"KeepersWoodpileTrailForTheSecondMan", 1, 2, 3, {196, 624}, Tap::Wrong},
                              // 1.2.4: the tarpaulined heap in the cave, its barrel and the trails' end at the cave mouth; not the
                              // staves off the wreck, nor the woodpile the keeper's short trail goes to
                              ClueTap{"TarpaulinInTheCave", 1, 2, 4, {70, 745}, Tap::RightByPointAlone},
@@ -142,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"BrokenWindowForTheChests", 1, 3, 2, {110, 380}, Tap::Wrong},
                              ClueTap{"DrainpipeForTheChests", 1, 3, 2, {187, 400}, Tap::Wrong},
                              ClueTap{"ShutteredLoftWindowForTheChests", 1, 3, 2, {116, 228}, Tap::Wrong},
+                             ClueTap{"IdleHoistsPulleyForTheChests", 1, 3, 2, {60, 190}, Tap::Wrong},
+                             ClueTap{"IdleHoistsCoiledRopeForTheChests", 1, 3, 2, {60, 230}, Tap::Wrong},
                              // 1.3.3: the deep ruts and the hut's open doors they end in; not the bare cobbles
                              // beside them, the boat, nor the pipe
                              ClueTap{"HutDoorWhereTheRutsEnd", 1, 3, 3, {542, 640}, Tap::RightByPointAlone},

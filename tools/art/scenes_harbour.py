@@ -153,18 +153,20 @@ def parlour():
         s.path("M502,624 Q500,590 506,566 L520,566 Q524,594 522,624 Z", fill=LEATHER, sw=3)
         s.rect(500, 590, 24, 8, fill=BRASS_LIGHT, sw=2)
 
-    # the armchair and the footstool under their dust sheets, and the tea table
-    s.shadow(140, 680, 110, 18)
+    # the armchair and the footstool under their dust sheets, and the tea table; the chair drawn
+    # smaller than the fireplace and the tall clock, so the room's biggest things are not the answer
+    chair = "matrix(0.82 0 0 0.82 25.2 122.4)"
+    s.shadow(140, 680, 90, 15)
     with s.clue(2):
-        s.path("M42,680 L52,520 Q70,470 140,468 Q212,470 226,520 L238,680 Z", fill=SHADE, sw=4)
-        s.path("M30,560 Q30,530 62,540 L70,680 L34,680 Z", fill=SHADE, sw=4)
-        s.path("M250,560 Q252,530 218,540 L210,680 L246,680 Z", fill=SHADE, sw=4)
+        s.path("M42,680 L52,520 Q70,470 140,468 Q212,470 226,520 L238,680 Z", fill=SHADE, sw=4, transform=chair)
+        s.path("M30,560 Q30,530 62,540 L70,680 L34,680 Z", fill=SHADE, sw=4, transform=chair)
+        s.path("M250,560 Q252,530 218,540 L210,680 L246,680 Z", fill=SHADE, sw=4, transform=chair)
         for d in ("M90,490 Q100,580 86,676", "M140,470 Q150,560 140,676", "M190,490 Q176,580 196,676",
                   "M60,600 Q140,620 230,600"):
-            s.path(d, stroke=WALL_DARK, sw=2)
+            s.path(d, stroke=WALL_DARK, sw=2, transform=chair)
         # the sheet's tapes tied in a bow at the front
         s.path("M140,604 q-14,-10 -18,0 q4,10 18,0 q14,-10 18,0 q-4,10 -18,0 M140,604 l-8,16 M140,604 l8,16",
-               stroke=WALL_DARK, sw=2.5)
+               stroke=WALL_DARK, sw=2.5, transform=chair)
         # and the footstool under its own
         s.shadow(424, 664, 46, 8)
         s.path("M382,664 L388,618 Q424,602 460,618 L466,664 Z", fill=SHADE, sw=4)
@@ -194,10 +196,10 @@ def lighthouse(barrels=False):
     dusk lying on the ground.
 
     The heap in the cave, the last question's answer, is on every picture and matters only once the
-    cargo is asked for. The last question's own picture adds what the tide and the night brought
-    (staves by the wreck, gulls, the keeper's short trail to his open woodpile and back), none of it
-    the answer, so a trail reaches each of the two heaps, and the hooped keg at the tarpaulin's edge,
-    drawn alike on every picture, tells the cave's heap from the sawn logs."""
+    cargo is asked for, and so is the keeper's short trail to his open woodpile and back, so a trail
+    reaches each of the two heaps on every picture and the hooped keg at the tarpaulin's edge tells
+    the cave's heap from the sawn logs. The last question's own picture adds only what the tide
+    brought (staves by the wreck, gulls), none of it the answer."""
     s = Svg()
     sky = s.linear("sky", [("0%", NIGHT_DEEP), ("70%", NIGHT), ("100%", NIGHT_MID)])
     sea = s.linear("sea", [("0%", NIGHT_MID), ("100%", NIGHT_DARK)])
@@ -225,6 +227,13 @@ def lighthouse(barrels=False):
             s.rect(x, y, 30, 7, fill=WOOD_LIGHT, sw=2, rx=3, transform=f"rotate({r} {x} {y})")
         for x, y in ((300, 250), (340, 230), (210, 210)):
             s.path(f"M{x-14},{y} Q{x-7},{y-9} {x},{y} Q{x+7},{y-9} {x+14},{y}", stroke=SNOW, sw=3)
+    # a fishing boat riding out at sea with its masthead light, lit like the lantern but far out on
+    # the open water, nowhere a harbour mouth could be
+    s.circle(566, 330, 30, fill=BRASS_LIGHT, sw=0, opacity=0.35)
+    s.path("M538,356 L594,356 L586,368 L546,368 Z", fill=WOOD, sw=3)
+    s.line(566, 356, 566, 322, sw=3)
+    s.rect(558, 318, 16, 22, fill=BRASS_LIGHT, sw=3, rx=3)
+    s.path("M556,318 L566,310 L576,318 Z", fill=INK, sw=2)
     # the far headland and the lantern on its pole
     s.path("M0,470 L0,392 Q30,376 70,384 L120,400 Q150,420 160,470 Z", fill=STONE, sw=4)
     s.path("M0,392 Q30,376 70,384 L120,400 Q126,404 130,410 Q80,396 0,404 Z", fill=SNOW, sw=3)
@@ -323,14 +332,12 @@ def lighthouse(barrels=False):
     s.ellipse(150, 588, 12, 4, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
     s.line(150, 586, 168, 560, stroke=WOOD_LIGHT, sw=4)
     s.path("M144,584 L154,574 L160,586 Z", fill=STONE_LIGHT, stroke=INK, sw=2)
-    if barrels:
-        # and by now the keeper has fetched his firewood: a short new trail of his boots from the door
-        # to the woodpile, so a trail ends at each heap
-        # and back, so he went there and home again, carrying logs
-        for x, y in ((228, 628), (196, 624), (164, 620)):
-            boot_print(s, x, y, 0.4, 188)
-        for x, y in ((150, 632), (182, 636), (214, 640)):
-            boot_print(s, x, y, 0.4, 8)
+    # the keeper's own short trail from his door to the woodpile and back, fetching his firewood
+    # after the snow stopped, on every picture, so a trail ends at each heap and neither is new
+    for x, y in ((228, 628), (196, 624), (164, 620)):
+        boot_print(s, x, y, 0.4, 188)
+    for x, y in ((150, 632), (182, 636), (214, 640)):
+        boot_print(s, x, y, 0.4, 8)
     return s, {"steps": (480, 478), "tower": (480, 300), "path": (388, 540), "lantern": (94, 350),
                "trails": (190, 690), "barrels": (70, 745), "staves": (214, 430)}
 
@@ -346,6 +353,34 @@ def bricks(s, x0, y0, x1, y1, h=16, w=36):
             x += w
         y += h
         row += 1
+
+
+def cart_ruts(s, *pts):
+    """Two wheel ruts a cart's width apart along the two cubic curves through pts, dark mud in the
+    snow with a ridge of thrown-up clods on each side; the gap widens towards the viewer."""
+    import math
+
+    def bez(p, q, r, w, t):
+        u = 1 - t
+        return (u ** 3 * p[0] + 3 * u * u * t * q[0] + 3 * u * t * t * r[0] + t ** 3 * w[0],
+                u ** 3 * p[1] + 3 * u * u * t * q[1] + 3 * u * t * t * r[1] + t ** 3 * w[1])
+
+    centre = []
+    for k in range(0, len(pts) - 1, 3):
+        centre += [bez(*pts[k:k + 4], n / 16) for n in range(0 if k == 0 else 1, 17)]
+    for side in (-1, 1):
+        line = []
+        for i, (x, y) in enumerate(centre):
+            (ax, ay), (bx, by) = centre[max(i - 1, 0)], centre[min(i + 1, len(centre) - 1)]
+            d = math.hypot(bx - ax, by - ay)
+            half = 11 + 9 * (y - 590) / 180
+            line.append((x - (by - ay) / d * half * side, y + (bx - ax) / d * half * side))
+        d = "M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in line)
+        s.path(d, stroke=WOOD, sw=15)
+        s.path(d, stroke=LEATHER_DARK, sw=8)
+        for i, (x, y) in enumerate(line[2:-2:2]):
+            off = (7, -8, 9, -6)[i % 4]
+            s.ellipse(x + off * 0.9, y + off * 0.4, 3 + i % 3, 2 + i % 2, fill=WOOD, sw=0)
 
 
 def warehouse():
@@ -365,6 +400,8 @@ def warehouse():
         for x in range(-20 + (row % 2) * 18, 600, 36):
             r = (r * 7 + 3) % 11
             s.rect(x, y, 32, 18, fill=STONE_LIGHT if r % 3 else STONE, stroke=INK, sw=1.5, rx=6, opacity=0.8)
+    # the snow since midnight lies thin on the quay too, the cobbles showing through it
+    s.rect(0, 562, 600, 238, fill=SNOW, sw=0, opacity=0.72)
     # the warehouse wall
     s.rect(40, 150, 520, 410, fill=LEATHER, sw=4)
     bricks(s, 42, 152, 558, 558)
@@ -392,6 +429,14 @@ def warehouse():
         s.line(x + 6, 200, x + 29, 256, stroke=LEATHER_DARK, sw=2)
     s.rect(70, 222, 92, 10, fill=STONE, sw=3)
     s.rect(72, 266, 80, 8, fill=WOOD, sw=3)
+    # and its own hoist, idle: the arm over it, the pulley, and the rope coiled up and tied off
+    s.rect(44, 170, 112, 11, fill=WOOD, sw=3)
+    s.circle(60, 190, 11, fill=STONE_LIGHT, stroke=INK, sw=3)
+    s.circle(60, 190, 4, fill=STONE, stroke=INK, sw=1.5)
+    s.line(60, 201, 60, 214, stroke=WOOD_LIGHT, sw=4)
+    for y in (222, 230, 238):
+        s.ellipse(60, y, 13, 6, fill="none", stroke=WOOD_LIGHT, sw=4)
+    s.path("M60,244 q-4,8 -2,16 M60,244 q4,8 2,16", stroke=WOOD_LIGHT, sw=3)
     # windows: the left one broken from inside, its glass lying out on the cobbles
     def window(x):
         s.rect(x, 330, 80, 100, fill=NIGHT_DARK, sw=4)
@@ -408,7 +453,7 @@ def warehouse():
         window(90)
         s.poly([(92, 332), (128, 332), (112, 352), (124, 366), (104, 378), (92, 360)], fill=NIGHT_DEEP, stroke=SKY_PALE, sw=2)
         for x, y, a in shards:
-            s.poly([(x, y), (x + 14, y + 4), (x + 4, y + 12)], fill=SKY_PALE, stroke=PAPER, sw=1.5,
+            s.poly([(x, y), (x + 14, y + 4), (x + 4, y + 12)], fill=SKY_PALE, stroke=INK, sw=1.5,
                    transform=f"rotate({a} {x} {y})")
     # the drainpipe from the gutter to the cobbles: as long a line down the wall as the hoist's rope
     s.line(40, 158, 560, 158, stroke=STONE, sw=6)
@@ -436,15 +481,11 @@ def warehouse():
         # its leaves swung wide, out of the cart's way
         s.poly([(492, 590), (470, 602), (470, 740), (492, 730)], fill=LEATHER, sw=3)
         s.poly([(584, 590), (604, 602), (604, 740), (584, 730)], fill=LEATHER, sw=3)
-        # the mud of the quay, from under the rope round to the hut's doorway, where the cart went in
-        # loaded, cutting two deep ruts and heaping the mud along their edges; they end inside the
-        # doorway, and the cobbles round it are clean. A man in nailed boots walked beside it
-        rut = "M410,590 C408,700 446,774 500,776 C534,778 540,748 538,712"
-        s.path(rut, stroke=WOOD, sw=66, cap="butt")
-        s.path(rut, stroke=WOOD_LIGHT, sw=46, cap="butt")
-        s.path(rut, stroke=NIGHT_DEEP, sw=38, cap="butt")
-        s.path(rut, stroke=WOOD_LIGHT, sw=20, cap="butt")
-        s.ellipse(538, 716, 30, 8, fill=WOOD, stroke=LEATHER_DARK, sw=2)
+        # a cart's two wheels, from under the rope round to the hut's doorway where it went in loaded:
+        # each cut a narrow rut through the thin snow into the mud beneath, clods thrown up along its
+        # edges, a cart's width apart and closer where they run off into the distance. Nothing else
+        # crosses the snow round them but the nailed boots of the man who walked beside it
+        cart_ruts(s, (408, 592), (404, 690), (440, 766), (498, 768), (528, 769), (542, 748), (542, 712))
         for x, y, a in ((352, 630, 88), (368, 700, 66), (404, 764, 36)):
             boot_print(s, x, y, 0.55, a)
     # the hut's stove pipe, cold: the snow since midnight lies on its cap and on the roof, and
@@ -479,8 +520,8 @@ def cabin(later=False):
 
     The globe's top half sits a little crooked on every section's picture, a glint in its seam,
     and matters only once the gold is asked for. The last two questions' picture adds the captain's
-    mug and his rolled charts on the bunk, innocent things, and the kit tag on the boots that names
-    their owner, which matters only once the thief is asked for."""
+    mug and his rolled charts on the bunk, innocent things. The kit tag on the boots that names their
+    owner is on every picture, as ordinary as the boots, and matters only once the thief is asked for."""
     s = Svg()
     sea = s.linear("sea", [("0%", NIGHT), ("100%", NIGHT_DARK)])
     glow = s.radial("glow", 300, 200, 330, [("0%", BRASS_LIGHT, 0.45), ("100%", BRASS_LIGHT, 0)])
@@ -602,12 +643,11 @@ def cabin(later=False):
             s.path(f"M{x+10},694 Q{x+36},688 {x+52},708 L{x+54},716 L{x+4},716 Z", fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=2)
             s.circle(x - 10, 708, 6, fill=WOOD_LIGHT, stroke=LEATHER_DARK, sw=1.5)
         boot_print(s, 432, 764, 0.9, -3)
-        if later:
-            # and the kit tag a seaman ties to his boots, marked with his initial: R
-            s.line(436, 606, 440, 600, stroke=LEATHER_DARK, sw=2)
-            s.rect(426, 600, 28, 26, fill=PAPER, sw=2.5, rx=3)
-            s.path("M433,620 L433,605 L441,605 Q447,605 447,609.5 Q447,614 441,614 L433,614 M440,614 L448,620",
-                   stroke=INK, sw=3)
+        # and the kit tag a seaman ties to his boots, marked with his initial: R, on every picture
+        s.line(436, 606, 440, 600, stroke=LEATHER_DARK, sw=2)
+        s.rect(426, 600, 28, 26, fill=PAPER, sw=2.5, rx=3)
+        s.path("M433,620 L433,605 L441,605 Q447,605 447,609.5 Q447,614 441,614 L433,614 M440,614 L448,620",
+               stroke=INK, sw=3)
     return s, {"porthole": (86, 300), "wax": (280, 574), "globe": (130, 560), "boots": (514, 660),
                "print on the mat": (470, 764), "mug": (512, 446)}
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/LocalizationManager.h"
-#include "core/TextScripts.h"
 #include "unit/game/GameHarness.h"
 #include "navigation/GameTitleText.h"
+#include "support/Languages.h"
 #include "play/QKYouXiImage.h"
 #include "services/QKSheZhiPanel.h"
 
@@ -28,27 +28,9 @@ json LevelFile(const fs::path& pack, const std::string& suffix) {
     return json::parse(in);
 }
 
-struct Language {
-    const char* system;  // the device's language at a fresh launch
-    const char* suffix;  // of the example pack's level file
-    const char* button;  // on the settings screen
-};
-const Language kLanguages[] = {
-    {"zh-Hans", "", "ChineseBtn"},
-    {"en", "_en", "EnglishBtn"},
-    {"ja", "_ja", "JapaneseBtn"},
-    {"ru", "_ru", "RussianBtn"},
-};
-
-// What of another language a shown text of this one holds; empty when none.
-std::string Foreign(const Language& l, const std::string& text) {
-    const TextScripts s = ScriptsOf(text);
-    const std::string tag = l.system;
-    if (s.han && (tag == "en" || tag == "ru")) return "Han characters";
-    if (s.kana && tag != "ja") return "kana";
-    if (s.cyrillic && tag != "ru") return "Cyrillic";
-    return {};
-}
+using testing_support::Foreign;
+using testing_support::kLanguages;
+using testing_support::Language;
 
 const std::string kQuestion = "Canvas/QuestionPanel/bg/ShowTextBG/ShowText/Viewport/Content/QuestionText";
 const std::string kHint = "Canvas/HintPanel/bg/HintBg/ShowTextBG/HintText";
