@@ -334,10 +334,9 @@ def lighthouse(barrels=False):
     s.path("M144,584 L154,574 L160,586 Z", fill=STONE_LIGHT, stroke=INK, sw=2)
     # the keeper's own short trail from his door to the woodpile and back, fetching his firewood
     # after the snow stopped, on every picture, so a trail ends at each heap and neither is new
-    for x, y in ((228, 628), (196, 624), (164, 620)):
-        boot_print(s, x, y, 0.4, 188)
-    for x, y in ((150, 632), (182, 636), (214, 640)):
-        boot_print(s, x, y, 0.4, 8)
+    # in his own small shoes: the sea boots are another man's
+    shoe_prints(s, [(228, 626), (212, 624), (196, 622), (180, 620), (164, 618)])
+    shoe_prints(s, [(150, 636), (166, 638), (182, 640), (198, 642), (214, 644)])
     return s, {"steps": (480, 478), "tower": (480, 300), "path": (388, 540), "lantern": (94, 350),
                "trails": (190, 690), "barrels": (70, 745), "staves": (214, 430)}
 
