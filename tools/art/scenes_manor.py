@@ -218,10 +218,11 @@ def garden(noon=False):
     for k in range(7):
         s.ellipse(390 - k * 5, 474 + k * 6, 3, 2, fill="none", stroke=STONE, sw=2)
     s.line(356, 510, 356, 530, stroke=WOOD, sw=5)
-    # the dog's own old bone by the stake, grey and gnawed, there before the night's snow: snow lies along it
-    for x, y in ((316, 548), (320, 558), (370, 542), (374, 552)):
-        s.circle(x, y, 7, fill=STONE_LIGHT, stroke=INK, sw=2)
-    s.rect(318, 544, 54, 11, fill=STONE_LIGHT, sw=0, transform="rotate(-8 345 550)")
+    # the dog's own other bone by the stake, as big and as pale as the new one, but there before the
+    # night's snow: snow lies along it
+    for x, y in ((314, 548), (318, 559), (372, 541), (376, 552)):
+        s.circle(x, y, 8, fill=PAPER, stroke=INK, sw=2)
+    s.rect(316, 543, 58, 12, fill=PAPER, sw=0, transform="rotate(-8 345 550)")
     s.line(320, 546, 372, 539, stroke=INK, sw=2)
     s.line(322, 557, 374, 550, stroke=INK, sw=2)
     s.path("M338,546 l4,5 l-3,4", stroke=STONE, sw=1.5)  # gnawed
