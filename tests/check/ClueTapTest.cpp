@@ -299,6 +299,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"SpadeInTheDrift", 2, 4, 3, {272, 424}, Tap::Right},
                              ClueTap{"SledgeTracks", 2, 4, 3, {342, 510}, Tap::Wrong},
                              ClueTap{"PoliceSledge", 2, 4, 3, {352, 432}, Tap::Wrong},
+                             ClueTap{"PackedSuitcaseOnlyMeantToGo", 2, 4, 3, {62, 440}, Tap::Wrong},
                              // 2.4.4: glasses, snowy boots, a hat in his left hand; the others, one of the first two
                              ClueTap{"NephewsCoat", 2, 4, 4, {116, 700}, Tap::RightByPointAlone},
                              ClueTap{"NephewsSpectacles", 2, 4, 4, {116, 634}, Tap::Right},
