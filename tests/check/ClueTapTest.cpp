@@ -203,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"FireplaceOpening", 2, 1, 2, {310, 400}, Tap::Right},
                              ClueTap{"WastepaperBasket", 2, 1, 2, {286, 712}, Tap::Wrong},
                              ClueTap{"EmptiedBasketInside", 2, 1, 2, {286, 718}, Tap::Wrong},
+                             ClueTap{"KindlingTwistLeftInTheAsh", 2, 1, 2, {278, 490}, Tap::Right},
+                             ClueTap{"KindlingTwistRightInTheAsh", 2, 1, 2, {344, 494}, Tap::Right},
                              ClueTap{"UnlitCandleOnTheMantel", 2, 1, 2, {244, 292}, Tap::Wrong},
                              // 2.1.3: the open inkwell and its pen, the written sheet and the wet blot, the whole blotter; not the
                              // emptied basket
@@ -241,13 +243,15 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"Wheelbarrow", 2, 2, 3, {120, 710}, Tap::Right},
                              ClueTap{"WheelTrackBackToTheBarrow", 2, 2, 3, {320, 694}, Tap::Right},
                              ClueTap{"SledUnderTheNightsSnow", 2, 2, 3, {78, 602}, Tap::Wrong},
+                             ClueTap{"SnowHeapedHighOnTheSled", 2, 2, 3, {78, 572}, Tap::Wrong},
+                             ClueTap{"SnowDriftedOverTheSledsRunners", 2, 2, 3, {60, 648}, Tap::Wrong},
                              ClueTap{"FrozenBowlBesideTheTrack", 2, 2, 3, {312, 590}, Tap::Wrong},
                              ClueTap{"SnowmansMiddle", 2, 2, 3, {500, 585}, Tap::Wrong},
-                             // 2.2.4 (on its own picture): the pot, leaves and bloom the thaw has opened in the snowman; not the
-                             // spare pots nor the box bush it has bared too, white with what is left of its snow
+                             // 2.2.4 (on its own picture): the hollow the thaw has opened in the snowman, a pot's rim in it; not
+                             // the spare pots nor the box bush it has bared too, white with what is left of its snow
                              ClueTap{"PotRimInTheSnowman", 2, 2, 4, {500, 598}, Tap::RightByPointAlone},
-                             ClueTap{"OrchidLeafTipInTheSnowman", 2, 2, 4, {486, 578}, Tap::RightByPointAlone},
-                             ClueTap{"WhiteBloomInTheSnowman", 2, 2, 4, {500, 580}, Tap::RightByPointAlone},
+                             ClueTap{"SlushOverTheHollow", 2, 2, 4, {486, 578}, Tap::RightByPointAlone},
+                             ClueTap{"HollowUnderTheSlush", 2, 2, 4, {500, 580}, Tap::RightByPointAlone},
                              ClueTap{"SparePotsByThePath", 2, 2, 4, {290, 745}, Tap::Wrong},
                              ClueTap{"BoxBushInItsTub", 2, 2, 4, {568, 408}, Tap::Wrong},
                              ClueTap{"WetSnowLeftOnTheBoxBush", 2, 2, 4, {572, 386}, Tap::Wrong},
@@ -300,6 +304,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"SpadeInTheDrift", 2, 4, 3, {272, 424}, Tap::Right},
                              ClueTap{"SledgeTracks", 2, 4, 3, {342, 510}, Tap::Wrong},
                              ClueTap{"PoliceSledge", 2, 4, 3, {352, 432}, Tap::Wrong},
+                             ClueTap{"PackedSuitcaseOnlyMeantToGo", 2, 4, 3, {62, 440}, Tap::Wrong},
                              // 2.4.4: glasses, snowy boots, a hat in his left hand; the others, one of the first two
                              ClueTap{"NephewsCoat", 2, 4, 4, {116, 700}, Tap::RightByPointAlone},
                              ClueTap{"NephewsSpectacles", 2, 4, 4, {116, 634}, Tap::Right},

@@ -54,12 +54,18 @@ def library():
         s.path("M282,520 l6,-3 M300,516 l8,-2 M322,512 l6,-3", stroke=WOOD_LIGHT, sw=2)
         s.path("M268,536 q20,-14 44,-10 q24,-4 42,10 Z", fill=STONE, sw=1.5)
         s.path("M338,486 q6,-10 14,-6 q-4,8 -14,6 Z", fill=NIGHT_MID, stroke=INK, sw=1.5)
-        # the will's corner, browned and curled, its seal still on it
-        s.poly([(288, 470), (326, 462), (330, 488), (292, 494)], fill=STONE_LIGHT, stroke=INK, sw=2)
-        s.path("M288,470 l6,6 l-4,6 l6,6 l-4,6", stroke=LEATHER_DARK, sw=4)
-        for y in (472, 480):
-            s.line(300, y, 322, y - 3, stroke=STONE, sw=1.5)
-        s.circle(318, 484, 7, fill=LEATHER, stroke=INK, sw=2)
+        # the kindling's burnt twists of newspaper, grey ash-paper like the will's corner beside them
+        for cx, cy, a in ((278, 490, -14), (344, 494, 12)):
+            s.path(f"M{cx-14},{cy+6} q2,-14 12,-12 q6,-6 12,2 q6,6 -2,12 q-10,4 -22,-2 Z", fill=STONE,
+                   stroke=INK, sw=2, transform=f"rotate({a} {cx} {cy})")
+            s.path(f"M{cx-8},{cy+2} q6,-4 12,0 M{cx-4},{cy+6} q4,-2 8,0", stroke=STONE_LIGHT, sw=1.5,
+                   transform=f"rotate({a} {cx} {cy})")
+        # the will's corner, charred grey and curled, only its dark seal telling it from the kindling
+        s.poly([(294, 468), (326, 462), (328, 486), (296, 490)], fill=STONE, stroke=INK, sw=2)
+        s.path("M294,468 l6,5 l-4,5 l6,6 l-4,6", stroke=LEATHER_DARK, sw=4)
+        for y in (472, 479):
+            s.line(304, y, 322, y - 3, stroke=STONE_LIGHT, sw=1.5)
+        s.circle(318, 482, 6, fill=LEATHER_DARK, stroke=INK, sw=2)
         s.rect(262, 528, 96, 10, fill=INK, sw=0)
     # a candle on the mantel, its wick white: it has never been lit
     s.ellipse(244, 318, 12, 3, fill=BRASS, sw=2)
@@ -212,10 +218,11 @@ def garden(noon=False):
     for k in range(7):
         s.ellipse(390 - k * 5, 474 + k * 6, 3, 2, fill="none", stroke=STONE, sw=2)
     s.line(356, 510, 356, 530, stroke=WOOD, sw=5)
-    # the dog's own old bone by the stake, grey and gnawed, there before the night's snow: snow lies along it
-    for x, y in ((316, 548), (320, 558), (370, 542), (374, 552)):
-        s.circle(x, y, 7, fill=STONE_LIGHT, stroke=INK, sw=2)
-    s.rect(318, 544, 54, 11, fill=STONE_LIGHT, sw=0, transform="rotate(-8 345 550)")
+    # the dog's own other bone by the stake, as big and as pale as the new one, but there before the
+    # night's snow: snow lies along it
+    for x, y in ((314, 548), (318, 559), (372, 541), (376, 552)):
+        s.circle(x, y, 8, fill=PAPER, stroke=INK, sw=2)
+    s.rect(316, 543, 58, 12, fill=PAPER, sw=0, transform="rotate(-8 345 550)")
     s.line(320, 546, 372, 539, stroke=INK, sw=2)
     s.line(322, 557, 374, 550, stroke=INK, sw=2)
     s.path("M338,546 l4,5 l-3,4", stroke=STONE, sw=1.5)  # gnawed
@@ -256,7 +263,12 @@ def garden(noon=False):
         for x in (44, 100):
             s.line(x, 630, x, 640, stroke=SKY_PALE, sw=3)
     else:
-        s.path("M20,616 Q26,584 78,582 Q130,584 136,616 Z", fill=SNOW, stroke=SHADE, sw=3)
+        # a deep, smooth heap, as high as the sled's seat is wide, and the night's snow drifted
+        # unbroken over its runners and its rope: nobody has pulled it since the snow began
+        s.path("M16,620 Q12,594 34,590 Q44,572 66,576 Q82,564 100,574 Q124,572 128,592 Q144,600 140,620 "
+               "Q108,612 78,616 Q48,612 16,620 Z", fill=SNOW, stroke=STONE, sw=3)
+        s.path("M10,658 Q40,634 78,640 Q116,634 150,648 L152,658 Z", fill=SNOW, stroke=STONE, sw=2)
+        s.path("M140,622 q10,-12 20,-2 q-10,-2 -20,2 Z", fill=SNOW, stroke=STONE, sw=1.5)
     # the single wheel track and the boots either side of it: from the greenhouse out to the snowman,
     # and back to where the barrow stands. By noon the thaw has run them into slush.
     out = "M150,490 Q220,560 300,620 Q360,666 430,680"
@@ -299,16 +311,13 @@ def garden(noon=False):
     s.circle(500, 580, 54, fill=SNOW, sw=4)
     s.circle(500, 486, 40, fill=SNOW, sw=4)
     if noon:
-        with s.clue(4):  # the thaw has sunk a hollow in his middle: a pot's rim and two leaf tips in it
+        with s.clue(4):  # the thaw has sunk a hollow in his middle, and a pot's rim shows at its foot
             s.path("M474,596 Q472,574 490,568 Q500,565 510,568 Q528,574 526,596 Q500,604 474,596 Z",
                    fill=SHADE, stroke=STONE, sw=3)
-            s.path("M480,600 Q480,590 500,588 Q520,590 520,600 Q500,606 480,600 Z", fill=BRASS, stroke=INK, sw=2)
-            s.path("M494,590 q-12,-8 -14,-20 q12,4 16,18 Z", fill=SAGE, stroke=INK, sw=2)
-            s.path("M504,590 q4,-14 16,-20 q0,12 -14,22 Z", fill=SAGE, stroke=INK, sw=2)
-            for dx, dy in ((-5, 0), (5, 0), (0, 5)):  # its white bloom, half under the slush
-                s.ellipse(500 + dx, 581 + dy, 4.5, 3.5, fill=SNOW, stroke=INK, sw=1.5)
-            s.path("M474,578 Q486,566 500,572 Q514,566 526,578 Q524,568 510,564 Q500,562 490,564 Q476,568 474,578 Z",
-                   fill=SNOW, stroke=STONE, sw=2)  # the slush sagging over the hollow's top
+            # only the rim, as brown as the spare pots': what it holds is still under the slush
+            s.path("M482,600 Q482,592 500,591 Q518,592 518,600 Q500,605 482,600 Z", fill=BRASS, stroke=INK, sw=2)
+            s.path("M476,590 Q488,578 500,584 Q512,578 524,590 Q522,572 510,568 Q500,566 490,568 Q478,572 476,590 Z",
+                   fill=SNOW, stroke=STONE, sw=2)  # the slush sagging over the hollow and what is in it
         for dx, dy in ((-40, 640), (36, 628), (-20, 760)):
             s.line(500 + dx, dy, 500 + dx, dy + 14, stroke=SKY_PALE, sw=3)
     s.circle(488, 478, 4, fill=INK, sw=0)
