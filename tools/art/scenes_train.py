@@ -102,12 +102,13 @@ def compartment(upto=4):
     s.path("M60,394 q4,3 8,0", stroke=INK, sw=2)
     s.rect(10, 540, 250, 60, fill=LEATHER_DARK, sw=4)
     # his boots below the bunk, snow still on their toes
-    s.shadow(190, 688, 70, 10)
+    s.shadow(172, 688, 62, 10)
     # (there from the first picture: they only matter once the time the snow began is asked)
     with s.clue(4 if upto >= 4 else None):
         # the melt: a dark wet patch soaking into the carpet under the toes
-        s.ellipse(196, 690, 64, 9, fill=NIGHT_DARK, sw=0, opacity=0.55)
-        for x in (154, 214):
+        s.ellipse(174, 690, 56, 9, fill=NIGHT_DARK, sw=0, opacity=0.55)
+        # stood close together, so a tap on either boot's snow lands on the answer
+        for x in (150, 196):
             s.path(f"M{x},600 L{x+24},600 L{x+24},664 Q{x+50},668 {x+50},684 L{x-4},684 L{x-4},664 Z", fill=INK, sw=3,
                    stroke=LEATHER_DARK)
             # lumpy clumps of snow clinging over the toe, not a smooth shine
