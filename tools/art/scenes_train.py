@@ -102,14 +102,22 @@ def compartment(upto=4):
     s.path("M60,394 q4,3 8,0", stroke=INK, sw=2)
     s.rect(10, 540, 250, 60, fill=LEATHER_DARK, sw=4)
     # his boots below the bunk, snow still on their toes
-    s.shadow(190, 688, 70, 10)
+    s.shadow(172, 688, 62, 10)
     # (there from the first picture: they only matter once the time the snow began is asked)
     with s.clue(4 if upto >= 4 else None):
-        for x in (154, 214):
+        # the melt: a dark wet patch soaking into the carpet under the toes
+        s.ellipse(174, 690, 56, 9, fill=NIGHT_DARK, sw=0, opacity=0.55)
+        # stood close together, so a tap on either boot's snow lands on the answer
+        for x in (150, 196):
             s.path(f"M{x},600 L{x+24},600 L{x+24},664 Q{x+50},668 {x+50},684 L{x-4},684 L{x-4},664 Z", fill=INK, sw=3,
                    stroke=LEATHER_DARK)
-            s.path(f"M{x+2},660 Q{x+30},650 {x+48},676 Q{x+30},672 {x+2},672 Z", fill=SNOW, sw=2)
+            # lumpy clumps of snow clinging over the toe, not a smooth shine
+            s.path(f"M{x},666 q2,-10 10,-8 q4,-8 12,-4 q8,-6 14,2 q8,0 10,10 q6,4 2,10 "
+                   f"q-4,-4 -8,0 q-4,-5 -9,-1 q-5,-4 -10,0 q-5,-4 -10,0 q-6,-3 -11,-9 Z", fill=SNOW, sw=2)
             s.circle(x + 10, 604, 6, fill=SNOW, sw=0)
+            # meltwater dripping off the snow onto the wet patch
+            for dx, dy in ((40, 696), (22, 700)):
+                s.path(f"M{x+dx},{dy-7} q5,6 3,9 q-3,3 -6,0 q-2,-3 3,-9 Z", fill=SKY_PALE, sw=1.5)
     # what the search leaves on the floor beside the button: the Countess's other glove, Holm's
     # slipper kicked out from under his bunk (its twin still there), all as large as the button
     if upto >= 2:
@@ -251,7 +259,14 @@ def dining_car(upto=4):
         s.rect(200, 310, 8, 12, fill=BRASS, stroke=INK, sw=1.5, rx=1)
         s.line(204, 322, 204, 330, stroke=BRASS_LIGHT, sw=3)
         s.circle(204, 337, 7, fill="none", stroke=BRASS_LIGHT, sw=3)
+        # a brass cup painted on its door, as on any pantry: a cupboard for crockery, not a key box
+        s.path("M181,294 L182,302 Q186,306 190,305 L191,297 Z", fill=BRASS_LIGHT, stroke=INK, sw=1.5)
+        s.path("M191,298 q4,1 2,5 l-3,0", stroke=BRASS_LIGHT, sw=1.5)
     s.poly([(172, 318), (218, 350), (218, 356), (172, 324)], fill=WOOD_LIGHT, sw=2)
+    if upto < 4:
+        # a cup left out on the serving ledge under the shut hatch
+        s.ellipse(182, 326, 8, 3, fill=SNOW, sw=1.5)
+        s.path("M177,325 L178,316 L186,316 L187,325 Z", fill=SNOW, sw=1.5)
     # left table with its bench; a false moustache on the carpet under it
     s.poly([(10, 470), (170, 440), (190, 470), (30, 510)], fill=PAPER, sw=3)
     s.line(100, 490, 100, 620, stroke=BRASS, sw=6)

@@ -132,14 +132,19 @@ def luggage_van(upto=4):
     # the van's own label-paste pot, down on the floor away from the fire: its paste dried to a
     # cracked crust round a brush stuck fast in it, not opened for days
     s.shadow(92, 786, 34, 6)
-    s.path("M66,784 L70,744 L114,744 L118,784 Z", fill=STONE, sw=3)
-    s.ellipse(92, 744, 22, 6, fill=WALL_DARK, sw=2)
-    s.path("M76,744 l8,-3 l6,4 l6,-4 M98,742 l8,3 l6,-2 M88,746 l4,2", stroke=INK, sw=2.5)
+    # (the stove pot's twin in shape, so it reads as a paste pot, not a coal scuttle)
+    s.path("M70,784 L74,750 L110,750 L114,784 Z", fill=STONE, sw=3)
+    # the old paste, yellowed and dry, heaped over the rim in a cracked crust
+    s.path("M72,752 Q80,738 92,742 Q104,738 112,752 Z", fill=SHADE, sw=2)
+    s.path("M80,748 l6,-4 l5,4 l5,-4 M98,744 l6,4", stroke=INK, sw=2)
+    # a dried run of it down the side, set hard long ago
+    for sw_, col in ((8, INK), (5, SHADE)):
+        s.path("M76,752 q-3,8 0,14 q1,4 -1,8", stroke=col, sw=sw_)
     # dry flakes of old paste fallen round its foot
     for x, y in ((58, 786), (126, 784), (132, 778)):
-        s.poly([(x - 4, y), (x, y - 4), (x + 5, y - 1), (x + 2, y + 3)], fill=WALL_DARK, sw=1.5)
+        s.poly([(x - 4, y), (x, y - 4), (x + 5, y - 1), (x + 2, y + 3)], fill=SHADE, sw=1.5)
     s.line(96, 744, 100, 700, stroke=WOOD, sw=5)
-    s.rect(94, 690, 12, 12, fill=WALL_DARK, sw=2)
+    s.rect(94, 690, 12, 12, fill=SHADE, sw=2)
     # the crate by the porter's stool
     s.rect(262, 652, 72, 78, fill=WOOD, sw=3)
     s.line(262, 678, 334, 678, stroke=LEATHER_DARK, sw=2)
