@@ -120,8 +120,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltIn, DrawnClue,
                              ClueTap{"TrailsAtTheDoor", 1, 2, 3, {262, 632}, Tap::RightByPointAlone},
                              ClueTap{"TrailsMiddle", 1, 2, 3, {190, 690}, Tap::Right},
                              ClueTap{"TarpaulinForTheTrails", 1, 2, 3, {70, 724}, Tap::Wrong},
-                             // the keeper's own trail to his woodpile and back, on every picture: one man's boots
-                             ClueTap{"KeepersWoodpileTrailForTheSecondMan", 1, 2, 3, {196, 624}, Tap::Wrong},
+                             // the snow before the door, where the hint sends the player and both trails start
+                             ClueTap{"SnowBeforeTheDoor", 1, 2, 3, {196, 624}, Tap::Right},
+                             // the keeper's own trail to his woodpile and back, on every picture: one man's shoes
+                             ClueTap{"KeepersWoodpileTrailForTheSecondMan", 1, 2, 3, {150, 636}, Tap::Wrong},
                              // 1.2.4: the tarpaulined heap in the cave, its barrel and the trails' end at the cave mouth; not the
                              // staves off the wreck, nor the woodpile the keeper's short trail goes to
                              ClueTap{"TarpaulinInTheCave", 1, 2, 4, {70, 745}, Tap::RightByPointAlone},
