@@ -8,8 +8,8 @@
 // (the game's "first frame presented" line), the start menu on screen, and the start menu
 // having taken a tap (Start tapped every 100 ms from the first frame; the moment the chapter
 // intro or the question card after it shows, or the menu seen goes, found by small
-// screenshots, so within a screenshot's time; the menu shown is missed where a tap takes it
-// before a screenshot sees it).
+// screenshots, so within a screenshot's time; the menu shown is the start picture beginning
+// to fade over it, missed where a tap takes it before a screenshot sees it).
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch, decodePng } from '../tests/web/page.mjs';
@@ -67,13 +67,18 @@ async function visit(context, url) {
       await sleep(100);
     }
   })();
-  let menuShown = null, menuTook = null;
+  let menuShown = null, menuTook = null, picture = null;
+  // The menu shows under the start picture as it fades (and takes taps from then), so its
+  // Start button's spot leaving the start picture's colour is the menu shown.
+  const moved = ([r, g, b]) => Math.hypot(r - picture[0], g - picture[1], b - picture[2]) > 40;
   for (const end = Date.now() + 30000; Date.now() < end && menuTook === null;) {
     const { start, intro, card } = await pixels();
     const now = since();
+    picture ??= start;
+    const shown = gold(start) || moved(start);
     // A later visit's Start may lead past the intro (seen already): the menu gone counts too.
-    if (gold(intro) || gold(card) || (menuShown !== null && !gold(start))) menuTook = now;
-    else if (menuShown === null && gold(start)) menuShown = now;
+    if (gold(intro) || gold(card) || (menuShown !== null && !shown)) menuTook = now;
+    else if (menuShown === null && shown) menuShown = now;
   }
   tapping = false;
   await taps;
