@@ -1,7 +1,7 @@
 // The page's load on a throttled phone, two builds side by side in one run (bench/web_page.sh):
 //   node bench/web_page.mjs MODULES RUNS NAME=FOLDER[:SERVER] ...
-// SERVER is "serve" (tools/web/serve.py, as ./play --web serves today) or "plain" (python's
-// http.server, as it served before). Chromium at 390 x 844 CSS pixels, three device pixels to
+// SERVER is "serve" (tools/web/serve.py, as ./play --web serves today; "serve:FILE" another
+// tree's serve.py) or "plain" (python's http.server, as the page was served before it). Chromium at 390 x 844 CSS pixels, three device pixels to
 // one, touch; the CPU four times slower, 9 Mbit/s down and 60 ms round trips. Each run is a
 // new browser context: a first visit, then a repeat visit in a new tab of the same context
 // (its caches and service worker kept). Times are from the navigation's start: the first frame
@@ -103,8 +103,8 @@ try {
   const targets = [];
   for (const entry of builds) {
     const [name, spec] = entry.split('=');
-    const [folder, server = 'serve'] = spec.split(':');
-    const command = servers[server];
+    const [folder, server = 'serve', script] = spec.split(':');
+    const command = script ? ['python3', script] : servers[server];
     const { url, close } = await serveFolder(path.resolve(folder), command);
     served.push(close);
     targets.push({ name, url });

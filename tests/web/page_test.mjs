@@ -318,6 +318,57 @@ try {
   const after = await stored();
   check(JSON.stringify(after) === JSON.stringify(before),
         `the second page writes nothing (${JSON.stringify(before)} to ${JSON.stringify(after)})`);
+
+  // The cache folder is kept across visits in a database of its own: a reload shows the kept
+  // first frame before the game has started. Its records damaged (cut short, holding no
+  // file, outside the folder) are skipped: the page starts as a first visit does, without an
+  // error, and keeps its own anew.
+  const cache = what => page.evaluate(what => new Promise(done => {
+    const open = indexedDB.open('velmora-cache');
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('files')) { db.close(); return done([]); }
+      const files = db.transaction('files', 'readwrite').objectStore('files');
+      const all = files.getAll(), keys = files.getAllKeys();
+      keys.onsuccess = () => {
+        if (what === 'damage') {
+          all.result.forEach((record, i) => files.put({ ...record, contents: record.contents.slice(0, record.contents.length >> 1) }, keys.result[i]));
+          files.put({ timestamp: new Date(), contents: 'no bytes' }, '/cache/frames/0000000000000000.raster');
+          files.put({ timestamp: new Date(), contents: new Uint8Array(8) }, '/store/prefs.json');
+        }
+        files.transaction.oncomplete = () => { db.close(); done(keys.result); };
+      };
+    };
+  }), what);
+  const keptFrame = async () => {
+    for (let i = 0; i < 100; ++i) {
+      if ((await cache('keys') || []).some(k => k.startsWith('/cache/frames/'))) return true;
+      await sleep(100);
+    }
+    return false;
+  };
+  // What the page says of its first frame on the next load, in order.
+  const nextLoad = async () => {
+    const lines = [];
+    const listen = m => { if (/first frame presented|kept pictures/.test(m.text())) lines.push(m.text()); };
+    page.on('console', listen);
+    const shown = await reloadToMenu(20);
+    page.off('console', listen);
+    return { shown, kept: lines.length > 0 && lines[0].includes('kept first frame presented'), lines };
+  };
+  check(await keptFrame(), 'the first frame and the pictures are kept in the page\'s cache database');
+  const warm = await nextLoad();
+  check(warm.shown && warm.kept, `a reload shows the kept first frame first (${warm.lines.join(' | ')})`);
+  await sleep(3000);
+  await cache('damage');
+  const damaged = await nextLoad();
+  check(damaged.shown && !damaged.kept && damaged.lines.some(l => l.includes('[info] first frame presented')),
+        `with the kept records damaged the page draws its own first frame and the start menu (${damaged.lines.join(' | ')})`);
+  await sleep(3000);
+  const mended = await nextLoad();
+  check(mended.shown && mended.kept, `the damaged records are made anew: the next reload shows the kept first frame (${mended.lines.join(' | ')})`);
+  check(errors.length === 0, `the console shows no error${errors.length ? ': ' + errors.join(' | ') : ''}`);
 } finally {
   await browser.close();
   server.close();
