@@ -335,7 +335,7 @@ try {
         if (what === 'damage') {
           all.result.forEach((record, i) => files.put({ ...record, contents: record.contents.slice(0, record.contents.length >> 1) }, keys.result[i]));
           files.put({ timestamp: new Date(), contents: 'no bytes' }, '/cache/frames/0000000000000000.raster');
-          files.put({ timestamp: new Date(), contents: new Uint8Array(8) }, '/store/prefs.json');
+          files.put({ timestamp: new Date(), contents: new Uint8Array(8) }, '/store/from the cache');
         }
         files.transaction.oncomplete = () => { db.close(); done(keys.result); };
       };
@@ -365,7 +365,9 @@ try {
   const damaged = await nextLoad();
   check(damaged.shown && !damaged.kept && damaged.lines.some(l => l.includes('[info] first frame presented')),
         `with the kept records damaged the page draws its own first frame and the start menu (${damaged.lines.join(' | ')})`);
+  check(await leaveMenu(), 'a tap on Start leaves the start menu');
   await sleep(3000);
+  check(!(await records('keys')).includes('/store/from the cache'), 'a kept record named outside the cache folder reaches nothing');
   const mended = await nextLoad();
   check(mended.shown && mended.kept, `the damaged records are made anew: the next reload shows the kept first frame (${mended.lines.join(' | ')})`);
   check(errors.length === 0, `the console shows no error${errors.length ? ': ' + errors.join(' | ') : ''}`);
