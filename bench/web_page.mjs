@@ -1,15 +1,17 @@
 // The page's load on a throttled phone, two builds side by side in one run (bench/web_page.sh):
 //   node bench/web_page.mjs MODULES RUNS NAME=FOLDER[:SERVER] ...
 // SERVER is "serve" (tools/web/serve.py, as ./play --web serves today; "serve:FILE" another
-// tree's serve.py) or "plain" (python's http.server, as the page was served before it). Chromium at 390 x 844 CSS pixels, three device pixels to
-// one, touch; the CPU four times slower, 9 Mbit/s down and 60 ms round trips. Each run is a
-// new browser context: a first visit, then a repeat visit in a new tab of the same context
-// (its caches and service worker kept). Times are from the navigation's start: the first frame
-// (the game's "first frame presented" line), the start menu on screen, and the start menu
-// having taken a tap (Start tapped every 100 ms from the first frame; the moment the chapter
-// intro or the question card after it shows, or the menu seen goes, found by small
-// screenshots, so within a screenshot's time; the menu shown is the start picture beginning
-// to fade over it, missed where a tap takes it before a screenshot sees it).
+// tree's serve.py) or "plain" (python's http.server, as the page was served before it).
+// Chromium at 390 x 844 CSS pixels, three device pixels to one, touch; the CPU four times
+// slower, 9 Mbit/s down and 60 ms round trips. Each run is a new browser context: a first
+// visit, then a repeat visit in a new tab of the same context (its caches, service worker and
+// databases kept). Times are from the navigation's start: the first frame (the game's "first
+// frame presented" line, or the "kept first frame presented" before it), the start menu on
+// screen, and the start menu having taken a tap (Start tapped every 100 ms from the game's
+// first frame; the moment the chapter intro or the question card after it shows, or the menu
+// seen goes, found by small screenshots, so within a screenshot's time; the menu shown is the
+// start picture beginning to fade over it, missed where a tap takes it before a screenshot
+// sees it).
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch, decodePng } from '../tests/web/page.mjs';
@@ -52,13 +54,15 @@ async function visit(context, url) {
   };
   const gold = ([r, g, b]) => r > 180 && g > 130 && g < 200 && b < 120;
   const firstLine = new Promise(resolve => page.on('console', m => m.text().includes('first frame presented') && resolve(m.text())));
+  // The game's own frame (after a kept one, where one was shown first).
+  const gameLine = new Promise(resolve => page.on('console', m => /presented \d+ ms/.test(m.text()) && resolve(m.text())));
   page.goto(`${url}?lang=en`).catch(() => {});
   // Waited for without asking the page (which would take its time from the throttled CPU).
-  const line = await firstLine;
+  await firstLine;
   const [firstFrame, origin] = await page.evaluate(() => [window.velmoraFirstFrame, performance.timeOrigin]);
   const since = () => Date.now() - origin;
   // The game's own part of it: from its start (main) to the frame.
-  const inGame = Number(line.match(/presented (\d+) ms/)?.[1]);
+  const inGame = Number((await gameLine).match(/presented (\d+) ms/)[1]);
   // Start tapped every 100 ms meanwhile.
   let tapping = true;
   const taps = (async () => {
