@@ -187,16 +187,21 @@ Module.preRun.push(function () {
   var cache = keptCache();
 });
 
-// The cache folder (large rasters, labels, the kept first frame) lives in memory with the
-// page; it is kept across visits in a database of its own, so that a later visit starts as a
-// warm start of the desktop's does. It is only a cache: a record that cannot be read is
-// skipped (and goes at the next write), and the game checks what it reads. Read in before the
-// game starts, newest first, up to kReadBytes (older records go at the next write); written a
-// moment after the game's writes have settled, whole files only (the game writes each by a
-// rename), any page of the game alike.
+// The cache folder (large rasters, labels) lives in memory with the page; it is kept across
+// visits in a database of its own, so that a later visit finds its pictures made. It is only
+// a cache: a record that cannot be read is skipped (and goes at the next write), and the game
+// checks what it reads. Read in while the game starts (what comes too late is made again),
+// newest first, up to kReadBytes (older records go at the next write); written a moment after
+// the game's writes, and when the page is hidden, whole files only (the game writes each by a
+// rename), any page of the game alike. Not the kept first frame: a full-screen raster to read
+// before the game may start costs more than the game's start.
 function keptCache() {
-  var root = '/cache/', files = 'files', kReadBytes = 96 << 20, kSettle = 2000;
+  var root = '/cache/', frames = '/cache/frames/', files = 'files', kReadBytes = 96 << 20, kSettle = 2000;
   var changed = {}, gone = {}, stale = {}, timer = 0, writing = false;
+  var keyOf = function (path) {
+    var key = typeof path === 'string' ? PATH.normalize(path) : '';
+    return key.indexOf(root) === 0 && key.indexOf(frames) !== 0 ? key : null;
+  };
   FS.mkdir('/cache');
 
   function open(done) {
@@ -222,13 +227,16 @@ function keptCache() {
       if (at && bytes < kReadBytes) {
         try {
           var key = at.primaryKey, record = at.value, c = record.contents;
-          if (typeof key !== 'string' || key.indexOf(root) !== 0 || key.indexOf('/../') >= 0 ||
+          if (typeof key !== 'string' || key !== keyOf(key) ||
               !ArrayBuffer.isView(c) || !(record.timestamp instanceof Date))
             throw new Error('not a file');
-          FS.mkdirTree(key.slice(0, key.lastIndexOf('/')));
-          FS.writeFile(key, new Uint8Array(c.buffer, c.byteOffset, c.byteLength), { canOwn: true });
-          var time = record.timestamp.getTime();
-          FS.utime(key, time, time);
+          // What the game has written meanwhile is its own, newer.
+          if (!FS.analyzePath(key).exists) {
+            FS.mkdirTree(key.slice(0, key.lastIndexOf('/')));
+            FS.writeFile(key, new Uint8Array(c.buffer, c.byteOffset, c.byteLength), { canOwn: true });
+            var time = record.timestamp.getTime();
+            FS.utime(key, time, time);
+          }
           bytes += c.byteLength;
           taken[key] = true;
         } catch (e) {
@@ -247,12 +255,10 @@ function keptCache() {
     };
   }
 
-  addRunDependency('cache');
   open(function (error, db) {
     var finish = function (error) {
       if (error) console.warn('velmora: the kept pictures could not be read (' + error + ')');
       if (db) db.close();
-      removeRunDependency('cache');
     };
     if (error) return finish(error);
     try { readIn(db, finish); } catch (e) { finish(e); }
@@ -286,14 +292,15 @@ function keptCache() {
       }
     });
   }
+  // A moment after the first change not yet written, with what came meanwhile (a game making
+  // rasters one after another would otherwise put it off for as long as it runs).
   function later() {
-    if (timer) clearTimeout(timer);
-    timer = setTimeout(writeOut, kSettle);
+    if (!timer) timer = setTimeout(writeOut, kSettle);
   }
-  var keyOf = function (path) {
-    var key = typeof path === 'string' ? PATH.normalize(path) : '';
-    return key.indexOf(root) === 0 ? key : null;
-  };
+  // A page hidden may be gone before the moment comes.
+  addEventListener('visibilitychange', function () {
+    if (document.hidden && timer) { clearTimeout(timer); writeOut(); }
+  });
   return {
     renamed: function (from, to) {
       var a = keyOf(from), b = keyOf(to);
