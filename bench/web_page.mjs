@@ -72,16 +72,23 @@ async function visit(context, url) {
     }
   })();
   let menuShown = null, menuTook = null, picture = null;
-  // The menu shows under the start picture as it fades (and takes taps from then), so its
-  // Start button's spot leaving the start picture's colour is the menu shown.
-  const moved = ([r, g, b]) => Math.hypot(r - picture[0], g - picture[1], b - picture[2]) > 40;
+  // The menu shows under the start picture as it fades (and takes taps from then): its Start
+  // button's spot goes from the start picture's colour towards the button's gold. Off that
+  // line it shows another screen.
+  const button = [208, 160, 83];
+  const offLine = c => {
+    const d = button.map((v, i) => v - picture[i]), p = c.map((v, i) => v - picture[i]);
+    const t = Math.max(0, Math.min(1, (p[0] * d[0] + p[1] * d[1] + p[2] * d[2]) / (d[0] ** 2 + d[1] ** 2 + d[2] ** 2 || 1)));
+    return { along: t, off: Math.hypot(...p.map((v, i) => v - t * d[i])) };
+  };
   for (const end = Date.now() + 30000; Date.now() < end && menuTook === null;) {
     const { start, intro, card } = await pixels();
     const now = since();
     picture ??= start;
-    const shown = gold(start) || moved(start);
-    // A later visit's Start may lead past the intro (seen already): the menu gone counts too.
-    if (gold(intro) || gold(card) || (menuShown !== null && !shown)) menuTook = now;
+    const { along, off } = offLine(start);
+    const shown = gold(start) || (off <= 40 && along > 0.15);
+    // A later visit's Start may lead past the intro (seen already): another screen counts too.
+    if (gold(intro) || gold(card) || (off > 40 && !gold(start))) menuTook = now;
     else if (menuShown === null && shown) menuShown = now;
   }
   tapping = false;

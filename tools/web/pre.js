@@ -193,14 +193,13 @@ Module.preRun.push(function () {
 // checks what it reads. Read in while the game starts (what comes too late is made again),
 // newest first, up to kReadBytes (older records go at the next write); written a moment after
 // the game's writes, and when the page is hidden, whole files only (the game writes each by a
-// rename), any page of the game alike. Not the kept first frame: a full-screen raster to read
-// before the game may start costs more than the game's start.
+// rename), any page of the game alike.
 function keptCache() {
-  var root = '/cache/', frames = '/cache/frames/', files = 'files', kReadBytes = 96 << 20, kSettle = 2000;
+  var root = '/cache/', files = 'files', kReadBytes = 96 << 20, kSettle = 2000;
   var changed = {}, gone = {}, stale = {}, timer = 0, writing = false;
   var keyOf = function (path) {
     var key = typeof path === 'string' ? PATH.normalize(path) : '';
-    return key.indexOf(root) === 0 && key.indexOf(frames) !== 0 ? key : null;
+    return key.indexOf(root) === 0 ? key : null;
   };
   FS.mkdir('/cache');
 
