@@ -357,12 +357,12 @@ try {
     }
     return null;
   };
-  const keptSet = await keptPictures();
-  check(keptSet && Object.keys(keptSet).some(k => k.startsWith('/cache/pictures/')), `the pictures made are kept in the page's cache database (${Object.keys(keptSet || {}).length} records)`);
+  const keptSet = await keptPictures() || {};
+  check(Object.keys(keptSet).some(k => k.startsWith('/cache/pictures/')), `the pictures made are kept in the page's cache database (${Object.keys(keptSet).length} records)`);
   check(await reloadToMenu(20), 'a reload shows the start menu');
   await sleep(1000);
   const found = await pictures();
-  const keptNames = Object.keys(keptSet || {}).filter(k => k.startsWith('/cache/pictures/'));
+  const keptNames = Object.keys(keptSet).filter(k => k.startsWith('/cache/pictures/'));
   check(keptNames.length && keptNames.every(k => found[k] === keptSet[k]) && Object.keys(found).every(k => k in keptSet),
         `the reload finds the kept pictures and makes none anew (${Object.keys(found).length} there, ${keptNames.length} kept)`);
   await sleep(3000);
@@ -370,7 +370,7 @@ try {
   check(await reloadToMenu(20), 'with the kept records damaged the page shows the start menu');
   check(await leaveMenu(), 'a tap on Start leaves the start menu');
   await sleep(4000);
-  const mended = await cache('keys'), made = await pictures();
+  const mended = await cache('keys') || {}, made = await pictures();
   // The pictures the reload needed are made whole again, and kept so.
   const remade = Object.keys(made).filter(k => made[k] === keptSet[k]);
   check(remade.length > 0 && remade.every(k => mended[k] === keptSet[k]) && !('/cache/pictures/0000000000000000.raster' in mended),
