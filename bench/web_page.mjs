@@ -1,15 +1,17 @@
 // The page's load on a throttled phone, two builds side by side in one run (bench/web_page.sh):
 //   node bench/web_page.mjs MODULES RUNS NAME=FOLDER[:SERVER] ...
-// SERVER is "serve" (tools/web/serve.py, as ./play --web serves today) or "plain" (python's
-// http.server, as it served before). Chromium at 390 x 844 CSS pixels, three device pixels to
-// one, touch; the CPU four times slower, 9 Mbit/s down and 60 ms round trips. Each run is a
-// new browser context: a first visit, then a repeat visit in a new tab of the same context
-// (its caches and service worker kept). Times are from the navigation's start: the first frame
-// (the game's "first frame presented" line), the start menu on screen, and the start menu
-// having taken a tap (Start tapped every 100 ms from the first frame; the moment the chapter
-// intro or the question card after it shows, or the menu seen goes, found by small
-// screenshots, so within a screenshot's time; the menu shown is missed where a tap takes it
-// before a screenshot sees it).
+// SERVER is "serve" (tools/web/serve.py, as ./play --web serves today; "serve:FILE" another
+// tree's serve.py) or "plain" (python's http.server, as the page was served before it).
+// Chromium at 390 x 844 CSS pixels, three device pixels to one, touch; the CPU four times
+// slower, 9 Mbit/s down and 60 ms round trips. Each run is a new browser context: a first
+// visit, then a repeat visit in a new tab of the same context (its caches, service worker and
+// databases kept). Times are from the navigation's start: the first frame (the game's "first
+// frame presented" line, or the "kept first frame presented" before it), the start menu on
+// screen, and the start menu having taken a tap (Start tapped every 100 ms from the game's
+// first frame; the moment the chapter intro or the question card after it shows, or the menu
+// seen goes, found by small screenshots, so within a screenshot's time; the menu shown is the
+// start picture beginning to fade over it, missed where a tap takes it before a screenshot
+// sees it).
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launch, decodePng } from '../tests/web/page.mjs';
@@ -52,13 +54,15 @@ async function visit(context, url) {
   };
   const gold = ([r, g, b]) => r > 180 && g > 130 && g < 200 && b < 120;
   const firstLine = new Promise(resolve => page.on('console', m => m.text().includes('first frame presented') && resolve(m.text())));
+  // The game's own frame (after a kept one, where one was shown first).
+  const gameLine = new Promise(resolve => page.on('console', m => /presented \d+ ms/.test(m.text()) && resolve(m.text())));
   page.goto(`${url}?lang=en`).catch(() => {});
   // Waited for without asking the page (which would take its time from the throttled CPU).
-  const line = await firstLine;
+  await firstLine;
   const [firstFrame, origin] = await page.evaluate(() => [window.velmoraFirstFrame, performance.timeOrigin]);
   const since = () => Date.now() - origin;
   // The game's own part of it: from its start (main) to the frame.
-  const inGame = Number(line.match(/presented (\d+) ms/)?.[1]);
+  const inGame = Number((await gameLine).match(/presented (\d+) ms/)[1]);
   // Start tapped every 100 ms meanwhile.
   let tapping = true;
   const taps = (async () => {
@@ -67,13 +71,25 @@ async function visit(context, url) {
       await sleep(100);
     }
   })();
-  let menuShown = null, menuTook = null;
+  let menuShown = null, menuTook = null, picture = null;
+  // The menu shows under the start picture as it fades (and takes taps from then): its Start
+  // button's spot goes from the start picture's colour towards the button's gold. Off that
+  // line it shows another screen.
+  const button = [208, 160, 83];
+  const offLine = c => {
+    const d = button.map((v, i) => v - picture[i]), p = c.map((v, i) => v - picture[i]);
+    const t = Math.max(0, Math.min(1, (p[0] * d[0] + p[1] * d[1] + p[2] * d[2]) / (d[0] ** 2 + d[1] ** 2 + d[2] ** 2 || 1)));
+    return { along: t, off: Math.hypot(...p.map((v, i) => v - t * d[i])) };
+  };
   for (const end = Date.now() + 30000; Date.now() < end && menuTook === null;) {
     const { start, intro, card } = await pixels();
     const now = since();
-    // A later visit's Start may lead past the intro (seen already): the menu gone counts too.
-    if (gold(intro) || gold(card) || (menuShown !== null && !gold(start))) menuTook = now;
-    else if (menuShown === null && gold(start)) menuShown = now;
+    picture ??= start;
+    const { along, off } = offLine(start);
+    const shown = gold(start) || (off <= 40 && along > 0.15);
+    // A later visit's Start may lead past the intro (seen already): another screen counts too.
+    if (gold(intro) || gold(card) || (off > 40 && !gold(start))) menuTook = now;
+    else if (menuShown === null && shown) menuShown = now;
   }
   tapping = false;
   await taps;
@@ -98,8 +114,8 @@ try {
   const targets = [];
   for (const entry of builds) {
     const [name, spec] = entry.split('=');
-    const [folder, server = 'serve'] = spec.split(':');
-    const command = servers[server];
+    const [folder, server = 'serve', script] = spec.split(':');
+    const command = script ? ['python3', script] : servers[server];
     const { url, close } = await serveFolder(path.resolve(folder), command);
     served.push(close);
     targets.push({ name, url });

@@ -4,7 +4,8 @@
 #
 #   bench/web_page.sh [REVISION] [RUNS]   REVISION: the page before (default main), built from
 #                                         that commit's files and served as it served itself
-#                                         (python's http.server); RUNS: default 5
+#                                         (its tools/web/serve.py, else python's http.server);
+#                                         RUNS: default 5
 #
 # The page after is this tree's build-web/, built first, served by tools/web/serve.py. Needs
 # what tests/web/run.sh needs (emscripten, Chromium, puppeteer-core in build-web/test-node/).
@@ -23,5 +24,8 @@ git archive "$revision" | tar -x -C "$before"
 # Its own build script, in its own folder (the emscripten cache is shared).
 (cd "$before" && tools/web/build.sh)
 echo "== $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | xargs), load $(cut -d' ' -f1-3 /proc/loadavg), $(date -I)"
+# Served as it served itself: by its own tools/web/serve.py where it has one.
+server=plain
+[ -f "$before/tools/web/serve.py" ] && server=serve:$before/tools/web/serve.py
 node bench/web_page.mjs build-web/test-node/node_modules "$runs" \
-    "before ($revision)=$before/build-web:plain" "after=build-web:serve"
+    "before ($revision)=$before/build-web:$server" "after=build-web:serve"

@@ -125,7 +125,14 @@ int Play(const Options& options, const engine::EngineOptions& engineOptions,
     settings.fullscreen = options.fullscreen || (remembered && remembered->fullscreen);
     auto& window = playing->window = velmora::sdl::SdlWindow::Open(settings, log);
     if (!window) return 1;
-    auto& kept = playing->kept.emplace(options.cacheDir, velmora::app::FirstFrameIdentity(options));
+#ifdef __EMSCRIPTEN__
+    // The page keeps no first frame: its cache folder is in memory, and what the page keeps
+    // of it across visits leaves the frame out (reading it back cost more than the start).
+    const std::filesystem::path frameCache;
+#else
+    const std::filesystem::path& frameCache = options.cacheDir;
+#endif
+    auto& kept = playing->kept.emplace(frameCache, velmora::app::FirstFrameIdentity(options));
     // bench_first_frame asks for the moment the first frame (kept or drawn) is on screen.
     std::function<void()> onScreen;
     if (const char* fd = std::getenv("VELMORA_FIRST_FRAME_FD")) {

@@ -149,6 +149,11 @@ std::optional<std::string> ReadWholeFileIn(const FileHandle& folder, const std::
     return ReadAllOf(file, err, error);
 }
 
+void FileWriter::Reserve(std::uint64_t size) {
+    // Only a help: a file that cannot be sized is written as it is.
+    if (!error_) (void)::ftruncate(fd_, static_cast<off_t>(size));
+}
+
 int WriteAll(int fd, const void* data, std::size_t size) {
     const auto* p = static_cast<const char*>(data);
     while (size > 0) {

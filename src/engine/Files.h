@@ -79,6 +79,9 @@ public:
         if (!error_) error_ = WriteAll(fd_, data, size);
     }
     void Write(std::string_view text) { Write(text.data(), text.size()); }
+    // Sizes a new file to what will be written, before writing it: a file held in memory (the
+    // browser's) then never grows, and copies itself, piece by piece.
+    void Reserve(std::uint64_t size);
     int error() const { return error_; }
 
 private:

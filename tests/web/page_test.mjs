@@ -318,6 +318,65 @@ try {
   const after = await stored();
   check(JSON.stringify(after) === JSON.stringify(before),
         `the second page writes nothing (${JSON.stringify(before)} to ${JSON.stringify(after)})`);
+
+  // The cache folder is kept across visits in a database of its own: a reload finds the
+  // pictures made by the last visit (their names are those of the same pictures, and nothing
+  // is made anew). Its records damaged (cut short, holding no file, outside the folder) are
+  // skipped: the page starts as a first visit does, without an error, and keeps its own anew.
+  const cache = what => page.evaluate(what => new Promise(done => {
+    const open = indexedDB.open('velmora-cache');
+    open.onerror = () => done(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('files')) { db.close(); return done({}); }
+      const files = db.transaction('files', 'readwrite').objectStore('files');
+      const all = files.getAll(), keys = files.getAllKeys();
+      keys.onsuccess = () => {
+        const sizes = {};
+        all.result.forEach((record, i) => {
+          sizes[keys.result[i]] = record.contents?.length ?? null;
+          if (what === 'damage') files.put({ ...record, contents: record.contents.slice(0, record.contents.length >> 1) }, keys.result[i]);
+        });
+        if (what === 'damage') {
+          files.put({ timestamp: new Date(), contents: 'no bytes' }, '/cache/pictures/0000000000000000.raster');
+          files.put({ timestamp: new Date(), contents: new Uint8Array(8) }, '/store/from the cache');
+        }
+        files.transaction.oncomplete = () => { db.close(); done(sizes); };
+      };
+    };
+  }), what);
+  // The page's own cache folder: its pictures' names and sizes.
+  const pictures = () => page.evaluate(() => Object.fromEntries(FS.readdir('/cache/pictures')
+    .filter(n => n.endsWith('.raster')).map(n => [`/cache/pictures/${n}`, FS.stat(`/cache/pictures/${n}`).size])));
+  const keptPictures = async () => {
+    for (let i = 0; i < 100; ++i) {
+      const kept = await cache('keys');
+      const names = Object.keys(kept || {});
+      if (names.length && names.every(k => k.startsWith('/cache/pictures/') || k.startsWith('/cache/labels/'))) return kept;
+      await sleep(100);
+    }
+    return null;
+  };
+  const keptSet = await keptPictures() || {};
+  check(Object.keys(keptSet).some(k => k.startsWith('/cache/pictures/')), `the pictures made are kept in the page's cache database (${Object.keys(keptSet).length} records)`);
+  check(await reloadToMenu(20), 'a reload shows the start menu');
+  await sleep(1000);
+  const found = await pictures();
+  const keptNames = Object.keys(keptSet).filter(k => k.startsWith('/cache/pictures/'));
+  check(keptNames.length && keptNames.every(k => found[k] === keptSet[k]) && Object.keys(found).every(k => k in keptSet),
+        `the reload finds the kept pictures and makes none anew (${Object.keys(found).length} there, ${keptNames.length} kept)`);
+  await sleep(3000);
+  await cache('damage');
+  check(await reloadToMenu(20), 'with the kept records damaged the page shows the start menu');
+  check(await leaveMenu(), 'a tap on Start leaves the start menu');
+  await sleep(4000);
+  const mended = await cache('keys') || {}, made = await pictures();
+  // The pictures the reload needed are made whole again, and kept so.
+  const remade = Object.keys(made).filter(k => made[k] === keptSet[k]);
+  check(remade.length > 0 && remade.every(k => mended[k] === keptSet[k]) && !('/cache/pictures/0000000000000000.raster' in mended),
+        `the damaged records are made anew (${remade.length} made whole and kept), the one holding no file goes`);
+  check(!(await records('keys')).includes('/store/from the cache'), 'a kept record named outside the cache folder reaches nothing');
+  check(errors.length === 0, `the console shows no error${errors.length ? ': ' + errors.join(' | ') : ''}`);
 } finally {
   await browser.close();
   server.close();

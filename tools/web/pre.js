@@ -16,7 +16,6 @@ Module.preRun.push(function () {
   var gone = {};     // paths removed since the last write
   var readable = false, writing = false, again = false;
   FS.mkdir('/store');
-  FS.mkdir('/cache');
 
   var connection = null;
   function openStore(done) {
@@ -176,14 +175,158 @@ Module.preRun.push(function () {
     var a = keyOf(from), b = keyOf(to);
     if (a) gone[a] = true;
     if (b) { changed[b] = true; writeOut(); }
+    cache.renamed(from, to);
   };
   FS.unlink = function (path) {
     unlink(path);
     var key = keyOf(path);
     if (key) { gone[key] = true; writeOut(); }
+    cache.removed(path);
   };
   Module.velmoraStoreIdle = function () { return !writing && !again; };
+  var cache = keptCache();
 });
+
+// The cache folder (large rasters, labels) lives in memory with the page; it is kept across
+// visits in a database of its own, so that a later visit finds its pictures made. It is only
+// a cache: a record that cannot be read is skipped (and goes at the next write), and the game
+// checks what it reads. Read in while the game starts (what comes too late is made again),
+// newest first, up to kReadBytes (older records go at the next write); written a moment after
+// the game's writes, and when the page is hidden, whole files only (the game writes each by a
+// rename), any page of the game alike.
+function keptCache() {
+  var root = '/cache/', files = 'files', kReadBytes = 96 << 20, kSettle = 2000;
+  var changed = {}, gone = {}, stale = {}, timer = 0, writing = false;
+  var keyOf = function (path) {
+    var key = typeof path === 'string' ? PATH.normalize(path) : '';
+    return key.indexOf(root) === 0 ? key : null;
+  };
+  FS.mkdir('/cache');
+
+  function open(done) {
+    var request;
+    try { request = indexedDB.open('velmora-cache', 1); } catch (e) { return done(e); }
+    request.onupgradeneeded = function () {
+      request.result.createObjectStore(files).createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onsuccess = function () {
+      var db = request.result;
+      db.onversionchange = function () { db.close(); };
+      done(null, db);
+    };
+    request.onerror = function (e) { e.preventDefault(); done(request.error); };
+  }
+
+  function readIn(db, done) {
+    var index = db.transaction(files, 'readonly').objectStore(files).index('timestamp');
+    var cursor = index.openCursor(null, 'prev'), bytes = 0, taken = {};
+    cursor.onerror = function (e) { e.preventDefault(); done(cursor.error); };
+    cursor.onsuccess = function () {
+      var at = cursor.result;
+      if (at && bytes < kReadBytes) {
+        try {
+          var key = at.primaryKey, record = at.value, c = record.contents;
+          if (typeof key !== 'string' || key !== keyOf(key) ||
+              !ArrayBuffer.isView(c) || !(record.timestamp instanceof Date))
+            throw new Error('not a file');
+          // What the game has written meanwhile is its own, newer.
+          if (!FS.analyzePath(key).exists) {
+            FS.mkdirTree(key.slice(0, key.lastIndexOf('/')));
+            FS.writeFile(key, new Uint8Array(c.buffer, c.byteOffset, c.byteLength), { canOwn: true });
+            var time = record.timestamp.getTime();
+            FS.utime(key, time, time);
+          }
+          bytes += c.byteLength;
+          taken[key] = true;
+        } catch (e) {
+          stale[at.primaryKey] = true;
+        }
+        return at.continue();
+      }
+      if (!at) return done(null);
+      // The rest goes at the next write.
+      var keys = index.objectStore.getAllKeys();
+      keys.onsuccess = function () {
+        keys.result.forEach(function (key) { if (!taken[key]) stale[key] = true; });
+        done(null);
+      };
+      keys.onerror = function (e) { e.preventDefault(); done(null); };
+    };
+  }
+
+  open(function (error, db) {
+    var finish = function (error) {
+      if (error) console.warn('velmora: the kept pictures could not be read (' + error + ')');
+      if (db) db.close();
+    };
+    if (error) return finish(error);
+    try { readIn(db, finish); } catch (e) { finish(e); }
+  });
+
+  function writeOut() {
+    timer = 0;
+    if (writing) return later();
+    var puts = changed, removes = gone, drops = stale;
+    changed = {}; gone = {}; stale = {};
+    writing = true;
+    open(function (error, db) {
+      var finish = function (error) {
+        writing = false;
+        if (db) db.close();
+        if (error) console.warn('velmora: the pictures could not be kept (' + error + ')');
+      };
+      if (error) return finish(error);
+      try {
+        var transaction = db.transaction(files, 'readwrite'), store = transaction.objectStore(files);
+        transaction.oncomplete = function () { finish(null); };
+        transaction.onabort = function () { finish(transaction.error || 'the write was cut short'); };
+        Object.keys(drops).concat(Object.keys(removes)).forEach(function (path) { store.delete(path); });
+        Object.keys(puts).forEach(function (path) {
+          var stat;
+          try { stat = FS.stat(path); } catch (e) { return; }
+          if (FS.isFile(stat.mode)) store.put({ timestamp: stat.mtime, contents: FS.readFile(path) }, path);
+        });
+      } catch (e) {
+        finish(e);
+      }
+    });
+  }
+  // A moment after the first change not yet written, with what came meanwhile (a game making
+  // rasters one after another would otherwise put it off for as long as it runs).
+  function later() {
+    if (!timer) timer = setTimeout(writeOut, kSettle);
+  }
+  // A page hidden may be gone before the moment comes.
+  addEventListener('visibilitychange', function () {
+    if (document.hidden && timer) { clearTimeout(timer); writeOut(); }
+  });
+  return {
+    renamed: function (from, to) {
+      var a = keyOf(from), b = keyOf(to);
+      if (a) { delete changed[a]; gone[a] = true; }
+      if (b) { delete gone[b]; changed[b] = true; later(); }
+    },
+    removed: function (path) {
+      var key = keyOf(path);
+      if (key) { delete changed[key]; gone[key] = true; later(); }
+    },
+  };
+}
+
+// The assets' files and folders take the build's time: a picture's rasters are named by its
+// file's time, and the kept first frame by its folders', so they are found again by a later
+// visit of the same build and by no other.
+Module.onRuntimeInitialized = function () {
+  var build = typeof velmoraBuild === 'string' && /^[0-9a-f]{8}/.test(velmoraBuild) ? velmoraBuild : null;
+  if (!build) return;
+  var time = parseInt(build.slice(0, 8), 16) * 1000;
+  (function stamp(path) {
+    var stat = FS.lstat(path);
+    if (FS.isDir(stat.mode))
+      FS.readdir(path).forEach(function (name) { if (name !== '.' && name !== '..') stamp(path + '/' + name); });
+    if (!FS.isLink(stat.mode)) FS.utime(path, time, time);
+  })('/velmora');
+};
 
 // SDL resumes a suspended sound device on touchstart, which a phone does not count as a
 // gesture; the end of a touch, a click and a key do count.

@@ -223,6 +223,7 @@ bool RasterStore::Write(const Key& key, SDL_Surface* source, std::string_view no
         folder, name,
         [&] { return name + kTemporary + std::to_string(::getpid()) + "." + std::to_string(counter_.fetch_add(1)); },
         [&](engine::FileWriter& out) {
+            out.Reserve(sizeof kMagic + sizeof h + key.file.size() + note.size() + rowBytes * static_cast<size_t>(s->h));
             out.Write(kMagic, sizeof kMagic);
             out.Write(&h, sizeof h);
             out.Write(key.file);
