@@ -113,8 +113,8 @@ const browser = await launch(path.resolve(modules));
 try {
   const targets = [];
   for (const entry of builds) {
-    const [name, spec] = entry.split('=');
-    const [folder, server = 'serve', script] = spec.split(':');
+    const [name, source] = entry.split('=');
+    const [folder, server = 'serve', script] = source.split(':');
     const command = script ? ['python3', script] : servers[server];
     const { url, close } = await serveFolder(path.resolve(folder), command);
     served.push(close);

@@ -201,9 +201,8 @@ private:
 
     // A button that comes under the mouse or leaves it is drawn again; no frame needs to run.
     void FollowPointer() {
-        if (input_.pointer() == pointer_) return;
-        pointer_ = input_.pointer();
-        if (engine_.events().SetPointer(pointer_)) redraw_ = true;
+        if (input_.pointer() == engine_.events().pointer()) return;
+        if (engine_.events().SetPointer(input_.pointer())) redraw_ = true;
     }
 
     bool HandleWindowEvent(const SDL_WindowEvent& window) {
@@ -353,7 +352,6 @@ private:
     // much when it wakes for a deadline, by kMaxFrameSeconds at most otherwise.
     double plannedGap_ = 0;
     SDL_TimerID settleTimer_ = 0;
-    std::optional<engine::Vec2> pointer_;  // as last handed to the engine
 #ifdef __EMSCRIPTEN__
     bool backOffered_ = false;
 #endif
